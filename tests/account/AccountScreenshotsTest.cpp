@@ -16,6 +16,9 @@
 
 #include <functional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 class AccountScreenshotsTest : public AccountTest {};
 
 // Each account screen paints something (not one flat colour), on the whole and below its bar;
@@ -74,3 +77,6 @@ TEST_F(AccountScreenshotsTest, TheYearPopupPaintsOverTheForm) {
     const QString folder = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
     if (!folder.isEmpty()) shot.save(folder + "/registration-year-popup.png");
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -31,6 +31,9 @@
 
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using testing_support::spinUntil;
@@ -409,4 +412,7 @@ TEST_F(AccountSettingsTest, BindingAndUnbindingPlatforms) {
     EXPECT_EQ(fieldList(server.lastRequest()), QStringList{"source=07"});
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

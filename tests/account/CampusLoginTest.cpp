@@ -19,6 +19,7 @@
 #include <mutex>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -42,8 +43,6 @@ private:
     QByteArray _old;
     bool _had;
 };
-
-}  // namespace
 
 // The campus platform's identity service: a login with the campus account and the campus user.
 class CampusIdentity final : public ::Identity::OIdentityServiceNull {
@@ -277,3 +276,6 @@ TEST_F(CampusLoginTest, OneTapOnLoginWhileAFieldIsEditedEndsTheEditingAndLogsIn)
         flush();
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

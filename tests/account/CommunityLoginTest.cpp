@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -23,8 +24,6 @@ Reply accepted(const QJsonObject& data, bool cookie = true) {
 
 const QJsonObject kStudent{
     {"codeUser", "10001"}, {"key", "chat-10001"}, {"token", "tok-1"}, {"isUserReg", "1"}};
-
-}  // namespace
 
 class CommunityLoginTest : public AccountTest {
 protected:
@@ -273,3 +272,6 @@ TEST_F(CommunityLoginTest, TheFormScrollsUpWhileTheKeyboardIsUp) {
     EXPECT_EQ(screen->scroll()->contentSize(), resting);
     EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

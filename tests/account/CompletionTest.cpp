@@ -18,6 +18,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 constexpr char kSave[] = "/sid/registerTokenService/vid/saveUserInfo";
@@ -52,8 +53,6 @@ TEST(CompletionChecksTest, NicknameRules) {
 Reply savedWithSession(const QByteArray& session = "sess-10101") {
     return Reply::envelope(1, 1, "保存成功").setCookie("idSession", session, "Path=/");
 }
-
-}  // namespace
 
 class CompletionTest : public AccountTest {
 protected:
@@ -315,3 +314,6 @@ TEST_F(CompletionTest, NoCameraSaysSoAndTheFieldClearsTheKeyboard) {
     EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(screen->scroll()->contentSize(), frame);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -28,8 +29,6 @@ std::shared_ptr<IdentityOUser> campusUser(std::int64_t avatar = 0) {
     user->setAvatar(avatar);
     return user;
 }
-
-}  // namespace
 
 class ImproveTest : public AccountTest {
 protected:
@@ -206,3 +205,6 @@ TEST_F(ImproveTest, ReturnInTheEmailFieldOnlyClosesTheKeyboardAndThePasswordHold
     screen->txdPwd()->returnForTesting();
     EXPECT_EQ(toasts(), QStringList{"密码长度太长，最多只能输入12个字符"});  // the submit check limits it
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -26,6 +26,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 constexpr char kRegister[] = "/sid/registerTokenService/vid/snsUserRegister";
@@ -104,8 +105,6 @@ TEST(RegistrationChecksTest, TypingLimitsAndTheLeaveRule) {
         EXPECT_EQ(AccountChecks::registrationLeaveAsks(l.email, l.password, l.department), l.asks);
     }
 }
-
-}  // namespace
 
 class RegistrationTest : public AccountTest {
 protected:
@@ -368,3 +367,6 @@ TEST_F(RegistrationTest, ARefusedOrFailedRegistrationStoresNothing) {
         EXPECT_TRUE(shell.log.isEmpty());
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -8,10 +8,9 @@
 #include "platform/WebView.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
-
-}  // namespace
 
 class RetrieveTest : public AccountTest {
 protected:
@@ -96,3 +95,6 @@ TEST_F(RetrieveTest, TheAgreementPageIsNotBlank) {
     EXPECT_TRUE(screen->webview()->plainText().contains(QStringLiteral("注册协议")));
     EXPECT_TRUE(screen->webview()->url().isLocalFile());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

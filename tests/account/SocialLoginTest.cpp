@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -36,8 +37,6 @@ CredentialObj authorised(const char* token, const char* uid) {
     credential.expirationDate = QDateTime::fromSecsSinceEpoch(1800000000);
     return credential;
 }
-
-}  // namespace
 
 class SocialLoginTest : public AccountTest {
 protected:
@@ -299,3 +298,6 @@ TEST_F(SocialLoginTest, SinaCompletionReadsTheWebProfile) {
         EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

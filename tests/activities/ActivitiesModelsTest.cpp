@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap dic(const char* json) { return QJsonDocument::fromJson(json).object().toVariantMap(); }
 
@@ -237,4 +238,5 @@ TEST(ActivitiesModelsTest, VoteAndShakeItems) {
     EXPECT_EQ(GXDirectShakeModel::shakeFromDic(dic(R"({"numMax":5})")).maxNum, "5");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

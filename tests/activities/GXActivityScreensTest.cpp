@@ -34,6 +34,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using activities_test::ActivitiesFixture;
 using activities_test::kMe;
 using peers::ActivitiesPeer;
@@ -870,4 +873,7 @@ TEST_F(GXActivityScreensTest, TheRegistrysBlockIsThePagesCompletionBlock) {
     EXPECT_FALSE(screen->completionBlock());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -25,6 +25,9 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using activities_test::ActivitiesFixture;
 using activities_test::kMe;
 using peers::ActivitiesPeer;
@@ -645,4 +648,7 @@ TEST_F(GXDirectScreensTest, ShakeVotesOnceWithoutTheDevice) {
     flush();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap dic(const char* json) { return QJsonDocument::fromJson(json).object().toVariantMap(); }
 
@@ -85,4 +86,5 @@ TEST(GXActivityListModelTest, ListModelArchiveGivesBackEveryFieldAndThePoster) {
     EXPECT_EQ(back.mdlImagePoster.pixelColor(1, 1), QColor(Qt::red));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -502,4 +503,5 @@ TEST_F(AppDelegateLaunchTest, TheSplashRequestFollowsTheFirstPaint) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

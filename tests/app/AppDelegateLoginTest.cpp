@@ -31,6 +31,7 @@
 #include <thrift/transport/TBufferTransports.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 using peers::ThriftTestServer;
@@ -434,8 +435,6 @@ TEST(AppDelegateCurrentUserTest, ParseCurrentUser) {
     GXBuildManager::setSharedManager(nullptr);
 }
 
-}  // namespace
-
 namespace {
 
 // A forced fetch while an earlier one (with the indicator) still waits for its reply: the earlier
@@ -651,4 +650,7 @@ TEST_F(AppDelegateLoginTest, AFailedThriftSessionOpensAgainAtTheNextThriftCallUn
     EXPECT_EQ(GXSessionState::token(), std::optional<QString>("session-token-9"));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include "session/GXUserCenterModel.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // A screen on which the user writes a post: banners must not interrupt it.
 class PostController final : public pf::ViewController {
@@ -241,6 +242,7 @@ TEST_F(AppDelegateNoticesTest, CountDownTicksEveryHalfSecondAndStoppingItKeepsOt
     EXPECT_EQ(delegate->friendController()->openedConversations(), QStringList{"100"});
 }
 
-}  // namespace
-
 #include "AppDelegateNoticesTest.moc"
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

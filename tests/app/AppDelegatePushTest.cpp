@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -351,4 +352,5 @@ TEST_F(AppDelegatePushTest, ChatConnectionNeedsANetworkFirst) {
     EXPECT_TRUE(host.canTip());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

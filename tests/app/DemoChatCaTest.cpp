@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSet) {
     if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
@@ -54,4 +55,5 @@ TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSe
     EXPECT_EQ(found, published);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

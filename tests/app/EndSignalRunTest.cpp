@@ -15,6 +15,7 @@
 #include <csignal>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // The line the peers print for one of their addresses, e.g. "chat server log:   <path>".
 QString peersLine(const QByteArray& output, const QString& label) {
@@ -173,4 +174,5 @@ TEST_F(EndSignalRunTest, EachEndSignalClosesTheChatStreamAndEndsTheProgramNormal
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include <functional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Open = std::function<void(GXObjectJumpController&)>;
 
@@ -263,4 +264,5 @@ TEST_F(GXFeatureScreensTest, TheMessagesTabsTargetsAreRegistered) {
     delete web;
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -147,4 +148,5 @@ TEST_F(GXSysNoticeTest, DialogLayout) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

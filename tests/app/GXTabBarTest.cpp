@@ -18,6 +18,7 @@
 #include "usercenter/GXUserCenterRootViewController.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // Keeps every animation request and plays it as the standard model does (final values at once).
 class RecordingDriver final : public pf::Animation::Driver {
@@ -216,4 +217,5 @@ TEST_F(GXTabBarTest, RebuildingTheTabsSelectsHomeOnlyWithAStoredPassword) {
     EXPECT_EQ(delegate->tabBarCtrl()->selectedIndex(), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -261,4 +262,5 @@ TEST_F(GXUpgradeTest, DialogTextsAndLayout) {
     EXPECT_EQ(empty.labContent()->text(), QString::fromUtf8("发现新版本: \n大小: \n\n"));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

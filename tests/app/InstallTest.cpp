@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr char kAppId[] = CAMPUS_APP_ID;
 
@@ -284,4 +285,5 @@ TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -28,6 +28,9 @@
 
 #include <functional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace keyboard_owners {
 namespace {
 
@@ -116,3 +119,6 @@ TEST_F(KeyboardOwnersTest, AScreenDestroyedWhileAFieldEditsHearsNothingOnItsWayO
 }
 
 }  // namespace keyboard_owners
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -35,11 +35,10 @@
 #include <mutex>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 const QString kCurrentUser = "/sid/userCenterService/vid/index";
-
-}  // namespace
 
 class CurrentUserTest : public ShellTest {
 protected:
@@ -337,3 +336,6 @@ TEST_F(LoginRoadsChatTest, ARegistrationEndsOnTheTabsUnderTheNewAccount) {
     flush();
     EXPECT_FALSE(delegate->isInLogProcess());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

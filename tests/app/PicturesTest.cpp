@@ -23,6 +23,7 @@
 #include <cmath>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 const QString kSource = QStringLiteral(CAMPUS_SOURCE_DIR);
 
@@ -349,8 +350,6 @@ TEST(Pictures, StretchedBoxesHaveAPlainMiddle) {
     }
 }
 
-}  // namespace
-
 namespace {
 
 // The drawing tool on a small manifest of both line forms: glyphs in their colour, rounded
@@ -458,4 +457,7 @@ TEST(PicturesTool, TurnsAndFlipsAGlyphAboutThePicturesCentre) {
     EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains("bad option flip=v"));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // Runs the program until its first screen is written (it then quits); its standard error, each
 // line "<type> <category>: <message>".
@@ -59,4 +60,5 @@ TEST(QuietRun, DebugLinesOnlyWhenTheEnvironmentAsksAndNoClosedDeviceIsRead) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

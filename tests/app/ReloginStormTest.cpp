@@ -23,6 +23,7 @@
 #include <mutex>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -132,8 +133,6 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line) {
     std::lock_guard lock(g_linesMutex);
     g_lines << line;
 }
-
-}  // namespace
 
 // A student logged in with a stored account: the automatic login at launch, the chat stream
 // online on the real chat server, the Thrift session open.
@@ -368,3 +367,6 @@ TEST_F(ChatLogoutTest, ALogoutClosesTheChatStreamBeforeTearingItDown) {
     EXPECT_EQ(streamEnds().join(" | ").toStdString(),
               QStringList(kLogouts, "connection closed").join(" | ").toStdString());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -24,6 +24,7 @@
 #include <functional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // The demo student of the local peers and what its login hands out (see peers/demo).
 constexpr char kLoginName[] = "student1";
@@ -228,4 +229,5 @@ TEST_F(SecretsScanTest, AfterALoginNoSecretIsFoundOutsideTheKeychain) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -42,6 +42,9 @@
 #include <map>
 #include <mutex>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace session_end {
 namespace {
 
@@ -668,3 +671,6 @@ TEST_F(ShellTest, AfterARefusedAutomaticLoginATapSendsOneLoginWithTheFormsAccoun
 }
 
 }  // namespace session_end
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

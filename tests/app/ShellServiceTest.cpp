@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -104,4 +105,5 @@ TEST_F(ShellServiceTest, EachCallSendsItsFieldsInOrderAndChecksTheSessionOnlyWhe
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // The program's line once it holds its home and listens (printed right after the claim).
 constexpr char kRunning[] = "No display: running on the offscreen platform";
@@ -133,4 +134,5 @@ TEST(SingleInstance, ASecondLaunchWithAnotherTemporaryFolderBringsTheFirstToTheF
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

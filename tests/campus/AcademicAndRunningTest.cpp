@@ -34,6 +34,9 @@
 #include <QLoggingCategory>
 #include <QUrlQuery>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace campus_testing;
 
 namespace {
@@ -614,4 +617,7 @@ TEST_F(RunningTest, TheSharePictureComesFromTheCacheADownloadOrTheAppIcon) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/UserDefaults.h"
 #include "router/GXObjectJumpController.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace campus_testing;
 
 namespace {
@@ -47,4 +50,7 @@ TEST_F(CampusLinksTest, TheHomesShortcutsOpenTheCampusScreens) {
     EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey("zulusername"), "2023010101");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

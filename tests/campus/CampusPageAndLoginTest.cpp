@@ -15,6 +15,9 @@
 
 #include <mutex>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace campus_testing;
 
 namespace {
@@ -179,4 +182,7 @@ TEST_F(CampusPageTest, TheAcademicLoginSendsTheCredentialThenAsksForTheUserWithI
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

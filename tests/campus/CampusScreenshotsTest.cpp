@@ -20,6 +20,9 @@
 
 #include <functional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace campus_testing;
 
 namespace {
@@ -104,4 +107,7 @@ TEST_F(CampusScreenshotsTest, EveryScreenPaints) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

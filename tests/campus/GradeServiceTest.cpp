@@ -32,6 +32,9 @@
 
 #include <mutex>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace campus_testing;
 using Fault = ThriftTestServer::Fault;
 
@@ -748,4 +751,7 @@ TEST_F(GradeServiceTest, TheIdentityLoginGoesToThePlatformHost) {
     EXPECT_TRUE(toasts().isEmpty());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -31,6 +31,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 qint64 localMs(int y, int mo, int d, int h, int mi) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi)).toMSecsSinceEpoch();
@@ -443,4 +444,5 @@ TEST(ChatRowsTest, GreetingNamesAndThumbnailRules) {
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(100, 480)), 0.5);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -39,6 +39,9 @@
 #include <optional>
 #include <utility>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ProsodyServer;
 using testing_support::spinUntil;
 using testing_support::TcpProxy;
@@ -706,4 +709,7 @@ INSTANTIATE_TEST_SUITE_P(Recoveries, ChatFullDiskTableTest, ::testing::ValuesIn(
                              return std::string(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

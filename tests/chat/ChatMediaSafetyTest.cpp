@@ -10,6 +10,7 @@
 #include <QUrl>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(ChatMediaSafetyTest, CacheNamesFromMessageContentStayInTheChatFolder) {
     GXFileManager::createAllPath();
@@ -54,4 +55,5 @@ TEST(ChatMediaSafetyTest, OnlyWebAddressesAreFetched) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

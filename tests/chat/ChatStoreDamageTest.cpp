@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kPageSize = 4096;
 // The log's header, and a frame: its header and one page.
@@ -336,4 +337,5 @@ TEST_F(ChatStoreDamageTest, TheLogIsWrittenIntoTheFileWhenIdleAndAtTheEnd) {
     EXPECT_EQ(pf::Clock::shared().pendingCount(address), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

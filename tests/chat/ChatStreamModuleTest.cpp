@@ -15,6 +15,7 @@
 #include <QTcpServer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 bool mapped(const char* library) {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -47,8 +48,6 @@ struct RefusedSession {
 };
 
 const int kRefused = static_cast<int>(GXChatStream::Error::Refused);
-
-}  // namespace
 
 TEST(ChatStreamModule, GlooxIsMappedOnlyOnceTheSessionConnects) {
     EXPECT_FALSE(mapped("libgloox"));
@@ -93,3 +92,6 @@ TEST(ChatStreamModule, WithoutTheModuleAConnectFailsAsARefusedOneAndSendsFail) {
     }
     GXChatStreamLoader::setModuleForTesting({});
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

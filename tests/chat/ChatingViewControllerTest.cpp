@@ -41,6 +41,7 @@
 #include <QUrl>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 
@@ -672,8 +673,6 @@ TEST_F(ChatingViewControllerTest, ScreenshotsOfTheTabAndAConversationAreNotBlank
     EXPECT_FALSE(pf::Render::isBlank(chatShot));
 }
 
-}  // namespace
-
 namespace {
 
 // A picture row that leaves the table does not take its upload with it: the message ends sent
@@ -711,4 +710,7 @@ TEST_F(ChatingViewControllerTest, APictureWhoseRowGoesAwayStillFinishesItsUpload
     GXChatServices::shared().media = nullptr;
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

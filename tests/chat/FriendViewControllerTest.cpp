@@ -18,6 +18,7 @@
 #include <QUrl>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 
@@ -219,8 +220,6 @@ TEST_F(FriendViewControllerTest, LaunchPayloadsAreRoutedByTypeAndDropped) {
     tab->processNotification("55");
     EXPECT_EQ(tab->openedConversations().size(), before);
 }
-
-}  // namespace
 
 namespace {
 
@@ -450,3 +449,6 @@ TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaserAndKeepsIt)
 }  // namespace
 
 #include "FriendViewControllerTest.moc"
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct Disk {
     sqlite3_vfs vfs{};
@@ -97,9 +98,12 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     return result;
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace
 
+// The helpers above are this file's own (its per-file namespace, docs/screens.md, Tests).
 FullDisk::FullDisk(const QString& folder) {
+    using namespace CAMPUS_TEST_FILE;
     Q_ASSERT(!disk);
     disk = new Disk;
     disk->system = sqlite3_vfs_find(nullptr);
@@ -113,13 +117,14 @@ FullDisk::FullDisk(const QString& folder) {
 }
 
 FullDisk::~FullDisk() {
+    using CAMPUS_TEST_FILE::disk;
     sqlite3_vfs_unregister(&disk->vfs);
     delete disk;
     disk = nullptr;
 }
 
-void FullDisk::setFull(bool full) { disk->full = full; }
+void FullDisk::setFull(bool full) { CAMPUS_TEST_FILE::disk->full = full; }
 
-void FullDisk::setRoom(qint64 bytes) { disk->room = bytes; }
+void FullDisk::setRoom(qint64 bytes) { CAMPUS_TEST_FILE::disk->room = bytes; }
 
-int FullDisk::refusedWrites() const { return disk->refused; }
+int FullDisk::refusedWrites() const { return CAMPUS_TEST_FILE::disk->refused; }

@@ -21,6 +21,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 
@@ -198,8 +199,6 @@ TEST_F(GXChatConversationTest, LeavingKeepsTheNewestHundredWithTheirMedia) {
     }
 }
 
-}  // namespace
-
 namespace {
 
 TEST(VoiceLengthTest, LengthTextIsCappedAndRoundedUp) {
@@ -215,4 +214,7 @@ TEST(VoiceLengthTest, LengthTextIsCappedAndRoundedUp) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

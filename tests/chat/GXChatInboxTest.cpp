@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // A chat-friend entry as the sync reads it from the server's list.
 GXUserChatFriend chatFriend(const QString& code, const QString& name, int sex, const QString& urlHead,
@@ -401,4 +402,5 @@ TEST_F(GXChatInboxSyncTest, ANewPartnerGetsItsProfileAndAGoneInboxHearsNothing) 
     testing_support::spin();
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -26,6 +26,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 using peers::ProsodyServer;
@@ -244,4 +245,5 @@ TEST_F(GXChatMediaSenderTest, AnUploadInterruptedByTheEndOfARunIsFailedNotLeftSe
     EXPECT_EQ(state(m.rowId), ChatMsg::kSendFailed);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class GXChatOutboxTest : public ::testing::Test {
 protected:
@@ -92,4 +93,5 @@ TEST_F(GXChatOutboxTest, UploadEndingsAndInterruptedSends) {
     EXPECT_EQ(store->message(noPath.rowId)->m_needUpload, ChatMsg::kSendFailed);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -24,6 +24,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 using testing_support::spinUntil;
@@ -331,4 +332,5 @@ TEST_F(GXChatRoomTest, RoomTextsTravelThroughTheRelayAndAResendGoesBackToTheRoom
     ASSERT_TRUE(spinUntil([&] { return alice.store.message(failed.rowId)->m_needUpload == ChatMsg::kSent; }));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -21,6 +21,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class GXChatStoreTest : public ::testing::Test {
 protected:
@@ -727,4 +728,5 @@ TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
     EXPECT_EQ(store.privateHistory(*rows[0]).size(), 1);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 using testing_support::spinUntil;
@@ -397,8 +398,6 @@ TEST_F(GXCircleChatroomControllerTest, ARoomWithItsNoticeAndMessagesRenders) {
     EXPECT_FALSE(pf::Render::isBlank(shot));
 }
 
-}  // namespace
-
 namespace {
 
 // Joining from the room: a blacklisted user is told so; a public circle joins after "加入" and the
@@ -451,4 +450,7 @@ TEST_F(GXCircleChatroomControllerTest, TheJoinButtonJoinsAppliesOrRefuses) {
     EXPECT_EQ(pending->btnJoin()->title(), "待审核");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -40,6 +40,9 @@
 
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ProsodyServer;
 using testing_support::spinUntil;
 using testing_support::TcpProxy;
@@ -1093,4 +1096,7 @@ TEST_F(GXXMPPChatSessionTest, UnknownRequestsAreTakenAsHandledWithoutAnErrorRepl
     asker->session.client()->logInstance().removeLogHandler(&watcher);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

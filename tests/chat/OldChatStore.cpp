@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // The tables of version 4: summaries in a table of their own, message ids from a sequence.
 constexpr const char* kVersion4Schema[] = {
@@ -54,6 +55,7 @@ constexpr const char* kVersion4Schema[] = {
     "userId))",
 };
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace
 
 void writeVersion4Layout(const QString& path, const QString& connection, bool writtenOtherwise) {
@@ -63,7 +65,7 @@ void writeVersion4Layout(const QString& path, const QString& connection, bool wr
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
-        for (const char* statement : kVersion4Schema) {
+        for (const char* statement : CAMPUS_TEST_FILE::kVersion4Schema) {
             QString text = QString::fromLatin1(statement);
             if (writtenOtherwise && text.contains("TABLE IF NOT EXISTS ChatMsg")) {
                 text.replace("INTEGER PRIMARY KEY AUTOINCREMENT", "integer primary key autoincrement");

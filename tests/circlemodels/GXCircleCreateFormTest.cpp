@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace GXCircleCreateFormTestData {
 GXCircleClassification category(const char* name) {
     GXCircleClassification c;
@@ -81,3 +84,6 @@ TEST(GXCircleCreateFormTest, CreateAndEditFields) {
     EXPECT_EQ(edited.at(4), (QPair<QString, QString>{"latitude", "-200"}));
     EXPECT_EQ(edited.at(5), (QPair<QString, QString>{"longitude", "-200"}));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace GXCircleDetailMenu;
 
 TEST(GXCircleDetailMenu, EntriesAndActionsByStateAndRange) {
@@ -78,3 +81,6 @@ TEST(GXCircleDetailMenu, ReportReasonsGatesAndRecommendTexts) {
     EXPECT_EQ(recommendText(true, false, "今天已推荐"), "今天已推荐");
     EXPECT_EQ(recommendText(true, false, ""), "推荐失败");
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

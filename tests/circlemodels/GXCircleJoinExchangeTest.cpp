@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 namespace X = GXCircleJoinExchange;
 using Step = X::Step;
@@ -144,4 +145,5 @@ TEST(GXCircleJoinExchangeTest, ApplicationMessagesCountWideCharactersTwice) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

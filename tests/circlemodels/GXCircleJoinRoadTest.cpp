@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using GXCircleJoinRoad::Step;
 
 TEST(GXCircleJoinRoadTest, TapDecisionByStateCanJoinAndRange) {
@@ -130,3 +133,6 @@ TEST(GXCircleJoinRoadTest, ApplyBadge) {
         EXPECT_EQ(GXCircleJoinRoad::applyBadgeText(row.state, row.count), QString::fromUtf8(row.text));
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -10,6 +10,9 @@
 
 #include <array>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using Kind = GXCircleManageLists::Kind;
 using Tab = GXCircleManageLists::Tab;
 
@@ -223,3 +226,6 @@ TEST(GXCircleManageListsTest, OperationsByCodeAndTheListsTheyEmpty) {
     ASSERT_EQ(members.size(), 1);
     EXPECT_FALSE(members.at(0)->mdlIsShutup);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

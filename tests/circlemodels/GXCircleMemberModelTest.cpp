@@ -8,12 +8,11 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap memberDic(const char* json) {
     return QJsonDocument::fromJson(QByteArray(json)).object().toVariantMap();
 }
-
-}  // namespace
 
 TEST(GXCircleMemberModelTest, MemberParserTable) {
     struct Row {
@@ -107,3 +106,6 @@ TEST(GXCircleMemberModelTest, ApplicationRows) {
     EXPECT_EQ(full.mdlTimeApply, "today");
     EXPECT_EQ(full.urlAuthIcon, "http://h/c.png");
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap circleDic(const char* json) {
     return QJsonDocument::fromJson(QByteArray(json)).object().toVariantMap();
@@ -21,8 +22,6 @@ KeyedArchive circleThroughBytes(const KeyedArchive& archive) {
     EXPECT_TRUE(restored);
     return restored.value_or(KeyedArchive());
 }
-
-}  // namespace
 
 TEST(GXCircleModelTest, ListParserTable) {
     struct Row {
@@ -225,3 +224,6 @@ TEST(GXCircleModelTest, CategoryAndStickParsers) {
         EXPECT_TRUE(left.isEqualToStickModel(left));
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -14,6 +14,7 @@
 #include "platform/TextField.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace circle_tab_test;
 
@@ -180,4 +181,5 @@ TEST_F(CircleFindScreensTest, CreateCheckOpensTheFormOrSaysWhy) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -44,6 +44,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace circle_tab_test;
 
@@ -766,4 +767,5 @@ TEST_F(CircleTabScreensTest, ARowNeverShowsThePictureOfItsPreviousCircle) {
     EXPECT_FALSE(c->mdlImage.isNull());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QBuffer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace circle_tab_test;
 namespace Route = CircleCullingRoute;
@@ -141,8 +142,6 @@ TEST(CircleTabCacheTest, ListsKeepTheirFirstEntriesAndFields) {
     EXPECT_TRUE(CircleTabCache::unarchiveCircles("not an archive").isEmpty());
     EXPECT_TRUE(CircleTabCache::unarchivePosts({}).isEmpty());
 }
-
-}  // namespace
 
 namespace {
 
@@ -279,4 +278,7 @@ TEST_F(CircelSquareViewTest, TileKindsAndTheUnreadTimerAtOneThenOneAndAHalfSecon
     EXPECT_EQ(server.requestCount(), sent);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

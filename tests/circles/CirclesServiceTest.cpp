@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Order = GXCirclePostLists::Order;
 using Reply = HttpTestServer::Reply;
@@ -260,3 +263,6 @@ TEST_F(CirclesServiceTest, OwnerGoneMidRequestGetsNoCallback) {
     testing_support::spin();
     EXPECT_FALSE(ran);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

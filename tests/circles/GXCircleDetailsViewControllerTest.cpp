@@ -38,6 +38,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using Order = GXCirclePostLists::Order;
@@ -727,3 +730,6 @@ TEST_F(GXCircleDetailsToolsTest, JoinButtonByRelationAndRecommendTexts) {
         closePage();
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

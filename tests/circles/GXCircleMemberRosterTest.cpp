@@ -19,6 +19,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using circles_testing::RosterChatStore;
@@ -327,3 +330,6 @@ TEST_F(CircleMemberOperationsTest, ApplicationRequests) {
             EXPECT_EQ(r.formField("codeUser"), "8");
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -54,6 +54,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using testing_support::spinUntil;
@@ -953,3 +956,6 @@ TEST_F(CircleMemberScreensTest, OpenedByNameWithTheCircleModel) {
     push(byId);
     EXPECT_EQ(byId->modelCircle()->mdlId, "32");
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -24,6 +24,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class CircleSmallViewsTest : public ::testing::Test {
 protected:
@@ -35,8 +36,6 @@ protected:
     testing_support::ManualClock clock;
     std::unique_ptr<pf::Application> app;
 };
-
-}  // namespace
 
 TEST_F(CircleSmallViewsTest, JoinButtonDragsSnapsAndTaps) {
     struct Row {
@@ -197,3 +196,6 @@ TEST_F(CircleSmallViewsTest, LevelIntroShowsTheTextAndTheFixedHint) {
         EXPECT_EQ(page.navbar()->title(), "圈子等级介绍");
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

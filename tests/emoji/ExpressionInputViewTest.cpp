@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class Codes final : public ExpressionInputViewDelegate {
 public:
@@ -127,4 +128,5 @@ TEST_F(ExpressionInputViewTest, ScrollingSelectsADotAndADotScrolls) {
     EXPECT_EQ(dots->current(), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QFont labelFont() { return pf::Font::systemFont(14); }
 
@@ -360,4 +361,5 @@ TEST(GXEmojiLabelTest, DrawsEmojiPictures) {
     EXPECT_GE(GXEmojiLabel::expressionArray().size(), 30);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -56,6 +56,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 double lh(double size) { return pf::Font::lineHeight(pf::Font::systemFont(size)); }
 double textWidth(const QString& text, double size) {
@@ -1001,4 +1002,5 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

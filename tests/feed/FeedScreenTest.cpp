@@ -50,6 +50,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 const QString kListPath = "/sid/feedService/vid/sevenFeedList";
@@ -424,4 +425,5 @@ TEST_F(FeedScreenTest, EveryTapOpensWhatTheItemNames) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // One reply entry of a given type with the common keys and a little of every kind's own.
 QVariantMap entryOfType(int type) {
@@ -238,8 +239,6 @@ TEST(GXDynamicTest, SubclassFieldsSurviveTheArchive) {
     EXPECT_EQ(activity->strDesc(), QStringLiteral("创建了活动:晚会"));
 }
 
-}  // namespace
-
 namespace {
 
 // An item class of another feature, archived beside the feed's own.
@@ -298,3 +297,6 @@ TEST(GXDynamicTest, AnotherFeaturesArchivedItemComesBackAsItsClassInABlankRow) {
     EXPECT_EQ(item->dynamic()->type, 105);
     EXPECT_TRUE(std::holds_alternative<feedkind::Blank>(item->kind()));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QStringList votedIds(const QString& text) {
     QStringList ids;
@@ -269,4 +270,5 @@ TEST(FeedParsersTest, TeasersAndSourceBadges) {
     EXPECT_FALSE(GXCircle::circleFromDic(QVariantMap{{"iconCircle", ""}})->urlHead.isValid());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class GXAudioButtonTest : public ::testing::Test {
 protected:
@@ -189,4 +190,5 @@ TEST_F(GXAudioButtonTest, ANewAddressStopsAPlayingButton) {
     EXPECT_FALSE(note->hasPlayer());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

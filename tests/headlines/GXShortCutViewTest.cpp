@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct ChoiceRecorder : ShortCutdelegate {
     QStringList choices;
@@ -91,4 +92,5 @@ TEST_F(GXShortCutViewTest, EveryWayOfClosingRunsTheBlockOnceTheFadeEnds) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/UserDefaults.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using headlines_test::pngReply;
 using Reply = peers::HttpTestServer::Reply;
@@ -473,4 +474,5 @@ TEST_F(GXTouViewTest, TapsOnPostersAndTilesReachTheHostWithTheirSource) {
     EXPECT_EQ(recorder.items[1].statisticsObjectId(), view->pageList().first().rows.first().first().itemid);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ScrollView.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using home_test::pngReply;
 
@@ -140,4 +141,5 @@ TEST_F(CullingAdCellTest, LeavingTheTableCancelsDownloadsAndTheTimer) {
     delete host;
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

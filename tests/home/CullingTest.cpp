@@ -17,6 +17,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap cullingJson(const char* text) { return QJsonDocument::fromJson(text).object().toVariantMap(); }
 
@@ -264,4 +265,5 @@ TEST_F(CullingDispatchTest, EachTypeOpensItsScreenWithSourceAndStatisticsId) {
     EXPECT_EQ(opened[0].first, "GXUserCenterRootViewController");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

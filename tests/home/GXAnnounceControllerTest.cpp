@@ -13,6 +13,7 @@
 #include "platform/Label.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 
@@ -133,4 +134,5 @@ TEST_F(GXAnnounceControllerTest, TitleTimesAndAnEmptyReload) {
     EXPECT_FALSE(screen->currentTableView()->loadMoreEnabled());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

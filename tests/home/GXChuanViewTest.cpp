@@ -21,6 +21,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 using peers::CuratedPeer;
@@ -266,4 +267,5 @@ TEST_F(GXCausalControllerTest, RowsAndCellsOpenTheirScreens) {
     GXSessionState::clearUserCode();
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

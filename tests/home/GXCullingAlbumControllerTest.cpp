@@ -24,6 +24,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using home_test::pngReply;
 using Reply = peers::HttpTestServer::Reply;
@@ -362,4 +363,5 @@ TEST_F(GXCullingAlbumControllerTest, TilesShowTextOrTheirPicture) {
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -28,6 +28,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -468,8 +469,6 @@ TEST_F(GXCullingSubjectControllerTest, RefusedAndFailedLoads) {
     EXPECT_TRUE(page->bottomBar()->isHidden());
 }
 
-}  // namespace
-
 namespace {
 
 TEST_F(GXCullingSubjectControllerTest, BoundPlatformsAndAuthorisationsBindTheAccount) {
@@ -582,4 +581,7 @@ TEST_F(GXCullingSubjectControllerTest, AuthorisationsOfTheShareModuleReachThePag
     ShareManager::instance().resetForTesting();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

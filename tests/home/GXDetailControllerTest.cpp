@@ -24,6 +24,7 @@
 #include <QStringEncoder>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 using Reply = peers::HttpTestServer::Reply;
@@ -314,8 +315,6 @@ TEST_F(GXDetailControllerTest, TextAttachmentsAreCachedByAddressNotByName) {
     EXPECT_EQ(toasts(), QStringList{"无法打开该文件"});
 }
 
-}  // namespace
-
 namespace {
 
 TEST_F(GXDetailControllerTest, ShortOfMemoryTheNewsPageEmptiesItsBodyAndCloses) {
@@ -333,4 +332,7 @@ TEST_F(GXDetailControllerTest, ShortOfMemoryTheNewsPageEmptiesItsBodyAndCloses) 
     if (body) EXPECT_FALSE(body->plainText().contains("九千余名新同学"));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

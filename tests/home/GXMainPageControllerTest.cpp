@@ -34,6 +34,7 @@
 #include <mutex>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::ThriftTestServer;
 using Reply = peers::HttpTestServer::Reply;
@@ -465,4 +466,5 @@ TEST_F(GXMainPageControllerTest, PageDrawsPostersAndTiles) {
     keepShot(shot, "home");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 using peers::BusinessPeer;
@@ -246,4 +247,5 @@ TEST_F(GXNewsControllerTest, ASubscriptionChangeReloadsAtTheNextShowing) {
     EXPECT_FALSE(screen->needRefresh());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 using peers::ThriftTestServer;
@@ -160,4 +161,5 @@ TEST_F(GXRSSEditorControllerTest, AnnouncementFailuresShowTheirMessageAndPutTheT
     EXPECT_TRUE(editor->arrButtons()[0]->selected());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using home_test::pngReply;
 using Reply = peers::HttpTestServer::Reply;
@@ -294,4 +295,5 @@ TEST_F(SelectionTest, TheCuratedListPagesDropsEmptyEntriesAndKeepsItsRows) {
     EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

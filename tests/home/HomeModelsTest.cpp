@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap json(const char* text) { return QJsonDocument::fromJson(text).object().toVariantMap(); }
 
@@ -172,4 +173,5 @@ TEST_F(HomeStoresTest, BareListBelongsToTheUserOfTheFirstUseAndTimestampsAreShar
     EXPECT_EQ(AnnounceManager::timestampForAppid(9), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

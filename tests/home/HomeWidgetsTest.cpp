@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct SegmentRecorder : AnnounceSegmentDelegate {
     QList<int> picks;
@@ -107,4 +108,5 @@ TEST(IconTextViewTest, TheTextStartsAfterTheIconIfAny) {
     EXPECT_EQ(view.labText()->frame(), QRectF(16, 0, 84, 12));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

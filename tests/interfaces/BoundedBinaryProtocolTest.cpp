@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace ::apache::thrift::protocol;
 using apache::thrift::transport::TMemoryBuffer;
 
@@ -216,4 +219,7 @@ TEST(BoundedBinaryProtocolTest, AReplyBufferCountsWhatItHandsOutAndRefusesWritin
     EXPECT_THROW(buffer.write(out, 1), TTransportException);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -15,6 +15,9 @@
 #include <map>
 #include <string>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace thrift_test;
 using namespace ::apache::thrift::protocol;
 
@@ -213,4 +216,7 @@ TEST(BusinessStructuresRoundTripTest, EveryFieldOfEveryStructureSurvivesTheWireA
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

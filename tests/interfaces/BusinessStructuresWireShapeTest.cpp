@@ -29,6 +29,9 @@
 
 #include <functional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace thrift_test;
 using namespace ::apache::thrift::protocol;
 
@@ -216,4 +219,7 @@ TEST(BusinessStructuresWireShapeTest, FreshCommerceStructuresWriteExactlyTheirDe
     });
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace thrift_test;
 using namespace ::apache::thrift::protocol;
 
@@ -98,4 +101,7 @@ TEST(CodecFixtureTest, InheritedMethodsAndSecondExceptionReachTheClient) {
     EXPECT_EQ(toHex(out.bytes()), ping + " " + touch);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace thrift_test;
 using namespace ::apache::thrift::protocol;
 using ::apache::thrift::TApplicationException;
@@ -194,4 +197,7 @@ TEST_F(IdentityOIdentityServiceClientTest, BlockingCallSendsThenReceivesOverOneP
     EXPECT_EQ(sent(), "80 01 00 01 00 00 00 0D " + toHex("listNewScores") + " 00 00 00 00 00");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace thrift_test;
 using namespace ::apache::thrift::protocol;
 
@@ -365,4 +368,7 @@ TEST(IdentityStructuresTest, PlatformExceptionKeepsItsNameAndReason) {
     EXPECT_EQ(ex.msg(), std::optional<std::string>("wrong password"));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 std::vector<std::string> namesUnderIdlDir(const std::vector<std::string>& files) {
     const std::filesystem::path root = std::filesystem::weakly_canonical(CAMPUS_INTERFACES_IDL_DIR);
@@ -19,8 +20,6 @@ std::vector<std::string> namesUnderIdlDir(const std::vector<std::string>& files)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-}  // namespace
 
 TEST(IdlLoaderTest, LoadedFilesAreTheFileAndEverythingItIncludesAcrossGroups) {
     thriftgen::IdlLoader loader;
@@ -37,3 +36,6 @@ TEST(IdlLoaderTest, LoadedFilesAreTheFileAndEverythingItIncludesAcrossGroups) {
                                         "commerce/Waiter.thrift", "content/WordList.thrift",
                                         "identity/Type.thrift"}));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

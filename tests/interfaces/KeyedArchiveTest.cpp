@@ -7,6 +7,7 @@
 #include <limits>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(KeyedArchiveTest, StoredBytesGiveBackEveryKindAndKeyOrder) {
     KeyedArchive nested;
@@ -85,4 +86,5 @@ TEST(KeyedArchiveTest, DamagedBytesAreRefused) {
     EXPECT_TRUE(KeyedArchive::fromByteArray(good));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -5,8 +5,6 @@
 
 namespace thrift_test {
 
-using namespace ::apache::thrift::protocol;
-
 std::string toHex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
@@ -32,7 +30,7 @@ std::string fromHex(std::string_view hex) {
 
 MemoryProtocol::MemoryProtocol()
     : buffer(std::make_shared<::apache::thrift::transport::TMemoryBuffer>()),
-      protocol(std::make_shared<TBinaryProtocol>(buffer, 0, 0, false, true)) {}
+      protocol(std::make_shared<::apache::thrift::protocol::TBinaryProtocol>(buffer, 0, 0, false, true)) {}
 
 MemoryProtocol::MemoryProtocol(const std::string& bytes) : MemoryProtocol() {
     // The buffer's copy hands an empty source straight to memcpy.
@@ -54,7 +52,11 @@ std::string zeroFieldsHex(std::initializer_list<std::pair<int16_t, TType>> field
         bytes += static_cast<char>(type);
         bytes += static_cast<char>((id >> 8) & 0xff);
         bytes += static_cast<char>(id & 0xff);
-        size_t size = type == T_BOOL ? 1 : type == T_I16 ? 2 : type == T_I32 ? 4 : 8;
+        namespace protocol = ::apache::thrift::protocol;
+        size_t size = type == protocol::T_BOOL  ? 1
+                      : type == protocol::T_I16 ? 2
+                      : type == protocol::T_I32 ? 4
+                                                : 8;
         bytes.append(size, '\0');
     }
     bytes += '\0';

@@ -4,6 +4,7 @@
 #include "kit/GXAccuse.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -57,4 +58,5 @@ TEST_F(GXAccuseTest, AnEmptyIdSendsNothing) {
     EXPECT_EQ(GXHTTPQueue::shared().runningCount() + GXHTTPQueue::shared().waitingCount(), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(GXCellTest, RowTypeFromGroupSizeAndIndex) {
     struct Case {
@@ -36,4 +37,5 @@ TEST(GXCellTest, BackgroundsStretchOnlyTheirCentre) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

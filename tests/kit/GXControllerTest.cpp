@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 std::string str(const QRectF& r) {
     return QStringLiteral("(%1, %2, %3, %4)")
@@ -269,4 +270,5 @@ TEST_F(GXControllerTest, LocationScreenThirdOnTheStackOffersHome) {
     EXPECT_NE(location->navbar()->righView(), nullptr);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 std::string barRectText(const QRectF& r) {
     return QStringLiteral("(%1, %2, %3, %4)")
@@ -152,4 +153,5 @@ TEST(GXNavigationBarTest, RendersWithTitleAndButtons) {
     EXPECT_FALSE(pf::Render::isBlank(QImage(path)));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 // Named, so that the unity build keeps these apart from the other files' helpers.
 namespace paged_list_test {
 
@@ -1137,3 +1140,6 @@ TEST(ServiceFailureTest, TransportIsNetworkOrHttpStatus) {
 }
 
 }  // namespace paged_list_test
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr double kRowHeight = 44;
 constexpr double kListHeight = 400;
@@ -309,4 +310,5 @@ TEST_F(GXPullRefreshTableViewTest, RendersTheListWithItsHeaderPulledDown) {
     table->endDragForTesting(false);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

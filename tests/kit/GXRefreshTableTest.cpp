@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace refresh_table_test {
 
 using Table = GXRefreshTable<int>;
@@ -370,3 +373,6 @@ TEST_F(GXRefreshTableTest, RowSectionsSectionsPerRowAndOwnSectionsShowTheirCells
 }
 
 }  // namespace refresh_table_test
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

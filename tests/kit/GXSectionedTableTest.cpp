@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // A cell that says which section and row it shows.
 pf::TableViewCell* labelledCell(pf::TableView* table, const QString& name) {
@@ -119,4 +120,5 @@ TEST_F(GXSectionedTableTest, ReloadAsksTheSectionsAgainAndMissingPartsGiveBlankR
     EXPECT_EQ(taps, QStringList());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 qint64 wallTimeIn(int year, int month, int day) {
     return QDateTime(QDate(year, month, day), QTime(12, 0)).toMSecsSinceEpoch();
@@ -169,4 +170,5 @@ TEST_F(GXYearPickViewTest, TouchesOutsideTheListCloseItUnlessTurnedOff) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

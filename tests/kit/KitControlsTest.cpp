@@ -20,6 +20,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class TopBarRecorder : public GXSelectedTopDelegate {
 public:
@@ -259,4 +260,5 @@ TEST(WQSegmentedControlTest, SplitsEquallyReportsTouchesAndSelectsOnlyWhenTold) 
     EXPECT_EQ(recorder.touched.size(), 1);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -37,6 +37,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 const QString kNetworkFail = QString::fromUtf8("网络异常, 请稍后再试");
 
@@ -519,8 +520,6 @@ TEST_F(KitFeedbackTest, NoticeSkipsNullValues) {
     EXPECT_EQ(msg->timestamp(), "1700");
 }
 
-}  // namespace
-
 TEST_F(KitFeedbackTest, AnAlertForgetsADelegateThatGoesWhileItFades) {
     struct Delegate : pf::AlertViewDelegate {
         int dismissed = 0;
@@ -542,3 +541,6 @@ TEST_F(KitFeedbackTest, AnAlertForgetsADelegateThatGoesWhileItFades) {
     EXPECT_FALSE(alertOfKept);
     EXPECT_EQ(kept->dismissed, 1);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(UIColorHexTest, ReadsSixHexDigits) {
     const QColor theme = UIColorHex::hexChangeFloat("00a0e9");
@@ -168,4 +169,5 @@ TEST(NSDateExtendTest, GMTAgeTextCountsFromNowShiftedToLocalWallClock) {
     EXPECT_EQ(NSDateExtend::spacingFormGMTTime(local + 60), full(local + 60)) << "in the future";
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

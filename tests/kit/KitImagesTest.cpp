@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 pf::Image picture(int w, int h, double scale = 1) {
     QImage px(w, h, QImage::Format_ARGB32);
@@ -232,4 +233,5 @@ TEST_F(CachedImageViewTest, DownloadsIntoTheCachesKeepThemWithinTheLimit) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -26,6 +26,7 @@
 #include <string>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -186,4 +187,5 @@ TEST_F(LateCallbackTest, AGoneScreenGetsNoCompletionAndItsRequestIsDroppedOnTheW
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

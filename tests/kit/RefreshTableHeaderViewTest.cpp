@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // An owner that forwards its scroll view's events to the header, as the list view does.
 class Owner final : public RefreshTableHeaderDelegate, public pf::ScrollViewDelegate {
@@ -217,8 +218,6 @@ TEST_F(RefreshTableHeaderViewTest, TextColorTypeSwitchesBetweenGreyAndWhite) {
     EXPECT_EQ(header->statusLabel()->textColor(), QColor(0xa4, 0xa4, 0xa4));
 }
 
-}  // namespace
-
 namespace {
 
 class Footer final : public GXPullUpRefreshDelegate, public pf::ScrollViewDelegate {
@@ -294,4 +293,7 @@ TEST(GXPullUpRefreshViewTest, PullUpPastTheEndLoadsMore) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

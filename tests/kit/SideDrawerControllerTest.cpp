@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Mask = SideDrawerController::GestureMask;
 using Flag = SideDrawerController::GestureFlag;
@@ -223,4 +224,5 @@ TEST_F(SideDrawerControllerTest, ClosingCompletesAfterTheSlideAndTheDrawerHearsI
     EXPECT_EQ(drawer->disappeared, 3);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

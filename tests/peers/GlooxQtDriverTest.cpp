@@ -18,6 +18,9 @@
 
 #include <memory>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ProsodyServer;
 using testing_support::spinUntil;
 
@@ -167,4 +170,7 @@ TEST(GlooxQtDriverTlsTest, AcceptsOnlyACertificateThatVerifies) {
     EXPECT_FALSE(QDir(folder).exists());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include <memory>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::HttpTestServer;
 using testing_support::spinUntil;
 
@@ -270,4 +273,7 @@ TEST_F(HttpTestServerTest, WaitsForRequestsFromAnotherThread) {
     EXPECT_TRUE(server.waitForRequests(1, 10));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -19,6 +19,9 @@
 #include <atomic>
 #include <mutex>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using apache::thrift::TApplicationException;
 using apache::thrift::protocol::TBinaryProtocol;
 using apache::thrift::transport::THttpClient;
@@ -238,4 +241,7 @@ TEST_F(ThriftTestServerTest, ForcedFaultsReachTheGeneratedClient) {
     EXPECT_EQ(server.calls("oNoSuchService").value(0).method, "add");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

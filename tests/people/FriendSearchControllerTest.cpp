@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -137,4 +138,5 @@ TEST_F(FriendSearchControllerTest, ResultsPageByPathAndAPullDownSearchesAgain) {
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -414,4 +415,5 @@ TEST_F(SelectChatterTest, ChoosingOneselfIsRefusedAndAPartnerIsReused) {
     EXPECT_EQ(chatStore.saves, 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

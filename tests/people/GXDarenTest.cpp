@@ -19,6 +19,7 @@
 #include <QJsonArray>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -193,4 +194,5 @@ TEST_F(GXDarenTest, ARowOpensItsPersonAndTheOwnRowTheOwnHome) {
     EXPECT_TRUE(qobject_cast<GXUserCenterRootViewController*>(nav->topViewController()));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

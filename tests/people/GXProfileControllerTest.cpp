@@ -9,6 +9,9 @@
 #include "userrows/CellForUserCenterEdit.h"
 #include "userrows/GXRemarkView.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace people_testing;
 using peers::PeopleDetailPeer;
 using peers::UserCenterPeer;
@@ -109,4 +112,7 @@ TEST_F(GXProfileControllerTest, OwnProfileAndARefusedLoad) {
     EXPECT_EQ(page->fieldAt(3, 5).second, "未知");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -110,4 +111,5 @@ TEST_F(GXRecommendTest, ARefusedRecommendationShowsItsMessageAndNoCards) {
     EXPECT_TRUE(screen->arrFollowView().isEmpty());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

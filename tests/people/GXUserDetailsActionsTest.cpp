@@ -17,6 +17,9 @@
 
 #include <QJsonArray>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace people_testing;
 using peers::PeopleDetailPeer;
 using peers::UserCenterPeer;
@@ -279,4 +282,7 @@ TEST_F(GXUserDetailsActionsTest, PageGoneBeforeTheReplyGetsNothing) {
     EXPECT_EQ(toasts(), QStringList());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariant json(const char* text) { return QJsonDocument::fromJson(text).toVariant(); }
 
@@ -124,4 +125,5 @@ TEST(GXUserDetailsViewControllerTest, SchoolLineJoinsDepartmentAndYear) {
     EXPECT_EQ(GXUserDetailsViewController::schoolLine("", ""), "");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -19,6 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace people_testing;
 using peers::PeopleDetailPeer;
 using Reply = peers::HttpTestServer::Reply;
@@ -239,4 +242,7 @@ TEST_F(GXUserDetailsPageTest, OpeningAUserDependsOnWhoItIs) {
     settle();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -344,4 +345,5 @@ TEST_F(LaoxiangControllerTest, TheRankingKindBadgesTheFirstRowOnlyAndNeverPages)
     for (auto* tile : second->userViewArray()) EXPECT_TRUE(tile->colorView()->isHidden());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariant entry(const char* json) { return QJsonDocument::fromJson(json).object().toVariantMap(); }
 
@@ -105,4 +106,5 @@ TEST(SelectChatterModelTest, FilterIsCaseSensitiveKeepsNamelessPeopleAndEmptyTex
     EXPECT_EQ(&model.rows(), &model.arrFilter());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "userrows/GXUserCenterPersonModel.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -102,4 +103,5 @@ TEST_F(RandomOnlineTest, ATileOpensItsPerson) {
     EXPECT_EQ(nav->topViewController()->property("userCode").toString(), screen->userList()[0]->mdlCodeUser);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -21,6 +21,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -138,4 +139,5 @@ TEST_F(SearchCellTest, TheAvatarIsKeptOnceDownloadedAndNeverLandsOnTheNextPerson
     EXPECT_EQ(int(server.requests().size()), before);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ManualClock;
 
 namespace {
@@ -196,4 +199,7 @@ TEST(AnimationTest, InstalledDriverReceivesTheRequest) {
     EXPECT_FALSE(finished);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class AppRecordingDelegate : public pf::ApplicationDelegate {
 public:
@@ -104,4 +105,5 @@ TEST_F(ApplicationTest, BadgePushAndOpenedAddressesReachTheDelegate) {
         log, (QStringList{"token 0a0b", "resign", "background", "push 101 2", "open wx123://pay com.other"}));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using ControlState = pf::Control::State;
 
@@ -56,4 +57,5 @@ TEST(ButtonTest, SwitchTogglesOnTapAndKeepsItsSize) {
     EXPECT_EQ(changes, 1);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ManualClock;
 
 TEST(ClockTest, ManualTimeFiresDueCallsInDeadlineOrder) {
@@ -159,3 +162,6 @@ TEST(DispatcherTest, WorkWaitingForTheMainThreadLeavesQtsPoolToThePictures) {
     ASSERT_TRUE(testing_support::spinUntil([&] { return state->done; }));
     EXPECT_TRUE(state->handedOver);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

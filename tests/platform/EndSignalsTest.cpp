@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 volatile std::sig_atomic_t g_earlier = 0;
 void earlierHandler(int sig) { g_earlier = sig; }
@@ -39,4 +40,5 @@ TEST(EndSignalsTest, EachEndSignalRunsTheEndOnTheLoopAndTheEarlierHandlersReturn
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 const QString kChinese =
     QStringLiteral("校园社区的同学们今天下午三点在图书馆门口集合，一起去参加志愿者活动。");
@@ -49,4 +50,5 @@ TEST(FontTest, LabelSizeThatFitsFollowsNumberOfLines) {
     EXPECT_GT(multi.height(), 2 * single.height() - 1);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using GestureState = pf::GestureRecognizer::State;
 
@@ -132,4 +133,5 @@ TEST_F(GestureRecognizerTest, PanReportsTranslationFromThePressPoint) {
     EXPECT_NEAR(pan->velocityInView(&view).x(), 200, 1);  // 20 points in 0.1 s
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

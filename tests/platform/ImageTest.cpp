@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class ImageTest : public ::testing::Test {
 protected:
@@ -102,8 +103,6 @@ TEST_F(ImageTest, CapsOverTheWholePictureStretchTheLineWhereTheyMeet) {
     }
 }
 
-}  // namespace
-
 namespace {
 
 QStringList* g_preloadWarnings = nullptr;
@@ -143,3 +142,6 @@ TEST(ImagePreloadTest, APictureNotThereIsNoPictureAndNoWarning) {
         EXPECT_EQ(warnings.join('\n').toStdString(), "");
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

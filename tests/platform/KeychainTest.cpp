@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using pf::Keychain;
 
 namespace {
@@ -70,4 +73,7 @@ TEST_F(KeychainTest, AFailedWriteIsReportedAndKeepsThePreviousItem) {
     QDir(path).removeRecursively();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // A price line: the price in red, the former price in grey struck through in blue, then the
 // count sold in green, each in its own font.
@@ -234,4 +235,5 @@ TEST(LabelTest, ALabelSizedToItsTextDrawsAllOfItOnItsMeasuredLines) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

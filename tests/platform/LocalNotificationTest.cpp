@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using pf::LocalNotification;
 using pf::LocalNotificationCenter;
@@ -235,6 +236,7 @@ TEST_F(LocalNotificationTest, AThreadsNotificationReplacesItsLastAndAClickOnItRe
     EXPECT_EQ(after->replaces, 0u);
 }
 
-}  // namespace
-
 #include "LocalNotificationTest.moc"
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 TEST(NSStringExtendTest, ReadsTheLeadingNumber) {
     const struct {
         const char* text;
@@ -53,3 +56,6 @@ TEST(NSStringExtendTest, CountsWideCharactersTwice) {
     for (const auto& c : cases)
         EXPECT_EQ(NSStringExtend::countWithTheString(c.text), c.count) << c.text.toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

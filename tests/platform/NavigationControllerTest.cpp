@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ManualClock;
 
 namespace {
@@ -184,4 +187,7 @@ TEST_F(NavigationControllerTest, HiddenNavigationGetsNoAppearanceCalls) {
     EXPECT_EQ(offscreen.visibleViewController()->objectName(), "Y");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

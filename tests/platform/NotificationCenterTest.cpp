@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using pf::Notification;
 using pf::NotificationCenter;
 
@@ -86,4 +89,7 @@ TEST(ObservableTest, EverySetNotifiesWithOldAndNewValueEvenWhenUnchanged) {
     EXPECT_TRUE(refreshTable.get());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

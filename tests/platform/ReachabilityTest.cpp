@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using pf::Reachability;
 using Status = pf::Reachability::NetworkStatus;
 
@@ -53,4 +56,7 @@ TEST_F(ReachabilityTest, HostQueryAnswersTheCurrentStatusAndIsRecorded) {
     EXPECT_EQ(r.queriedHosts(), (QStringList{"www.example.com", "www.example.org"}));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(RenderTest, ChineseLabelRendersAtScaleTwoAndIsNotBlank) {
     pf::View root(QRectF(0, 0, 200, 60));
@@ -86,4 +87,5 @@ TEST(RenderTest, HalfPointLinesDrawAtTheirExactPlaceAtScaleTwo) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

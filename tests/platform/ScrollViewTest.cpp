@@ -7,6 +7,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // Records every delegate call with the offset it saw.
 struct ScrollRecorder : pf::ScrollViewDelegate {
@@ -95,4 +96,5 @@ TEST_F(ScrollViewTest, WithoutBouncingADragStaysInRange) {
     EXPECT_EQ(view.contentOffset(), QPointF(0, 600));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class StandInsTest : public ::testing::Test {
 protected:
@@ -333,8 +334,6 @@ TEST_F(StandInsTest, TheRecorderStopsItselfAtItsMaximumAndReportsOnce) {
     player.resetForTesting();
 }
 
-}  // namespace
-
 // Sound goes through a module loaded on first use: a process that makes no sound never maps Qt
 // Multimedia, and the module gives its engine once loaded.
 TEST(SoundModule, QtMultimediaIsMappedOnlyOnceTheModuleLoads) {
@@ -351,3 +350,6 @@ TEST(SoundModule, QtMultimediaIsMappedOnlyOnceTheModuleLoads) {
     EXPECT_EQ(create(), create());  // one engine a process
     EXPECT_TRUE(mapsMultimedia());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(StartFailureTest, TheWindowSaysWhyAndItsButtonOrItsCloseEndsTheProgram) {
     struct Case {
@@ -59,4 +60,5 @@ TEST(StartFailureTest, TheWindowSaysWhyAndItsButtonOrItsCloseEndsTheProgram) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class TabLoggingController : public pf::ViewController {
 public:
@@ -89,4 +90,5 @@ TEST(TabBarControllerTest, ReplacedTabsAreDeletedAndSelectionKeptWhenPossible) {
     EXPECT_EQ(tabs.selectedIndex(), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

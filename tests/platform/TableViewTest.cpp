@@ -13,6 +13,7 @@
 #include <set>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using pf::IndexPath;
 
@@ -354,4 +355,5 @@ TEST(TableViewDefaultsTest, SectionHeaderAndFooterHeightsFollowTheStyleAndTitles
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

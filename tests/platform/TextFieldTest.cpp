@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Event = pf::Keyboard::Event;
 
@@ -353,4 +354,5 @@ TEST_F(TextFieldTest, ADisabledFieldEndsItsEditing) {
     field.setDelegate(nullptr);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

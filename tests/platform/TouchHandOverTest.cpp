@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using testing_support::ManualClock;
 
@@ -363,4 +364,5 @@ TEST(TouchHandOverTableTest, ADisabledControlLetsTheTapThroughToItsRow) {
     pf::Keyboard::shared().reset();
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

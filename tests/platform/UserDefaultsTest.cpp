@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using pf::Keychain;
 using pf::UserDefaults;
 
@@ -253,4 +256,7 @@ TEST_F(UserDefaultsTest, ARestartDuringTheHoldWritesWhatItHeld) {
     EXPECT_FALSE(defaults().writesHeld());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::ManualClock;
 
 namespace {
@@ -211,4 +214,7 @@ TEST(ViewControllerTest, AScreenIsLoadedAndSizedBeforeItWillAppearOnEveryPath) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

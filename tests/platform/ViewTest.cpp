@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // The widgets' stacking order among the views of a parent, bottom to top.
 QList<pf::View*> stacking(const pf::View& parent) {
@@ -142,8 +143,6 @@ TEST(ViewTest, ABorderedBoxOnHalfPointsKeepsItsFourSides) {
     }
 }
 
-}  // namespace
-
 TEST(ViewTest, SubviewsOverhangingTheirSuperviewAreDrawnUnlessItClips) {
     // A black box overhanging a holder in a white 100 × 100 root; what the window draws at two
     // points (in root points): inside the holder and outside it, in the overhang.
@@ -260,3 +259,6 @@ TEST(ViewTest, AnOverhangIsDrawnButTakesNoTouchesOutsideItsSuperview) {
     EXPECT_EQ(holder->geometry(), QRect(10, 10, 40, 40));
     EXPECT_TRUE(holder->mask().isEmpty());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

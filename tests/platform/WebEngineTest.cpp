@@ -10,6 +10,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class Recorder : public pf::WebViewDelegate {
 public:
@@ -114,4 +115,5 @@ TEST_F(WebEngineTest, WithoutTheEngineRemotePagesShowAsText) {
     EXPECT_EQ(text.stringByEvaluatingJavaScript("document.title"), "校园新闻");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class WebRecordingDelegate : public pf::WebViewDelegate {
 public:
@@ -176,4 +177,5 @@ TEST(WebViewTouchTest, ABodyDragsItsScreenAndALongPageScrollsItself) {
     EXPECT_EQ(delegate.log, QStringList{"should http://campus.example/more 0"});
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Action = DetailMoreMenu::Action;
 
@@ -194,8 +195,6 @@ TEST(DetailCountTest, NeverBelowZero) {
     EXPECT_EQ(detailCountAfter(0, 1), 1);
 }
 
-}  // namespace
-
 namespace {
 
 QList<GXVoteItem> voteOptions(const QStringList& ids) {
@@ -245,4 +244,7 @@ TEST(DetailJoinTest, RelationByRange) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -42,6 +42,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::PostDetailPeer;
 using Reply = HttpTestServer::Reply;
@@ -612,4 +615,7 @@ TEST_F(DynamicDetailControllerTest, BodyTapsOpenTheirScreens) {
     GXScreenRegistry::resetForTesting();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

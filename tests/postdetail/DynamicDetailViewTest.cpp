@@ -41,6 +41,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::PostDetailPeer;
 using Reply = HttpTestServer::Reply;
@@ -520,4 +523,7 @@ TEST_F(DynamicDetailViewTest, DeletingTheLastCommentHidesTheHeader) {
     EXPECT_EQ(view->scrollView()->contentSize().height(), view->commentHeader()->frame().bottom());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

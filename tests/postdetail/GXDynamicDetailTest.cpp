@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr char kHost[] = "http://127.0.0.1:9";
 
@@ -242,4 +243,5 @@ TEST_F(GXDynamicDetailTest, CommentPagesReadListAndNextLink) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -32,6 +32,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using testing_support::spinUntil;
@@ -219,4 +222,7 @@ TEST_F(ParticipantControllerTest, TilesTakeAvatarsFromTheUserTheCacheOrADownload
     EXPECT_TRUE(spinUntil([this] { return server.droppedRequests().size() == 1; }));
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

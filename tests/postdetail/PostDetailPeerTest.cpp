@@ -15,6 +15,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::PostDetailPeer;
 using Reply = HttpTestServer::Reply;
@@ -265,4 +268,7 @@ TEST_F(PostDetailPeerTest, PictureListsComeFromThePostersWithCompletedAddresses)
     EXPECT_TRUE(list("activity", "a1").first.isEmpty());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

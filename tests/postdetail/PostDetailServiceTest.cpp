@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using testing_support::spinUntil;
@@ -295,4 +298,7 @@ TEST_F(PostDetailServiceTest, OwnerGoneFirstGetsNoCompletion) {
     EXPECT_FALSE(ran);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 peers::HttpTestServer::Reply pngReply(int width = 8, int height = 4, QColor colour = Qt::blue) {
     return peers::HttpTestServer::Reply::raw(testing_support::pngOfColour(width, height, colour),
@@ -214,4 +215,5 @@ TEST_F(MainAdCellTest, PressShowsTheMaskAndLiftingReportsThePoster) {
     EXPECT_EQ(recorder.codes, QStringList{"1"});
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

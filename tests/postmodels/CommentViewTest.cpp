@@ -35,6 +35,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using testing_support::spinUntil;
@@ -284,4 +287,7 @@ TEST_F(CommentViewTest, TapsReachTheDelegate) {
     EXPECT_EQ(recorder.images[0].toMap().value("big").toString(), model->urlPosterBig.toString());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

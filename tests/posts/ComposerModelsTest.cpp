@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 VoteEdit voteOf(bool single, const QList<QString>& texts) {
     VoteEdit vote;
@@ -261,4 +262,5 @@ TEST(PostsServiceTest, FileIdsOfAnUploadReply) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace composer_testing;
 
@@ -69,4 +70,5 @@ TEST_F(ComposerScreensRenderTest, ScreensAreDrawn) {
     expectDrawn(window->rootViewController()->view(), "comment-composer");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class GXVoiceNoteTest : public ::testing::Test {
 protected:
@@ -188,4 +189,5 @@ TEST_F(GXVoiceNoteTest, ARecorderThatCannotStartLeavesNoNote) {
     EXPECT_TRUE(note.isRecording());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

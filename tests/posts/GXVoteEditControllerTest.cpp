@@ -10,6 +10,7 @@
 #include "posts/GXVoteEditController.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace composer_testing;
 
@@ -141,4 +142,5 @@ TEST_F(GXVoteEditControllerTest, TextsModesAndLeaving) {
     EXPECT_EQ(vote->jsonString(), QStringLiteral("[\"一\",\"二\",\"三\"]"));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

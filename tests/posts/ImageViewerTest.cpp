@@ -39,6 +39,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::PostDetailPeer;
 using Reply = HttpTestServer::Reply;
@@ -497,4 +500,7 @@ TEST_F(ImageViewerTest, TheOverlayShowsAnImageOrAnAddressAndGoesOnATouch) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

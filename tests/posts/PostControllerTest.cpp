@@ -21,6 +21,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace composer_testing;
 
@@ -792,6 +793,7 @@ TEST_F(PostControllerTest, ThePanelAreaFollowsTheKeyboardAndThePanels) {
     EXPECT_EQ(screen->visiblePanel(), PostController::PanelImage);
 }
 
-}  // namespace
-
 #include "PostControllerTest.moc"
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -16,6 +16,7 @@
 #include "posts/sendCommentController.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace composer_testing;
 
@@ -379,4 +380,5 @@ TEST_F(sendCommentControllerTest, TheMentionPanelFadesInFiltersAndInserts) {
     EXPECT_EQ(screen->vATContainer()->alpha(), 1);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

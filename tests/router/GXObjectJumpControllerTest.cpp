@@ -26,6 +26,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
@@ -182,4 +183,5 @@ TEST_F(GXObjectJumpControllerTest, BindingCheckGuardsTimetableAndLibrary) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(GXURLJumpTest, PartsOfInAppLinks) {
     struct Case {
@@ -44,4 +45,5 @@ TEST(GXURLJumpTest, ShortcutLinksCarryASubModule) {
     EXPECT_TRUE(shortOne.code().isNull());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -22,6 +22,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
@@ -176,4 +177,5 @@ TEST_F(GXWebviewControllerTest, OfflineShowsTheToastAndLoadsNothing) {
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -27,6 +27,9 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using testing_support::ScopedApplicationContext;
 
@@ -272,4 +275,7 @@ TEST(ApplicationContext, ALoginAsAnotherUserOrALogoutEndsTheRunningSessionGenera
     EXPECT_EQ(stops, 1);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QStringList names(const QList<GXUserCenterSchoolModel>& schools) {
     QStringList list;
@@ -158,4 +159,5 @@ TEST(DatabaseManagerChat, PartnersAreFoundOrMade) {
     EXPECT_EQ(DatabaseManager::getCircleMsgUnread("7"), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap perMode(std::initializer_list<std::pair<const char*, const char*>> entries) {
     QVariantMap map;
@@ -173,4 +174,5 @@ TEST(GXBuildManagerFile, TheChatCaIsTrustedOnlyAsOurOwnFileThatOthersCannotWrite
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -453,4 +454,5 @@ TEST(GXCrypto, StoredPasswordRoundTrip) {
     EXPECT_NE(GXCrypto::aesEncrypt("same", "k"), GXCrypto::aesEncrypt("same", "k"));  // random IV
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -34,6 +34,9 @@
 #include <optional>
 #include <vector>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 
@@ -955,3 +958,6 @@ TEST_F(GXHTTPRequestTest, AFloodReadSlowerThanItComesIsStoppedAtTheCapHoldingNoM
             EXPECT_FALSE(line.contains("Internal problem")) << line.toStdString();
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

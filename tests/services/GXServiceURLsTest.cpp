@@ -9,6 +9,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct Getter {
     const char* name;
@@ -55,4 +56,5 @@ TEST(GXServiceURLs, EmptyConfigurationLeavesNoHost) {
     EXPECT_EQ(GXServiceURLs::pushRegsitering(), "/plugins/pushApi/iphone_register?");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -34,6 +34,9 @@
 #include <map>
 #include <sstream>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using apache::thrift::protocol::TBinaryProtocol;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::protocol::TType;
@@ -805,4 +808,7 @@ TEST(ServiceAPIManagerBatchMessagesTest, MessagesFollowProductsThenShopsWithName
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

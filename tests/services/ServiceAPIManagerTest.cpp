@@ -27,6 +27,9 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::ThriftTestServer;
 using testing_support::spinUntil;
 
@@ -598,4 +601,7 @@ TEST(ServiceAPIManagerOfflineTest, EndpointsAndFileUrls) {
     EXPECT_EQ(hub.urlWithZuzOraService(5, 123), "http://fs.host/fs/user-avatar/123");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -25,6 +25,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 using Layer = ServiceFailure::Layer;
@@ -307,4 +310,7 @@ TEST_F(ServiceCallTest, AHubResultIsJudgedByItsCallsRuleAndItsFailuresOrigin) {
     EXPECT_EQ(voids, 1);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

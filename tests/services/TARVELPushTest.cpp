@@ -11,6 +11,9 @@
 
 #include <QJsonObject>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 
 namespace {
@@ -69,4 +72,7 @@ TEST(TARVELPushRegistration, PostsTheTokenAndTellsTheDelegate) {
     EXPECT_EQ(delegate.finished.size(), 1);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

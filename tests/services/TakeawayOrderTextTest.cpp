@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(TakeawayOrderTextTest, DeliveryDayTakesTheYearOfItsNextOccurrence) {
     struct Case {
@@ -62,4 +63,5 @@ TEST(TakeawayOrderTextTest, AddressDetailLosesOnlyTheLeadingSchoolAndCampus) {
               QString::fromUtf8("图书馆东侧"));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

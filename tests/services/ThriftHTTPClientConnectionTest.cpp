@@ -25,6 +25,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // One call through a fresh transport: the reply read whole, or the transport's error.
 QByteArray exchange(const QString& url, const QByteArray& body, std::string& error) {
@@ -263,4 +264,5 @@ TEST_F(EndlessReplyTest, ACallStalledAtAnyStageEndsAtItsDeadlineAndTheNextCallIs
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

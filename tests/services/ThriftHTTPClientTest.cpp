@@ -6,6 +6,7 @@
 #include <thrift/transport/TTransportException.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
@@ -50,4 +51,5 @@ TEST(ThriftHTTPClientTest, RefusesToBlockTheMainThread) {
     EXPECT_THROW(transport.flush(), apache::thrift::transport::TTransportException);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

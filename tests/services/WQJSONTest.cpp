@@ -13,6 +13,7 @@
 #include <functional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct EnvelopeCase {
     const char* name;
@@ -322,4 +323,5 @@ TEST(WQJSONText, LogFormLeavesOutThePayload) {
     EXPECT_FALSE(envelope->message().isNull());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class GXSessionHooksTest : public ::testing::Test {
 protected:
@@ -48,4 +49,5 @@ TEST_F(GXSessionHooksTest, NothingRunsAfterAReset) {
     EXPECT_TRUE(ran.isEmpty());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QByteArray reply(int state, const QJsonValue& data) {
     return QJsonDocument(QJsonObject{{"json", QJsonObject{{"state", state}, {"status", 1}, {"data", data}}}})
@@ -228,4 +229,5 @@ TEST_F(GXUserCenterModelTest, PhotoEntriesAndTheirViewerDictionary) {
     EXPECT_EQ(entry.value("imgsmall").value<QImage>().pixel(0, 0), QColor(Qt::blue).rgb());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

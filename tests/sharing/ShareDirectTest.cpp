@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QImage>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using share_testing::ShareFixture;
 
 namespace {
@@ -239,4 +242,7 @@ TEST_F(ShareDirectTest, CancelTellsTheHandlerAndCallsNoBlock) {
     EXPECT_EQ(blocks, 1);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class Recorder final : public ShareHandlerListener {
 public:
@@ -179,4 +180,5 @@ TEST_F(ShareHandlerTest, TheSheetHoldsOnlyTheShareAwaitingItsAnswer) {
     EXPECT_EQ(ShareSheet::presented().size(), 2);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

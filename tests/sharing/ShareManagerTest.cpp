@@ -4,6 +4,9 @@
 
 #include "platform/UserDefaults.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using share_testing::ShareFixture;
 
 namespace {
@@ -370,4 +373,7 @@ TEST_F(ShareManagerTest, SinaProfileFromTheWeiboHost) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QPointer>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using share_testing::ShareFixture;
 
 namespace {
@@ -294,4 +297,7 @@ TEST_F(SharePickerEditorTest, SendingFailingRetryingAndCancelling) {
     EXPECT_FALSE(editor());
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -13,6 +13,9 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using share_testing::ShareFixture;
 
 namespace {
@@ -248,4 +251,7 @@ TEST_F(ShareServiceTest, RecordsFlagsDescriptionsAndArchives) {
     EXPECT_EQ(ZulAuthorize("d", "k").description(), R"(TZulAuthorize(domainKey:"d",appKey:"k"))");
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

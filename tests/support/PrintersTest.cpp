@@ -7,6 +7,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(QtPrintersTest, TextsPrintAsQuotedUtf8WithEscapes) {
     const struct {
@@ -36,4 +37,5 @@ TEST(QtPrintersTest, AFailedComparisonShowsBothTexts) {
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QByteArray("{\"a\":1}"), QByteArray("{}")), R"(Which is: "{\"a\":1}")");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class CartControllerTest : public TakeawayCartTest {
 protected:
@@ -265,4 +266,5 @@ TEST_F(CartControllerTest, PreparationListsRefusalsOrOpensTheConfirmationWithThe
     EXPECT_EQ(opened.value("prepareArray").value<TakeawayOrderPrepares>().size(), 3);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

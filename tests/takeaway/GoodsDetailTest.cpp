@@ -23,14 +23,13 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 using Reply = peers::HttpTestServer::Reply;
 
 QStringList logged;
 void keepLog(QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; }
-
-}  // namespace
 
 class GoodsPageTest : public TakeawayGoodsTest {
 protected:
@@ -325,3 +324,6 @@ TEST_F(GoodsPageTest, LeavingWhileABindingRunsTakesItsIndicatorAlong) {
     EXPECT_LE(server.requestCount(kAddBound), 1);
     EXPECT_EQ(GXActivity::counter(), before);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -17,6 +17,7 @@
 #include "takeaway/goods/ShopSearchController.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 
@@ -54,8 +55,6 @@ void fortyGoods(BusinessData& d) {
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
-
-}  // namespace
 
 class GoodsListTest : public TakeawayGoodsTest {
 protected:
@@ -441,3 +440,6 @@ TEST_F(GoodsSearchTest, NothingFoundClosedShopsOfflineAndStaleAnswers) {
     EXPECT_FALSE(screen->goodsList()->tableView()->isLoadingLatest());
     EXPECT_EQ(calls("oProductService", "searchProduct"), before);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

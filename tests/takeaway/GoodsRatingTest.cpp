@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QtMessageHandler previousHandler = nullptr;
 QStringList* capturedLog = nullptr;
@@ -21,8 +22,6 @@ void captureLog(QtMsgType type, const QMessageLogContext& context, const QString
     if (capturedLog) capturedLog->append(message);
     if (previousHandler) previousHandler(type, context, message);
 }
-
-}  // namespace
 
 class GoodsRatingTest : public TakeawayOrderTest {
 protected:
@@ -129,3 +128,6 @@ TEST_F(GoodsRatingTest, BindingAPlatformSendsItsAccountAndNeverLogsTheToken) {
     for (const QString& line : log)
         EXPECT_FALSE(line.contains(QStringLiteral("secret-token-renren"))) << line.toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace takeaway_testing;
 
@@ -294,4 +295,5 @@ TEST_F(GoodsRecommendControllerTest, ScreensDrawTheirContentOffscreen) {
     shoot("takeaway-shop-list.png");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

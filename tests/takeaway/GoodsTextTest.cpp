@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 commerce::Goods::Limit limit(int type, int64_t t1) { return {type, t1}; }
 
@@ -30,8 +31,6 @@ QString colours(const GoodsText::Styled& styled, const QColor& red) {
             out[i] = run.color == red ? QLatin1Char('r') : QLatin1Char('g');
     return out;
 }
-
-}  // namespace
 
 TEST(GoodsText, StarsStockFeeAndSold) {
     const QColor red(0xf4, 0x4b, 0x2e);
@@ -162,3 +161,6 @@ TEST_F(HotCloudTest, AWordWithoutRoomEndsTheCloud) {
     EXPECT_EQ(cloud.createHotButton("一个非常非常非常非常非常非常非常非常非常非常长的热门搜索词语", 0),
               QRectF());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -19,10 +19,9 @@
 #include "takeaway/order/ZuzOraInfoView.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 commerce::PickedGoods goods(int64_t productId, int32_t quantity) { return {productId, 0, quantity}; }
-
-}  // namespace
 
 class OrderConfirmTest : public TakeawayOrderTest {
 protected:
@@ -214,3 +213,6 @@ TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
     EXPECT_EQ(confirmation->prepareArray()[0].lines[0].quantity, 2);
     EXPECT_TRUE(nonBlank(buy));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

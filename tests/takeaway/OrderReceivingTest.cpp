@@ -18,6 +18,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class Chooser final : public OrderContactControllerDelegate, public OrderAddressControllerDelegate {
 public:
@@ -422,4 +423,5 @@ TEST_F(OrderReceivingTest, EditingShowsThePlaceAfterTheLeadingSchoolAndCampusOnl
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -21,12 +21,11 @@
 #include "takeaway/order/TakeawayOrderRules.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using OrderPtr = commerce::Order;
 
 int statusOf(const OrderPtr& order) { return order.status; }
-
-}  // namespace
 
 class OrderScreensTest : public TakeawayOrderTest {
 protected:
@@ -244,3 +243,6 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     EXPECT_EQ(lists->openIndex(), 0);
     EXPECT_TRUE(lists->backToRoot());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

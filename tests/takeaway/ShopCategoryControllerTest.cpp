@@ -19,6 +19,7 @@
 #include <set>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace takeaway_testing;
 
@@ -324,4 +325,5 @@ TEST_F(ShopCategoryControllerTest, FailedFirstPageOffersARetryOfTheOrderOnScreen
     EXPECT_TRUE(screen->dataTable()->hasMore());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "takeaway/shop/ShopCommentView.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using shop_test::kCanteen;
 using shop_test::kInternalError;
@@ -261,4 +262,5 @@ TEST_F(ShopCommentViewTest, RowsShowTheCommentAndOpenTheGoods) {
     EXPECT_EQ(host.goods, (QList<qint64>{first.goods.id, goods1}));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -17,6 +17,7 @@
 #include "takeaway/shop/ShopInfoController.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace shop_test;
 
@@ -252,4 +253,5 @@ TEST_F(ShopDetailControllerTest, ScreenshotsShowThePage) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

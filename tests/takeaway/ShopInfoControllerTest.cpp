@@ -19,6 +19,7 @@
 #include "takeaway/shop/ShopMapController.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace shop_test;
 
@@ -213,4 +214,5 @@ TEST_F(ShopInfoControllerTest, ScreenshotsOfBothPages) {
     EXPECT_FALSE(pf::Render::isBlank(shot));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

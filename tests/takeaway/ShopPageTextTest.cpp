@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QString runText(const shoptext::Styled& styled, const pf::Label::Run& run) {
     return styled.text.mid(run.start, run.length);
@@ -155,8 +156,6 @@ TEST(GXMarkupLabel, TapsOnLinksOnlyAndHeightGrowsWithLines) {
     EXPECT_EQ(GXMarkupLabel().heightForWidth(320), 0);
 }
 
-}  // namespace
-
 namespace {
 
 // Sections with a header view each.
@@ -190,4 +189,7 @@ TEST(TableView, FooterSetAfterTheDataSourceLaysOutItsSections) {
     table.setDelegate(nullptr);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Rules = TakeawayOrderRules;
 
@@ -34,8 +35,6 @@ commerce::Order orderOf(std::initializer_list<int> quantities) {
     }
     return order;
 }
-
-}  // namespace
 
 TEST(TakeawayOrderRules, StatusesGoToTheirListWithTheirBadgeAndButton) {
     struct Case {
@@ -233,3 +232,6 @@ TEST(TakeawayOrderRules, OrderRowCountsEveryItem) {
     EXPECT_EQ(orderOf({1, 2, 3}).pieces(), 6);
     EXPECT_EQ(Rules::amountText(12.5), QStringLiteral("¥12.50"));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

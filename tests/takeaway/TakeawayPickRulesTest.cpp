@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace TakeawayPickRules;
 
@@ -165,4 +166,5 @@ TEST(TakeawayPickRules, TheArrivalIsTheNextSuchDayAndItsTextCarriesThatYear) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr qint64 kWide = qint64(1) << 32;
 
@@ -38,8 +39,6 @@ std::shared_ptr<ProductTProduct> wireGoods(qint64 id, bool withBase) {
     goods->setProductDelivery(std::vector<std::shared_ptr<ProductTProductDelivery>>{nullptr, delivered});
     return goods;
 }
-
-}  // namespace
 
 TEST(TakeawayServiceModels, OrdersKeepTheirIdsAndLeaveOutWhatTheAnswerLeftOut) {
     auto shop = std::make_shared<ShopTShop>();
@@ -348,3 +347,6 @@ TEST(TakeawayServiceModels, PreparationsDeliveryTimesAndPickedGoods) {
     EXPECT_EQ(days.times, (QMap<int, QStringList>{{1, {"11:30", "12:00"}}, {2, {}}}));
     EXPECT_TRUE(TakeawayServiceModels::deliveryTimesOf(ShopTDeliveryTime()).dayNames.isEmpty());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -36,6 +36,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(TakeawayLinkReader, FivePartsNameAModuleOtherLinksNeedAWebMark) {
     pf::Application app;
@@ -349,8 +350,6 @@ TEST(TakeawayTexts, StarsPricesAndShopLines) {
     EXPECT_EQ(TakeawayText::shopState(2), QStringLiteral("已停业"));
 }
 
-}  // namespace
-
 namespace {
 
 // Per character of a price line: 'p' the price, 'o' the struck former price, 's' the sold count,
@@ -444,3 +443,6 @@ TEST_F(TakeawayPriceRows, LinesTooLongForTheirRowsShrinkWholeWithTheirStyling) {
         EXPECT_EQ(priceLook(drawn.text, drawn.runs), QStringLiteral("ppppppppp..ooooooooo..ssssssss"));
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

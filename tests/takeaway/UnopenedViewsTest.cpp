@@ -20,6 +20,7 @@
 #include "takeaway/shop/ShopStarView.h"
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 bool near(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
@@ -32,8 +33,6 @@ int inkOf(const QImage& image, const QColor& color) {
         for (int x = 0; x < image.width(); ++x) n += near(image.pixelColor(x, y), color) ? 1 : 0;
     return n;
 }
-
-}  // namespace
 
 class UnopenedViewsTest : public TakeawayOrderTest {};
 
@@ -168,3 +167,6 @@ TEST_F(UnopenedViewsTest, ContactRowShowsTwoSampleLinksAndKeepsWhatItIsGiven) {
     flush();
     EXPECT_EQ(nav->topViewController(), root);  // only logged
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

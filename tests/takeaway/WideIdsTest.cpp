@@ -26,6 +26,7 @@
 #include <string>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 
@@ -100,8 +101,6 @@ bool names(const std::string& argument, int64_t id) {
     }
     return false;
 }
-
-}  // namespace
 
 class WideIdsTest : public TakeawayGoodsTest {
 protected:
@@ -361,3 +360,6 @@ TEST_F(WideIdsTest, ACommentsRowAndGoodsButtonHandOnTheWholeGoodsId) {
     ASSERT_GT(goods, kWide);
     EXPECT_EQ(host.goods, (QList<qint64>{goods, goods}));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

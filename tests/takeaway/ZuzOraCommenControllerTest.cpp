@@ -14,6 +14,7 @@
 #include <QGraphicsDropShadowEffect>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace takeaway_testing;
 
@@ -222,4 +223,5 @@ TEST_F(ZuzOraCommenControllerTest, MessageBoxSitsAtTheBottomAndGoesAfterThreeSec
     EXPECT_EQ(int(window->subviews().size()), before);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

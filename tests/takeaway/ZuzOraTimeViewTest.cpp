@@ -13,6 +13,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct Choice {
     double seconds = -1;
@@ -165,4 +166,5 @@ TEST_F(ZuzOraTimeViewTest, NoDaysOrTheCloseCrossLeaveWithoutAChoice) {
     EXPECT_EQ(recorder.choice.seconds, 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace account_roads;
 using testing_support::TourTest;
 
@@ -122,3 +125,6 @@ TEST_F(AccountRoadsTour, ANewCampusAccountThenRecommendedThenInAgainWithItsMail)
     if (HasFatalFailure()) return;
     meShows(driver(), QStringLiteral("小刚"));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace peers::demo;
 
 TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly) {
@@ -79,3 +82,6 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     EXPECT_TRUE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("changed9"), {}));
     EXPECT_FALSE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("secret77"), {}));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -7,6 +7,9 @@
 #include "kit/GXNavigationBar.h"
 #include "peers/AccountSettingsPeer.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -83,3 +86,6 @@ TEST_F(TourTest, TheChangedPasswordIsTheNextLogins) {
     ASSERT_TRUE(driver().tap(QStringLiteral("登 录"))) << driver().describe().toStdString();
     account_roads::meShows(driver(), QStringLiteral("小明"));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -388,3 +391,6 @@ TEST_F(ActivityTour, ARunningEventVotedByRowAndShakeAndItsCircle) {
         EXPECT_TRUE(driver().find(post, true)) << post.toStdString() << "\n" << screen();
     EXPECT_TRUE(live->postButton() && driver().isVisible(live->postButton())) << screen();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -23,6 +23,9 @@
 #include "platform/TextField.h"
 #include "sharing/MenuActionView.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class CampusTour : public TourTest {
@@ -182,3 +185,6 @@ TEST_F(CampusTour, TheRunningCountOfACardSharedRememberedThenGivenUp) {
     EXPECT_TRUE(running->loginView()->txdPwd()->text().isEmpty());
     backHome();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

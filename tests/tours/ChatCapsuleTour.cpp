@@ -11,6 +11,9 @@
 
 #include <QImage>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 TEST_F(TourTest, TheChatsNameCapsulesFitTheirTextsAndAreFilled) {
@@ -54,3 +57,6 @@ TEST_F(TourTest, TheChatsNameCapsulesFitTheirTextsAndAreFilled) {
     }
     EXPECT_GT(checked, 1);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

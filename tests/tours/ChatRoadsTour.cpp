@@ -12,6 +12,9 @@
 #include "platform/Button.h"
 #include "platform/ImagePicker.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -152,3 +155,6 @@ TEST_F(ChatRoadsTour, TheFeedRowsTeaserAndAFailedSync) {
     EXPECT_TRUE(driver().find(kPartner)) << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("小红"))) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

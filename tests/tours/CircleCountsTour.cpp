@@ -5,6 +5,9 @@
 #include "kit/GXSearchBar.h"
 #include "platform/Button.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 TEST_F(TourTest, ASearchRowAndItsCirclePageTellTheSameCircle) {
@@ -42,3 +45,6 @@ TEST_F(TourTest, ASearchRowAndItsCirclePageTellTheSameCircle) {
     for (const QString& text : driver().texts())
         EXPECT_FALSE(text.contains(QStringLiteral("commentType"))) << text.toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -6,6 +6,9 @@
 #include "kit/GXSearchBar.h"
 #include "platform/Button.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class CircleRoadsTour : public TourTest {
@@ -87,3 +90,6 @@ TEST_F(CircleRoadsTour, SearchThenIntroductionThenJoinOrApply) {
     EXPECT_TRUE(
         peersAnswer("POST", QStringLiteral("/sid/circleService/vid/postJoinCircle")).contains("\"state\":1"));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

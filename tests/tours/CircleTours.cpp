@@ -6,6 +6,9 @@
 #include "platform/Button.h"
 #include "support/TourFixture.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class CircleTour : public TourTest {
@@ -96,3 +99,6 @@ TEST_F(CircleTour, TheOwnersMemberManagementThenAMembersActions) {
         return driver().find(QStringLiteral("禁言")) || driver().find(QStringLiteral("拉黑"));
     })) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

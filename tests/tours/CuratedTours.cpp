@@ -10,6 +10,9 @@
 
 #include <functional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -171,3 +174,6 @@ TEST_F(CuratedTour, ADragFromThePosterOrATileMovesThePages) {
         }
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

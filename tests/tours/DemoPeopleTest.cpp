@@ -30,6 +30,7 @@
 #include <algorithm>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using testing_support::tourPeers;
 
@@ -306,4 +307,5 @@ TEST_F(DemoPersonTour, HerDepartmentYearAndPhotoAreTheSameOnHerPageHerPostAndInT
         << headColour(body->avatarView()).name().toStdString() << " " << photo.name().toStdString();
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

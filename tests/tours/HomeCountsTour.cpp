@@ -13,6 +13,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -97,3 +100,6 @@ TEST_F(HomeCountsTour, EveryCountIsTheLengthOfItsList) {
             << driver().describe().toStdString();
     }
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -20,6 +20,9 @@
 
 #include <cmath>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -229,3 +232,6 @@ TEST_F(HomeTour, TheCuratedSubjectsBodyScrollsWithItsPage) {
     EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCullingAlbumController"; }))
         << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class ListRowsTour : public TourTest {
@@ -119,3 +122,6 @@ TEST_F(ListRowsTour, TheNewsAndTheAnnouncementsAreTheDemosNewestFirst) {
                         [](const auto& a) { return a.baseInfo.title; }, announceSource)
                         .mid(0, 2));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

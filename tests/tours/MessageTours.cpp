@@ -1,6 +1,9 @@
 // The messages tab as a student walks it: the private chat with the other demo student.
 #include "support/TourFixture.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 TEST_F(TourTest, MessagesThenAPrivateChatThenSendAText) {
@@ -20,3 +23,6 @@ TEST_F(TourTest, MessagesThenAPrivateChatThenSendAText) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("周末一起去图书馆吗？")))
         << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -17,6 +17,9 @@
 #include "platform/Label.h"
 #include "platform/TextField.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -273,3 +276,6 @@ INSTANTIATE_TEST_SUITE_P(, ApplicationTour,
                          [](const ::testing::TestParamInfo<Answer>& info) {
                              return std::string(info.param.member ? "Agreed" : "Ignored");
                          });
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

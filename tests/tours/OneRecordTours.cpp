@@ -40,6 +40,9 @@
 #include <functional>
 #include <map>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace one_record {
 
 using testing_support::tourPeers;
@@ -463,3 +466,8 @@ TEST_F(SecondStudentRoomTour, TheSecondStudentReadsTheSameHistoryWithEachSenders
 }
 
 }  // namespace one_record
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+#undef SKIP_WITHOUT_PEERS

@@ -8,6 +8,9 @@
 #include "platform/TextField.h"
 #include "userrows/CellUserHome.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class PeopleRecordTour : public TourTest {
@@ -73,3 +76,6 @@ TEST_F(PeopleRecordTour, ADemoStudentIsFoundByName) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("外国语学院"), true))
         << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -7,6 +7,9 @@
 #include "platform/ImageView.h"
 #include "platform/TextField.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 TEST_F(TourTest, MeThenFansThenAnotherUsersPage) {
@@ -81,3 +84,6 @@ TEST_F(TourTest, FindPeopleMayKnowThenASearchToItsLastPage) {
     for (const QImage& badge : badges) EXPECT_LT(qAlpha(badge.pixel(0, 0)), 32) << "a square badge";
     EXPECT_TRUE(driver().scrollTo(QStringLiteral("郑诗涵"))) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

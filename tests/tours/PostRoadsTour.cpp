@@ -13,6 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -146,3 +149,6 @@ TEST_F(PostRoadsTour, ACommentsWordsOpenItsMenuAndItsLinkItsPage) {
     EXPECT_TRUE(driver().waitForWebPage(QUrl(link), QStringLiteral("欢迎访问校园网")))
         << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -19,6 +19,9 @@
 
 #include <QImage>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -259,3 +262,6 @@ TEST_F(PublishTour, ALiveEventsPostShowsInItsInteraction) {
     ASSERT_TRUE(driver().tap(QStringLiteral("互动"))) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(words, true)) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -6,6 +6,9 @@
 #include "kit/GXTipView.h"
 #include "platform/URLOpener.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -131,3 +134,6 @@ TEST_F(SettingsTour, AnUpgradeWithoutABrowserSaysSoAndTheMessageGoes) {
         << driver().describe().toStdString();
     pf::URLOpener::resetForTesting();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -14,6 +14,9 @@
 
 #include <QDir>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class ShareTour : public TourTest {
@@ -105,3 +108,6 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
     }
     EXPECT_TRUE(pickerShot);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -13,6 +13,9 @@
 #include "platform/ViewController.h"
 #include "router/GXScreenRegistry.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class ShotsTour : public TourTest {
@@ -92,3 +95,6 @@ TEST_F(ShotsTour, TheMemberActions) {
     ASSERT_TRUE(driver().waitForText(QStringLiteral("禁言"))) << driver().describe().toStdString();
     shoot("members.png");
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

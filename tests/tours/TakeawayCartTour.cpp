@@ -8,6 +8,9 @@
 #include "platform/ViewController.h"
 #include "takeaway/order/CartListCell.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -57,3 +60,6 @@ TEST_F(TakeawayCartTour, TheCartButtonOpensTheCartWithItsShopsAndTotal) {
         pf::Render::toPng(driver().screen()->view(), qEnvironmentVariable("CAMPUS_SHOTS_DIR") + "/cart.png");
     ASSERT_TRUE(driver().back());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class TakeawayGoodsTour : public TourTest {
@@ -141,3 +144,6 @@ TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("香辣鸡翅饭"))) << driver().describe().toStdString();
     checkRoad();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

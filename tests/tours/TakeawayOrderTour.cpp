@@ -5,6 +5,9 @@
 
 #include "platform/View.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -56,3 +59,6 @@ TEST_F(TakeawayOrderTour, BuyNowThenTheCompletionThenTheOrdersThenAnOrder) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("订单号 : "), true)) << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("取消订单"))) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

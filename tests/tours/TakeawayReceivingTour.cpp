@@ -9,6 +9,9 @@
 #include "takeaway/receiving/OrderAddressController.h"
 #include "takeaway/receiving/OrderContactController.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 // Named, so that the unity build keeps these apart from the other tours' names.
@@ -113,3 +116,6 @@ TEST_F(TakeawayReceivingTour, ANewPersonAndAddressThenATimeThenTheOrder) {
     EXPECT_TRUE(batches.last().contains(kNewMobile.toUtf8()));
     EXPECT_TRUE(batches.last().contains(kNewPlace.toUtf8()));
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

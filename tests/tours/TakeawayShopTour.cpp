@@ -8,6 +8,9 @@
 #include "platform/ViewController.h"
 #include "platform/WebView.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -88,3 +91,6 @@ TEST_F(TakeawayShopTour, AHotShopItsMenuInformationCommentsAndMap) {
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("ShopDetailController")) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -7,6 +7,9 @@
 #include "platform/View.h"
 #include "platform/ViewController.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class TakeawayHomeTour : public TourTest {
@@ -67,3 +70,6 @@ TEST_F(TakeawayHomeTour, HomeThenTheDrawerThenACategorysShops) {
     EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXMainPageController"; }))
         << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

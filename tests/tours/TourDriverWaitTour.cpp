@@ -6,6 +6,9 @@
 #include "platform/TabBarController.h"
 #include "platform/Window.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class TourDriverWaitTour : public TourTest {};
@@ -26,3 +29,6 @@ TEST_F(TourDriverWaitTour, AWaitForAPushedScreenEndsOnceItHasSlidIn) {
     EXPECT_FALSE(stack->isTransitioning());
     stack->popViewController(false);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

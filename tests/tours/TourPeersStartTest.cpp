@@ -23,6 +23,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using testing_support::TourPeers;
 using testing_support::tourPeers;
@@ -138,4 +139,5 @@ TEST(DemoModuleInstall, TheDailyLoginTipComesOnlyWithTheLaunchNotices) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

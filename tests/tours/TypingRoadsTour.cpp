@@ -19,6 +19,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace account_roads;
 using testing_support::TourTest;
 
@@ -212,3 +215,6 @@ TEST_F(NewProfileTour, ANewProfileCompletedByTappingTheValues) {
             << TourDriver::textOf(view).toStdString();
     checkRoad();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

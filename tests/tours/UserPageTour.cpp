@@ -6,6 +6,9 @@
 #include "platform/Button.h"
 #include "userrows/CellUserHome.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -79,3 +82,6 @@ TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsBoth) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("你也喜欢摄影吗？"), true))
         << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

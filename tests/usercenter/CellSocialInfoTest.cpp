@@ -14,6 +14,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(SocialInfoButtonTest, PartsFollowTheTileSizeAndTheBadgeSticksOutOnTheRight) {
     struct Row {
@@ -86,4 +87,5 @@ TEST(CellSocialInfoTest, FourTilesShowTheModelCountsAndReportTheirTaps) {
     EXPECT_EQ(taps.seen, QStringList({"post", "activity", "collect", "comment"}));
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

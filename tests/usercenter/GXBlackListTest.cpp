@@ -27,6 +27,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
 using Reply = HttpTestServer::Reply;
@@ -176,3 +179,6 @@ TEST_F(GXBlackListTest, AppearingAgainDropsUsersTakenOff) {
 }
 
 }  // namespace blacklist_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

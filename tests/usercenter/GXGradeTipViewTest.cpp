@@ -16,6 +16,7 @@
 #include <QPointer>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(GXGradeTipViewTextTest, TheFirstAtBecomesThePointsUnlessThereAreNone) {
     struct Row {
@@ -114,4 +115,5 @@ TEST_F(GXGradeTipViewTest, TheRegisteredActionShowsATipThatClosesByItselfAfterTh
     EXPECT_TRUE(tips().isEmpty());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -12,6 +12,9 @@
 #include "usercenter/GXMedalDescController.h"
 #include "usercenter/LevelCells.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::GradePeer;
 
 namespace {
@@ -165,4 +168,7 @@ TEST_F(GXLevelTest, AnEmptyModelShowsNoMedalRowAndAnEmptyCard) {
     EXPECT_EQ(card->ratio(), 0);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

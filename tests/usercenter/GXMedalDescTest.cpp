@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::GradePeer;
 using Reply = peers::HttpTestServer::Reply;
 
@@ -177,4 +180,7 @@ TEST_F(GXMedalDescTest, TheWebPageShowsItsAddressAndStaysBlankWithoutOne) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

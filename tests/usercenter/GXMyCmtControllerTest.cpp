@@ -7,6 +7,9 @@
 #include "usercenter/GXMyCmtController.h"
 #include "usercenter/UserCenterScreenTest.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::UserCenterPeer;
 
 namespace mycmt_tests {
@@ -76,3 +79,6 @@ TEST_F(GXMyCmtControllerTest, RowsOpenWhatWasCommentedAndEmptyListsSaySo) {
 }
 
 }  // namespace mycmt_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

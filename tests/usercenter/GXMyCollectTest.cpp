@@ -12,6 +12,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::UserCenterPeer;
 using Reply = peers::HttpTestServer::Reply;
 
@@ -138,3 +141,6 @@ TEST_F(GXMyCollectTest, FailuresAndTheBlankLabel) {
 }
 
 }  // namespace collect_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

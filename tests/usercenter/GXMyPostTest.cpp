@@ -26,6 +26,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
 using Reply = HttpTestServer::Reply;
@@ -152,3 +155,6 @@ TEST_F(GXMyPostTest, NewerPagesFailuresAndTheEmptyList) {
 }
 
 }  // namespace mypost_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -20,6 +20,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace signature_tests {
 
 class GXSignatureTest : public ::testing::Test {
@@ -113,3 +116,6 @@ TEST_F(GXSignatureTest, OpensWithTheKeyboardAndClears) {
 }
 
 }  // namespace signature_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

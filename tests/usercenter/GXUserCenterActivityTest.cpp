@@ -11,6 +11,9 @@
 #include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/UserCenterScreenTest.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::UserCenterPeer;
 using Reply = peers::HttpTestServer::Reply;
 
@@ -157,3 +160,6 @@ TEST_F(GXUserCenterActivityTest, ARowOpensTheActivityPageByNameAndAChangeThereRe
 }
 
 }  // namespace activity_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

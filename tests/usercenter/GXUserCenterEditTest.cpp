@@ -17,6 +17,9 @@
 
 #include <QJsonObject>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::UserCenterPeer;
 using Reply = peers::HttpTestServer::Reply;
 
@@ -337,3 +340,6 @@ TEST_F(GXUserCenterEditTest, ATouchOutsideTheTableEndsEditing) {
 }
 
 }  // namespace edit_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -34,6 +34,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
 using Reply = HttpTestServer::Reply;
@@ -726,4 +729,7 @@ TEST_F(GXUserCenterPersonsTest, ScreenGoneBeforeTheReplyGetsNothing) {
     }
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

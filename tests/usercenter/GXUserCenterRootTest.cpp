@@ -66,6 +66,7 @@
 #include <algorithm>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using peers::UserHomePeer;
 using Reply = peers::HttpTestServer::Reply;
@@ -1099,4 +1100,5 @@ TEST_F(PictureCacheBoundTest, APictureReadByItsPathIsKeptBeforeTheOthers) {
     }
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

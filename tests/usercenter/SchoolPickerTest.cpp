@@ -21,6 +21,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace schoolpicker_tests {
 
 class SchoolPickerTest : public ::testing::Test {
@@ -144,3 +147,6 @@ TEST_F(SchoolPickerTest, TheOpenersProgressIndicatorStays) {
 }
 
 }  // namespace schoolpicker_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 double lh(double size) { return pf::Font::lineHeight(pf::Font::systemFont(size)); }
 double E(const QString& text, double width) {
@@ -387,4 +388,5 @@ TEST_F(GXMyCmtPictureTest, ACachedFileThatIsNoPictureIsFetchedAgain) {
     EXPECT_EQ(server.requestCount(), 1);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

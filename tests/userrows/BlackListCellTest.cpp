@@ -11,6 +11,7 @@
 #include <QStringList>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class DefriendRecorder final : public BlackListCellDelegate {
 public:
@@ -38,4 +39,5 @@ TEST(BlackListRowTest, ButtonTitleFollowsTheBlacklistAndReportsTheRow) {
     EXPECT_EQ(recorder.tapped, QStringList{"u7"});
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

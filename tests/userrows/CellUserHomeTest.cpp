@@ -28,6 +28,7 @@
 #include <optional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class CellUserHomeTest : public ::testing::Test {
 protected:
@@ -315,4 +316,5 @@ TEST_F(CellUserHomeTest, LoadersShowDefaultsCachedPicturesAndDownloads) {
     EXPECT_EQ(colourOf(cell.ivHead()), girl);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 TEST(CellUserSocialTest, RowLaysOutIconTitleNumberBadgeAndArrow) {
     CellUserSocial cell;
     cell.setFrame(QRectF(0, 0, 320, 44));
@@ -33,3 +36,6 @@ TEST(CellUserSocialTest, RowLaysOutIconTitleNumberBadgeAndArrow) {
     EXPECT_EQ(cell.iconView()->frame().width(), 18);
     EXPECT_DOUBLE_EQ(cell.titleLabel()->frame().left(), 14 + 18 + 10);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

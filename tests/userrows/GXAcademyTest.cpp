@@ -21,6 +21,9 @@
 
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
 
@@ -164,4 +167,7 @@ TEST_F(GXAcademyTest, AChoiceIsHandedBackOnceAndBackHandsNothing) {
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

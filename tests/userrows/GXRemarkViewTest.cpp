@@ -23,6 +23,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
 using Reply = HttpTestServer::Reply;
@@ -195,3 +198,6 @@ TEST_F(GXRemarkViewTest, RefusalsKeepThePopupAndASecondDoneReplacesTheFirst) {
 }
 
 }  // namespace remark_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

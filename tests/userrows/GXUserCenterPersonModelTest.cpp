@@ -10,6 +10,7 @@
 #include <QImage>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 TEST(GXUserCenterPersonModelTest, EntriesOfThePeopleLists) {
     EXPECT_FALSE(GXUserCenterPersonModel::personFromDic(QVariant()));
@@ -88,4 +89,5 @@ TEST(GXUserCenterPersonModelTest, RankingPersonAndItsArchive) {
     EXPECT_FALSE(back->haveShowAnimation);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <QJsonDocument>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace userinfo_tests {
 
 QVariant dataOf(const char* json) { return QJsonDocument::fromJson(json).toVariant(); }
@@ -120,3 +123,6 @@ TEST(GXUserInfoTest, SynchronisingCopiesEveryFieldAndNeverSharesTheDepartment) {
 }
 
 }  // namespace userinfo_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -22,6 +22,9 @@
 #include <memory>
 #include <optional>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace hometown_tests {
 
 // A district database of the given rows (code, name, level, parent; an empty parent is NULL).
@@ -145,3 +148,6 @@ TEST_F(HometownScreenTest, GroupsOpenAndCloseAndTheChoiceGoesBack) {
 }
 
 }  // namespace hometown_tests
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap dic(const char* json) {
     return QJsonDocument::fromJson(QByteArray(json)).object().toVariantMap();
@@ -21,8 +22,6 @@ KeyedArchive throughBytes(const KeyedArchive& archive) {
     EXPECT_TRUE(restored);
     return restored.value_or(KeyedArchive());
 }
-
-}  // namespace
 
 TEST(GXUserTest, UserParserTable) {
     struct Row {
@@ -283,3 +282,6 @@ TEST(GXUserTest, UserArchiveWithoutAvatarRestoresNoneAndChatFriendKeepsOnlyUserF
     broken.encodeObject(GXUser::kHeadDataKey, KeyedArchive::Value::fromText("not a png"));
     EXPECT_TRUE(GXUser::initWithCoder(broken).head().isNull());
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
