@@ -24,6 +24,7 @@
 #include "platform/Window.h"
 #include "services/GXHTTPRequest.h"
 #include "services/PendingCall.h"
+#include "support/RequestDeadlineCases.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -253,17 +254,7 @@ TEST_F(KitFeedbackTest, ProgressIndicatorCoveringARequestComesDownAtTheRequestsD
     auto* target = new pf::View(QRectF(100, 100, 50, 50));
     key->addSubview(target);
     const auto tapReachesTheWindow = [&] { return key->childAt(QPoint(125, 125)) == target; };
-    const struct {
-        const char* name;
-        bool download;
-        double idleSeconds;  // 0: the default
-        qint64 deadlineMs;
-    } cases[] = {
-        {"download", true, 0, 180000},
-        {"reply of a slow service", false, 100, 200000},
-        {"reply", false, 0, 60000},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kRequestDeadlineCases) {
         SCOPED_TRACE(c.name);
         GXActivity::resetForTesting();
         auto request = GXHTTPRequest::requestWithURL(server.url("/trickle"));

@@ -14,6 +14,7 @@
 #include "services/ReloginHooks.h"
 #include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
+#include "support/RequestDeadlineCases.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -871,17 +872,7 @@ TEST_F(GXHTTPRequestTest, ServiceRequestHandsOnTheEnvelopeOrTheFailure) {
 // cap while the process holds no more than the cap.
 TEST_F(GXHTTPRequestTest, ATricklingReplyEndsAtTheRequestDeadline) {
     QTemporaryDir dir;
-    const struct {
-        const char* name;
-        bool download;
-        double idleSeconds;  // 0: the default
-        qint64 deadlineMs;
-    } cases[] = {
-        {"reply", false, 0, 60000},
-        {"download", true, 0, 180000},
-        {"reply of a slow service", false, 100, 200000},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kRequestDeadlineCases) {
         SCOPED_TRACE(c.name);
         _server.clearRecord();
         _server.reply("GET", "/trickle", Reply::trickle(10));
