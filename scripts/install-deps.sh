@@ -15,6 +15,9 @@ PACKAGES=(
   desktop-file-utils appstream
   python3-matplotlib dbus-daemon
   clang-14 libfuzzer-14-dev llvm-14
+  # The sanitizers' and the fuzzer's runtimes (scripts/sanitize.sh, scripts/fuzz.sh): clang-14 only
+  # recommends them, and recommendations are not installed here.
+  libclang-rt-14-dev
 )
 
 missing=()

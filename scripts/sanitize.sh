@@ -2,7 +2,9 @@
 # Builds the test programs with clang-14, AddressSanitizer (LeakSanitizer on) and
 # UndefinedBehaviorSanitizer in a build folder of their own and runs each whole program in one
 # process, so memory that one test leaves behind and another test's objects that outlive it are
-# seen at the program's exit.
+# seen at the program's exit. The programs that tests start (the application, the peers) are built
+# the same way and inherit the options: every process writes its reports to files of its own, which
+# the script adds to the test program's log, so a report of a started process counts as well.
 #
 #   scripts/sanitize.sh                                   every test program
 #   scripts/sanitize.sh '<program regex>' [gtest filter]  only the programs whose names match (and
@@ -77,11 +79,21 @@ run_program() {
   # delete inside the library, reported as new-delete-type-mismatch from its frames only), so its
   # tests run with that one check off; every other check stays on for them.
   [ "$name" = webengine_tests ] && options="$options:new_delete_type_mismatch=0"
+  # Reports go to "<name>.reports.<executable>.<pid>", one file per process that has any: a test's
+  # own standard error is not where the reports of a process it started would end up.
+  local reports="$LOGS/$name.reports" file
   begin=$(date +%s)
   set +e
-  (cd "$(dirname "$binary")" && ASAN_OPTIONS="$options" \
+  (cd "$(dirname "$binary")" &&
+     ASAN_OPTIONS="$options:log_path=$reports:log_exe_name=1" \
+     UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports:log_exe_name=1" \
      timeout --kill-after=30 "$SANITIZE_TIMEOUT" "$binary" --gtest_filter="$FILTER") >"$LOGS/$name.log" 2>&1
   echo $? >"$LOGS/$name.rc"
+  for file in "$reports".*; do
+    [ -e "$file" ] || continue
+    printf -- '---- sanitizer output of %s\n' "$(basename "$file")"
+    cat "$file"
+  done >>"$LOGS/$name.log"
   echo $(( $(date +%s) - begin )) >"$LOGS/$name.seconds"
 }
 
@@ -135,6 +147,7 @@ for name in "${programs[@]}"; do
     status=1
     echo "---- $name (exit $rc): $LOGS/$name.log"
     grep -E '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$LOGS/$name.log" | head -20 || true
+    grep -E '^---- sanitizer output of ' "$LOGS/$name.log" | head -20 || true
     # Each report's heading, its first frames and the leak totals.
     grep -E -A14 '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ' "$LOGS/$name.log" \
       | head -60 || true
