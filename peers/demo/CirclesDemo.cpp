@@ -385,10 +385,13 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         });
     });
 
-    // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest.
-    const auto memberPage = [](const HttpTestServer::Request& request, int page, bool online) {
+    // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest. A further
+    // page is the list's own path with the page's number in its query, asked by GET (the member
+    // list) or by a form POST (the member management) alike.
+    const auto memberPage = [](const HttpTestServer::Request& request, const QString& list, bool online) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
+        const int page = qMax(0, request.queryItem("page").toInt());
         QMutexLocker locker(&moderations().lock);
         const QList<QJsonObject> all = currentMembers(*c);
         const int members = int(all.size());
@@ -397,20 +400,18 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(all.at(i));
         QJsonObject data{{"list", rows}, {"numMember", members}};
         if ((page + 1) * 20 < members)
-            data.insert("nextPage",
-                        kCircleService + QStringLiteral("/hostelCircleMemberList?idCircle=%1&page=%2")
-                                             .arg(QString::fromUtf8(c->id))
-                                             .arg(page + 1));
+            data.insert("nextPage", kCircleService + QStringLiteral("/%1?idCircle=%2&page=%3")
+                                                         .arg(list, QString::fromUtf8(c->id))
+                                                         .arg(page + 1));
         return HttpTestServer::Reply::ok(data);
     };
-    http.handle("POST", kCircleService + "/hostelCircleMemberList",
-                [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, false); });
-    http.handle("GET", kCircleService + "/hostelCircleMemberList",
-                [memberPage](const HttpTestServer::Request& r) {
-                    return memberPage(r, r.field("page").toInt(), false);
-                });
-    http.handle("POST", kCircleService + "/hostelCircleOnlineMemberList",
-                [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
+    for (const QString list :
+         {QStringLiteral("hostelCircleMemberList"), QStringLiteral("hostelCircleOnlineMemberList")})
+        for (const QByteArray method : {QByteArrayLiteral("POST"), QByteArrayLiteral("GET")})
+            http.handle(method, kCircleService + "/" + list,
+                        [memberPage, list](const HttpTestServer::Request& r) {
+                            return memberPage(r, list, list.contains(QStringLiteral("Online")));
+                        });
     http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
         const QString id = request.field("idCircle");
         const DemoCircle* c = demoCircle(id);

@@ -1,10 +1,14 @@
 // The circle tab as a student walks it: my circles, a circle page of each role, a post, the
-// categories to a circle the student has not joined.
+// categories to a circle the student has not joined, the member management to its last page.
+#include "circlemodels/GXCircleCodes.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleMemberManageController.h"
 #include "demo/UserCenterDemo.h"
 #include "platform/Button.h"
 #include "support/TourFixture.h"
+
+#include <QSet>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -18,6 +22,23 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
         ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << driver().describe().toStdString();
+    }
+    // The member management of 棋艺社, the circle the student owns, from its page's menu.
+    void openManagement() {
+        ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleDetailsViewController";
+        })) << driver().describe().toStdString();
+        auto* page = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+        ASSERT_TRUE(page && page->viewDetails());
+        pf::Button* more = page->viewDetails()->btnMore();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); }))
+            << driver().describe().toStdString();
+        driver().tap(more);
+        ASSERT_TRUE(driver().tap(QStringLiteral("成员管理"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleMemberManageController";
+        })) << driver().describe().toStdString();
     }
 };
 
@@ -76,18 +97,8 @@ TEST_F(CircleTour, FindMoreCirclesThenAVisitorsCirclePage) {
 // The member management of the circle the student owns: a member's row opens its row of actions
 // (the looks at the tour's end read their titles against the row's light grey).
 TEST_F(CircleTour, TheOwnersMemberManagementThenAMembersActions) {
-    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
-        << driver().describe().toStdString();
-    auto* page = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
-    ASSERT_TRUE(page && page->viewDetails());
-    pf::Button* more = page->viewDetails()->btnMore();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); }))
-        << driver().describe().toStdString();
-    driver().tap(more);
-    ASSERT_TRUE(driver().tap(QStringLiteral("成员管理"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleMemberManageController"; }))
-        << driver().describe().toStdString();
+    openManagement();
+    if (HasFatalFailure()) return;
     QString member;
     ASSERT_TRUE(driver().waitFor([&] {
         for (int m = 1; m < 45 && member.isEmpty(); ++m)
@@ -98,6 +109,27 @@ TEST_F(CircleTour, TheOwnersMemberManagementThenAMembersActions) {
     EXPECT_TRUE(driver().waitFor([&] {
         return driver().find(QStringLiteral("禁言")) || driver().find(QStringLiteral("拉黑"));
     })) << driver().describe().toStdString();
+}
+
+// Scrolled to its end, the member management shows each of 棋艺社's 46 members once: the peers'
+// three pages, the owner's row (on the second) on top.
+TEST_F(CircleTour, TheMemberManagementScrollsThroughEveryPage) {
+    openManagement();
+    if (HasFatalFailure()) return;
+    auto* manage = qobject_cast<GXCircleMemberManageController*>(driver().screen());
+    ASSERT_TRUE(manage);
+    ASSERT_TRUE(driver().waitFor([&] { return !manage->list()->rows().isEmpty(); }))
+        << driver().describe().toStdString();
+    // A text no row holds: the driver scrolls to the end and asks for more until nothing comes.
+    driver().scrollTo(QStringLiteral("no such member"));
+    const auto& rows = manage->list()->rows();
+    QSet<QString> codes;
+    for (const auto& member : rows) codes.insert(member->mdlCode);
+    EXPECT_EQ(rows.size(), 46);
+    EXPECT_EQ(codes.size(), 46) << "each member once";
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first()->role(), int(GXCircleMemberRole::Owner));
+    EXPECT_FALSE(manage->list()->hasMore());
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -1,6 +1,7 @@
 // The demo people are one record each: every module of the demo peers that names 小红, the
 // answering schoolmate or a circle member gives the same name and sex; a student sees 小红's
-// department, year and photo the same on her page, her post and in the chat.
+// department, year and photo the same on her page, her post and in the chat; a circle's member
+// pages follow one another to the last member, whether asked by GET or by POST.
 #include "chat/GXChatCell.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoPeople.h"
@@ -229,6 +230,48 @@ TEST(DemoPeople, CircleMembersHaveTheirOwnNamesEverywhere) {
     // No schoolmate of the user centre shares a circle member's name.
     for (int schoolmate = 0; schoolmate < peers::kKnownSchoolmates; ++schoolmate)
         EXPECT_FALSE(names.contains(peers::knownSchoolmateName(schoolmate)));
+}
+
+// A circle's member list walked page by page as the screens walk it (the member list GETs a next
+// page, the member management POSTs to it): each member once, every page on the list's own path.
+TEST(DemoPeople, CircleMemberPagesNameTheirOwnNextPage) {
+    if (!tourPeers()) GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    QNetworkAccessManager manager;
+    struct Walk {
+        const char* list;
+        QByteArray method;  // of the further pages
+        bool online;
+    };
+    const Walk walks[] = {
+        {"hostelCircleMemberList", "GET", false},
+        {"hostelCircleMemberList", "POST", false},
+        {"hostelCircleOnlineMemberList", "GET", true},
+        {"hostelCircleOnlineMemberList", "POST", true},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(std::string(walk.list) + " " + walk.method.toStdString());
+        const QString path = QStringLiteral("/sid/circleService/vid/") + QString::fromLatin1(walk.list);
+        const QUrlQuery fields{{"idCircle", "31"}};
+        QJsonObject data = ask(manager, "POST", path, "10001", fields).toObject();
+        QSet<QString> codes;
+        int rows = 0, pages = 1;
+        for (;;) {
+            for (const QJsonValue& row : data.value("list").toArray()) {
+                codes.insert(row.toObject().value("codeUser").toVariant().toString());
+                ++rows;
+                if (walk.online) EXPECT_EQ(row.toObject().value("isOnline").toInt(), 1);
+            }
+            const QString next = data.value("nextPage").toString();
+            if (next.isEmpty() || pages == 5) break;
+            EXPECT_TRUE(next.startsWith(path + "?")) << next.toStdString();
+            data = ask(manager, walk.method, next, "10001", walk.method == "POST" ? fields : QUrlQuery{})
+                       .toObject();
+            ++pages;
+        }
+        EXPECT_EQ(pages, 3);
+        EXPECT_EQ(codes.size(), rows) << "each member once";
+        if (!walk.online) EXPECT_EQ(rows, 46);
+    }
 }
 
 // The colour a head picture shows in its upper part (above the band across its middle).
