@@ -1,6 +1,7 @@
 // The member list in its three modes, the application list and the create/edit form against a
 // loopback peer: requests and titles per mode, the owner on top, who may act, operations that
 // overlap, the pending count written back to the circle page, the form's checks, upload and timings.
+#include "MemberScreensFixture.h"
 #include "RosterChatStore.h"
 #include "circlemodels/GXCircleMemberModel.h"
 #include "circles/CellForCircleManageMemberList.h"
@@ -59,20 +60,16 @@ namespace CAMPUS_TEST_FILE {
 
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
+using circle_member_test::screenMemberRow;
+using circle_member_test::screenPath;
 using testing_support::spinUntil;
 
 namespace {
-
-QString screenPath(const QString& url) { return QUrl(url).path(); }
 
 bool screenHasField(const HttpTestServer::Request& request, const QString& name) {
     for (const auto& field : request.formFields)
         if (field.first == name) return true;
     return false;
-}
-
-QJsonObject screenMemberRow(const QString& code, int role = 0) {
-    return QJsonObject{{"codeUser", code}, {"nameUser", "同学" + code}, {"isCircleCreator2", role}};
 }
 
 QStringList screenRowCodes(const GXCircleMemberListViewController* list) {
@@ -81,61 +78,7 @@ QStringList screenRowCodes(const GXCircleMemberListViewController* list) {
     return codes;
 }
 
-class CircleMemberScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(QStringLiteral("10001"));
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXScreenRegistry::resetForTesting();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
-    template <class T>
-    T* push(T* screen) {
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        return screen;
-    }
-    void closeAll() {
-        nav.reset();
-        flush();
-        for (pf::View* v : window->subviews()) v->deleteLater();
-        flush();
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
-    }
-
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
-};
+class CircleMemberScreensTest : public circle_member_test::MemberScreensFixture {};
 
 }  // namespace
 
@@ -724,112 +667,6 @@ TEST_F(CircleMemberScreensTest, LeavingAsksOnlyWithChanges) {
         EXPECT_NE(nav->topViewController(), form);
         closeAll();
     }
-}
-
-TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
-    const QString members = screenPath(GXServiceURLs::circleMembers());
-    const QString blacklist = screenPath(GXServiceURLs::circleBlackList());
-    const QString search = screenPath(GXServiceURLs::circleMemberSearching());
-    server.reply("POST", members,
-                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A"), screenMemberRow("O", 1),
-                                                           screenMemberRow("V", 2)}}}));
-    server.reply("POST", blacklist, Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
-    // The search answers late: the user has moved to the blacklist tab by then.
-    server.reply("POST", search,
-                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A")}}}).delay(300));
-    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
-    auto model = std::make_shared<GXCircleDetailModel>();
-    model->mdlMemberState = 5;  // a vice-owner
-    model->hasChatRoom = true;
-    auto* manage = new GXCircleMemberManageController();
-    manage->setCircleId("31");
-    manage->setDetailModel(model);
-    push(manage);
-    settle();
-    ASSERT_EQ(server.requestCount(), 1);
-    EXPECT_EQ(server.requests().first().formField("flagShutupFilter"), "1");
-    ASSERT_EQ(manage->list()->rows().size(), 3);
-    EXPECT_EQ(manage->list()->rows().first()->mdlCode, "O");
-    // A vice-owner opens no bar on the owner's or a vice-owner's row; two buttons on a member's.
-    for (int row = 0; row < 3; ++row) {
-        manage->didSelectRow(manage->table()->table(), {row, 0});
-        EXPECT_EQ(manage->heightForFooter(nullptr, row), manage->list()->rowAt(row)->mdlCode == "A" ? 45 : 0)
-            << row;
-        manage->didSelectRow(manage->table()->table(), {row, 0});
-    }
-
-    manage->searchBar()->txfield()->setText("A");
-    manage->searchBarTextDidChange(manage->searchBar());
-    manage->searchButtonClick();
-    manage->setIndex(1);
-    settle();
-    EXPECT_EQ(server.requests().last().path, blacklist);
-    EXPECT_TRUE(manage->list()->rows().isEmpty()) << "the late search stays in the members tab";
-    auto* empty = manage->cellForRow(manage->table()->table(), {0, 0});
-    EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty));
-    // Left to the table, as the rows it asks for are.
-    if (empty && !empty->parentWidget()) empty->setParent(manage->table()->table());
-    manage->setIndex(0);
-    EXPECT_EQ(manage->searchBar()->txfield()->text(), "A");
-    ASSERT_EQ(manage->list()->rows().size(), 1);
-
-    // Blacklisting the searched member takes it out of the results shown.
-    manage->didSelectRow(manage->table()->table(), {0, 0});
-    pf::View* bar = manage->viewForFooter(nullptr, 0);
-    ASSERT_TRUE(bar);
-    QStringList titles;
-    for (pf::View* v : bar->subviews())
-        if (auto* b = qobject_cast<pf::Button*>(v)) titles << b->title();
-    EXPECT_EQ(titles, QStringList({"禁言", "拉黑"}));
-    delete bar;
-    manage->operationButtonClick(GXCircleManageLists::Kind::Black, 0);
-    ASSERT_TRUE(manage->openAlert());
-    manage->openAlert()->tapButtonForTesting(1);
-    settle();
-    EXPECT_EQ(server.requests().last().formField("codeUser"), "A");
-    EXPECT_EQ(server.requests().last().formField("state"), "1");
-    EXPECT_TRUE(manage->list()->rows().isEmpty());
-    EXPECT_TRUE(toasts().contains("拉黑成功"));
-}
-
-TEST_F(CircleMemberScreensTest, ManagementClosesTheOpenRowGoingBackUpAndTapEndsTheKeyboard) {
-    QJsonArray rows;
-    for (int i = 0; i < 15; ++i) rows.append(screenMemberRow(QStringLiteral("M%1").arg(i)));
-    server.reply("POST", screenPath(GXServiceURLs::circleMembers()), Reply::ok(QJsonObject{{"list", rows}}));
-    auto model = std::make_shared<GXCircleDetailModel>();
-    model->mdlMemberState = 1;  // the owner
-    auto* manage = new GXCircleMemberManageController();
-    manage->setCircleId("31");
-    manage->setDetailModel(model);
-    push(manage);
-    settle();
-    ASSERT_EQ(manage->list()->rows().size(), 15);
-    pf::TableView* table = manage->table()->table();
-    // A row near the end opens; its bar lies below the visible part.
-    manage->didSelectRow(table, {12, 0});
-    ASSERT_EQ(manage->lists().openRow(), 12);
-    table->setContentOffset(QPointF(0, 200));
-    EXPECT_EQ(manage->lists().openRow(), 12) << "moving down keeps it";
-    table->setContentOffset(QPointF(0, 150));
-    EXPECT_EQ(manage->lists().openRow(), GXCircleManageLists::kNone);
-    // An open row whose bar is in view stays open going back up.
-    table->setContentOffset(QPointF(0, 0));
-    manage->didSelectRow(table, {1, 0});
-    table->setContentOffset(QPointF(0, 20));
-    table->setContentOffset(QPointF(0, 10));
-    EXPECT_EQ(manage->lists().openRow(), 1);
-
-    // The list's tap ends the search keyboard, and begins only while the field is editing.
-    pf::TapGestureRecognizer* tap = manage->keyboardTap();
-    ASSERT_TRUE(tap);
-    manage->searchBar()->txfield()->becomeFirstResponder();
-    ASSERT_TRUE(manage->searchBar()->txfield()->isEditing());
-    tap->fireForTesting();
-    EXPECT_FALSE(manage->searchBar()->txfield()->isEditing());
-    int fired = 0;
-    tap->addAction([&fired](pf::GestureRecognizer*) { ++fired; });
-    tap->fireForTesting();
-    EXPECT_EQ(fired, 0) << "rows stay tappable while the field is not editing";
 }
 
 namespace {
