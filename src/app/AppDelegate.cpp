@@ -112,9 +112,10 @@ AppDelegate::~AppDelegate() {
     }
     if (GXChatServices::shared().store == _chatStore.get()) GXChatServices::shared() = GXChatServices{};
     pf::Reachability::shared().stopNotifier();
-    // The window holds the views of the tab bar controller, which this object owns.
-    _window.reset();
+    // The controllers go while their views still stand in the window: their destructors let go of
+    // delegates and observers on those views (the tab bar controller takes its view along).
     delete _tabBarCtrl.data();
+    _window.reset();
 }
 
 AppDelegate* AppDelegate::app() {

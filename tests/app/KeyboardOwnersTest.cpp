@@ -118,6 +118,35 @@ TEST_F(KeyboardOwnersTest, AScreenDestroyedWhileAFieldEditsHearsNothingOnItsWayO
     }
 }
 
+// A screen that notes, as it goes, whether its view still stands.
+class ViewAtTheEndScreen : public pf::ViewController {
+public:
+    explicit ViewAtTheEndScreen(bool* viewStood) : _viewStood(viewStood) {}
+    ~ViewAtTheEndScreen() override { *_viewStood = !_seen.isNull(); }
+    void viewDidLoad() override { _seen = view(); }
+
+private:
+    bool* _viewStood;
+    QPointer<pf::View> _seen;
+};
+
+// The application's end takes its screens down while their views still stand: their destructors
+// let go of delegates on those views (the apply form's text view was reached after it went).
+TEST_F(KeyboardOwnersTest, TheApplicationsEndTakesScreensDownBeforeTheirViews) {
+    launchToTabs();
+    ASSERT_TRUE(delegate->currentNavController());
+    bool viewStood = false;
+    auto* screen = new ViewAtTheEndScreen(&viewStood);
+    delegate->currentNavController()->pushViewController(screen, false);
+    screen->view();
+    pushed<GXCircleApplyJoinViewController>("GXCircleApplyJoinViewController").make(*delegate);
+    clock.advance(500);
+    flush();
+    application.reset();
+    flush();
+    EXPECT_TRUE(viewStood);
+}
+
 }  // namespace keyboard_owners
 
 }  // namespace CAMPUS_TEST_FILE
