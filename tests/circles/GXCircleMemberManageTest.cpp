@@ -32,7 +32,21 @@ using circle_member_test::screenPath;
 
 namespace {
 
-class CircleMemberManageTest : public circle_member_test::MemberScreensFixture {};
+class CircleMemberManageTest : public circle_member_test::MemberScreensFixture {
+protected:
+    // Circle 31's member management, pushed for a member of that standing (1 the owner, 5 a
+    // vice-owner).
+    GXCircleMemberManageController* openManagement(int memberState, bool hasChatRoom = false) {
+        auto model = std::make_shared<GXCircleDetailModel>();
+        model->mdlMemberState = memberState;
+        model->hasChatRoom = hasChatRoom;
+        auto* manage = new GXCircleMemberManageController();
+        manage->setCircleId("31");
+        manage->setDetailModel(model);
+        push(manage);
+        return manage;
+    }
+};
 
 }  // namespace
 
@@ -48,13 +62,7 @@ TEST_F(CircleMemberManageTest, ManagementTabsSearchesAndOperations) {
     server.reply("POST", search,
                  Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A")}}}).delay(300));
     server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
-    auto model = std::make_shared<GXCircleDetailModel>();
-    model->mdlMemberState = 5;  // a vice-owner
-    model->hasChatRoom = true;
-    auto* manage = new GXCircleMemberManageController();
-    manage->setCircleId("31");
-    manage->setDetailModel(model);
-    push(manage);
+    auto* manage = openManagement(5, true);  // a vice-owner
     settle();
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().formField("flagShutupFilter"), "1");
@@ -106,12 +114,7 @@ TEST_F(CircleMemberManageTest, ManagementClosesTheOpenRowGoingBackUpAndTapEndsTh
     QJsonArray rows;
     for (int i = 0; i < 15; ++i) rows.append(screenMemberRow(QStringLiteral("M%1").arg(i)));
     server.reply("POST", screenPath(GXServiceURLs::circleMembers()), Reply::ok(QJsonObject{{"list", rows}}));
-    auto model = std::make_shared<GXCircleDetailModel>();
-    model->mdlMemberState = 1;  // the owner
-    auto* manage = new GXCircleMemberManageController();
-    manage->setCircleId("31");
-    manage->setDetailModel(model);
-    push(manage);
+    auto* manage = openManagement(1);  // the owner
     settle();
     ASSERT_EQ(manage->list()->rows().size(), 15);
     pf::TableView* table = manage->table()->table();
@@ -158,12 +161,7 @@ TEST_F(CircleMemberManageTest, ManagementScrollsThroughEveryPage) {
         return Reply::ok(data);
     };
     server.handle("POST", path, page);
-    auto model = std::make_shared<GXCircleDetailModel>();
-    model->mdlMemberState = 1;  // the owner
-    auto* manage = new GXCircleMemberManageController();
-    manage->setCircleId("31");
-    manage->setDetailModel(model);
-    push(manage);
+    auto* manage = openManagement(1);  // the owner
     settle();
     pf::TableView* table = manage->table()->table();
     for (int pages = 1; pages < 3; ++pages) {
