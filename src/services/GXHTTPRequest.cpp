@@ -278,19 +278,23 @@ void GXHTTPRequest::send() {
         }
         _reply = network.sendCustomRequest(request, _method.toLatin1(), multipart);
         multipart->setParent(_reply);
-    } else if (!_postBody.isEmpty() || !_postContentType.isEmpty()) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, _postContentType);
-        _reply = network.sendCustomRequest(request, _method.toLatin1(), _postBody);
-    } else if (_hasBody) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          "application/x-www-form-urlencoded; charset=utf-8");
-        _reply = network.sendCustomRequest(request, _method.toLatin1(), formEncode(_postFields));
+        // The network layer holds no more than this of the reply before it is read here, so a
+        // reply that streams faster than it is read waits on the socket instead of piling up in
+        // memory. (Set while the parts are still going out, it costs the connection its reuse.)
+        limitReplyReadBuffer(_reply, kReadBufferBytes);
+    } else if (!_postBody.isEmpty() || !_postContentType.isEmpty() || _hasBody) {
+        const bool raw = !_postBody.isEmpty() || !_postContentType.isEmpty();
+        request.setHeader(
+            QNetworkRequest::ContentTypeHeader,
+            raw ? _postContentType : QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+        auto* body = new RequestBody(raw ? _postBody : formEncode(_postFields));
+        _reply = network.sendCustomRequest(request, _method.toLatin1(), body);
+        body->setParent(_reply);
+        body->limitReplyOnceSent(_reply, kReadBufferBytes);
     } else {
         _reply = network.sendCustomRequest(request, _method.toLatin1());
+        limitReplyReadBuffer(_reply, kReadBufferBytes);
     }
-    // The network layer holds no more than this of the reply before it is read here, so a reply
-    // that streams faster than it is read waits on the socket instead of piling up in memory.
-    limitReplyReadBuffer(_reply, kReadBufferBytes);
     connect(_reply, &QNetworkReply::readyRead, this, &GXHTTPRequest::onReadyRead);
     connect(_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64) { stopIfOverLimit(received); });

@@ -1,15 +1,64 @@
 #pragma once
 
+#include <QIODevice>
 #include <QNetworkReply>
+#include <QPointer>
+
+#include <cstring>
+#include <functional>
 
 // Bounds what the network layer holds of a reply that this side has not read yet: once that much
 // waits, the connection stops reading from its socket until the reader catches up, so a reply that
 // streams faster than it is read stays on the wire instead of piling up in memory.
 //
-// The bound reaches the connection only once the request has started; a request with a body
-// starts on a later turn of its thread's loop, so the bound is set now and again on that turn.
+// When the bound reaches the connection matters: it must be there before the server can answer,
+// whatever this thread is busy with, and it must not come while the connection is still waiting
+// for the request's body (the connection is then not reused). A request without a body sets it
+// as the request starts (now and again on the request's first turn of the loop). A request with a
+// body sends it through a RequestBody, which sets the bound on the turn right after this thread
+// has handed the connection the body's last bytes: the server cannot answer before it has them.
 inline void limitReplyReadBuffer(QNetworkReply* reply, qint64 bytes) {
     reply->setReadBufferSize(bytes);
     QMetaObject::invokeMethod(
         reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
 }
+
+// A request body that tells when its last bytes have been taken (on the thread that sent it).
+class RequestBody final : public QIODevice {
+public:
+    explicit RequestBody(QByteArray data, QObject* parent = nullptr)
+        : QIODevice(parent), _data(std::move(data)) {
+        open(QIODevice::ReadOnly);
+    }
+    // Bounds the reply's unread part once the body is out (see above).
+    void limitReplyOnceSent(QNetworkReply* reply, qint64 bytes) {
+        QPointer<QNetworkReply> target(reply);
+        _drained = [target, bytes] {
+            if (!target) return;
+            QMetaObject::invokeMethod(
+                target.data(),
+                [target, bytes] {
+                    if (target) target->setReadBufferSize(bytes);
+                },
+                Qt::QueuedConnection);
+        };
+        if (_data.isEmpty()) limitReplyReadBuffer(reply, bytes);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return _data.size(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 from = pos();
+        const qint64 count = std::min<qint64>(max, _data.size() - from);
+        if (count <= 0) return from >= _data.size() ? -1 : 0;
+        std::memcpy(out, _data.constData() + from, size_t(count));
+        if (from + count >= _data.size() && _drained) std::exchange(_drained, nullptr)();
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _data;
+    std::function<void()> _drained;
+};

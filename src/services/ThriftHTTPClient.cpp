@@ -1,6 +1,7 @@
 #include "services/ThriftHTTPClient.h"
 
 #include "platform/Dispatcher.h"
+#include "services/ReplyReadBuffer.h"
 #include "services/ServiceAccess.h"
 #include "services/SessionGeneration.h"
 
@@ -143,7 +144,9 @@ void ThriftHTTPClient::flush() {
     };
     if (_session && _session->isEnded()) throw sessionEnded();
 
-    std::unique_ptr<QNetworkReply> reply(threadNetworkManager().post(request, body));
+    // The body goes before the reply, which reads it until its end.
+    RequestBody upload(body);
+    std::unique_ptr<QNetworkReply> reply(threadNetworkManager().post(request, &upload));
     // The session's end stops the exchange from the main thread: it posts the abort to this
     // thread's loop, and is forgotten before the reply goes.
     QNetworkReply* const running = reply.get();
@@ -160,6 +163,9 @@ void ThriftHTTPClient::flush() {
         }
     } forget{_session.get(), stopId};
     if (_session && _session->isEnded()) reply->abort();
+    // What streams in faster than this thread takes it waits on the socket instead of piling up
+    // in memory.
+    upload.limitReplyOnceSent(reply.get(), kReadBufferBytes);
     // The body is taken as it arrives, so no more than the limit (and one buffer) is ever held; a
     // reply announced or grown past the limit is stopped at once.
     QByteArray received;
@@ -189,16 +195,8 @@ void ThriftHTTPClient::flush() {
             reply->abort();
         });
         deadline.start(_deadlineMs);
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-            // A reply of announced length holds no more than that (one over the limit is stopped
-            // here); one without end is read through a bounded buffer, so that what streams faster
-            // than this thread takes it waits on the socket instead of piling up in memory. (A
-            // throttled reply frees its kept-alive connection a little late, so the replies that
-            // do not need it go without.)
-            if (!reply->header(QNetworkRequest::ContentLengthHeader).isValid())
-                reply->setReadBufferSize(kReadBufferBytes);
-            take();
-        });
+        // A reply announced over the limit is stopped as its head comes.
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, take);
         QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64) {
             if (!overLimit && !pastDeadline) stop(bytes);

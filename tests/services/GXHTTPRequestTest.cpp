@@ -633,6 +633,30 @@ TEST_F(GXHTTPRequestTest, NoReloginWithoutTheCheckOrStoredCredentialsNorForALogi
     }
 }
 
+// Requests one after another go over one kept-alive connection, with or without a body, however
+// long the pause between them (the bound on an unread reply must not cost the connection).
+TEST_F(GXHTTPRequestTest, RequestsInARowShareOneConnection) {
+    _server.reply("*", "/data", marked(0, 1, "fine"));
+    const struct {
+        const char* name;
+        bool form;
+    } kinds[] = {{"without a body", false}, {"with a form", true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (int i = 0; i < 10; ++i) {
+            Outcome outcome;
+            auto request = make("/data", outcome);
+            request->setNeedSessionCheck(false);
+            if (kind.form) request->setPostValue("1", "page");
+            run(*request, outcome);
+            EXPECT_EQ(outcome.completions, 1);
+            // Whatever the network thread still does after a reply has its time before the next.
+            QThread::msleep(30);
+        }
+    }
+    EXPECT_EQ(_server.acceptedConnections(), 1);
+}
+
 TEST_F(GXHTTPRequestTest, TransportFailureGoesToTheFailureBlockWithoutRelogin) {
     storeCredentials("student1", "campus123");
     _server.reply("GET", "/data", Reply::dropped());

@@ -59,14 +59,21 @@ TEST(ThriftHTTPClientConnectionTest, CallsInARowOnAThreadShareOneConnectionThatE
         QByteArray body;
     };
     const Call calls[] = {{"oEcho", "first"}, {"oCookie", "second"}, {"oEcho", "third"}, {"oEcho", "fourth"}};
+    // Ten rounds: a connection lost after some reply shows as a second one.
+    constexpr int kRounds = 10;
 
     QList<QByteArray> replies;
     std::vector<std::string> errors;
     QSemaphore called, released;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        for (const Call& call : calls) {
-            errors.emplace_back();
-            replies << exchange(server.serviceUrl(call.service), call.body, errors.back());
+        for (int round = 0; round < kRounds; ++round) {
+            for (const Call& call : calls) {
+                errors.emplace_back();
+                replies << exchange(server.serviceUrl(call.service), call.body, errors.back());
+                // Whatever the network thread still does after a reply has its time before the
+                // next call.
+                QThread::msleep(30);
+            }
         }
         called.release();
         released.acquire();  // the thread lives on while the test looks at its connection
@@ -74,13 +81,16 @@ TEST(ThriftHTTPClientConnectionTest, CallsInARowOnAThreadShareOneConnectionThatE
     worker->start();
     ASSERT_TRUE(called.tryAcquire(1, 60000));
 
-    for (size_t i = 0; i < std::size(calls); ++i) {
-        SCOPED_TRACE(calls[i].body.toStdString());
+    constexpr size_t kCalls = kRounds * std::size(calls);
+    ASSERT_EQ(errors.size(), kCalls);
+    for (size_t i = 0; i < kCalls; ++i) {
+        const Call& call = calls[i % std::size(calls)];
+        SCOPED_TRACE(call.body.toStdString());
         EXPECT_EQ(errors[i], "");
-        EXPECT_EQ(replies.value(qsizetype(i)), calls[i].body);
+        EXPECT_EQ(replies.value(qsizetype(i)), call.body);
     }
     const QList<peers::HttpTestServer::Request> requests = server.http().requests();
-    ASSERT_EQ(requests.size(), qsizetype(std::size(calls)));
+    ASSERT_EQ(requests.size(), qsizetype(kCalls));
     for (const peers::HttpTestServer::Request& request : requests) {
         SCOPED_TRACE(request.body.toStdString());
         EXPECT_FALSE(request.hasHeader("Cookie"));
@@ -175,6 +185,24 @@ TEST_F(EndlessReplyTest, AFloodReadSlowerThanItComesIsStoppedAtTheLimitHoldingNo
     EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
     if (memory.available()) EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
     // The server got rid of no more than the limit and what the sockets' kernel buffers take.
+    EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
+}
+
+// Likewise when the reply's head, and the flood behind it, come while the worker is busy: nothing of
+// it waits in this process beyond the bounded buffer.
+TEST_F(EndlessReplyTest, AFloodWhoseHeadComesWhileTheWorkerIsBusyPilesNothingUp) {
+    constexpr std::int32_t kLimit = 4 * 1024 * 1024;
+    server.http().reply("POST", "/service/oFlood", peers::HttpTestServer::Reply::flood().delay(100));
+    ThriftHTTPClient transport{QUrl(server.serviceUrl("oFlood")), kLimit};
+    call(transport);
+    ASSERT_TRUE(server.http().waitForRequests(1, 10000));
+    const testing_support::PeakMemory memory;
+    holdUpWorker(600);
+    const qint64 grownWhileBusy = memory.growthBytes();
+    EXPECT_GT(server.http().streamedBytes(), 0);
+    ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
+    EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
+    if (memory.available()) EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
     EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
 }
 
