@@ -54,7 +54,8 @@ void GXLoginFormController::loadView() {
     _scroll = new pf::ScrollView(content);
     _scroll->setBounces(true);
     _scroll->setContentSize(content.size());
-    _scroll->addGestureRecognizer(new pf::TapGestureRecognizer([this](auto*) { cancelKeyboard(); }));
+    _scroll->addGestureRecognizer(new pf::TapGestureRecognizer(
+        [this](pf::GestureRecognizer* tap) { tapBlank(tap->locationInView(_scroll)); }));
     view()->addSubview(_scroll);
 
     _container = new pf::View(QRectF(kFormBoxX, kFormBoxY, w - 2 * kFormBoxX, kFormBoxHeight));
@@ -155,6 +156,23 @@ void GXLoginFormController::registerButtonClicked() {
     resetScroll();
     cancelKeyboard();
     if (auto* nav = navigationController()) nav->pushViewController(new GXRegisterController(), true);
+}
+
+void GXLoginFormController::tapBlank(const QPointF& contentPoint) {
+    // Where the point lies once the form is back at rest, as the finger stays.
+    const QPointF resting = contentPoint - _scroll->contentOffset();
+    const bool moves = !_scroll->contentOffset().isNull() &&
+                       ((_txdEmail && _txdEmail->isEditing()) || (_txdPwd && _txdPwd->isEditing()));
+    cancelKeyboard();
+    if (!moves) return;
+    const auto lands = [&resting](pf::Button* button) {
+        return button && !button->isHidden() && button->isEnabled() && button->frame().contains(resting);
+    };
+    if (lands(_btnLogin)) {
+        loginButtonClicked();
+    } else if (lands(_btnForgetPwd)) {
+        forgetButtonClicked();
+    }
 }
 
 void GXLoginFormController::cancelKeyboard() {

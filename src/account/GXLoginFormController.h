@@ -58,6 +58,11 @@ protected:
     void resetScroll();
 
 private:
+    // A tap on the blank of the form: the keyboard goes and the form moves back down. Where that
+    // brings the login button or the link under the finger (the band the raised form left), the
+    // tap is theirs too: one tap ends the editing and presses what the student aimed at.
+    void tapBlank(const QPointF& contentPoint);
+
     pf::ImageView* _ivBackground = nullptr;
     pf::ScrollView* _scroll = nullptr;
     pf::View* _container = nullptr;

@@ -277,5 +277,52 @@ TEST_F(CampusLoginTest, OneTapOnLoginWhileAFieldIsEditedEndsTheEditingAndLogsIn)
     }
 }
 
+// The raised form leaves a band under the login button where the button rests once the editing
+// ends: a student who aims at the button there (where it stood before the editing began) gets one
+// tap that ends the editing and logs in. A tap on the blank elsewhere only ends the editing.
+TEST_F(CampusLoginTest, ATapWhereTheButtonRestsEndsTheEditingAndLogsIn) {
+    const struct {
+        const char* where;
+        double belowButton;  // points below the raised button's bottom edge
+        bool logsIn;
+    } cases[] = {{"the band's top", 2, true}, {"the band's bottom", 18, true}, {"far below", 120, false}};
+    window->show();
+    QWindow* pointer = window->windowHandle();
+    ASSERT_TRUE(pointer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        identity->lastCredential = {};
+        auto* screen = open();
+        for (pf::TextField* field : {screen->txdEmail(), screen->txdPwd()}) {
+            QTest::mouseClick(pointer, Qt::LeftButton, {},
+                              field->mapTo(window.get(), QPoint(field->width() / 2, field->height() / 2)));
+            clock.advance(400);
+            ASSERT_TRUE(field->isEditing());
+            QTest::keyClicks(field->findChild<QLineEdit*>(), field == screen->txdEmail()
+                                                                 ? QStringLiteral("20260001")
+                                                                 : QStringLiteral("demo123"));
+        }
+        ASSERT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+        pf::Button* button = screen->btnLogin();
+        const QPoint tap = button->mapTo(window.get(), QPoint(button->width() / 2, button->height())) +
+                           QPoint(0, int(c.belowButton));
+        QTest::mouseClick(pointer, Qt::LeftButton, {}, tap);
+        EXPECT_FALSE(screen->txdPwd()->isEditing());
+        clock.advance(400);
+        flush();
+        EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+        if (c.logsIn) {
+            EXPECT_TRUE(
+                testing_support::spinUntil([&] { return identity->lastCredential.value == "demo123"; }));
+            EXPECT_TRUE(testing_support::spinUntil([&] { return GXActivity::counter() == 0; }));
+        } else {
+            testing_support::spin();
+            EXPECT_EQ(identity->lastCredential.value, "");
+        }
+        clock.advance(3000);
+        flush();
+    }
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
