@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
@@ -50,13 +51,15 @@ public slots:
     }
 };
 
-// A session bus of the test's own: a dbus-daemon on a private socket, stopped at the end.
+// A session bus of the test's own: a dbus-daemon on a private socket in a folder of the test's
+// (the session configuration's own place is /tmp, whatever TMPDIR says), stopped at the end.
 class PrivateBus {
 public:
     PrivateBus() {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) return;
+        if (daemon.isEmpty() || !_socketDir.isValid()) return;
         _process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--address=unix:dir=") + _socketDir.path(),
                                 QStringLiteral("--print-address=1")});
         if (!_process.waitForStarted(5000)) return;
         testing_support::spinUntil([&] { return _process.canReadLine(); }, 10000);
@@ -64,8 +67,11 @@ public:
     }
     ~PrivateBus() {
         for (const QString& name : _names) QDBusConnection::disconnectFromBus(name);
-        _process.kill();
-        _process.waitForFinished(5000);
+        _process.terminate();
+        if (!_process.waitForFinished(5000)) {
+            _process.kill();
+            _process.waitForFinished(5000);
+        }
     }
     bool isUp() const { return !_address.isEmpty(); }
     QDBusConnection connect(const QString& name) {
@@ -74,6 +80,7 @@ public:
     }
 
 private:
+    QTemporaryDir _socketDir;
     QProcess _process;
     QString _address;
     QStringList _names;
