@@ -96,6 +96,23 @@ protected:
                             std::make_shared<::Identity::OIdentityServiceProcessor>(identity));
     }
     GXPlatformLoginController* open() { return show(new GXPlatformLoginController()); }
+    // A point of a view, in the window, from its top (0) to its bottom (1).
+    QPoint at(pf::View* view, double height) const {
+        return view->mapTo(window.get(), QPoint(view->width() / 2, int(view->height() * height)));
+    }
+    // Clicks into the account and then the password field through the window, as a pointer would,
+    // and types into each: the form is raised by the editing.
+    void typeIntoBothFields(GXPlatformLoginController* screen) {
+        for (pf::TextField* field : {screen->txdEmail(), screen->txdPwd()}) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(field, 0.5));
+            clock.advance(400);
+            ASSERT_TRUE(field->isEditing());
+            QTest::keyClicks(field->findChild<QLineEdit*>(), field == screen->txdEmail()
+                                                                 ? QStringLiteral("20260001")
+                                                                 : QStringLiteral("demo123"));
+        }
+        ASSERT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+    }
     void login(GXPlatformLoginController* screen, const QString& account = "20260001",
                const QString& password = "demo123") {
         screen->txdEmail()->setText(account);
@@ -246,18 +263,7 @@ TEST_F(CampusLoginTest, OneTapOnLoginWhileAFieldIsEditedEndsTheEditingAndLogsIn)
                                         << (c.editingEndsWhileHeld ? ", editing ends while held" : ""));
         identity->lastCredential = {};
         auto* screen = open();
-        const auto at = [&](pf::View* view, double height) {
-            return view->mapTo(window.get(), QPoint(view->width() / 2, int(view->height() * height)));
-        };
-        for (pf::TextField* field : {screen->txdEmail(), screen->txdPwd()}) {
-            QTest::mouseClick(pointer, Qt::LeftButton, {}, at(field, 0.5));
-            clock.advance(400);
-            ASSERT_TRUE(field->isEditing());
-            QTest::keyClicks(field->findChild<QLineEdit*>(), field == screen->txdEmail()
-                                                                 ? QStringLiteral("20260001")
-                                                                 : QStringLiteral("demo123"));
-        }
-        ASSERT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+        ASSERT_NO_FATAL_FAILURE(typeIntoBothFields(screen));
 
         const QPoint tap = at(screen->btnLogin(), c.height);
         QTest::mousePress(pointer, Qt::LeftButton, {}, tap);
@@ -293,19 +299,9 @@ TEST_F(CampusLoginTest, ATapWhereTheButtonRestsEndsTheEditingAndLogsIn) {
         SCOPED_TRACE(c.where);
         identity->lastCredential = {};
         auto* screen = open();
-        for (pf::TextField* field : {screen->txdEmail(), screen->txdPwd()}) {
-            QTest::mouseClick(pointer, Qt::LeftButton, {},
-                              field->mapTo(window.get(), QPoint(field->width() / 2, field->height() / 2)));
-            clock.advance(400);
-            ASSERT_TRUE(field->isEditing());
-            QTest::keyClicks(field->findChild<QLineEdit*>(), field == screen->txdEmail()
-                                                                 ? QStringLiteral("20260001")
-                                                                 : QStringLiteral("demo123"));
-        }
-        ASSERT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+        ASSERT_NO_FATAL_FAILURE(typeIntoBothFields(screen));
         pf::Button* button = screen->btnLogin();
-        const QPoint tap = button->mapTo(window.get(), QPoint(button->width() / 2, button->height())) +
-                           QPoint(0, int(c.belowButton));
+        const QPoint tap = at(button, 1) + QPoint(0, int(c.belowButton));
         QTest::mouseClick(pointer, Qt::LeftButton, {}, tap);
         EXPECT_FALSE(screen->txdPwd()->isEditing());
         clock.advance(400);

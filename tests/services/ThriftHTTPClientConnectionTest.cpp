@@ -168,42 +168,42 @@ TEST_F(EndlessReplyTest, ATricklingReplyEndsAtTheCallDeadline) {
     EXPECT_GT(server.http().streamedBytes(), 10);
 }
 
+// A flood met while the worker is held up is stopped at the limit, holding no more meanwhile than
+// the bounded buffer: whether its head came before the hold or comes during it.
 TEST_F(EndlessReplyTest, AFloodReadSlowerThanItComesIsStoppedAtTheLimitHoldingNoMore) {
     constexpr std::int32_t kLimit = 4 * 1024 * 1024;
-    // The body starts while the worker is busy with something else for a moment (its headers came
-    // well before).
-    server.http().reply("POST", "/service/oFlood", peers::HttpTestServer::Reply::flood().bodyAfter(300));
-    ThriftHTTPClient transport{QUrl(server.serviceUrl("oFlood")), kLimit};
-    call(transport);
-    ASSERT_TRUE(server.http().waitForRequests(1, 10000));
-    QThread::msleep(150);
-    const testing_support::PeakMemory memory;
-    holdUpWorker(600);
-    const qint64 grownWhileBusy = memory.growthBytes();
-    EXPECT_GT(server.http().streamedBytes(), 0);
-    ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
-    EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
-    if (memory.available()) EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
-    // The server got rid of no more than the limit and what the sockets' kernel buffers take.
-    EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
-}
-
-// Likewise when the reply's head, and the flood behind it, come while the worker is busy: nothing of
-// it waits in this process beyond the bounded buffer.
-TEST_F(EndlessReplyTest, AFloodWhoseHeadComesWhileTheWorkerIsBusyPilesNothingUp) {
-    constexpr std::int32_t kLimit = 4 * 1024 * 1024;
-    server.http().reply("POST", "/service/oFlood", peers::HttpTestServer::Reply::flood().delay(100));
-    ThriftHTTPClient transport{QUrl(server.serviceUrl("oFlood")), kLimit};
-    call(transport);
-    ASSERT_TRUE(server.http().waitForRequests(1, 10000));
-    const testing_support::PeakMemory memory;
-    holdUpWorker(600);
-    const qint64 grownWhileBusy = memory.growthBytes();
-    EXPECT_GT(server.http().streamedBytes(), 0);
-    ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
-    EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
-    if (memory.available()) EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
-    EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
+    using Reply = peers::HttpTestServer::Reply;
+    const struct {
+        const char* name;
+        const char* service;
+        Reply reply;
+        int headStartMs;  // how long after the request the worker is held up
+    } cases[] = {
+        {"the body comes during the hold, the head well before", "oFloodLate", Reply::flood().bodyAfter(300),
+         150},
+        {"the head and the flood come during the hold", "oFloodAtOnce", Reply::flood().delay(100), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.http().reply("POST", QStringLiteral("/service/") + c.service, c.reply);
+        const qint64 streamedBefore = server.http().streamedBytes();
+        const int requestsBefore = server.http().requestCount();
+        type = -1;
+        ThriftHTTPClient transport{QUrl(server.serviceUrl(c.service)), kLimit};
+        call(transport);
+        ASSERT_TRUE(server.http().waitForRequests(requestsBefore + 1, 10000));
+        QThread::msleep(c.headStartMs);
+        const testing_support::PeakMemory memory;
+        holdUpWorker(600);
+        const qint64 grownWhileBusy = memory.growthBytes();
+        EXPECT_GT(server.http().streamedBytes() - streamedBefore, 0);
+        ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
+        EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
+        if (memory.available())
+            EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
+        // The server got rid of no more than the limit and what the sockets' kernel buffers take.
+        EXPECT_LT(server.http().streamedBytes() - streamedBefore, kLimit + 16 * 1024 * 1024);
+        worker->wait();
+    }
 }
 
 // A loopback port whose listener takes no connection: its one-place queue is filled, so a further
