@@ -4,8 +4,10 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 // Bounds what the network layer holds of a reply that this side has not read yet: once that much
 // waits, the connection stops reading from its socket until the reader catches up, so a reply that
@@ -42,7 +44,8 @@ public:
                 },
                 Qt::QueuedConnection);
         };
-        if (_data.isEmpty()) limitReplyReadBuffer(reply, bytes);
+        // Nothing to wait for: an empty body, or one already taken.
+        if (_data.isEmpty() || _taken) std::exchange(_drained, nullptr)();
     }
     bool isSequential() const override { return false; }
     qint64 size() const override { return _data.size(); }
@@ -53,7 +56,10 @@ protected:
         const qint64 count = std::min<qint64>(max, _data.size() - from);
         if (count <= 0) return from >= _data.size() ? -1 : 0;
         std::memcpy(out, _data.constData() + from, size_t(count));
-        if (from + count >= _data.size() && _drained) std::exchange(_drained, nullptr)();
+        if (from + count >= _data.size()) {
+            _taken = true;
+            if (_drained) std::exchange(_drained, nullptr)();
+        }
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -61,4 +67,5 @@ protected:
 private:
     QByteArray _data;
     std::function<void()> _drained;
+    bool _taken = false;
 };
