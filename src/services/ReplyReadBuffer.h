@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 // Bounds what the network layer holds of a reply that this side has not read yet: once that much
@@ -32,20 +31,12 @@ public:
         : QIODevice(parent), _data(std::move(data)) {
         open(QIODevice::ReadOnly);
     }
-    // Bounds the reply's unread part once the body is out (see above).
+    // Bounds the reply's unread part once the body is out (see above): at once when there is
+    // nothing left to wait for (an empty body, or one already taken).
     void limitReplyOnceSent(QNetworkReply* reply, qint64 bytes) {
-        QPointer<QNetworkReply> target(reply);
-        _drained = [target, bytes] {
-            if (!target) return;
-            QMetaObject::invokeMethod(
-                target.data(),
-                [target, bytes] {
-                    if (target) target->setReadBufferSize(bytes);
-                },
-                Qt::QueuedConnection);
-        };
-        // Nothing to wait for: an empty body, or one already taken.
-        if (_data.isEmpty() || _taken) std::exchange(_drained, nullptr)();
+        _reply = reply;
+        _bound = bytes;
+        if (_data.isEmpty() || _taken) boundReply();
     }
     bool isSequential() const override { return false; }
     qint64 size() const override { return _data.size(); }
@@ -56,16 +47,22 @@ protected:
         const qint64 count = std::min<qint64>(max, _data.size() - from);
         if (count <= 0) return from >= _data.size() ? -1 : 0;
         std::memcpy(out, _data.constData() + from, size_t(count));
-        if (from + count >= _data.size()) {
-            _taken = true;
-            if (_drained) std::exchange(_drained, nullptr)();
-        }
+        if (from + count >= _data.size() && !std::exchange(_taken, true)) boundReply();
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // On the sending thread's next turn (dropped if the reply goes first).
+    void boundReply() {
+        if (!_reply) return;
+        QMetaObject::invokeMethod(
+            _reply.data(), [reply = _reply.data(), bytes = _bound] { reply->setReadBufferSize(bytes); },
+            Qt::QueuedConnection);
+    }
+
     QByteArray _data;
-    std::function<void()> _drained;
+    QPointer<QNetworkReply> _reply;
+    qint64 _bound = 0;
     bool _taken = false;
 };
