@@ -232,7 +232,8 @@ QString AppDelegate::chatStoreProblemText(ChatStoreProblem problem, bool persist
         case ChatStoreProblem::DiskFull:
             return QStringLiteral("手机存储空间不足，新消息暂时无法保存");
         case ChatStoreProblem::UpgradeWaitingForSpace:
-            return QStringLiteral("手机存储空间不足，聊天记录升级完成前新消息暂时无法保存");
+            // The history is in the old file, which cannot be read until the upgrade is done.
+            return QStringLiteral("手机存储空间不足，聊天记录升级完成前无法查看，新消息暂时无法保存");
         case ChatStoreProblem::SetAside:
             return QStringLiteral("聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中");
         case ChatStoreProblem::HeldElsewhere:

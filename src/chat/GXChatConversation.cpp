@@ -22,8 +22,8 @@ bool GXChatConversation::load() {
     _restData.clear();
     _loadFailed = false;
     if (!_store || !_partner) return false;
-    std::optional<QList<ChatMsg>> read = QList<ChatMsg>();
-    if (_partner->rowId) read = _store->loadPrivateHistory(*_partner);
+    // A partner with no row has no history, unless the store is off its file (which fails the read).
+    std::optional<QList<ChatMsg>> read = _store->loadPrivateHistory(*_partner);
     // An unread history is no empty one: nothing is downloaded into a store that failed.
     if (!read) {
         _loadFailed = true;
@@ -145,8 +145,7 @@ void GXChatConversation::deleteMedia(const ChatMsg& message) {
 
 void GXChatConversation::clearAll() {
     if (!_store || !_partner) return;
-    std::optional<QList<ChatMsg>> read = QList<ChatMsg>();
-    if (_partner->rowId) read = _store->loadPrivateHistory(*_partner);
+    std::optional<QList<ChatMsg>> read = _store->loadPrivateHistory(*_partner);
     // What could not be read is not marked cleared.
     if (!read) return;
     const QList<ChatMsg>& all = *read;

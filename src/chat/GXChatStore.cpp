@@ -75,6 +75,12 @@ bool GXChatStore::commitBatch() {
     return committed;
 }
 
+bool GXChatStore::offFile(const char* what) const {
+    if (_persistent) return false;
+    qCDebug(lcChatStore) << what << "failed: the store is not on its file";
+    return true;
+}
+
 bool GXChatStore::canWrite() {
     // A damaged file takes nothing more: it is set aside first.
     if (_transactionDepth > 0 || _damaged) return false;
@@ -241,6 +247,7 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
 
 std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::selectChatters(const QString& tail,
                                                                            const QVariantList& values) {
+    if (offFile("fetching conversations")) return std::nullopt;
     QList<std::shared_ptr<Chatter>> found;
     writeHeld();
     QSqlQuery& query =
@@ -498,6 +505,8 @@ bool GXChatStore::removeLatestMessage(const Chatter& chatter) {
 // --- ChatStoreAccess ---
 
 std::optional<QList<std::shared_ptr<ChatPartnerRecord>>> GXChatStore::fetchChatters(const QString& code) {
+    // Off its file the store cannot say whether the partner is known.
+    if (offFile("fetching partners")) return std::nullopt;
     QList<std::shared_ptr<ChatPartnerRecord>> found;
     // New rows not written yet answer too, so a look-up right after an insert finds it.
     for (const auto& chatter : _unsaved) {

@@ -34,8 +34,9 @@ struct sqlite3;
 //
 // When the file cannot be used now (a full disk stops its upgrade, another process holds it, even
 // a new file cannot be made) the store is an empty one in memory that refuses every write, so that
-// nothing counts as kept that is not in the file (the chat server keeps the messages); canWrite()
-// tries the file again.
+// nothing counts as kept that is not in the file (the chat server keeps the messages), and whose
+// reads of conversations and histories fail: the history is in the file, and an empty answer would
+// say there is none. canWrite() tries the file again.
 //
 // A transaction or batch that is rolled back leaves memory as the file is: the conversations it
 // wrote read again as stored, and one it made has no row id any more.
@@ -99,7 +100,7 @@ public:
     // nothing (the store keeps the remembered rows in step with its own writes).
     std::shared_ptr<Chatter> conversation(const QString& partner, const QString& owner);
     // The owner's conversations but the room relay's, latest activity first (no time last); none
-    // when the file could not be read.
+    // when the file could not be read (or the store is not on it).
     std::optional<QList<std::shared_ptr<Chatter>>> loadConversationList(const QString& owner);
     QList<std::shared_ptr<Chatter>> conversationList(const QString& owner) {
         return loadConversationList(owner).value_or(QList<std::shared_ptr<Chatter>>());
@@ -134,13 +135,15 @@ public:
     // The own message sent under the stanza id, or none.
     std::optional<ChatMsg> messageByStanzaId(const QString& stanzaId, const QString& senderId);
     // Messages of the conversation with an empty m_circleId, oldest first (m_recvTime, then the
-    // order they were stored in); none when the file could not be read (what a screen shows).
+    // order they were stored in); none when the file could not be read or the store is not on it
+    // (what a screen shows), also for a conversation that has no row yet.
     std::optional<QList<ChatMsg>> loadPrivateHistory(const Chatter& chatter);
     // The same, a failed read as an empty list (for work that only acts on what it finds).
     QList<ChatMsg> privateHistory(const Chatter& chatter) {
         return loadPrivateHistory(chatter).value_or(QList<ChatMsg>());
     }
-    // The room's messages, oldest first; none when the file could not be read.
+    // The room's messages, oldest first; none when the file could not be read or the store is not
+    // on it.
     std::optional<QList<ChatMsg>> loadRoomHistory(const QString& circleId);
     QList<ChatMsg> roomHistory(const QString& circleId) {
         return loadRoomHistory(circleId).value_or(QList<ChatMsg>());
@@ -227,6 +230,8 @@ private:
     void idleCheckpointDue();
     // Whether the failure of a read says the file is damaged.
     bool readFailed(const QSqlQuery& query, const char* what);
+    // A read the store cannot answer from its file: true (logged) while the store is not on it.
+    bool offFile(const char* what) const;
     // Runs a prepared statement; a failure is logged and noted (noteFailure()).
     bool exec(QSqlQuery& query, const char* what);
     bool prepareSchema();

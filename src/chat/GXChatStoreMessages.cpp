@@ -257,6 +257,8 @@ std::optional<ChatMsg> GXChatStore::messageByStanzaId(const QString& stanzaId, c
 }
 
 std::optional<QList<ChatMsg>> GXChatStore::loadPrivateHistory(const Chatter& chatter) {
+    // Off its file even a conversation with no row may have a history there.
+    if (offFile("fetching a conversation")) return std::nullopt;
     QList<ChatMsg> found;
     if (chatter.rowId == 0) return found;
     QSqlQuery query(database());
@@ -271,6 +273,7 @@ std::optional<QList<ChatMsg>> GXChatStore::loadPrivateHistory(const Chatter& cha
 }
 
 std::optional<QList<ChatMsg>> GXChatStore::loadRoomHistory(const QString& circleId) {
+    if (offFile("fetching a room")) return std::nullopt;
     QList<ChatMsg> found;
     QSqlQuery query(database());
     query.prepare(
