@@ -1,9 +1,9 @@
 // The chat spine against its floors, in one run:
 //  1. 10,000 incoming private messages through the real receive path next to raw SQLite inserts of
-//     the same count (WAL, one transaction per row). Target: at least 0.6x over the TLS stream.
-//     The path is the whole one: a chat server on loopback (StreamFloodServer) writes the messages
-//     down a TLS stream as fast as the socket takes them; the session decrypts, parses, routes and
-//     stores them and acknowledges each one once it is committed. Done when every receipt is back.
+//     the same count (WAL, one transaction per row, at the store's synchronous setting). Target: at least
+//     0.6x over the TLS stream. The path is the whole one: a chat server on loopback (StreamFloodServer)
+//     writes the messages down a TLS stream as fast as the socket takes them; the session decrypts, parses,
+//     routes and stores them and acknowledges each one once it is committed. Done when every receipt is back.
 //     The router is also called directly in bursts of 1, 10 and 100 messages per loop turn: that
 //     shows what a commit costs. Targets: at least 0.9x in bursts of 100 and 0.3x in bursts of 1.
 //  2. Two chat sessions exchanging 2,000 messages through a local prosody (TLS, stream management)
@@ -157,7 +157,8 @@ qint64 rawInserts(const QString& folder, int run) {
         db.open();
         QSqlQuery q(db);
         q.exec("PRAGMA journal_mode=WAL");
-        q.exec("PRAGMA synchronous=NORMAL");
+        // At the store's durability: the ratio compares commits that promise the same.
+        q.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(GXChatStore::kSynchronous)));
         q.exec("CREATE TABLE m (id INTEGER PRIMARY KEY, sender TEXT, content TEXT, t INTEGER, stanza TEXT)");
         QElapsedTimer timer;
         timer.start();

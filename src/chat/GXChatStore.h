@@ -52,6 +52,13 @@ class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
     static constexpr int kSchemaVersion = 6;
+    // What a commit waits for (SQLite's synchronous setting). In WAL mode FULL writes the log
+    // through to the disk at every commit, so a commit survives a power cut or an OS crash; NORMAL
+    // writes it through only at checkpoints, so the last commits before such a crash may vanish
+    // (a crash of the process alone loses nothing either way). A received message is acknowledged
+    // to the server, and its receipt sent, after its commit: the server forgets what it was told is
+    // stored, so the commit must outlast a power cut.
+    static constexpr char kSynchronous[] = "FULL";
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);

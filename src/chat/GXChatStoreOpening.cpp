@@ -281,7 +281,7 @@ bool GXChatStore::prepareSchema() {
     // first) would be written in front of them: the log is written into the file, and emptied,
     // before any is.
     if (std::exchange(_logCutShort, false)) query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(kSynchronous)));
     query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
         _openFailure = resultCode(query.lastError());

@@ -4,6 +4,8 @@
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXChatStreamLoader.h"
+#include "chat/GXGlooxChatStream.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Clock.h"
@@ -32,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -1097,6 +1100,121 @@ TEST_F(GXXMPPChatSessionTest, UnknownRequestsAreTakenAsHandledWithoutAnErrorRepl
 }
 
 }  // namespace
+
+// Told of every acknowledgement a watched stream is to give the server (handled: how many messages it
+// covers, receipt empty) and every receipt, at the moment it is asked to send it.
+std::function<void(const QString& receipt, int handled)> streamWatch;
+
+// The gloox stream, with what it is asked to acknowledge or receipt told to streamWatch first.
+class WatchedStream final : public GXChatStream {
+public:
+    explicit WatchedStream(GXChatStream* inner) : _inner(inner) {}
+    void connectToHost(const QString& host, quint16 port, const QString& user, const QString& resource,
+                       const QString& password) override {
+        _inner->connectToHost(host, port, user, resource, password);
+    }
+    void disconnectFromHost() override { _inner->disconnectFromHost(); }
+    State state() const override { return _inner->state(); }
+    QString jid() const override { return _inner->jid(); }
+    QString username() const override { return _inner->username(); }
+    bool streamManaged() const override { return _inner->streamManaged(); }
+    bool resumable() const override { return _inner->resumable(); }
+    void requestAcknowledgement() override { _inner->requestAcknowledgement(); }
+    void handled(const QList<int>& sequences, bool kept) override {
+        if (kept && !sequences.isEmpty() && streamWatch) streamWatch(QString(), int(sequences.size()));
+        _inner->handled(sequences, kept);
+    }
+    int heldBack() const override { return _inner->heldBack(); }
+    int sendMessage(const QString& to, const QString& body, const QString& id) override {
+        return _inner->sendMessage(to, body, id);
+    }
+    void sendReceipt(const QString& to, const QString& id) override {
+        if (streamWatch) streamWatch(id, 0);
+        _inner->sendReceipt(to, id);
+    }
+    void sendPresence(Presence presence) override { _inner->sendPresence(presence); }
+    void holdWrites() override { _inner->holdWrites(); }
+    void releaseWrites() override { _inner->releaseWrites(); }
+
+private:
+    std::unique_ptr<GXChatStream> _inner;
+};
+
+GXChatStream* makeWatchedStream(const GXChatStream::Settings& settings) {
+    return new WatchedStream(GXGlooxChatStream::create(settings));
+}
+
+// A message counts as stored for its sender (its receipt) and for the server (the handled count it
+// is acknowledged by) only once the commit that keeps it survives a power cut: at each of them the
+// store's own connection is out of its batch and commits at the durable setting (FULL: the log is
+// written through to the disk at every commit; NORMAL would leave the last commits to the next
+// checkpoint).
+TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyAfterADurableCommit) {
+    constexpr int kMessages = 40;
+    struct Out {
+        QString receipt;  // empty: an acknowledgement
+        int handled;      // the messages it covers
+        QString synchronous;
+        bool inBatch;
+        bool stored;
+    };
+    QList<Out> out;
+    auto target = newApp("durable");
+    auto sender = newApp("durable");
+    const QString senderCode = sender->inbox.currentUser();
+    // The watch ends before the apps go (their sessions' last commits are not looked at).
+    const std::unique_ptr<void, void (*)(void*)> endWatch(&out, [](void*) { streamWatch = nullptr; });
+    streamWatch = [&](const QString& receipt, int handled) {
+        QSqlQuery query(target->store.database());
+        const QString synchronous =
+            query.exec("PRAGMA synchronous") && query.next() ? query.value(0).toString() : "failed";
+        query.finish();
+        out.append({receipt, handled, synchronous, target->store.inBatch(),
+                    receipt.isEmpty() || target->store.messageByStanzaId(receipt, senderCode).has_value()});
+    };
+    GXChatStreamLoader::useLinked(&makeWatchedStream);
+    target->session.setupStream();
+    target->session.connect();
+    GXChatStreamLoader::useLinked(&GXGlooxChatStream::create);
+    sender->login();
+    ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && sender->session.isOnline(); }));
+    ASSERT_TRUE(target->session.streamManaged());
+
+    // Each asks for a receipt, as the other chat clients' messages do.
+    QStringList ids;
+    for (int i = 0; i < kMessages; ++i) {
+        ids << QString("durable-%1").arg(i);
+        auto* message = new gloox::Tag("message");
+        message->addAttribute("type", "chat");
+        message->addAttribute("id", ids.last().toStdString());
+        message->addAttribute("to", target->session.jid().toStdString());
+        new gloox::Tag(message, "body",
+                       GXChatBody::toText(GXChatBody::privateMessage("1", ids.last(), {}, {})).toStdString());
+        new gloox::Tag(message, "request", "xmlns", gloox::XMLNS_RECEIPTS);
+        sender->session.client()->send(message);  // the client owns the tag
+        // Bursts of a few messages a loop turn: some batches keep one message, some several.
+        if (i % 7 == 6) QCoreApplication::processEvents();
+    }
+    const auto receipts = [&] {
+        QStringList seen;
+        for (const Out& o : out) {
+            if (!o.receipt.isEmpty()) seen << o.receipt;
+        }
+        return seen;
+    };
+    ASSERT_TRUE(spinUntil([&] { return receipts().size() == kMessages; }, 20000)) << receipts().size();
+    EXPECT_EQ(receipts(), ids);
+    int acknowledged = 0;
+    for (const Out& o : out) {
+        SCOPED_TRACE(o.receipt.isEmpty() ? QString("an acknowledgement").toStdString()
+                                         : ("the receipt of " + o.receipt).toStdString());
+        acknowledged += o.handled;
+        EXPECT_EQ(o.synchronous, QString("2"));  // FULL
+        EXPECT_FALSE(o.inBatch);
+        EXPECT_TRUE(o.stored);
+    }
+    EXPECT_EQ(acknowledged, kMessages);
+}
 
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
