@@ -13,6 +13,7 @@
 #include "support/ScreenToasts.h"
 
 #include "../chat/FullDisk.h"
+#include "../chat/OldChatStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,6 +330,17 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
         EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{diskFull});
         delegate->chatMessagesNotSaved();
         EXPECT_TRUE(testing_support::takeToasts(*delegate->window()).isEmpty());
+        application.reset();
+        flush();
+
+        // A store of an older build whose upgrade waits for room: its history cannot be viewed
+        // until the upgrade is done, and new messages wait on the server.
+        disk.setFull(false);
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + suffix);
+        writeVersion4Layout(path, "old store");
+        disk.setFull(true);
+        EXPECT_EQ(reopen(), QStringList{"手机存储空间不足，聊天记录升级完成前无法查看，新消息暂时无法保存"});
+        EXPECT_FALSE(delegate->managedObjectContext()->isPersistent());
         application.reset();
         flush();
     }
