@@ -12,7 +12,6 @@
 #include "support/ScreenToasts.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <functional>
 
@@ -86,7 +85,7 @@ TEST_F(ChatStoreOffFileTest, AStoreOffItsFileSaysItsHistoryCouldNotBeReadUntilTh
         ChatStoreProblem problem;
         std::function<void()> makeUnreachable;
         std::function<void()> giveBack;
-        // What the tab lists once the file is back.
+        // What the tab lists and the conversation shows once the file is back.
         QStringList listedAfter;
         int historyAfter;
     } rows[] = {
@@ -138,6 +137,9 @@ TEST_F(ChatStoreOffFileTest, AStoreOffItsFileSaysItsHistoryCouldNotBeReadUntilTh
         EXPECT_EQ(testing_support::takeToasts(*window), QStringList{unread});
         EXPECT_EQ(chat->table()->numberOfSections(), 0);
         EXPECT_EQ(server.requestCount(kHistory), 0);
+        // A room's history and a partner's look-up fail alike.
+        EXPECT_FALSE(off.loadRoomHistory("c7"));
+        EXPECT_FALSE(off.fetchChatters("u1"));
         nav->popToViewController(tab, false);
         flush();
 
@@ -148,8 +150,8 @@ TEST_F(ChatStoreOffFileTest, AStoreOffItsFileSaysItsHistoryCouldNotBeReadUntilTh
         EXPECT_EQ(listed(), row.listedAfter);
         chat = openConversation();
         ASSERT_TRUE(chat);
-        EXPECT_EQ(chat->conversation()->loadFailed(), false);
-        if (row.historyAfter > 0) EXPECT_EQ(chat->table()->numberOfSections(), row.historyAfter);
+        EXPECT_FALSE(chat->conversation()->loadFailed());
+        EXPECT_EQ(chat->table()->numberOfSections(), row.historyAfter);
         EXPECT_TRUE(testing_support::takeToasts(*window).isEmpty());
         nav->popToViewController(tab, false);
         flush();
