@@ -4,7 +4,7 @@
 // time (its 99th percentile, beside the plain list's). Prints the figures and exits 1 when the
 // first frame takes more than 3 times the plain list's or a scrolled frame's p99 passes 16.7 ms.
 #include "home/NewsCell.h"
-#include "interfaces/content/News.h"
+#include "home/NewsItem.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/Render.h"
@@ -33,13 +33,12 @@ class NewsSource final : public GXPullRefreshTableViewDelegate {
 public:
     explicit NewsSource(int count) {
         for (int i = 0; i < count; ++i) {
-            auto basic = std::make_shared<NewsTNewsBasic>();
-            basic->setTitle("校园新闻第" + std::to_string(i) + "条：图书馆延长开放时间");
-            basic->setSummary(std::string("新馆提供三千个阅览座位，开放时间延长至晚上十一点。"));
-            basic->setTimePublish(1789000000000LL - i * 60000LL);
-            auto item = std::make_shared<NewsTNews>();
-            item->setId0(i + 1);
-            item->setBasicInfo(basic);
+            auto item = std::make_shared<NewsItem>();
+            item->id = i + 1;
+            item->hasBasic = true;
+            item->title = QStringLiteral("校园新闻第%1条：图书馆延长开放时间").arg(i);
+            item->summary = QStringLiteral("新馆提供三千个阅览座位，开放时间延长至晚上十一点。");
+            item->timePublish = 1789000000000LL - i * 60000LL;
             _items.push_back(item);
         }
     }
@@ -53,7 +52,7 @@ public:
     double heightForRow(pf::TableView*, const pf::IndexPath&) override { return kRowHeight; }
 
 private:
-    std::vector<std::shared_ptr<NewsTNews>> _items;
+    std::vector<std::shared_ptr<NewsItem>> _items;
 };
 
 double p99(std::vector<double> samples) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The include check of a feature library's sources: fails when a source includes another feature,
-# or when a screen includes the wire (the HTTP layer, JSON reading, SQL or gloox). The build runs it
-# on every feature library before compiling it (docs/layers.md, "Features never include each
-# other" and "Screens and the wire").
+# or when a screen includes the wire (the HTTP layer, the Thrift structures, JSON reading, SQL or
+# gloox). The build runs it on every feature library before compiling it (docs/layers.md, "Features
+# never include each other" and "Screens and the wire").
 # Usage: scripts/check-feature-includes.sh [--feature LIBRARY --include-roots DIR --features FILE] FILE...
 #   LIBRARY: the feature library the files belong to; DIR: the build's include roots (one folder a
 #   library, holding the headers it lists); FILE: the feature libraries, one a line. Without them
@@ -57,6 +57,10 @@ wire_layer() {
       services/ThriftHTTPClient.h | services/ServiceAPIManager.h | services/GXServiceRequests.h | \
       QNetwork* | QtNetwork | QtNetwork/* | QHttp*)
       layer="the HTTP layer" ;;
+    # The generated classes of the interface groups (interfaces/<group>/<File>.h); the codec
+    # helpers and the keyed archive at the root of interfaces/ are no wire structures.
+    interfaces/*/*)
+      layer="the Thrift structures" ;;
     services/WQJSON.h | services/JsonVariantReader.h | QJson* | QtCore/QJson*)
       layer="JSON reading" ;;
     services/DatabaseManager.h | QSql* | QtSql | QtSql/*)
@@ -108,8 +112,8 @@ while IFS=: read -r file line included; do
   [ -n "$layer" ] || continue
   is_screen "$file" || continue
   echo "$shown:$line: error: a screen includes $layer (\"$included\"): screens never touch the network," \
-       "JSON, SQL or gloox; the feature's service class makes the request and hands the screen a typed" \
-       "result (docs/layers.md, \"Screens and the wire\")"
+       "the Thrift structures, JSON, SQL or gloox; the feature's service class makes the request and hands" \
+       "the screen a typed result, models with 64-bit ids (docs/layers.md, \"Screens and the wire\")"
   status=1
 done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" |
          sed -E 's/^([^:]*:[0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1:\2/' || true)

@@ -22,10 +22,6 @@ Q_LOGGING_CATEGORY(lcAccountService, "campus.account.service")
 
 // Business type 5 of the platform file server: avatars ("user-avatar").
 constexpr std::int32_t kAvatarBusinessType = 5;
-
-QString optionalText(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
 }  // namespace
 
 void AccountService::sendLogin(const QObject* owner, const CommunityRequest& request, LoginDone done) {
@@ -194,25 +190,27 @@ void AccountService::platformLogin(const QObject* owner, const QString& account,
 }
 
 void AccountService::platformUser(
-    const QObject* owner, std::function<void(std::shared_ptr<IdentityOUser>, const ServiceFailure&)> done) {
-    ServiceAPIManager::zulManager().getSimpleUser(
-        thriftResult<std::shared_ptr<IdentityOUser>>(owner, std::move(done)));
+    const QObject* owner, std::function<void(std::shared_ptr<PlatformUser>, const ServiceFailure&)> done) {
+    ServiceAPIManager::zulManager().getSimpleUser(thriftResult<std::shared_ptr<IdentityOUser>>(
+        owner, [done = std::move(done)](std::shared_ptr<IdentityOUser> wire, const ServiceFailure& failure) {
+            done(wire ? std::make_shared<PlatformUser>(PlatformUser::fromWire(*wire)) : nullptr, failure);
+        }));
 }
 
 QString AccountService::platformAvatarURL(qint64 avatarId) {
     return ServiceAPIManager::zulManager().urlWithZuzOraService(kAvatarBusinessType, avatarId);
 }
 
-AccountService::Fields AccountService::campusProfileFields(const IdentityOUser& user, const QString& email,
+AccountService::Fields AccountService::campusProfileFields(const PlatformUser& user, const QString& email,
                                                            const QString& password) {
     const bool creation = !email.isNull();
     Fields fields;
     const auto add = [&fields](const char* name, const QString& value) {
         fields.append({QString::fromLatin1(name), value});
     };
-    add("uid", QString::number(user.id0()));
-    add("nickname", optionalText(user.nickname()));
-    add("idsNo", optionalText(user.idsNo()));
+    add("uid", QString::number(user.id));
+    add("nickname", user.nickname);
+    add("idsNo", user.idsNo);
     add("zulToken", GXLoginState::platformToken());
     add("innerApp", QStringLiteral("01"));
     add("userSource", QStringLiteral("Kemu"));
@@ -220,19 +218,19 @@ AccountService::Fields AccountService::campusProfileFields(const IdentityOUser& 
     add("codeSchool", GXBuildManager::schoolCode());
     add("numVersion", QStringLiteral("1.0.0"));
     add("token", GXLoginState::autoLoginToken());
-    add("schoolYear", NSDateExtend::stringWithTimestamp(double(user.enterDate()), QStringLiteral("yyyy")));
-    add("specialty", optionalText(user.specialtyName()));
-    add("realName", optionalText(user.realname()));
-    add("codeDistrict", user.birthRegion() ? optionalText(user.birthRegion()->code()) : QString());
-    add("birthday", NSDateExtend::stringWithTimestamp(double(user.birthday()), QStringLiteral("yyyy-MM-dd")));
-    add("codeSex", QString::number(user.gender()));
-    add("qq", optionalText(user.qq()));
+    add("schoolYear", NSDateExtend::stringWithTimestamp(double(user.enterDate), QStringLiteral("yyyy")));
+    add("specialty", user.specialtyName);
+    add("realName", user.realname);
+    add("codeDistrict", user.birthRegionCode);
+    add("birthday", NSDateExtend::stringWithTimestamp(double(user.birthday), QStringLiteral("yyyy-MM-dd")));
+    add("codeSex", QString::number(user.gender));
+    add("qq", user.qq);
     if (creation) {
         add("email", email);
         add("password", password);
     } else {
-        add("email", optionalText(user.email()));
+        add("email", user.email);
     }
-    add("photoUrl", platformAvatarURL(user.avatar()));
+    add("photoUrl", platformAvatarURL(user.avatar));
     return fields;
 }

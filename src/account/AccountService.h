@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/GXNoticeSettings.h"
+#include "account/PlatformUser.h"
 #include "services/CommunityCall.h"
 #include "services/ServiceFailure.h"
 
@@ -18,7 +19,6 @@
 #include <optional>
 
 class Account;
-class IdentityOUser;
 
 // An accepted login reply: the envelope's data and the community session id ("idSession") that
 // the login was made under (the cookie the reply set, else the one the request carried).
@@ -50,14 +50,14 @@ public:
     // The campus platform's identity login (credential type 7): the platform session token.
     static void platformLogin(const QObject* owner, const QString& account, const QString& password,
                               TextDone done);
-    // The campus user of the platform session.
+    // The campus user of the platform session (null when the platform answered none).
     static void platformUser(const QObject* owner,
-                             std::function<void(std::shared_ptr<IdentityOUser>, const ServiceFailure&)> done);
+                             std::function<void(std::shared_ptr<PlatformUser>, const ServiceFailure&)> done);
     // The platform file server's address of an avatar ("/fs/user-avatar/<id>").
     static QString platformAvatarURL(qint64 avatarId);
     // The campus profile fields of the binding check and of the account creation, in their
     // order; email and password go in only for the creation (both non-null).
-    static Fields campusProfileFields(const IdentityOUser& user, const QString& email = QString(),
+    static Fields campusProfileFields(const PlatformUser& user, const QString& email = QString(),
                                       const QString& password = QString());
 
     // "/sns/oauth/login", session check off; accepted on "state" alone.

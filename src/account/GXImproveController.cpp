@@ -6,7 +6,6 @@
 #include "account/GXLoginFormController.h"
 #include "account/GXLoginState.h"
 #include "account/GXPostLoginSequence.h"
-#include "interfaces/identity/Identity.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -43,10 +42,10 @@ GXImproveController::~GXImproveController() {
     if (_requestRunning) GXActivity::hide(true);
 }
 
-QString GXImproveController::greeting(const IdentityOUser* user) {
+QString GXImproveController::greeting(const PlatformUser* user) {
     const QString hello = QStringLiteral("你好");
-    if (!user || !user->nickname() || user->nickname()->empty()) return hello;
-    return hello + QStringLiteral("，%1").arg(QString::fromStdString(*user->nickname()));
+    if (!user || user->nickname.isEmpty()) return hello;
+    return hello + QStringLiteral("，%1").arg(user->nickname);
 }
 
 void GXImproveController::loadView() {
@@ -181,11 +180,11 @@ void GXImproveController::viewWillDisappear(bool animated) {
 
 void GXImproveController::showAvatar() {
     if (!_platformUser) return;
-    if (_platformUser->avatar() <= 0) {
-        _ivHead->setImage(pf::Image::named(GXUser::defaultHeadForSex(_platformUser->gender())));
+    if (_platformUser->avatar <= 0) {
+        _ivHead->setImage(pf::Image::named(GXUser::defaultHeadForSex(_platformUser->gender)));
         return;
     }
-    const QUrl url(AccountService::platformAvatarURL(_platformUser->avatar()));
+    const QUrl url(AccountService::platformAvatarURL(_platformUser->avatar));
     const QImage cached = GXFileManager::headWithURL(url);
     if (!cached.isNull()) {
         _ivHead->setImage(pf::Image(cached));
@@ -234,8 +233,7 @@ void GXImproveController::loginButtonClicked() {
     hideKeyboards();
     GXActivity::show(true);
     _requestRunning = true;
-    const QString idsNo =
-        _platformUser->idsNo() ? QString::fromStdString(*_platformUser->idsNo()) : QString();
+    const QString idsNo = _platformUser->idsNo;
     AccountService::campusAccountLogin(
         this, AccountService::campusProfileFields(*_platformUser, email, password),
         [this, password, idsNo](GXLoginReply reply, const ServiceFailure& failure) {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class IdentityOUser;
+struct PlatformUser;
 
 namespace pf {
 class Button;
@@ -30,11 +30,11 @@ public:
 
     const QString& platformToken() const { return _platformToken; }
     void setPlatformToken(const QString& token) { _platformToken = token; }
-    const std::shared_ptr<IdentityOUser>& platformUser() const { return _platformUser; }
-    void setPlatformUser(std::shared_ptr<IdentityOUser> user) { _platformUser = std::move(user); }
+    const std::shared_ptr<PlatformUser>& platformUser() const { return _platformUser; }
+    void setPlatformUser(std::shared_ptr<PlatformUser> user) { _platformUser = std::move(user); }
 
     // "你好" and the campus user's nickname when there is one.
-    static QString greeting(const IdentityOUser* user);
+    static QString greeting(const PlatformUser* user);
 
     pf::Label* labName() const { return _labName; }
     pf::ImageView* ivHead() const { return _ivHead; }
@@ -71,7 +71,7 @@ private:
     QPointer<pf::TextField> _txdPwd;
     pf::Button* _btnLogin = nullptr;
     QString _platformToken;
-    std::shared_ptr<IdentityOUser> _platformUser;
+    std::shared_ptr<PlatformUser> _platformUser;
     bool _requestRunning = false;
     int _keyboardObserver = 0;
 };

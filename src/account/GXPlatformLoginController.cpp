@@ -4,7 +4,6 @@
 #include "account/GXImproveController.h"
 #include "account/GXLoginState.h"
 #include "account/GXPostLoginSequence.h"
-#include "interfaces/identity/Identity.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -84,7 +83,7 @@ void GXPlatformLoginController::getPlatformUserInfo(bool showProgress) {
         GXActivity::show(true);
     }
     AccountService::platformUser(this,
-                                 [this](std::shared_ptr<IdentityOUser> user, const ServiceFailure& failure) {
+                                 [this](std::shared_ptr<PlatformUser> user, const ServiceFailure& failure) {
                                      if (failure || !user) {
                                          endProgress();
                                          GXTipView::showWithTitle(QStringLiteral("登录失败"));
@@ -95,7 +94,7 @@ void GXPlatformLoginController::getPlatformUserInfo(bool showProgress) {
                                  });
 }
 
-void GXPlatformLoginController::checkBinding(const std::shared_ptr<IdentityOUser>& user) {
+void GXPlatformLoginController::checkBinding(const std::shared_ptr<PlatformUser>& user) {
     if (!user) return;
     AccountService::checkBound(
         this, AccountService::campusProfileFields(*user),
@@ -118,9 +117,7 @@ void GXPlatformLoginController::checkBinding(const std::shared_ptr<IdentityOUser
                 endProgress();
                 return;
             }
-            const QString idsNo = _platformUser && _platformUser->idsNo()
-                                      ? QString::fromStdString(*_platformUser->idsNo())
-                                      : QString();
+            const QString idsNo = _platformUser ? _platformUser->idsNo : QString();
             // The indicator goes before the sequence: closing the presentation may take this screen.
             endProgress();
             GXPostLoginSequence::runCampus(

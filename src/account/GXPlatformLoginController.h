@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class IdentityOUser;
+struct PlatformUser;
 
 // The campus unified-identity login: the platform login over Thrift, the campus user, then the
 // community service's binding check. A bound account logs in at once; an unbound one goes on to
@@ -19,11 +19,11 @@ public:
     // The three stages of the login.
     void loginPlatform();
     void getPlatformUserInfo(bool showProgress);
-    void checkBinding(const std::shared_ptr<IdentityOUser>& user);
+    void checkBinding(const std::shared_ptr<PlatformUser>& user);
     void navigateToImprove();
 
     const QString& platformToken() const { return _platformToken; }
-    const std::shared_ptr<IdentityOUser>& platformUser() const { return _platformUser; }
+    const std::shared_ptr<PlatformUser>& platformUser() const { return _platformUser; }
 
 protected:
     void viewDidLoad() override;
@@ -35,6 +35,6 @@ private:
     void endProgress();
 
     QString _platformToken;
-    std::shared_ptr<IdentityOUser> _platformUser;
+    std::shared_ptr<PlatformUser> _platformUser;
     bool _progressShown = false;
 };

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "home/AnnounceItem.h"
 #include "home/SubscribedSource.h"
 
-class AnnouncementTAnnouncement;
-class AnnouncementTSubscribeSource;
-
 // One subscribed announcement source and its list, which holds the announcements loaded so far.
-class AnnounceSubscription final
-    : public SubscribedSource<AnnouncementTSubscribeSource, AnnouncementTAnnouncement> {
+class AnnounceSubscription final : public SubscribedSource<AnnounceItem> {
 public:
     using SubscribedSource::SubscribedSource;
 };

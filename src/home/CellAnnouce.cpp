@@ -1,8 +1,8 @@
 #include "home/CellAnnouce.h"
 
+#include "home/AnnounceItem.h"
 #include "home/AnnounceManager.h"
 #include "home/IconTextView.h"
-#include "interfaces/content/Announcement.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
@@ -31,23 +31,18 @@ CellAnnouce::CellAnnouce(const QString& reuseIdentifier)
         contentView()->addSubview(v);
 }
 
-void CellAnnouce::setAnnounce(std::shared_ptr<AnnouncementTAnnouncement> announce) {
+void CellAnnouce::setAnnounce(std::shared_ptr<AnnounceItem> announce) {
     _announce = std::move(announce);
     if (!_announce) return;
-    const auto& base = _announce->baseInfo();
-    auto text = [](const std::optional<std::string>& v) {
-        return v ? QString::fromStdString(*v) : QString();
-    };
-    _labTitle->setText(base ? text(base->title()) : QString());
-    _labContent->setText(base ? text(base->summary()) : QString());
-    const bool read = AnnounceManager::isAnnounceRead(QString::number(_announce->id0()));
+    _labTitle->setText(_announce->title);
+    _labContent->setText(_announce->summary);
+    const bool read = AnnounceManager::isAnnounceRead(QString::number(_announce->id));
     _labTitle->setTextColor(UIColorHex::hexChangeFloat(read ? "666666" : "2a2a2a"));
-    const auto& detail = _announce->detailInfo();
     // Rows of a page asked without the detail part have no online time: they show none.
-    const bool timed = detail && detail->onlineTime() > 0;
+    const bool timed = _announce->onlineTime > 0;
     _viewITTime->labText()->setText(
-        timed ? NSDateExtend::stringWithTimestamp(double(detail->onlineTime()), "MM-dd HH:mm") : QString());
-    _viewITCount->labText()->setText(QString::number(base ? base->viewCount() : 0));
+        timed ? NSDateExtend::stringWithTimestamp(double(_announce->onlineTime), "MM-dd HH:mm") : QString());
+    _viewITCount->labText()->setText(QString::number(_announce->viewCount));
     setNeedsLayout();
 }
 

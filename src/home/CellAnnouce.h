@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class AnnouncementTAnnouncement;
+struct AnnounceItem;
 class IconTextView;
 namespace pf {
 class Label;
@@ -18,8 +18,8 @@ class CellAnnouce final : public GXCell {
 public:
     explicit CellAnnouce(const QString& reuseIdentifier = QStringLiteral("annoucecell"));
 
-    const std::shared_ptr<AnnouncementTAnnouncement>& announce() const { return _announce; }
-    void setAnnounce(std::shared_ptr<AnnouncementTAnnouncement> announce);
+    const std::shared_ptr<AnnounceItem>& announce() const { return _announce; }
+    void setAnnounce(std::shared_ptr<AnnounceItem> announce);
 
     pf::Label* labTitle() const { return _labTitle; }
     pf::Label* labContent() const { return _labContent; }
@@ -34,5 +34,5 @@ private:
     IconTextView* _viewITTime;
     IconTextView* _viewITCount;
     pf::View* _viewLine;
-    std::shared_ptr<AnnouncementTAnnouncement> _announce;
+    std::shared_ptr<AnnounceItem> _announce;
 };

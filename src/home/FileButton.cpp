@@ -1,6 +1,5 @@
 #include "home/FileButton.h"
 
-#include "interfaces/content/FileStore.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -62,11 +61,10 @@ QString FileButton::iconFor(const QString& name) {
     return QStringLiteral("serve_ic_file");
 }
 
-void FileButton::setFile(std::shared_ptr<FsTFile> file) {
+void FileButton::setFile(ReadingFile file) {
     _file = std::move(file);
-    const QString name = _file && _file->name() ? QString::fromStdString(*_file->name()) : QString();
-    _labTitle->setText(name);
-    _imgview->setImage(pf::Image::named(iconFor(name)));
+    _labTitle->setText(_file.name);
+    _imgview->setImage(pf::Image::named(iconFor(_file.name)));
     setNeedsLayout();
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "home/ReadingSource.h"
 #include "platform/Control.h"
 #include "platform/View.h"
 
-#include <memory>
-
-class FsTFile;
 namespace pf {
 class Button;
 class ImageView;
@@ -33,9 +31,9 @@ public:
     // The kind icon's image name.
     static QString iconFor(const QString& name);
 
-    const std::shared_ptr<FsTFile>& file() const { return _file; }
+    const ReadingFile& file() const { return _file; }
     // Shows the file's name and kind icon.
-    void setFile(std::shared_ptr<FsTFile> file);
+    void setFile(ReadingFile file);
     void addTarget(pf::Control::Action action);
 
     pf::Button* button() const { return _button; }
@@ -50,5 +48,5 @@ private:
     pf::ImageView* _imgview;
     pf::Label* _labTitle;
     pf::View* _viewLine;
-    std::shared_ptr<FsTFile> _file;
+    ReadingFile _file;
 };

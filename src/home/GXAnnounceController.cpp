@@ -6,8 +6,6 @@
 #include "home/GXAnnounceDetailController.h"
 #include "home/GXAnnounceRSSController.h"
 #include "home/HomeService.h"
-#include "interfaces/content/Announcement.h"
-#include "interfaces/content/OAnnouncement.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/UIColorHex.h"
@@ -25,19 +23,11 @@ const QString kAnnounceNoSubscription = QStringLiteral("您还没有订阅任何
 constexpr double kAnnounceSegmentHeight = 40;
 constexpr int kFullPage = 14;  // a page of more items counts as full
 
-using AnnounceList = QList<std::shared_ptr<AnnouncementTAnnouncement>>;
+using AnnounceList = QList<AnnounceSubscription::Item>;
 
 qint64 newestUpdate(const AnnounceList& items) {
     const auto& first = items.isEmpty() ? nullptr : items.first();
-    return first && first->adminTime() ? first->adminTime()->updateTime() : 0;
-}
-
-AnnounceList announcesOf(const AnnouncementTAnnouncementPage* page) {
-    AnnounceList items;
-    if (page && page->items())
-        for (const auto& item : *page->items())
-            if (item) items.append(item);
-    return items;
+    return first ? first->updateTime : 0;
 }
 
 }  // namespace
@@ -115,27 +105,25 @@ void GXAnnounceController::downloadFirstAnnounce() {
     auto hold = ActivityHold::show();
     HomeService::firstAnnounces(
         _appid, _generation,
-        [hold, this](std::shared_ptr<AnnouncementAnnouncementIndex> index, const ServiceFailure&) {
+        // A failed first load leaves no sources: the list asks for subscriptions, as for none.
+        [hold, this](std::optional<AnnounceIndex> index, const ServiceFailure&) {
             _arrSubscription.clear();
             _arrUnread.clear();
             if (index) {
-                const AnnounceList first = announcesOf(index->announcementPage().get());
-                if (const auto& sources = index->subscribeSourceList()) {
-                    for (const auto& source : *sources) {
-                        if (!source) continue;
-                        auto subscription = std::make_unique<AnnounceSubscription>(source);
-                        NewsUnreadMark mark{source->id0(), 0};
-                        if (_arrSubscription.empty()) {
-                            subscription->setFirstPage(first);
-                            if (!first.isEmpty()) mark.timestamp = newestUpdate(first);
-                        }
-                        _arrSubscription.push_back(std::move(subscription));
-                        _arrUnread.append(mark);
+                const AnnounceList first = index->firstPage ? index->firstPage->items : AnnounceList();
+                for (const ReadingSource& source : index->sources) {
+                    auto subscription = std::make_unique<AnnounceSubscription>(source);
+                    NewsUnreadMark mark{source.id, 0};
+                    if (_arrSubscription.empty()) {
+                        subscription->setFirstPage(first);
+                        if (!first.isEmpty()) mark.timestamp = newestUpdate(first);
                     }
+                    _arrSubscription.push_back(std::move(subscription));
+                    _arrUnread.append(mark);
                 }
                 mergeUnreadAndSave();
-                const auto& page = index->announcementPage();
-                if (page && page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
+                if (index->firstPage && index->firstPage->timestamp)
+                    AnnounceManager::saveTimestamp(*index->firstPage->timestamp, _appid);
             }
             refreshAllView();
             hold->release();
@@ -160,26 +148,28 @@ AnnounceSubscription::List* GXAnnounceController::makeList(AnnounceSubscription*
     list->setSilentOnFailure(true);
     list->setLoader([this, subscription](const GXPageCursor& at, List::Done done) {
         if (subscription->hasFirstPage()) return done(subscription->takeFirstPage(), {});
-        const qint64 id0 = subscription->subscribeSource()->id0();
-        HomeService::announcePage(
-            id0, at.isNewer() ? 0 : at.offset, at.isNewer(), _generation,
-            [this, done, subscription, newer = at.isNewer()](
-                std::shared_ptr<AnnouncementTAnnouncementPage> page, const ServiceFailure& failure) {
-                if (!page) return done({}, failure ? failure : ServiceFailure::reply({}));
-                const AnnounceList items = announcesOf(page.get());
-                if (newer && !items.isEmpty()) {
-                    for (NewsUnreadMark& mark : _arrUnread) {
-                        if (mark.id0 != subscription->subscribeSource()->id0()) continue;
-                        mark.timestamp = newestUpdate(items);
-                        break;
-                    }
-                    mergeUnreadAndSave();
-                    if (page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
-                }
-                // A reload that brings nothing leaves paging as it was.
-                if (newer && items.isEmpty()) return done(items, failure, GXPageEnd::Unchanged);
-                done(items, failure);
-            });
+        const qint64 id0 = subscription->subscribeSource().id;
+        HomeService::announcePage(id0, at.isNewer() ? 0 : at.offset, at.isNewer(), _generation,
+                                  [this, done, id0, newer = at.isNewer()](std::optional<AnnouncePage> page,
+                                                                          const ServiceFailure& failure) {
+                                      if (!page)
+                                          return done({}, failure ? failure : ServiceFailure::reply({}));
+                                      const AnnounceList& items = page->items;
+                                      if (newer && !items.isEmpty()) {
+                                          for (NewsUnreadMark& mark : _arrUnread) {
+                                              if (mark.id0 != id0) continue;
+                                              mark.timestamp = newestUpdate(items);
+                                              break;
+                                          }
+                                          mergeUnreadAndSave();
+                                          if (page->timestamp)
+                                              AnnounceManager::saveTimestamp(*page->timestamp, _appid);
+                                      }
+                                      // A reload that brings nothing leaves paging as it was.
+                                      if (newer && items.isEmpty())
+                                          return done(items, failure, GXPageEnd::Unchanged);
+                                      done(items, failure);
+                                  });
     });
     list->setCellMaker([](pf::TableView* table, const AnnounceSubscription::Item& item, int) {
         auto* cell = qobject_cast<CellAnnouce*>(table->dequeueReusableCell(QStringLiteral("annoucecell")));
@@ -201,7 +191,7 @@ void GXAnnounceController::mergeUnreadAndSave() {
 void GXAnnounceController::configSegment() {
     QStringList titles;
     for (const auto& s : _arrSubscription)
-        if (s->subscribeSource()->name()) titles << QString::fromStdString(*s->subscribeSource()->name());
+        if (s->subscribeSource().name) titles << *s->subscribeSource().name;
     _segment->setArrItems(titles);
     if (!_arrSubscription.empty()) {
         _segment->setSelectedIndex(0);
@@ -300,7 +290,7 @@ void GXAnnounceController::announceSegmentDidSelectItemAtIndex(AnnounceSegment*,
 void GXAnnounceController::openAnnounce(const AnnounceSubscription::Item& item) {
     if (!item || !navigationController()) return;
     auto* detail = new GXAnnounceDetailController();
-    detail->setAnnounceid(item->id0());
+    detail->setAnnounceid(item->id);
     detail->setAnnounce(item);
     navigationController()->pushViewController(detail, true);
 }

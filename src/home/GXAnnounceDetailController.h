@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class AnnouncementTAnnouncement;
+struct AnnounceItem;
 
 // One announcement: loaded by id, marked read once it arrives, shown when its status is 0. Links
 // in its body that are not pictures load inside the body.
@@ -18,10 +18,10 @@ public:
 
     qint64 announceid() const { return _announceid; }
     void setAnnounceid(qint64 announceid) { _announceid = announceid; }
-    const std::shared_ptr<AnnouncementTAnnouncement>& announce() const { return _announce; }
-    void setAnnounce(std::shared_ptr<AnnouncementTAnnouncement> announce) { _announce = std::move(announce); }
+    const std::shared_ptr<AnnounceItem>& announce() const { return _announce; }
+    void setAnnounce(std::shared_ptr<AnnounceItem> announce) { _announce = std::move(announce); }
 
-    static DetailContent contentFor(const AnnouncementTAnnouncement& announce);
+    static DetailContent contentFor(const AnnounceItem& announce);
 
 protected:
     QString attachmentURL(qint64 fileid) const override;
@@ -30,5 +30,5 @@ protected:
 
 private:
     qint64 _announceid = 0;
-    std::shared_ptr<AnnouncementTAnnouncement> _announce;
+    std::shared_ptr<AnnounceItem> _announce;
 };

@@ -1,24 +1,16 @@
 #include "home/GXAnnounceRSSController.h"
 
 #include "home/HomeService.h"
-#include "interfaces/content/Announcement.h"
 #include "kit/KitMetrics.h"
 
 GXAnnounceRSSController::GXAnnounceRSSController(QObject* parent) : GXRSSEditorController(parent) {}
 
 void GXAnnounceRSSController::requestSources() {
-    HomeService::announceSources(
-        _appid, this,
-        [this](std::vector<std::shared_ptr<AnnouncementTSubscribeSource>> sources,
-               const ServiceFailure& failure) {
-            if (failure) return;
-            QList<RSSSource> list;
-            for (const auto& s : sources)
-                if (s)
-                    list.append({s->id0(), s->name() ? QString::fromStdString(*s->name()) : QString(),
-                                 s->subscribeStatus()});
-            setSources(list);
-        });
+    HomeService::announceSources(_appid, this,
+                                 [this](QList<ReadingSource> sources, const ServiceFailure& failure) {
+                                     if (failure) return;
+                                     setSources(rssSources(sources));
+                                 });
 }
 
 void GXAnnounceRSSController::requestChange(qint64 id0, bool subscribe, Changed done) {

@@ -2,7 +2,6 @@
 
 #include "home/FileButton.h"
 #include "home/GXTXTBrowserController.h"
-#include "interfaces/content/FileStore.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/NavigationController.h"
@@ -18,7 +17,7 @@ void GXDetailController::loadView() {
     _detailView->imageTapped = [self](const QUrl& url) {
         if (self) self->insetImageClicked(url);
     };
-    _detailView->fileTapped = [self](const std::shared_ptr<FsTFile>& file) {
+    _detailView->fileTapped = [self](const ReadingFile& file) {
         if (self) self->fileClicked(file);
     };
     if (opensLinksOnWebPage())
@@ -43,15 +42,15 @@ void GXDetailController::viewDidLoad() {
     loadItem();
 }
 
-void GXDetailController::fileClicked(const std::shared_ptr<FsTFile>& file) {
-    const QString name = file && file->name() ? QString::fromStdString(*file->name()) : QString();
+void GXDetailController::fileClicked(const ReadingFile& file) {
+    const QString name = file.name;
     const FileButton::Opening opening = FileButton::openingFor(name);
     if (opening == FileButton::Opening::Refused) {
         GXTipView::showWithTitle(QStringLiteral("iPhone用户不支持该类文件打开，请登录学校网站下载。"));
         return;
     }
     if (!navigationController()) return;
-    const QString url = attachmentURL(file->id0());
+    const QString url = attachmentURL(file.id);
     if (opening == FileButton::Opening::TextViewer) {
         auto* viewer = new GXTXTBrowserController();
         viewer->setUrl(url);

@@ -15,7 +15,7 @@ public:
     NewsDetailView* detailView() const { return _detailView; }
 
     // Opens an attachment by its name: the text viewer, the web page or a refusal.
-    void fileClicked(const std::shared_ptr<FsTFile>& file);
+    void fileClicked(const ReadingFile& file);
     // The full-screen picture viewer with one picture.
     void insetImageClicked(const QUrl& url);
     // The web page screen (its title from the page).

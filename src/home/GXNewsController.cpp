@@ -7,7 +7,6 @@
 #include "home/HomeService.h"
 #include "home/NewsCell.h"
 #include "home/NewsManager.h"
-#include "interfaces/content/News.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/UIColorHex.h"
@@ -22,17 +21,9 @@ namespace {
 const QString kNoData = QStringLiteral("暂无数据...");
 const QString kNoSubscription = QStringLiteral("您还没有订阅任何信息，\n请点击右上角订阅。");
 
-qint64 newestTime(const QList<std::shared_ptr<NewsTNews>>& items) {
+qint64 newestTime(const QList<NewsSubscription::Item>& items) {
     const auto& first = items.isEmpty() ? nullptr : items.first();
-    return first && first->basicInfo() ? first->basicInfo()->timeCreate() : 0;
-}
-
-QList<std::shared_ptr<NewsTNews>> itemsOf(const NewsTNewsPage* page) {
-    QList<std::shared_ptr<NewsTNews>> items;
-    if (page && page->items())
-        for (const auto& item : *page->items())
-            if (item) items.append(item);
-    return items;
+    return first ? first->timeCreate : 0;
 }
 
 }  // namespace
@@ -105,28 +96,25 @@ void GXNewsController::downloadFirstNews() {
     _generation = new QObject(this);
     auto hold = ActivityHold::show();
     HomeService::firstNews(
-        _generation, [hold, this](std::shared_ptr<NewsIndexNews> index, const ServiceFailure&) {
+        // A failed first load leaves no sources: the list asks for subscriptions, as for none.
+        _generation, [hold, this](std::optional<NewsIndex> index, const ServiceFailure&) {
             _arrSubscription.clear();
             _arrUnread.clear();
             if (index) {
-                const auto& sources = index->subscribeSources();
-                const QList<std::shared_ptr<NewsTNews>> first = itemsOf(index->newsPage().get());
-                if (sources) {
-                    for (size_t i = 0; i < sources->size(); ++i) {
-                        const auto& source = (*sources)[i];
-                        if (!source) continue;
-                        auto subscription = std::make_unique<NewsSubscription>(source);
-                        NewsUnreadMark mark{source->id0(), 0};
-                        if (_arrSubscription.empty()) {
-                            subscription->setFirstPage(first);
-                            if (!first.isEmpty()) mark.timestamp = newestTime(first);
-                        }
-                        _arrSubscription.push_back(std::move(subscription));
-                        _arrUnread.append(mark);
+                const QList<NewsSubscription::Item> first =
+                    index->firstPage ? index->firstPage->items : QList<NewsSubscription::Item>();
+                for (const ReadingSource& source : index->sources) {
+                    auto subscription = std::make_unique<NewsSubscription>(source);
+                    NewsUnreadMark mark{source.id, 0};
+                    if (_arrSubscription.empty()) {
+                        subscription->setFirstPage(first);
+                        if (!first.isEmpty()) mark.timestamp = newestTime(first);
                     }
+                    _arrSubscription.push_back(std::move(subscription));
+                    _arrUnread.append(mark);
                 }
-                const auto& page = index->newsPage();
-                if (page && page->timestampIsSet()) NewsManager::saveTimestamp(page->timestamp());
+                if (index->firstPage && index->firstPage->timestamp)
+                    NewsManager::saveTimestamp(*index->firstPage->timestamp);
                 mergeUnreadAndSave();
             }
             refreshAllView();
@@ -157,38 +145,37 @@ NewsSubscription::List* GXNewsController::makeList(NewsSubscription* subscriptio
     list->setSilentOnFailure(true);
     // A refresh decides the end by its size; a later page ends the list only when it brings nothing.
     list->setOlderEndsOnlyWhenEmpty(true);
-    list->setStamp([](const NewsSubscription::Item& item) {
-        return QString::number(item && item->basicInfo() ? item->basicInfo()->timeCreate() : 0);
-    });
+    list->setStamp(
+        [](const NewsSubscription::Item& item) { return QString::number(item ? item->timeCreate : 0); });
     list->setLoader([this, subscription](const GXPageCursor& at, List::Done done) {
         if (subscription->hasFirstPage()) {
             return done(subscription->takeFirstPage(), {});
         }
-        const qint64 id0 = subscription->subscribeSource()->id0();
+        const qint64 id0 = subscription->subscribeSource().id;
         if (!at.isNewer()) {
-            return HomeService::newsPage(
-                HomeService::kNewsMore, id0, at.stampValue(), _generation,
-                [done](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure& failure) {
-                    if (!page && !failure) return done({}, ServiceFailure::reply({}));
-                    done(itemsOf(page.get()), failure);
-                });
+            return HomeService::newsPage(HomeService::kNewsMore, id0, at.stampValue(), _generation,
+                                         [done](std::optional<NewsPage> page, const ServiceFailure& failure) {
+                                             if (!page && !failure)
+                                                 return done({}, ServiceFailure::reply({}));
+                                             done(page ? page->items : QList<NewsSubscription::Item>(),
+                                                  failure);
+                                         });
         }
-        HomeService::newsPage(
-            HomeService::kNewsRefresh, id0, 0, _generation,
-            [this, done, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure& failure) {
-                if (!page) return done({}, failure ? failure : ServiceFailure::reply({}));
-                const QList<NewsSubscription::Item> items = itemsOf(page.get());
-                if (!items.isEmpty()) {
-                    for (NewsUnreadMark& mark : _arrUnread) {
-                        if (mark.id0 != subscription->subscribeSource()->id0()) continue;
-                        mark.timestamp = newestTime(items);
-                        break;
-                    }
-                    mergeUnreadAndSave();
-                    if (page->timestampIsSet()) NewsManager::saveTimestamp(page->timestamp());
-                }
-                done(items, failure);
-            });
+        HomeService::newsPage(HomeService::kNewsRefresh, id0, 0, _generation,
+                              [this, done, id0](std::optional<NewsPage> page, const ServiceFailure& failure) {
+                                  if (!page) return done({}, failure ? failure : ServiceFailure::reply({}));
+                                  const QList<NewsSubscription::Item>& items = page->items;
+                                  if (!items.isEmpty()) {
+                                      for (NewsUnreadMark& mark : _arrUnread) {
+                                          if (mark.id0 != id0) continue;
+                                          mark.timestamp = newestTime(items);
+                                          break;
+                                      }
+                                      mergeUnreadAndSave();
+                                      if (page->timestamp) NewsManager::saveTimestamp(*page->timestamp);
+                                  }
+                                  done(items, failure);
+                              });
     });
     list->setCellMaker([](pf::TableView* table, const NewsSubscription::Item& item, int) {
         auto* cell = qobject_cast<NewsCell*>(table->dequeueReusableCell(QStringLiteral("NewsCell")));
@@ -208,7 +195,7 @@ void GXNewsController::mergeUnreadAndSave() { _arrUnread = NewsReadInfo::mergeAn
 void GXNewsController::configSegment() {
     QStringList titles;
     for (const auto& s : _arrSubscription)
-        if (s->subscribeSource()->name()) titles << QString::fromStdString(*s->subscribeSource()->name());
+        if (s->subscribeSource().name) titles << *s->subscribeSource().name;
     _segment->setArrItems(titles);
     if (!titles.isEmpty()) _segment->setSelectedIndex(0);
     configTables();
@@ -302,7 +289,7 @@ void GXNewsController::announceSegmentDidSelectItemAtIndex(AnnounceSegment*, int
 void GXNewsController::openNews(const NewsSubscription::Item& item) {
     if (!item || !navigationController()) return;
     auto* detail = new GXNewsDetailController();
-    detail->setNewsid(item->id0());
+    detail->setNewsid(item->id);
     detail->setNews(item);
     navigationController()->pushViewController(detail, true);
 }

@@ -1,21 +1,13 @@
 #include "home/GXNewsDetailController.h"
 
 #include "home/HomeService.h"
+#include "home/NewsItem.h"
 #include "home/NewsManager.h"
-#include "interfaces/content/News.h"
 #include "kit/GXTipView.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIViewExtend.h"
 #include "platform/NotificationCenter.h"
 #include "services/GXBuildManager.h"
-
-namespace {
-
-QString newsText(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString("");
-}
-
-}  // namespace
 
 GXNewsDetailController::GXNewsDetailController(QObject* parent) : GXDetailController(parent) {
     setStrPageName(QStringLiteral("新闻详情"));
@@ -34,21 +26,19 @@ void GXNewsDetailController::didReceiveMemoryWarning() {
     back();
 }
 
-DetailContent GXNewsDetailController::contentFor(const NewsTNews& news) {
+DetailContent GXNewsDetailController::contentFor(const NewsItem& news) {
     DetailContent content;
-    const auto& basic = news.basicInfo();
-    if (basic) {
-        if (basic->subscribeSource()) content.source = newsText(basic->subscribeSource()->name());
-        content.title = newsText(basic->title());
+    if (news.hasBasic) {
+        content.source = news.sourceName;
+        content.title = news.title;
         content.info =
             // One substitution: server text ("%1" in an author's name) stays as it is.
             QStringLiteral("%1:%2   %3:%4   %5:%6   %7")
-                .arg(QStringLiteral("作者"), newsText(basic->author()), QStringLiteral("来源"),
-                     newsText(basic->source()), QStringLiteral("浏览"),
-                     QString::number(news.stat() ? news.stat()->viewCount() : 0),
-                     NSDateExtend::stringWithTimestamp(double(basic->timePublish()), "yyyy-MM-dd HH:mm"));
+                .arg(QStringLiteral("作者"), news.author, QStringLiteral("来源"), news.origin,
+                     QStringLiteral("浏览"), QString::number(news.viewCount.value_or(0)),
+                     NSDateExtend::stringWithTimestamp(double(news.timePublish), "yyyy-MM-dd HH:mm"));
     }
-    const QString body = newsText(news.content());
+    const QString& body = news.content;
     if (!body.isEmpty()) {
         content.html = body.contains(QLatin1String("</html>"))
                            ? body
@@ -58,9 +48,7 @@ DetailContent GXNewsDetailController::contentFor(const NewsTNews& news) {
                                  .arg(body);
         content.baseURL = QUrl(GXBuildManager::mainHost());
     }
-    if (news.attachments())
-        for (const auto& file : *news.attachments())
-            if (file) content.attachments.append(file);
+    content.attachments = news.attachments;
     return content;
 }
 
@@ -70,25 +58,25 @@ QString GXNewsDetailController::attachmentURL(qint64 fileid) const {
 
 void GXNewsDetailController::loadItem() {
     HomeService::newsDetail(
-        _newsid, this, [this](std::shared_ptr<NewsTNews> item, const ServiceFailure& failure) {
+        _newsid, this, [this](std::shared_ptr<NewsItem> item, const ServiceFailure& failure) {
             if (!item) {
                 if (failure.layer() == ServiceFailure::Layer::Thrift && failure.code() == kCodeMissing)
                     GXTipView::showWithTitle(QStringLiteral("该新闻不存在"));
                 return;
             }
             NewsManager::saveNewReadNews(QString::number(_newsid));
-            if (item->status() == 1) {
+            if (item->status == 1) {
                 GXTipView::showWithTitle(QStringLiteral("该新闻已被屏蔽"));
                 return;
             }
-            if (item->status() != 0) {
+            if (item->status != 0) {
                 GXTipView::showWithTitle(QStringLiteral("该新闻不存在"));
                 return;
             }
             detailView()->setHidden(false);
             detailView()->setContent(contentFor(*item));
-            if (_news && _news->stat() && item->stat())
-                _news->stat()->setViewCount(item->stat()->viewCount());
+            // The list's row shows the count the page brought.
+            if (_news && _news->viewCount && item->viewCount) _news->viewCount = item->viewCount;
         });
 }
 

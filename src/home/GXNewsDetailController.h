@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class NewsTNews;
+struct NewsItem;
 
 // One news item: loaded by id, marked read once it arrives, shown when its status is 0.
 class GXNewsDetailController : public GXDetailController {
@@ -24,11 +24,11 @@ public:
     qint64 newsid() const { return _newsid; }
     void setNewsid(qint64 newsid) { _newsid = newsid; }
     // The list's copy, whose view count follows the loaded item.
-    const std::shared_ptr<NewsTNews>& news() const { return _news; }
-    void setNews(std::shared_ptr<NewsTNews> news) { _news = std::move(news); }
+    const std::shared_ptr<NewsItem>& news() const { return _news; }
+    void setNews(std::shared_ptr<NewsItem> news) { _news = std::move(news); }
 
     // The content of an item as the page shows it.
-    static DetailContent contentFor(const NewsTNews& news);
+    static DetailContent contentFor(const NewsItem& news);
 
 protected:
     QString attachmentURL(qint64 fileid) const override;
@@ -36,5 +36,5 @@ protected:
 
 private:
     qint64 _newsid = 0;
-    std::shared_ptr<NewsTNews> _news;
+    std::shared_ptr<NewsItem> _news;
 };

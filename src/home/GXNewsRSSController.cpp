@@ -2,21 +2,14 @@
 
 #include "home/GXNewsController.h"
 #include "home/HomeService.h"
-#include "interfaces/content/News.h"
 #include "kit/KitMetrics.h"
 
 GXNewsRSSController::GXNewsRSSController(QObject* parent) : GXRSSEditorController(parent) {}
 
 void GXNewsRSSController::requestSources() {
-    HomeService::newsSources(this, [this](std::vector<std::shared_ptr<NewsTSubscribeSource>> sources,
-                                          const ServiceFailure& failure) {
+    HomeService::newsSources(this, [this](QList<ReadingSource> sources, const ServiceFailure& failure) {
         if (failure) return;
-        QList<RSSSource> list;
-        for (const auto& s : sources)
-            if (s)
-                list.append({s->id0(), s->name() ? QString::fromStdString(*s->name()) : QString(),
-                             s->subscribeStatus()});
-        setSources(list);
+        setSources(rssSources(sources));
     });
 }
 

@@ -51,6 +51,13 @@ void GXRSSEditorController::configureAllButtonStatus() {
     if (!_arrButtons.isEmpty()) _arrButtons.first()->setSelected(isAllSubscribed());
 }
 
+QList<RSSSource> GXRSSEditorController::rssSources(const QList<ReadingSource>& sources) {
+    QList<RSSSource> list;
+    for (const ReadingSource& source : sources)
+        list.append({source.id, source.name.value_or(QString()), source.subscribeStatus});
+    return list;
+}
+
 void GXRSSEditorController::setSources(QList<RSSSource> sources) {
     _arrItems = std::move(sources);
     showItems();

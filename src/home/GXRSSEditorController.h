@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/RSSButton.h"
+#include "home/ReadingSource.h"
 #include "kit/GXController.h"
 #include "platform/ScrollView.h"
 #include "services/ServiceFailure.h"
@@ -46,6 +47,9 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+
+    // The editor's copy of the sources a request brought (a source without a name shows none).
+    static QList<RSSSource> rssSources(const QList<ReadingSource>& sources);
 
     virtual void requestSources() = 0;
     virtual void requestChange(qint64 id0, bool subscribe, Changed done) = 0;

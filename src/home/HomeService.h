@@ -1,6 +1,9 @@
 #pragma once
 
+#include "home/AnnounceItem.h"
 #include "home/MPShortcutNew.h"
+#include "home/NewsItem.h"
+#include "home/ReadingSource.h"
 #include "posters/MainAd.h"
 #include "services/ServiceFailure.h"
 
@@ -10,17 +13,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
-class AnnouncementAnnouncementIndex;
-class AnnouncementTAnnouncement;
-class AnnouncementTAnnouncementPage;
-class AnnouncementTSubscribeSource;
-class NewsIndexNews;
-class NewsTNews;
-class NewsTNewsPage;
-class NewsTSubscribeSource;
 class GXComment;
 class GXCullingSubject;
 struct GXCullingAlbumPage;
@@ -38,7 +34,9 @@ struct HomeIndex {
 
 // The requests of the home tab: the page itself, the tap records, the unread counts behind the
 // news and announcement shortcuts' badges, the news lists and the subscriptions of news and
-// announcement sources.
+// announcement sources. The news and announcement calls go over Thrift; their answers reach the
+// screens as the reading models (NewsItem, AnnounceItem, ReadingSource), converted here. An
+// answer the server left out arrives as no model (std::nullopt, a null item) without a failure.
 class HomeService final {
 public:
     template <class T>
@@ -69,21 +67,20 @@ public:
 
     // News: the subscribed sources with the first source's page; one page of a source
     // (kNewsRefresh from the newest, kNewsMore the items older than timestamp).
-    static void firstNews(const QObject* owner, Done<std::shared_ptr<NewsIndexNews>> done);
+    static void firstNews(const QObject* owner, Done<std::optional<NewsIndex>> done);
     static void newsPage(int type, qint64 sid, qint64 timestamp, const QObject* owner,
-                         Done<std::shared_ptr<NewsTNewsPage>> done);
+                         Done<std::optional<NewsPage>> done);
 
     // Announcements of one application: its subscribed sources with the first source's page; a
     // page of one source from offset (withDetail: the detail part too, which holds the time).
-    static void firstAnnounces(qint64 appid, const QObject* owner,
-                               Done<std::shared_ptr<AnnouncementAnnouncementIndex>> done);
+    static void firstAnnounces(qint64 appid, const QObject* owner, Done<std::optional<AnnounceIndex>> done);
     static void announcePage(qint64 ssid, qint64 offset, bool withDetail, const QObject* owner,
-                             Done<std::shared_ptr<AnnouncementTAnnouncementPage>> done);
+                             Done<std::optional<AnnouncePage>> done);
 
     // One item with its body and attachments.
-    static void newsDetail(qint64 newsid, const QObject* owner, Done<std::shared_ptr<NewsTNews>> done);
+    static void newsDetail(qint64 newsid, const QObject* owner, Done<std::shared_ptr<NewsItem>> done);
     static void announceDetail(qint64 announceid, const QObject* owner,
-                               Done<std::shared_ptr<AnnouncementTAnnouncement>> done);
+                               Done<std::shared_ptr<AnnounceItem>> done);
     // Download addresses of attachments on the file server ("news-attach", "annc-attach").
     static QString newsAttachmentURL(qint64 fileid);
     // The address of a news item's list picture (the small icon, zoomed twice).
@@ -129,12 +126,11 @@ public:
     static void boundPlatforms(const QObject* owner, Done<BoundPlatforms> done);
 
     // Subscription editors.
-    static void newsSources(const QObject* owner,
-                            Done<std::vector<std::shared_ptr<NewsTSubscribeSource>>> done);
+    static void newsSources(const QObject* owner, Done<QList<ReadingSource>> done);
     static void subscribeNews(qint64 sid, bool subscribe, const QObject* owner, Changed done);
     static void subscribeAllNews(bool subscribe, const QObject* owner, Changed done);
-    static void announceSources(qint64 appid, const QObject* owner,
-                                Done<std::vector<std::shared_ptr<AnnouncementTSubscribeSource>>> done);
+    // The application's sources: one page of up to 2000 from the first, never a second.
+    static void announceSources(qint64 appid, const QObject* owner, Done<QList<ReadingSource>> done);
     static void subscribeAnnounce(qint64 ssid, bool subscribe, const QObject* owner, Changed done);
     static void subscribeAllAnnounce(qint64 appid, bool subscribe, const QObject* owner, Changed done);
 };

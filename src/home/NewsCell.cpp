@@ -2,8 +2,8 @@
 
 #include "home/HomeService.h"
 #include "home/IconTextView.h"
+#include "home/NewsItem.h"
 #include "home/NewsManager.h"
-#include "interfaces/content/News.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
@@ -13,14 +13,6 @@
 
 #include <QPointer>
 #include <QUrl>
-
-namespace {
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
-
-}  // namespace
 
 NewsCell::NewsCell(const QString& reuseIdentifier)
     : GXCell(Style::Default, reuseIdentifier),
@@ -46,24 +38,22 @@ NewsCell::NewsCell(const QString& reuseIdentifier)
         contentView()->addSubview(v);
 }
 
-QString NewsCell::posterURL(const NewsTNews& news) {
-    const auto& basic = news.basicInfo();
-    if (!basic || basic->smallIcon() <= 0) return {};
-    return HomeService::newsIconURL(basic->smallIcon());
+QString NewsCell::posterURL(const NewsItem& news) {
+    if (news.smallIcon <= 0) return {};
+    return HomeService::newsIconURL(news.smallIcon);
 }
 
-void NewsCell::setNews(std::shared_ptr<NewsTNews> news) {
+void NewsCell::setNews(std::shared_ptr<NewsItem> news) {
     _news = std::move(news);
     if (!_news) return;
-    const auto& basic = _news->basicInfo();
-    _labTitle->setText(basic ? text(basic->title()) : QString());
-    _labContent->setText(basic ? text(basic->summary()) : QString());
-    const bool read = NewsManager::isNewsRead(QString::number(_news->id0()));
+    _labTitle->setText(_news->title);
+    _labContent->setText(_news->summary);
+    const bool read = NewsManager::isNewsRead(QString::number(_news->id));
     _labTitle->setTextColor(UIColorHex::hexChangeFloat(read ? "666666" : "000000"));
     _viewITTime->labText()->setText(
-        basic ? NSDateExtend::stringWithTimestamp(double(basic->timePublish()), "MM-dd HH:mm") : QString());
-    _viewITCount->labText()->setText(_news->stat() ? QString::number(_news->stat()->viewCount())
-                                                   : QString("0"));
+        _news->hasBasic ? NSDateExtend::stringWithTimestamp(double(_news->timePublish), "MM-dd HH:mm")
+                        : QString());
+    _viewITCount->labText()->setText(QString::number(_news->viewCount.value_or(0)));
     const QString url = posterURL(*_news);
     if (url.isEmpty()) {
         showDefaultPoster();

@@ -5,7 +5,7 @@
 #include <memory>
 
 class IconTextView;
-class NewsTNews;
+struct NewsItem;
 namespace pf {
 class ImageView;
 class Label;
@@ -20,10 +20,10 @@ public:
 
     explicit NewsCell(const QString& reuseIdentifier = QStringLiteral("NewsCell"));
 
-    const std::shared_ptr<NewsTNews>& news() const { return _news; }
-    void setNews(std::shared_ptr<NewsTNews> news);
+    const std::shared_ptr<NewsItem>& news() const { return _news; }
+    void setNews(std::shared_ptr<NewsItem> news);
     // The poster's address on the file server ("news-icon", zoom 2); empty without a poster.
-    static QString posterURL(const NewsTNews& news);
+    static QString posterURL(const NewsItem& news);
 
     pf::ImageView* ivPoster() const { return _ivPoster; }
     pf::Label* labTitle() const { return _labTitle; }
@@ -44,5 +44,5 @@ private:
     IconTextView* _viewITTime;
     IconTextView* _viewITCount;
     pf::View* _viewLine;
-    std::shared_ptr<NewsTNews> _news;
+    std::shared_ptr<NewsItem> _news;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/ReadingSource.h"
 #include "platform/View.h"
 #include "platform/WebViewDelegate.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 class FileButton;
-class FsTFile;
 namespace pf {
 class Button;
 class ImageView;
@@ -27,7 +27,7 @@ struct DetailContent {
     QString info;
     QString html;  // empty: the body page stays as it was
     QUrl baseURL;
-    QList<std::shared_ptr<FsTFile>> attachments;
+    QList<ReadingFile> attachments;
 };
 
 // The content of the news and announcement details: a header, the body in a web view that grows
@@ -47,7 +47,7 @@ public:
 
     std::function<void(const QUrl&)> imageTapped;
     std::function<void(const QString&)> linkTapped;
-    std::function<void(const std::shared_ptr<FsTFile>&)> fileTapped;
+    std::function<void(const ReadingFile&)> fileTapped;
 
     pf::ScrollView* scroll() const { return _scroll; }
     pf::View* viewHead() const { return _viewHead; }

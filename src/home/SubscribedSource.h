@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/ReadingSource.h"
 #include "kit/GXPagedList.h"
 
 #include <QPointer>
@@ -10,14 +11,14 @@
 // One subscribed source of the home's reading lists (news, announcements) and its list, which
 // holds the items loaded so far. The first request of a screen brings the first source's first
 // page along; that page is handed to the list once, as its first answer.
-template <class Source, class Entry>
+template <class Entry>
 class SubscribedSource {
 public:
     using Item = std::shared_ptr<Entry>;
     using List = GXPagedList<Item>;
 
-    explicit SubscribedSource(std::shared_ptr<Source> source) : _source(std::move(source)) {}
-    const std::shared_ptr<Source>& subscribeSource() const { return _source; }
+    explicit SubscribedSource(ReadingSource source) : _source(std::move(source)) {}
+    const ReadingSource& subscribeSource() const { return _source; }
 
     List* list() const { return _list; }
     void setList(List* list) { _list = list; }
@@ -38,7 +39,7 @@ public:
     }
 
 private:
-    std::shared_ptr<Source> _source;
+    ReadingSource _source;
     QPointer<List> _list;
     QList<Item> _firstPage;
     bool _hasFirstPage = false;

@@ -34,6 +34,8 @@ std::shared_ptr<AnnouncementTAnnouncementDataOptions> ServiceAPIManager::announc
 // ---- schools, poster hits, scores, profiles ----
 
 void ServiceAPIManager::querySchool(qint64 shopId, ServiceCompletion block) {
+    // A first page only: the first kSchoolLimit schools of the shop, whatever the page's total
+    // says; no caller asks for a further page, so a shop with more schools offers only these.
     auto query = std::make_shared<DomainTSchoolQuery>(shopId, 0, kSchoolLimit);
     call(
         domainClient(), [query](auto& client) { return client.querySchool(query); }, std::move(block),

@@ -74,6 +74,7 @@ void ServiceAPIManager::getRoot(ServiceCompletion block) {
 }
 
 void ServiceAPIManager::getShopList(const QString& key, ServiceCompletion block) {
+    // A first page only: the first kShopListLimit shops of the key (the call has no offset).
     call(
         shopListServiceClient(),
         [key = text(key), options = fullShopOptions()](auto& client) {

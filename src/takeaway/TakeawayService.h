@@ -16,8 +16,6 @@
 #include "commerce/TakeawayHome.h"
 #include "services/ServiceFailure.h"
 
-#include "interfaces/commerce/Shop.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -28,9 +26,6 @@
 #include <optional>
 #include <variant>
 #include <vector>
-
-// Home, categories and shop lists.
-class ShopTShopPage;
 
 // The requests of the takeaway shop: the home and its categories, shop lists and shop pages, goods,
 // comments and search, the server cart, orders and the receiving persons and addresses. Every call

@@ -92,6 +92,8 @@ void TakeawayService::saveAddress(const QObject* owner, qint64 addressId, qint64
 }
 
 void TakeawayService::schools(const QObject* owner, qint64 shopId, Done<SchoolPage> done) {
+    // A first page only: the hub asks for the first 15 schools of the shop and the address form
+    // never asks for more, so a shop with more schools offers these 15, whatever the total says.
     ServiceAPIManager::shareManager().querySchool(
         shopId, pageOf<DomainTSchoolPage>(owner, std::move(done), schoolOf));
 }

@@ -5,9 +5,9 @@
 #include "account/GXPlatformLoginController.h"
 #include "account/GXRegisterController.h"
 #include "account/GXRetrievePwdController.h"
+#include "account/PlatformUser.h"
 #include "account/SingleRowView.h"
 #include "account/loginViewController.h"
-#include "interfaces/identity/Identity.h"
 #include "kit/GXYearPickView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -35,9 +35,9 @@ TEST_F(AccountScreenshotsTest, EveryAccountScreenPaints) {
         {"community-account",
          [] {
              auto* screen = new GXImproveController();
-             auto user = std::make_shared<IdentityOUser>();
-             user->setNickname(std::string("小刚"));
-             user->setGender(1);
+             auto user = std::make_shared<PlatformUser>();
+             user->nickname = "小刚";
+             user->gender = 1;
              screen->setPlatformUser(user);
              return screen;
          }},

@@ -203,7 +203,7 @@ TEST_F(CampusLoginTest, UnboundAccountGoesOnToTheCommunityAccountWithOnlyTheName
     ASSERT_TRUE(improve);
     EXPECT_EQ(improve->platformToken(), "platform-token-1");
     ASSERT_TRUE(improve->platformUser());
-    EXPECT_EQ(improve->platformUser()->idsNo().value_or(""), "20260001");
+    EXPECT_EQ(improve->platformUser()->idsNo, "20260001");
     EXPECT_EQ(stored(GXLoginState::kLoginName), "20260003");
     EXPECT_FALSE(has(GXLoginState::kUserName));
     EXPECT_FALSE(has(GXLoginState::kLoginType));

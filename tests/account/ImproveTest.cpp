@@ -2,7 +2,7 @@
 #include "account/AccountTestSupport.h"
 #include "account/GXImproveController.h"
 #include "account/GXLoginState.h"
-#include "interfaces/identity/Identity.h"
+#include "account/PlatformUser.h"
 #include "people/GXRecommendController.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -20,13 +20,13 @@ namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
-std::shared_ptr<IdentityOUser> campusUser(std::int64_t avatar = 0) {
-    auto user = std::make_shared<IdentityOUser>();
-    user->setId0(20260003);
-    user->setIdsNo(std::string("20260003"));
-    user->setNickname(std::string("小刚"));
-    user->setGender(2);
-    user->setAvatar(avatar);
+std::shared_ptr<PlatformUser> campusUser(std::int64_t avatar = 0) {
+    auto user = std::make_shared<PlatformUser>();
+    user->id = 20260003;
+    user->idsNo = "20260003";
+    user->nickname = "小刚";
+    user->gender = 2;
+    user->avatar = avatar;
     return user;
 }
 
@@ -41,7 +41,7 @@ protected:
                      peers::HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
         defaults().setObject(QStringLiteral("platform-token-3"), GXLoginState::kPlatformToken);
     }
-    GXImproveController* open(std::shared_ptr<IdentityOUser> user = campusUser()) {
+    GXImproveController* open(std::shared_ptr<PlatformUser> user = campusUser()) {
         auto* screen = new GXImproveController();
         screen->setPlatformToken(QStringLiteral("platform-token-3"));
         screen->setPlatformUser(std::move(user));
@@ -147,16 +147,16 @@ TEST_F(ImproveTest, WithoutASessionCookieTheRoadStillGoesOn) {
 TEST_F(ImproveTest, GreetingAndAvatar) {
     struct Row {
         const char* name;
-        std::optional<std::string> nickname;
+        QString nickname;
         const char* greeting;
     };
-    const Row rows[] = {{"with a nickname", std::string("小刚"), "你好，小刚"},
-                        {"empty nickname", std::string(), "你好"},
-                        {"no nickname", std::nullopt, "你好"}};
+    const Row rows[] = {{"with a nickname", QStringLiteral("小刚"), "你好，小刚"},
+                        {"empty nickname", QStringLiteral(""), "你好"},
+                        {"no nickname", QString(), "你好"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto user = campusUser();
-        user->setNickname(row.nickname);
+        user->nickname = row.nickname;
         EXPECT_EQ(GXImproveController::greeting(user.get()), row.greeting);
     }
     // Avatar 0: the default avatar for the campus user's sex, and no download.

@@ -2,16 +2,15 @@
 // attachments and how they open, body links, and the text viewer with its cache and encodings.
 #include "HomeTestSupport.h"
 
+#include "home/AnnounceItem.h"
 #include "home/AnnounceManager.h"
 #include "home/FileButton.h"
 #include "home/GXAnnounceDetailController.h"
 #include "home/GXNewsDetailController.h"
 #include "home/GXTXTBrowserController.h"
 #include "home/HomeService.h"
+#include "home/NewsItem.h"
 #include "home/NewsManager.h"
-#include "interfaces/content/Announcement.h"
-#include "interfaces/content/FileStore.h"
-#include "interfaces/content/News.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -115,12 +114,6 @@ protected:
         settle();
         return page;
     }
-    static std::shared_ptr<FsTFile> file(qint64 id, const QString& name) {
-        auto f = std::make_shared<FsTFile>();
-        f->setId0(id);
-        f->setName(name.toStdString());
-        return f;
-    }
 
     pf::NavigationController* nav = nullptr;
     QVariantMap opened;
@@ -174,40 +167,34 @@ TEST_F(GXDetailControllerTest, NewsAnswersAndWhatTheyShow) {
 
 // The info line shows server text as it comes: an author or source holding "%1" stays so.
 TEST(DetailInfoLine, ServerTextIsTakenAsData) {
-    NewsTNews news;
-    auto basic = std::make_shared<NewsTNewsBasic>();
-    basic->setAuthor(std::string("%1"));
-    basic->setSource(std::string("%2 %7"));
-    news.setBasicInfo(basic);
-    auto stat = std::make_shared<NewsTNewsStat>();
-    stat->setViewCount(12);
-    news.setStat(stat);
+    NewsItem news;
+    news.hasBasic = true;
+    news.author = "%1";
+    news.origin = "%2 %7";
+    news.viewCount = 12;
     const QString newsInfo = GXNewsDetailController::contentFor(news).info;
     EXPECT_TRUE(newsInfo.startsWith("作者:%1   来源:%2 %7   浏览:12   ")) << newsInfo.toStdString();
 
-    AnnouncementTAnnouncement announce;
-    auto detail = std::make_shared<AnnouncementTAnnouncementDetail>();
-    detail->setAuthor(std::string("%1%3"));
-    detail->setSource(std::string("教务处"));
-    detail->setViewCount(3);
-    announce.setDetailInfo(detail);
+    AnnounceItem announce;
+    announce.hasDetail = true;
+    announce.author = "%1%3";
+    announce.origin = "教务处";
+    announce.detailViewCount = 3;
     const QString announceInfo = GXAnnounceDetailController::contentFor(announce).info;
     EXPECT_TRUE(announceInfo.startsWith("作者:%1%3   来源:教务处   浏览:3   ")) << announceInfo.toStdString();
 }
 
 TEST_F(GXDetailControllerTest, BodiesAttachmentsAndLinks) {
-    NewsTNews news;
-    news.setContent(std::string("<p>fragment</p>"));
+    NewsItem news;
+    news.content = "<p>fragment</p>";
     EXPECT_TRUE(
         GXNewsDetailController::contentFor(news).html.contains("<p class=\"test\"><p>fragment</p></p>"));
-    news.setContent(std::string("<html><body>whole</body></html>"));
+    news.content = "<html><body>whole</body></html>";
     EXPECT_EQ(GXNewsDetailController::contentFor(news).html, "<html><body>whole</body></html>");
-    news.setContent(std::string());
+    news.content.clear();
     EXPECT_TRUE(GXNewsDetailController::contentFor(news).html.isEmpty());
-    std::vector<std::shared_ptr<FsTFile>> files;
-    for (int i = 0; i < 7; ++i) files.push_back(file(100 + i, QString("f%1.txt").arg(i)));
-    files[1] = file(101, "song.mp3");
-    news.setAttachments(files);
+    for (int i = 0; i < 7; ++i) news.attachments.append({100 + i, QString("f%1.txt").arg(i)});
+    news.attachments[1] = {101, "song.mp3"};
 
     auto* page = openDetail<GXNewsDetailController>(kNewsId);
     NewsDetailView* view = page->detailView();

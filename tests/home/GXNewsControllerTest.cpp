@@ -4,6 +4,7 @@
 
 #include "home/GXNewsController.h"
 #include "home/NewsCell.h"
+#include "home/NewsItem.h"
 #include "home/NewsManager.h"
 #include "home/NewsReadInfo.h"
 #include "interfaces/content/News.h"
@@ -225,10 +226,8 @@ TEST_F(GXNewsControllerTest, RowsShowReadStateAndPosters) {
     delete read;
 
     // With one, the file server's "news-icon" picture is fetched into the cache.
-    NewsTNews item;
-    auto basic = std::make_shared<NewsTNewsBasic>();
-    basic->setSmallIcon(77);
-    item.setBasicInfo(basic);
+    NewsItem item;
+    item.smallIcon = 77;
     EXPECT_EQ(NewsCell::posterURL(item), server.baseUrl() + "/fs/news-icon/z2/77");
 }
 

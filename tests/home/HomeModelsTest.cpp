@@ -1,7 +1,14 @@
-// The home page's records and cache, and the read stores of news and announcements, offline.
+// The home page's records and cache, the reading models converted from the Thrift answers, and the
+// read stores of news and announcements, offline.
+#include "home/AnnounceItem.h"
 #include "home/AnnounceManager.h"
 #include "home/MainManager.h"
+#include "home/NewsItem.h"
 #include "home/NewsManager.h"
+#include "interfaces/content/Announcement.h"
+#include "interfaces/content/FileStore.h"
+#include "interfaces/content/News.h"
+#include "interfaces/content/OAnnouncement.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
 
@@ -81,6 +88,95 @@ TEST(HomeRecordsTest, PostersAndShortcutsReadTheirReplyKeys) {
     EXPECT_EQ(back.archived().size(), 8);
     EXPECT_EQ(back.msgFlag, "1");
     EXPECT_EQ(back.appid, 7);
+}
+
+// The models the home service hands the news and announcement screens: ids past 32 bits kept, each
+// part the request did not ask for (or the server left out) told apart from an empty one, rows and
+// files the wire leaves null skipped.
+TEST(ReadingModelsTest, KeepWideIdsAndTellMissingPartsApart) {
+    constexpr qint64 kWide = (qint64(1) << 33) + 7;
+    auto file = [](qint64 id, const char* name) {
+        auto f = std::make_shared<FsTFile>();
+        f->setId0(id);
+        f->setName(std::string(name));
+        return f;
+    };
+    auto source = std::make_shared<NewsTSubscribeSource>();
+    source->setId0(kWide + 1);
+    source->setName(std::string("校园要闻"));
+    source->setSubscribeStatus(1);
+    auto news = std::make_shared<NewsTNews>();
+    news->setId0(kWide);
+    auto basic = std::make_shared<NewsTNewsBasic>();
+    basic->setTitle(std::string("标题"));
+    basic->setSubscribeSource(source);
+    basic->setSource(std::string("新闻网"));
+    basic->setSmallIcon(kWide + 2);
+    basic->setTimeCreate(kWide + 3);
+    news->setBasicInfo(basic);
+    news->setAttachments(std::vector<std::shared_ptr<FsTFile>>{file(kWide + 4, "a.txt"), nullptr});
+    news->setStatus(1);
+
+    NewsTNewsPage page;
+    page.setItems(std::vector<std::shared_ptr<NewsTNews>>{news, nullptr, std::make_shared<NewsTNews>()});
+    page.setTimestamp(kWide + 5);
+    NewsIndexNews index;
+    index.setSubscribeSources(std::vector<std::shared_ptr<NewsTSubscribeSource>>{
+        source, nullptr, std::make_shared<NewsTSubscribeSource>()});
+    index.setNewsPage(std::make_shared<NewsTNewsPage>(page));
+
+    const NewsIndex start = NewsIndex::fromWire(index);
+    ASSERT_EQ(start.sources.size(), 2);
+    EXPECT_EQ(start.sources[0].id, kWide + 1);
+    EXPECT_EQ(start.sources[0].name, std::optional<QString>("校园要闻"));
+    EXPECT_EQ(start.sources[0].subscribeStatus, 1);
+    EXPECT_EQ(start.sources[1].name, std::nullopt);  // a source without a name has no title
+    ASSERT_TRUE(start.firstPage);
+    EXPECT_EQ(start.firstPage->timestamp, kWide + 5);
+    ASSERT_EQ(start.firstPage->items.size(), 2);
+    const NewsItem& full = *start.firstPage->items[0];
+    EXPECT_EQ(full.id, kWide);
+    EXPECT_TRUE(full.hasBasic);
+    EXPECT_EQ(full.title, "标题");
+    EXPECT_EQ(full.sourceName, "校园要闻");
+    EXPECT_EQ(full.origin, "新闻网");
+    EXPECT_EQ(full.smallIcon, kWide + 2);
+    EXPECT_EQ(full.timeCreate, kWide + 3);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.viewCount, std::nullopt);  // no statistics asked for: no count
+    ASSERT_EQ(full.attachments.size(), 1);
+    EXPECT_EQ(full.attachments[0].id, kWide + 4);
+    EXPECT_EQ(full.attachments[0].name, "a.txt");
+    const NewsItem& bare = *start.firstPage->items[1];
+    EXPECT_FALSE(bare.hasBasic);
+    EXPECT_TRUE(bare.title.isEmpty());
+    EXPECT_EQ(NewsIndex::fromWire(NewsIndexNews()).firstPage, std::nullopt);
+
+    auto announce = std::make_shared<AnnouncementTAnnouncement>();
+    announce->setId0(kWide);
+    auto base = std::make_shared<AnnouncementTAnnouncementBase>();
+    base->setViewCount(9);
+    announce->setBaseInfo(base);
+    auto admin = std::make_shared<AnnouncementTAdminTime>();
+    admin->setUpdateTime(kWide + 6);
+    announce->setAdminTime(admin);
+    AnnouncementAnnouncementIndex announceIndex;
+    auto announcePage = std::make_shared<AnnouncementTAnnouncementPage>();
+    announcePage->setItems(std::vector<std::shared_ptr<AnnouncementTAnnouncement>>{announce});
+    announcePage->unsetTimestamp();
+    announceIndex.setAnnouncementPage(announcePage);
+    const AnnounceIndex announces = AnnounceIndex::fromWire(announceIndex);
+    EXPECT_TRUE(announces.sources.isEmpty());
+    ASSERT_TRUE(announces.firstPage);
+    EXPECT_EQ(announces.firstPage->timestamp, std::nullopt);
+    ASSERT_EQ(announces.firstPage->items.size(), 1);
+    const AnnounceItem& item = *announces.firstPage->items[0];
+    EXPECT_EQ(item.id, kWide);
+    EXPECT_TRUE(item.hasBase);
+    EXPECT_EQ(item.viewCount, 9);
+    EXPECT_FALSE(item.hasDetail);  // a page asked without the detail part: no online time
+    EXPECT_EQ(item.onlineTime, 0);
+    EXPECT_EQ(item.updateTime, kWide + 6);
 }
 
 TEST_F(HomeStoresTest, MainManagerCacheAndVersion) {
