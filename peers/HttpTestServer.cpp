@@ -170,6 +170,11 @@ HttpTestServer::Reply HttpTestServer::Reply::dropped() {
     return reply;
 }
 
+HttpTestServer::Reply& HttpTestServer::Reply::cutHalfway() {
+    cutShort = true;
+    return *this;
+}
+
 HttpTestServer::Reply HttpTestServer::Reply::trickle(int intervalMs, const QByteArray& contentType) {
     Reply reply = raw({}, contentType);
     reply.stream = true;
@@ -445,7 +450,16 @@ void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, cons
         return;
     }
     const bool keepAlive = !sameName(request.header("Connection"), "close");
-    socket->write(HttpWire::serialize(reply, keepAlive, request.method == "HEAD"));
+    const QByteArray wire = HttpWire::serialize(reply, keepAlive, request.method == "HEAD");
+    if (reply.cutShort) {
+        // Half the reply, then an orderly close: the client reads an end of stream before the
+        // end its head announced (or before the head's end).
+        socket->write(wire.left(wire.size() / 2));
+        connections.remove(socket);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(wire);
     if (!keepAlive) {
         connections.remove(socket);
         socket->disconnectFromHost();

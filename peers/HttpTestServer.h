@@ -67,6 +67,9 @@ public:
         HeaderList headers;  // extra headers (several Set-Cookie are fine)
         int delayMs = 0;     // real delay before the reply (keep tiny: for time-out tests)
         bool drop = false;   // close the connection without a reply
+        // Only the first half of the reply's bytes go out (its head announcing the whole body),
+        // then the server closes the connection: a reply cut short mid-way.
+        bool cutShort = false;
         // A body without end (chunked): one byte every streamIntervalMs (a trickle), or with
         // streamIntervalMs 0 chunks as fast as the client takes them (a flood). It stops only
         // when the client closes the connection. A delay holds back its head; bodyDelayMs holds
@@ -87,6 +90,8 @@ public:
         static Reply raw(const QByteArray& body, const QByteArray& contentType, int status = 200);
         static Reply withStatus(int status, const QByteArray& body = {});
         static Reply dropped();
+        // This reply with only its first half sent, then the connection closed.
+        Reply& cutHalfway();
         static Reply notFound() { return withStatus(404, "not found"); }
         // One byte every intervalMs (real time), for ever.
         static Reply trickle(int intervalMs, const QByteArray& contentType = "application/octet-stream");

@@ -88,6 +88,12 @@ ThriftTestServer::Fault ThriftTestServer::Fault::dropped() {
     return fault;
 }
 
+ThriftTestServer::Fault ThriftTestServer::Fault::cutHalfway() {
+    Fault fault;
+    fault.kind = Kind::Cut;
+    return fault;
+}
+
 ThriftTestServer::Fault ThriftTestServer::Fault::raw(const QByteArray& bytes) {
     Fault fault;
     fault.kind = Kind::Raw;
@@ -111,6 +117,9 @@ struct ThriftTestServer::Impl {
 
     HttpTestServer::Reply answer(const HttpTestServer::Request& request);
     HttpTestServer::Reply answerCall(const HttpTestServer::Request& request);
+    HttpTestServer::Reply answerProcessed(const HttpTestServer::Request& request, const Call& call,
+                                          const std::shared_ptr<apache::thrift::TProcessor>& processor,
+                                          const RawHandler& handler);
 };
 
 HttpTestServer::Reply ThriftTestServer::Impl::answer(const HttpTestServer::Request& request) {
@@ -158,6 +167,10 @@ HttpTestServer::Reply ThriftTestServer::Impl::answerCall(const HttpTestServer::R
     }
 
     if (request.method != "POST") return HttpTestServer::Reply::withStatus(405);
+    if (fault && fault->kind == Fault::Kind::Cut) {
+        fault.reset();
+        return answerProcessed(request, call, processor, handler).cutHalfway();
+    }
     if (fault) {
         switch (fault->kind) {
             case Fault::Kind::Exception:
@@ -171,8 +184,16 @@ HttpTestServer::Reply ThriftTestServer::Impl::answerCall(const HttpTestServer::R
                 return HttpTestServer::Reply::dropped();
             case Fault::Kind::Raw:
                 return thriftReply(fault->bytes);
+            case Fault::Kind::Cut:
+                break;
         }
     }
+    return answerProcessed(request, call, processor, handler);
+}
+
+HttpTestServer::Reply ThriftTestServer::Impl::answerProcessed(
+    const HttpTestServer::Request& request, const Call& call,
+    const std::shared_ptr<apache::thrift::TProcessor>& processor, const RawHandler& handler) {
     if (handler) return thriftReply(handler(request.body, request));
     if (processor) {
         std::string error;

@@ -42,7 +42,7 @@ public:
 
     // A forced answer in place of the service's own.
     struct Fault {
-        enum class Kind { Exception, EmptyResult, HttpStatus, Drop, Raw };
+        enum class Kind { Exception, EmptyResult, HttpStatus, Drop, Cut, Raw };
         Kind kind = Kind::Exception;
         int exceptionType = 0;  // TApplicationException::TApplicationExceptionType
         std::string message;
@@ -54,6 +54,9 @@ public:
         static Fault emptyResult();
         static Fault status(int httpStatus);
         static Fault dropped();
+        // The service's own answer, cut short: its first half, then the connection closes (the
+        // call has been carried out).
+        static Fault cutHalfway();
         static Fault raw(const QByteArray& bytes);
     };
 

@@ -17,12 +17,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -48,6 +48,13 @@ QByteArray formEncode(const QList<QPair<QString, QString>>& fields) {
         body += QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second);
     }
     return body;
+}
+
+// A boundary no body will hold by chance: 24 random bytes in hexadecimal.
+QByteArray multipartBoundary() {
+    QByteArray random(24, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    return QByteArrayLiteral("campus-part-") + random.toHex();
 }
 
 }  // namespace
@@ -254,40 +261,23 @@ void GXHTTPRequest::send() {
     }
 
     auto& network = (_queue ? *_queue : GXHTTPQueue::shared()).network();
-    if (!_files.isEmpty()) {
-        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const auto& field : _postFields) {
-            QHttpPart part;
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QString("form-data; name=\"%1\"").arg(field.first));
-            part.setBody(field.second.toUtf8());
-            multipart->append(part);
+    if (!_files.isEmpty() || !_postBody.isEmpty() || !_postContentType.isEmpty() || _hasBody) {
+        // Every body goes out once (RequestBody): a connection lost after it went out fails the
+        // request rather than sending it again.
+        QByteArray data;
+        if (!_files.isEmpty()) {
+            const QByteArray boundary = multipartBoundary();
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArray("multipart/form-data; boundary=") + boundary);
+            data = multipartBody(boundary);
+        } else {
+            const bool raw = !_postBody.isEmpty() || !_postContentType.isEmpty();
+            request.setHeader(
+                QNetworkRequest::ContentTypeHeader,
+                raw ? _postContentType : QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+            data = raw ? _postBody : formEncode(_postFields);
         }
-        for (const FilePart& file : _files) {
-            QHttpPart part;
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QString("form-data; name=\"%1\"; filename=\"%2\"").arg(file.key, file.fileName));
-            part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-            if (file.path.isEmpty()) {
-                part.setBody(file.data);
-            } else {
-                QFile source(file.path);
-                part.setBody(source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray());
-            }
-            multipart->append(part);
-        }
-        _reply = network.sendCustomRequest(request, _method.toLatin1(), multipart);
-        multipart->setParent(_reply);
-        // The network layer holds no more than this of the reply before it is read here, so a
-        // reply that streams faster than it is read waits on the socket instead of piling up in
-        // memory. (Set while the parts are still going out, it costs the connection its reuse.)
-        limitReplyReadBuffer(_reply, kReadBufferBytes);
-    } else if (!_postBody.isEmpty() || !_postContentType.isEmpty() || _hasBody) {
-        const bool raw = !_postBody.isEmpty() || !_postContentType.isEmpty();
-        request.setHeader(
-            QNetworkRequest::ContentTypeHeader,
-            raw ? _postContentType : QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
-        auto* body = new RequestBody(raw ? _postBody : formEncode(_postFields));
+        auto* body = new RequestBody(std::move(data));
         _reply = network.sendCustomRequest(request, _method.toLatin1(), body);
         body->setParent(_reply);
         body->limitReplyOnceSent(_reply, kReadBufferBytes);
@@ -301,6 +291,30 @@ void GXHTTPRequest::send() {
     connect(_reply, &QNetworkReply::uploadProgress, this, [this] { armTimeout(); });
     connect(_reply, &QNetworkReply::finished, this, &GXHTTPRequest::onFinished);
     armTimeout();
+}
+
+QByteArray GXHTTPRequest::multipartBody(const QByteArray& boundary) const {
+    QByteArray body;
+    const auto partHead = [&](const QString& disposition) {
+        body += "--" + boundary + "\r\nContent-Disposition: " + disposition.toUtf8() + "\r\n";
+    };
+    for (const auto& field : _postFields) {
+        partHead(QStringLiteral("form-data; name=\"%1\"").arg(field.first));
+        body += "\r\n" + field.second.toUtf8() + "\r\n";
+    }
+    for (const FilePart& file : _files) {
+        partHead(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.key, file.fileName));
+        if (!file.contentType.isEmpty()) body += "Content-Type: " + file.contentType.toUtf8() + "\r\n";
+        body += "\r\n";
+        if (file.path.isEmpty()) {
+            body += file.data;
+        } else {
+            QFile source(file.path);
+            if (source.open(QIODevice::ReadOnly)) body += source.readAll();
+        }
+        body += "\r\n";
+    }
+    return body + "--" + boundary + "--\r\n";
 }
 
 void GXHTTPRequest::armTimeout() {
@@ -419,8 +433,18 @@ void GXHTTPRequest::onFinished() {
     const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool timedOut = _timedOut;
     const bool overLimit = _overLimit;
-    const QString errorText = _reply->errorString();
-    const bool transportOK = _reply->error() == QNetworkReply::NoError;
+    // The network layer would have sent the request again on a new connection, and its body
+    // refused to go out twice (RequestBody): the server may have it.
+    const QString errorText = _reply->error() == QNetworkReply::ContentReSendError
+                                  ? QStringLiteral("The connection closed after the request went out")
+                                  : _reply->errorString();
+    const QNetworkReply::NetworkError transportError = _reply->error();
+    const bool transportOK = transportError == QNetworkReply::NoError;
+    // A connection that broke after the head came (the network errors below the proxy ones, or a
+    // reply the protocol could not read to its end): what came is part of a reply, never a whole
+    // one, whatever its status. An HTTP error status is no such break: its body is whole.
+    const bool cutShort = !transportOK && (transportError < QNetworkReply::ProxyConnectionRefusedError ||
+                                           transportError == QNetworkReply::ProtocolFailure);
     if (!timedOut && status.isValid()) {
         _statusCode = status.toInt();
         _responseHeaders = _reply->rawHeaderPairs();
@@ -444,8 +468,12 @@ void GXHTTPRequest::onFinished() {
               _statusCode});
         return;
     }
-    if (!status.isValid()) {
+    if (!status.isValid() || cutShort) {
         discardDownload();
+        if (cutShort) {
+            _responseData.clear();
+            forgetEnvelope();
+        }
         // The error text can name the whole URL, and a login attempt's holds the password.
         const bool withheld = _pathSecret || _isReloging;
         qCInfo(lcHTTP) << "request failed:" << loggable(_url, _pathSecret)

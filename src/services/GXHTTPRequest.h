@@ -239,6 +239,8 @@ private:
         QString path;
         QByteArray data;
     };
+    // The fields and files as a multipart/form-data body between these boundaries.
+    QByteArray multipartBody(const QByteArray& boundary) const;
 
     QUrl _url;
     QString _method = QStringLiteral("GET");

@@ -24,7 +24,12 @@ inline void limitReplyReadBuffer(QNetworkReply* reply, qint64 bytes) {
         reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
 }
 
-// A request body that tells when its last bytes have been taken (on the thread that sent it).
+// A request body that tells when its last bytes have been taken (on the thread that sent it), and
+// that goes out once only. When a connection closes after the request went out and before its
+// reply came, the network layer sends the request again on a new connection, rewinding the body
+// first; the server may well have carried out the first one (an order placed, a post published).
+// Once its last bytes have been taken the body refuses to rewind, so the request ends in an error
+// (QNetworkReply::ContentReSendError) instead: the student sees the failure and may ask again.
 class RequestBody final : public QIODevice {
 public:
     explicit RequestBody(QByteArray data, QObject* parent = nullptr)
@@ -40,6 +45,11 @@ public:
     }
     bool isSequential() const override { return false; }
     qint64 size() const override { return _data.size(); }
+    bool reset() override { return !_taken && QIODevice::reset(); }
+    bool seek(qint64 position) override {
+        // Only forward once the whole body has gone out.
+        return (!_taken || position >= pos()) && QIODevice::seek(position);
+    }
 
 protected:
     qint64 readData(char* out, qint64 max) override {

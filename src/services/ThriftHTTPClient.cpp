@@ -224,8 +224,12 @@ void ThriftHTTPClient::flush() {
     }
     if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
         qCInfo(lcThriftHttp) << "request failed:" << reply->error() << "for" << _url.path();
-        throw TTransportException(TTransportException::NOT_OPEN,
-                                  "HTTP request failed: " + reply->errorString().toStdString());
+        // ContentReSendError: the connection closed after the call went out and its body refused
+        // to go out again (RequestBody); the server may have carried the call out.
+        const std::string why = reply->error() == QNetworkReply::ContentReSendError
+                                    ? std::string("the connection closed after the call went out")
+                                    : reply->errorString().toStdString();
+        throw TTransportException(TTransportException::NOT_OPEN, "HTTP request failed: " + why);
     }
     _reply = std::move(received);
     // From here the protocol may read no more than the reply holds.

@@ -2,6 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
+#include "services/GXCrypto.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -39,4 +40,14 @@ inline void clearAccessDefaults() {
                             "zuzOraIdSession", "zuzOraSessionToken", "BeforeLoginAction"}) {
         defaults.removeObjectForKey(key);
     }
+}
+
+// Stores a login as the login screens do: the name, the password (encrypted) and a login token.
+inline void storeTestCredentials(const QString& name, const QString& password, const QString& token = {}) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    defaults.setObject(name, "loingName");
+    if (!password.isEmpty()) {
+        defaults.setObject(GXCrypto::aesEncrypt(password, GXBuildManager::passwordAESKey()), "password");
+    }
+    if (!token.isEmpty()) defaults.setObject(token, "autologinpassword");
 }

@@ -77,12 +77,7 @@ protected:
     void TearDown() override { _context.reset(); }
 
     void storeCredentials(const QString& name, const QString& password, const QString& token = {}) {
-        auto& defaults = pf::UserDefaults::standardUserDefaults();
-        defaults.setObject(name, "loingName");
-        if (!password.isEmpty()) {
-            defaults.setObject(GXCrypto::aesEncrypt(password, GXBuildManager::passwordAESKey()), "password");
-        }
-        if (!token.isEmpty()) defaults.setObject(token, "autologinpassword");
+        storeTestCredentials(name, password, token);
     }
 
     std::shared_ptr<GXHTTPRequest> make(const QString& path, Outcome& outcome) {

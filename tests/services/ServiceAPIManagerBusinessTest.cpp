@@ -656,6 +656,32 @@ TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsSer
     EXPECT_EQ(data.persons.front().name, "李同学");
 }
 
+// A call whose connection is lost after it went out reaches the peer once and fails: the network
+// layer never sends it again behind the caller's back (an order, a cart change, a comment, a
+// subscription, a verification text may have been carried out by the first one). Reads alike.
+TEST_F(ServiceAPIManagerBusinessTest, ACallWhoseConnectionIsLostReachesThePeerOnceAndFails) {
+    const struct {
+        const char* name;
+        ThriftTestServer::Fault fault;
+    } losses[] = {
+        {"closed before the reply", ThriftTestServer::Fault::dropped()},
+        {"closed halfway through the reply", ThriftTestServer::Fault::cutHalfway()},
+    };
+    for (const auto& loss : losses) {
+        for (const Row& row : businessRows()) {
+            SCOPED_TRACE(std::string(row.name) + ", " + loss.name);
+            _server.clearRecord();
+            _server.clearFaults();
+            _server.setFault(row.service, row.method, loss.fault, 1);
+            const auto result = run(row.invoke);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(_server.calls().size(), 1);
+            EXPECT_FALSE(result->succeeded()) << result->description().toStdString();
+        }
+    }
+    _server.clearFaults();
+}
+
 // The delivery days offer only the slots still ahead of the peer's present moment, and an order
 // placed then is stamped with that moment.
 TEST_F(ServiceAPIManagerBusinessTest, OnlySlotsAheadAreOfferedAndAnOrderIsStampedWhenPlaced) {
