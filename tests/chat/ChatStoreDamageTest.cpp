@@ -346,7 +346,8 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
         }
         // Kept: the damaged file (with its log) beside, as it was.
         const QStringList kept = aside();
-        ASSERT_EQ(kept.size(), c.keptFiles);
+        EXPECT_EQ(kept.size(), c.keptFiles);
+        if (kept.size() != c.keptFiles) continue;
         EXPECT_TRUE(read(dir.path() + "/" + kept[0]) == damaged);
         if (c.keptFiles == 2) {
             EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);

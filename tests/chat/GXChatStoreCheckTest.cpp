@@ -110,8 +110,8 @@ TEST_F(GXChatStoreCheckTest, TheWholeCheckHoldsTheWindowNoLongerThanAFrame) {
             checking.start();
             const Hold held = longestHoldWhileChecking();
             std::cout << "[ hold     ] " << megabytes << " MB: longest gap " << held.wallMs
-                      << " ms, of it busy " << held.busyMs << " ms; check done after " << checking.elapsed()
-                      << " ms" << std::endl;
+                      << " ms; most processor time in one gap " << held.busyMs << " ms; check done after "
+                      << checking.elapsed() << " ms" << std::endl;
             EXPECT_LE(held.busyMs, kFrameMs);
             // The check ran, found the file whole and left it in use.
             EXPECT_EQ(store.problem(), ChatStoreProblem::None);
