@@ -82,8 +82,11 @@ public:
     // before the handler was set is told when it is set.
     void setProblemHandler(std::function<void(ChatStoreProblem)> handler);
     // Why a write failed just now: the file's header page is written over itself, and the answer
-    // names the kind (a full disk, a held or unreadable file, damage); None when it writes.
-    ChatStoreProblem diagnoseWrite();
+    // names the kind (a full disk, a held or unreadable file, damage). Where it writes, damage
+    // elsewhere may still have refused the write: the answer comes once the whole file was read
+    // (off the main thread, once per opening), SetAside where the check found damage, else None.
+    // Answered on the main thread, at once or later; never once the store has gone.
+    void diagnoseWrite(std::function<void(ChatStoreProblem)> answer);
     // Reads the whole file for damage (SQLite's quick check) on the calling thread, which waits for
     // it; false when damage was found, and the file is then set aside. The store's own check, which
     // runs by itself kWholeCheckDelayMs after the opening, reads it on the background pool instead.
@@ -317,8 +320,12 @@ private:
     bool _logCutShort = false;  // see damageBeforeOpening()
     QList<qint64> _logSaltsToMend;
     std::pair<quint32, quint32> _logSalts;
-    // The whole-file check of the file the store has open (none before it is due).
+    // The whole-file check of the file the store has open (none before it is due), and whether it
+    // has found the file whole.
     std::shared_ptr<GXChatStoreCheck> _wholeCheck;
+    bool _foundWhole = false;
+    // diagnoseWrite() answers that wait for the check.
+    std::vector<std::function<void(ChatStoreProblem)>> _waitingForCheck;
     // What the check's result is tied to: it never reaches a store that has gone.
     std::unique_ptr<QObject> _checkOwner;
     bool _changes = false;

@@ -307,13 +307,18 @@ void GXChatStore::startWholeCheck() {
 void GXChatStore::wholeCheckEnded(const GXChatStoreCheck::Result& result) {
     if (result.kind == GXChatStoreCheck::Result::Kind::NoAnswer)
         qCInfo(lcChatStore) << "the whole-file check of the chat store gave no answer:" << result.found;
-    if (result.kind != GXChatStoreCheck::Result::Kind::Damaged || _damaged || !_persistent) return;
-    qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged:" << result.found;
-    _damaged = true;
-    setAsideNow();
+    _foundWhole = result.kind == GXChatStoreCheck::Result::Kind::Whole;
+    if (result.kind == GXChatStoreCheck::Result::Kind::Damaged && !_damaged && _persistent) {
+        qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged:" << result.found;
+        _damaged = true;
+        setAsideNow();  // answers the waiting diagnoses
+        return;
+    }
+    for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::None);
 }
 
 void GXChatStore::releaseWholeCheck() {
+    _foundWhole = false;
     if (!_wholeCheck) return;
     _wholeCheck->release();
     _wholeCheck.reset();
@@ -459,6 +464,7 @@ void GXChatStore::setAsideNow() {
             keepOnlyCarried(carryOver(aside));
             afterOpening();
             report(ChatStoreProblem::SetAside);
+            for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::SetAside);
             return;
         }
     }
@@ -469,14 +475,23 @@ void GXChatStore::setAsideNow() {
     // Nothing counts as kept that is not in a file: canWrite() tries to make it again.
     openRefusingMemory();
     report(ChatStoreProblem::Unreadable);
+    for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
 }
 
-ChatStoreProblem GXChatStore::diagnoseWrite() {
-    if (_damaged) return ChatStoreProblem::SetAside;
-    if (!_persistent) return _problem;
+void GXChatStore::diagnoseWrite(std::function<void(ChatStoreProblem)> answer) {
+    if (_damaged) {
+        answer(ChatStoreProblem::SetAside);
+        return;
+    }
+    if (!_persistent) {
+        answer(_problem);
+        return;
+    }
     // Inside a batch or transaction the file cannot be probed: the last failure names the kind.
-    if (_transactionDepth > 0)
-        return _lastFailure != SQLITE_OK ? problemOf(_lastFailure) : ChatStoreProblem::None;
+    if (_transactionDepth > 0) {
+        answer(_lastFailure != SQLITE_OK ? problemOf(_lastFailure) : ChatStoreProblem::None);
+        return;
+    }
     QSqlQuery query(database());
     int code = SQLITE_OK;
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
@@ -488,17 +503,22 @@ ChatStoreProblem GXChatStore::diagnoseWrite() {
             code = resultCodeOf(query.lastError());
     }
     query.finish();
-    // The header page writes: damage elsewhere may still have refused the messages. The whole file is
-    // read off the main thread (now, where it was not read since the opening); damage it finds is
-    // told as the store sets the file aside.
+    // The header page writes: damage elsewhere may still have refused the messages. The answer waits
+    // for the whole file to be read off the main thread (now, where it was not read since the
+    // opening); a check that ended already, without finding damage, answers at once.
     if (code == SQLITE_OK) {
+        if (_foundWhole || (_wholeCheck && !_wholeCheck->running())) {
+            answer(ChatStoreProblem::None);
+            return;
+        }
+        _waitingForCheck.push_back(std::move(answer));
         startWholeCheck();
-        return ChatStoreProblem::None;
+        return;
     }
     const ChatStoreProblem problem = problemOf(code);
     if (problem == ChatStoreProblem::SetAside) {
         _damaged = true;
         setAsideNow();
     }
-    return problem;
+    answer(problem);
 }
