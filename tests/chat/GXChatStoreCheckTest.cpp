@@ -19,7 +19,7 @@
 #include <iostream>
 #include <memory>
 
-#include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,22 +152,27 @@ TEST_F(GXChatStoreCheckTest, AfterTheCheckAnotherProcessStillFindsTheFileHeld) {
     clock.advance(GXChatStore::kWholeCheckDelayMs);
     ASSERT_TRUE(spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
     ASSERT_FALSE(store.wholeCheckReading());
-    // Another process reads the file: SQLITE_BUSY while the store holds it.
+    // Another process asks the kernel whether it could take a read lock where SQLite takes its
+    // shared locks (past the byte at 1 GiB): not while the store holds the file. (SQLite itself
+    // would answer in a forked process from the locks it remembers of its parent.)
     const QByteArray file = path().toUtf8();
-    const auto otherProcessReads = [&file] {
+    const auto heldForOtherProcesses = [&file] {
         const pid_t child = fork();
         if (child == 0) {
-            sqlite3* db = nullptr;
-            int code = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-            if (code == SQLITE_OK)
-                code = sqlite3_exec(db, "SELECT count(*) FROM ChatMsg", nullptr, nullptr, nullptr);
-            _exit(code & 0xff);
+            const int descriptor = open(file.constData(), O_RDONLY);
+            struct flock lock {};
+            lock.l_type = F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x40000000 + 2;
+            lock.l_len = 510;
+            if (descriptor < 0 || fcntl(descriptor, F_GETLK, &lock) != 0) _exit(2);
+            _exit(lock.l_type == F_UNLCK ? 0 : 1);
         }
         int status = -1;
         EXPECT_TRUE(spinUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
     };
-    EXPECT_EQ(otherProcessReads(), SQLITE_BUSY);
+    EXPECT_TRUE(heldForOtherProcesses());
     // The store works on after the check.
     QSqlQuery query(store.database());
     ASSERT_TRUE(query.exec("SELECT count(*) FROM ChatMsg") && query.next());
