@@ -91,8 +91,8 @@ public:
     // it; false when damage was found, and the file is then set aside. The store's own check, which
     // runs by itself kWholeCheckDelayMs after the opening, reads it on the background pool instead.
     bool checkWhole();
-    // Whether the background check of the whole file is reading it now (the log is not written into
-    // the file meanwhile).
+    // Whether the background check of the whole file may be reading it: from its start until its
+    // result is in (the log is not written into the file meanwhile).
     bool wholeCheckReading() const;
     // Writes the log into the file and empties it; false inside a batch or transaction, or while the
     // whole file is being checked.
