@@ -164,6 +164,8 @@ public:
     void handleNoticeBody(const QVariantMap& body) override;
     void chatSessionReplaced() override;
     void chatMessagesNotSaved() override;
+    // The store's answer to why messages were not saved, in the student's words.
+    void tellChatMessagesNotSaved(ChatStoreProblem problem);
     // What the student reads of a problem of the chat store (persistent: whether the store still
     // keeps its chat on disk); empty for none.
     static QString chatStoreProblemText(ChatStoreProblem problem, bool persistent);

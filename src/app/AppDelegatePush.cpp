@@ -214,8 +214,17 @@ void AppDelegate::chatSessionReplaced() {
 
 void AppDelegate::chatMessagesNotSaved() {
     // The server keeps the messages and sends them again once they can be stored; why they were
-    // not is asked of the store. A damaged store is set aside and told by the store itself.
-    const ChatStoreProblem problem = _chatStore ? _chatStore->diagnoseWrite() : ChatStoreProblem::None;
+    // not is asked of the store (which may answer once it has read its whole file, off the main
+    // thread; it never answers once it has gone).
+    if (!_chatStore) {
+        tellChatMessagesNotSaved(ChatStoreProblem::None);
+        return;
+    }
+    _chatStore->diagnoseWrite([this](ChatStoreProblem problem) { tellChatMessagesNotSaved(problem); });
+}
+
+void AppDelegate::tellChatMessagesNotSaved(ChatStoreProblem problem) {
+    // A damaged store is set aside and told by the store itself.
     if (problem == ChatStoreProblem::SetAside) return;
     // The session says it once until a message is stored again.
     if (problem == ChatStoreProblem::None) {

@@ -7,7 +7,8 @@ enum class ChatStoreProblem {
     None,
     // A write found the disk full.
     DiskFull,
-    // The file was damaged: it was set aside, untouched, and an empty store took its place.
+    // The file was damaged: it was set aside, untouched, and a new store took its place, with every
+    // row of the old one that still reads.
     SetAside,
     // Another process holds the file: nothing is stored until it lets the file go.
     HeldElsewhere,

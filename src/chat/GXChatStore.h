@@ -3,11 +3,14 @@
 #include "chat/ChatMsg.h"
 #include "chat/ChatStoreProblem.h"
 #include "chat/Chatter.h"
+#include "chat/GXChatStoreCheck.h"
 #include "chat/LatterstMsg.h"
 #include "services/ChatStoreAccess.h"
 
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -25,12 +28,15 @@ struct sqlite3;
 //
 // The file carries a schema version. An older store is upgraded in place, keeping its history; a
 // newer one is used as it is. A damaged file is never written into nor deleted: it is set aside
-// beside the new, empty one (as "<path>.unreadable-<ms since 1970>", with its log) and the
-// student is told once (problemHandler). Damage is looked for where it costs the opening nothing:
-// the opening checks the log's header and the checksums of its frames (the log is written into the
-// file when idle, so it is short or empty) and the file's length against its own header; the whole file is
-// checked once the application is idle (kWholeCheckDelayMs after the opening); and a read or write that finds
-// damage sets the file aside at once (from the event loop, once no batch or transaction is open).
+// beside the new one (as "<path>.unreadable-<ms since 1970>", with its log), every row of it that
+// still reads is carried into the new one, and the student is told once (problemHandler). Damage
+// is looked for where it costs the opening nothing: the opening checks the log's header and the
+// checksums and salts of its frames (the log is written into the file when idle, so it is short or
+// empty) and the file's length against its own header; the whole file is read once the application
+// is idle (kWholeCheckDelayMs after the opening), on the background pool through a read-only
+// connection of its own (GXChatStoreCheck), so the main thread never waits for it; and a read or
+// write that finds damage sets the file aside at once (from the event loop, once no batch or
+// transaction is open).
 //
 // When the file cannot be used now (a full disk stops its upgrade, another process holds it, even
 // a new file cannot be made) the store is an empty one in memory that refuses every write, so that
@@ -84,12 +90,20 @@ public:
     // before the handler was set is told when it is set.
     void setProblemHandler(std::function<void(ChatStoreProblem)> handler);
     // Why a write failed just now: the file's header page is written over itself, and the answer
-    // names the kind (a full disk, a held or unreadable file, damage); None when it writes.
-    ChatStoreProblem diagnoseWrite();
-    // Reads the whole file for damage (SQLite's quick check); false when damage was found, and the
-    // file is then set aside. Runs by itself kWholeCheckDelayMs after the opening.
+    // names the kind (a full disk, a held or unreadable file, damage). Where it writes, damage
+    // elsewhere may still have refused the write: the answer comes once the whole file was read
+    // (off the main thread, once per opening), SetAside where the check found damage, else None.
+    // Answered on the main thread, at once or later; never once the store has gone.
+    void diagnoseWrite(std::function<void(ChatStoreProblem)> answer);
+    // Reads the whole file for damage (SQLite's quick check) on the calling thread, which waits for
+    // it; false when damage was found, and the file is then set aside. The store's own check, which
+    // runs by itself kWholeCheckDelayMs after the opening, reads it on the background pool instead.
     bool checkWhole();
-    // Writes the log into the file and empties it; false inside a batch or transaction.
+    // Whether the background check of the whole file may be reading it: from its start until its
+    // result is in (the log is not written into the file meanwhile).
+    bool wholeCheckReading() const;
+    // Writes the log into the file and empties it; false inside a batch or transaction, or while the
+    // whole file is being checked.
     bool checkpoint();
     static constexpr qint64 kWholeCheckDelayMs = 5000;
     static constexpr qint64 kCheckpointIdleMs = 2000;
@@ -217,9 +231,23 @@ private:
     // (a crash cut its last transaction short), or past a damaged frame: the log is written into
     // the file at once after the opening, so that a later transaction never follows them.
     enum class Damage { None, Log, Frame, Length };
-    Damage damageBeforeOpening(bool* logCutShort) const;
+    // A log frame whose salts alone were damaged (its checksum holds) is damage that loses nothing:
+    // its place is kept (_logSaltsToMend) and the log's own salts are written into it once the log
+    // is kept beside (setAsideFiles()).
+    Damage damageBeforeOpening(bool* logCutShort);
     // Once the file is open: the log's idle checkpoint and the whole check when idle.
     void afterOpening();
+    // Starts the whole-file check on the background pool, once per opening of the file, with the log
+    // written into the file first (later while a transaction is open).
+    void startWholeCheck();
+    void wholeCheckEnded(const GXChatStoreCheck::Result& result);
+    // The store's connection to the file closed: the check stops and its own connection closes.
+    void releaseWholeCheck();
+    // Copies every row of the damaged file at path that still reads into the new file; the
+    // conversation rows carried.
+    QSet<qint64> carryOver(const QString& damaged);
+    // Rows handed out whose row was not carried become new, unsaved ones.
+    void keepOnlyCarried(const QSet<qint64>& conversations);
     // The kind of problem SQLite's result code names (openedVersion: the file's schema version).
     static ChatStoreProblem problemOf(int code, int openedVersion = kSchemaVersion);
     // Moves the file and its log aside (a copy of the file where keepFile, copies of both where
@@ -302,6 +330,16 @@ private:
     quint64 _checkpointSeen = 0;  // _logWrites when the idle checkpoint was last due
     bool _checkpointDue = false;
     bool _logCutShort = false;  // see damageBeforeOpening()
+    QList<qint64> _logSaltsToMend;
+    std::pair<quint32, quint32> _logSalts;
+    // The whole-file check of the file the store has open (none before it is due), and whether it
+    // has found the file whole.
+    std::shared_ptr<GXChatStoreCheck> _wholeCheck;
+    bool _foundWhole = false;
+    // diagnoseWrite() answers that wait for the check.
+    std::vector<std::function<void(ChatStoreProblem)>> _waitingForCheck;
+    // What the check's result is tied to: it never reaches a store that has gone.
+    std::unique_ptr<QObject> _checkOwner;
     bool _changes = false;
     int _openedVersion = 0;
     int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening

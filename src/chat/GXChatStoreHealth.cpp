@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
@@ -74,52 +76,90 @@ void addChecksum(const uchar* bytes, qint64 length, bool bigEndian, quint32& s0,
 
 enum class LogFrames { Whole, CutShort, Damaged };
 
+struct LogWalk {
+    LogFrames frames = LogFrames::Whole;
+    // Where frames whose salts alone were damaged start in the log (see walkLog()).
+    QList<qint64> saltsToMend;
+    quint32 salt1 = 0;
+    quint32 salt2 = 0;
+};
+
 // Walks the frames of a log whose header is sound as SQLite's recovery does: a frame belongs to
 // the log while it carries the header's salts and its checksum (running on from the header's
 // through every frame before it) holds. SQLite ends the log at the last commit before the first
 // frame that fails. A frame that fails followed by one that still carries the log's salts and a
 // commit mark is a committed transaction SQLite would drop without a word: damage. One that fails
-// with no commit after it is a last transaction cut short by a crash.
-LogFrames walkLog(const QString& path) {
+// with no commit after it is a last transaction cut short by a crash, or what an earlier use of the
+// log left behind it (other salts).
+//
+// The checksum covers a frame's page number, commit mark and page, not its salts: a frame with
+// other salts whose checksum holds in the running chain is this log's own frame with damaged
+// salts (one of an earlier use would need its checksum to match a chain it was never part of).
+// Its page is as written: it is damage that loses nothing once its salts are mended.
+LogWalk walkLog(const QString& path) {
+    LogWalk walk;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return LogFrames::Whole;
+    if (!file.open(QIODevice::ReadOnly)) return walk;
     const qint64 size = file.size();
-    if (size < kLogHeaderBytes) return LogFrames::Whole;
+    if (size < kLogHeaderBytes) return walk;
     const uchar* data = file.map(0, size);
     QByteArray read;
     if (!data) {
         read = file.readAll();
-        if (read.size() != size) return LogFrames::Whole;
+        if (read.size() != size) return walk;
         data = reinterpret_cast<const uchar*>(read.constData());
     }
     const bool bigEndian = bigEndianAt(data) & 1u;
     const quint32 pageSize = bigEndianAt(data + 8);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return LogFrames::Whole;
-    const quint32 salt1 = bigEndianAt(data + 16);
-    const quint32 salt2 = bigEndianAt(data + 20);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return walk;
+    walk.salt1 = bigEndianAt(data + 16);
+    walk.salt2 = bigEndianAt(data + 20);
     quint32 s0 = bigEndianAt(data + 24);
     quint32 s1 = bigEndianAt(data + 28);
     const qint64 frameBytes = kFrameHeaderBytes + pageSize;
     const qint64 frames = (size - kLogHeaderBytes) / frameBytes;
     const auto frameAt = [&](qint64 index) { return data + kLogHeaderBytes + index * frameBytes; };
     const auto salted = [&](const uchar* frame) {
-        return bigEndianAt(frame + 8) == salt1 && bigEndianAt(frame + 12) == salt2;
+        return bigEndianAt(frame + 8) == walk.salt1 && bigEndianAt(frame + 12) == walk.salt2;
     };
     for (qint64 index = 0; index < frames; ++index) {
         const uchar* frame = frameAt(index);
-        // Frames of an earlier use of the log (before it started again) carry other salts.
-        if (!salted(frame)) return LogFrames::Whole;
         addChecksum(frame, 8, bigEndian, s0, s1);
         addChecksum(frame + kFrameHeaderBytes, pageSize, bigEndian, s0, s1);
-        if (bigEndianAt(frame) != 0 && s0 == bigEndianAt(frame + 16) && s1 == bigEndianAt(frame + 20))
+        const bool summed = s0 == bigEndianAt(frame + 16) && s1 == bigEndianAt(frame + 20);
+        if (bigEndianAt(frame) != 0 && summed) {
+            if (!salted(frame)) {
+                walk.saltsToMend << kLogHeaderBytes + index * frameBytes;
+                walk.frames = LogFrames::Damaged;
+            }
             continue;
+        }
+        // Frames of an earlier use of the log (before it started again) carry other salts.
+        const bool ours = salted(frame);
         for (qint64 later = index + 1; later < frames; ++later) {
             const uchar* next = frameAt(later);
-            if (salted(next) && bigEndianAt(next + 4) != 0) return LogFrames::Damaged;
+            if (salted(next) && bigEndianAt(next + 4) != 0) {
+                walk.frames = LogFrames::Damaged;
+                return walk;
+            }
         }
-        return LogFrames::CutShort;
+        if (walk.frames != LogFrames::Damaged) walk.frames = ours ? LogFrames::CutShort : LogFrames::Whole;
+        return walk;
     }
-    return LogFrames::Whole;
+    return walk;
+}
+
+// Writes the log's own salts into the frames whose salts alone were damaged.
+bool mendSalts(const QString& log, const LogWalk& walk) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    QByteArray salts(8, Qt::Uninitialized);
+    qToBigEndian(walk.salt1, salts.data());
+    qToBigEndian(walk.salt2, salts.data() + 4);
+    for (const qint64 frame : walk.saltsToMend) {
+        if (!file.seek(frame + 8) || file.write(salts) != salts.size()) return false;
+    }
+    return file.flush();
 }
 
 bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
@@ -128,8 +168,9 @@ int resultCodeOf(const QSqlError& error) { return error.nativeErrorCode().toInt(
 
 }  // namespace
 
-GXChatStore::Damage GXChatStore::damageBeforeOpening(bool* logCutShort) const {
+GXChatStore::Damage GXChatStore::damageBeforeOpening(bool* logCutShort) {
     *logCutShort = false;
+    _logSaltsToMend.clear();
     const QByteArray header = readHead(_path, kHeaderBytes);
     const qint64 pageSize = pageSizeOf(header);
     if (pageSize == 0) return Damage::None;  // no file, or none SQLite reads: the opening says
@@ -142,7 +183,8 @@ GXChatStore::Damage GXChatStore::damageBeforeOpening(bool* logCutShort) const {
         if (!logHeaderIsSound(readHead(log, kLogHeaderBytes))) return Damage::Log;
         // The log is written into the file when the store is idle and when it closes: what is
         // walked here is the last moments' changes, or what a process ended mid-run left.
-        switch (walkLog(log)) {
+        const LogWalk walk = walkLog(log);
+        switch (walk.frames) {
             case LogFrames::Whole:
                 break;
             case LogFrames::CutShort:
@@ -150,6 +192,8 @@ GXChatStore::Damage GXChatStore::damageBeforeOpening(bool* logCutShort) const {
                 break;
             case LogFrames::Damaged:
                 *logCutShort = true;
+                _logSaltsToMend = walk.saltsToMend;
+                _logSalts = {walk.salt1, walk.salt2};
                 return Damage::Frame;
         }
     }
@@ -182,6 +226,16 @@ QString GXChatStore::setAsideFiles(bool keepFile, bool keepLog) {
         else
             QFile::remove(aside);
         return {};
+    }
+    // Frames whose salts alone were damaged: with the log kept beside as it was, the log in use
+    // gets its own salts back, and SQLite reads every transaction in it.
+    if (keepLog && !_logSaltsToMend.isEmpty()) {
+        LogWalk walk;
+        walk.saltsToMend = std::exchange(_logSaltsToMend, {});
+        walk.salt1 = _logSalts.first;
+        walk.salt2 = _logSalts.second;
+        if (!mendSalts(log, walk))
+            qCWarning(lcChatStore) << "the salts of the chat store's log could not be mended:" << log;
     }
     return aside;
 }
@@ -229,13 +283,52 @@ void GXChatStore::afterOpening() {
     }
     _checkpointDue = false;
     pf::Clock::shared().schedule(
-        kWholeCheckDelayMs, [this] { checkWhole(); }, static_cast<const void*>(this));
+        kWholeCheckDelayMs, [this] { startWholeCheck(); }, static_cast<const void*>(this));
+}
+
+bool GXChatStore::wholeCheckReading() const { return _wholeCheck && _wholeCheck->running(); }
+
+void GXChatStore::startWholeCheck() {
+    // Once per opening of the file: a check's connection stays open until the store's closes.
+    if (!_persistent || _wholeCheck) return;
+    // The check reads the file alone, as it is: the log is written into it first, and nothing more
+    // is until the check has ended (see GXChatStoreCheck).
+    if (_transactionDepth > 0 || _batch || !checkpoint()) {
+        pf::Clock::shared().schedule(
+            kCheckpointIdleMs, [this] { startWholeCheck(); }, static_cast<const void*>(this));
+        return;
+    }
+    if (!_checkOwner) _checkOwner = std::make_unique<QObject>();
+    _wholeCheck =
+        GXChatStoreCheck::start(_path, _checkOwner.get(),
+                                [this](const GXChatStoreCheck::Result& result) { wholeCheckEnded(result); });
+}
+
+void GXChatStore::wholeCheckEnded(const GXChatStoreCheck::Result& result) {
+    if (result.kind == GXChatStoreCheck::Result::Kind::NoAnswer)
+        qCInfo(lcChatStore) << "the whole-file check of the chat store gave no answer:" << result.found;
+    _foundWhole = result.kind == GXChatStoreCheck::Result::Kind::Whole;
+    if (result.kind == GXChatStoreCheck::Result::Kind::Damaged && !_damaged && _persistent) {
+        qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged:" << result.found;
+        _damaged = true;
+        setAsideNow();  // answers the waiting diagnoses
+        return;
+    }
+    for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::None);
+}
+
+void GXChatStore::releaseWholeCheck() {
+    _foundWhole = false;
+    if (!_wholeCheck) return;
+    _wholeCheck->release();
+    _wholeCheck.reset();
 }
 
 int GXChatStore::logCommitted(void* context, sqlite3* db, const char* name, int pages) {
-    if (pages >= kAutoCheckpointPages)
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     auto* store = static_cast<GXChatStore*>(context);
+    // Not while the whole-file check reads the file: it comes at the next commit after.
+    if (pages >= kAutoCheckpointPages && !store->wholeCheckReading())
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // One count a commit; the idle checkpoint looks at it when it falls due.
     ++store->_logWrites;
     if (!store->_checkpointDue) {
@@ -264,7 +357,7 @@ void GXChatStore::idleCheckpointDue() {
 }
 
 bool GXChatStore::checkpoint() {
-    if (!_persistent || _transactionDepth > 0) return false;
+    if (!_persistent || _transactionDepth > 0 || wholeCheckReading()) return false;
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next()) {
         qCWarning(lcChatStore) << "writing the log into the chat store failed:" << query.lastError().text();
@@ -346,21 +439,17 @@ void GXChatStore::setAsideNow() {
             lastMessage = last.value(1).toLongLong();
         }
     }
-    // Everything remembered of the old file goes; rows handed out are written anew at the next save.
+    // Everything remembered of the old file goes; rows handed out that are not carried into the new
+    // file (below) are written anew at the next save.
     _statements.reset();
     _inserts.reset();
     _held.clear();
     _heldFailed = false;
     _lastRows.clear();
     _deletedMessageRow = 0;
-    for (const auto& weak : _chatters) {
-        if (const auto chatter = weak.lock()) {
-            chatter->rowId = 0;
-            chatter->dirty = true;
-        }
-    }
     _changes = true;
     QSqlDatabase::database(_connection, false).close();
+    releaseWholeCheck();
     const QString aside = setAsideFiles(false);
     _recreated = true;
     if (!aside.isEmpty()) {
@@ -370,25 +459,39 @@ void GXChatStore::setAsideNow() {
             QSqlQuery(database())
                 .exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Chatter', %1)")
                           .arg(lastChatter));
+            // What still reads of the damaged file, with its ids: a screen that holds one reaches
+            // the same row in the new file.
+            keepOnlyCarried(carryOver(aside));
             afterOpening();
             report(ChatStoreProblem::SetAside);
+            for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::SetAside);
             return;
         }
     }
+    keepOnlyCarried({});
     qCWarning(lcChatStore) << "no new chat store could be made at" << _path
                            << "- nothing is stored until it can be";
     QSqlDatabase::database(_connection, false).close();
     // Nothing counts as kept that is not in a file: canWrite() tries to make it again.
     openRefusingMemory();
     report(ChatStoreProblem::Unreadable);
+    for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
 }
 
-ChatStoreProblem GXChatStore::diagnoseWrite() {
-    if (_damaged) return ChatStoreProblem::SetAside;
-    if (!_persistent) return _problem;
+void GXChatStore::diagnoseWrite(std::function<void(ChatStoreProblem)> answer) {
+    if (_damaged) {
+        answer(ChatStoreProblem::SetAside);
+        return;
+    }
+    if (!_persistent) {
+        answer(_problem);
+        return;
+    }
     // Inside a batch or transaction the file cannot be probed: the last failure names the kind.
-    if (_transactionDepth > 0)
-        return _lastFailure != SQLITE_OK ? problemOf(_lastFailure) : ChatStoreProblem::None;
+    if (_transactionDepth > 0) {
+        answer(_lastFailure != SQLITE_OK ? problemOf(_lastFailure) : ChatStoreProblem::None);
+        return;
+    }
     QSqlQuery query(database());
     int code = SQLITE_OK;
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
@@ -400,12 +503,22 @@ ChatStoreProblem GXChatStore::diagnoseWrite() {
             code = resultCodeOf(query.lastError());
     }
     query.finish();
-    // The header page writes: damage elsewhere may still have refused the messages.
-    if (code == SQLITE_OK) return checkWhole() ? ChatStoreProblem::None : ChatStoreProblem::SetAside;
+    // The header page writes: damage elsewhere may still have refused the messages. The answer waits
+    // for the whole file to be read off the main thread (now, where it was not read since the
+    // opening); a check that ended already, without finding damage, answers at once.
+    if (code == SQLITE_OK) {
+        if (_foundWhole || (_wholeCheck && !_wholeCheck->running())) {
+            answer(ChatStoreProblem::None);
+            return;
+        }
+        _waitingForCheck.push_back(std::move(answer));
+        startWholeCheck();
+        return;
+    }
     const ChatStoreProblem problem = problemOf(code);
     if (problem == ChatStoreProblem::SetAside) {
         _damaged = true;
         setAsideNow();
     }
-    return problem;
+    answer(problem);
 }

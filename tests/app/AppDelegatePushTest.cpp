@@ -7,6 +7,7 @@
 #include "app/GXTabBarController.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatStore.h"
+#include "platform/Dispatcher.h"
 #include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
 #include "services/TARVELPush.h"
@@ -285,6 +286,7 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     delegate->managedObjectContext();
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
     delegate->chatMessagesNotSaved();
+    ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{notSavedNow});
 
     // Damage past the first page that a write met: set aside and told once.
@@ -306,6 +308,8 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     }
     EXPECT_TRUE(reopen().isEmpty());  // nothing read it yet
     delegate->chatMessagesNotSaved();
+    // The store answers once it has read its whole file, off the main thread.
+    ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
     EXPECT_EQ(QDir(folder).entryList({QString(GXChatStore::kFileName) + ".unreadable-*"}).size(), 2);
 

@@ -1,10 +1,11 @@
 // A damaged chat store: found (at the opening, when idle, by a read), set aside beside a new one
-// and told once (what a crash leaves in the log is none); a read that fails is no empty history; the log is
-// written into the file when idle.
+// that takes every row that still reads, and told once (what a crash leaves in the log is none); a
+// read that fails is no empty history; the log is written into the file when idle.
 #include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
 #include "platform/Clock.h"
+#include "platform/Dispatcher.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -84,9 +87,14 @@ protected:
         return commits;
     }
     // One bit of a frame's page changed.
-    void flipBitOfFrame(int index) {
-        const qint64 at = frameAt(index) + 24 + kPageSize / 2;
-        overwrite(log(), at, QByteArray(1, char(read(log()).at(at) ^ 0x10)));
+    void flipBitOfFrame(int index) { flipBitOfLog(frameAt(index) + 24 + kPageSize / 2); }
+    void flipBitOfLog(qint64 at) { overwrite(log(), at, QByteArray(1, char(read(log()).at(at) ^ 0x10))); }
+    // The first frame of the log's transaction of that index (from 0).
+    int firstFrameOf(int transaction) const {
+        const QList<bool> commits = logCommits();
+        int frame = 0;
+        for (int seen = 0; seen < transaction; ++frame) seen += commits.value(frame) ? 1 : 0;
+        return frame;
     }
     static QByteArray read(const QString& file) {
         QFile f(file);
@@ -98,11 +106,32 @@ protected:
         ASSERT_TRUE(f.seek(at));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
-    // The page that holds the message's text, filled with junk.
+    // The page that holds the message's text, filled with junk; lostMessages counts the rows it
+    // held (the cells of a table's leaf page).
     void overwritePageOf(const QString& content) {
-        const qint64 at = read(path()).indexOf(content.toUtf8());
+        const QByteArray file = read(path());
+        const qint64 at = file.indexOf(content.toUtf8()) / kPageSize * kPageSize;
         ASSERT_GT(at, kPageSize);
-        overwrite(path(), at / kPageSize * kPageSize, QByteArray(kPageSize, char(0xA5)));
+        ASSERT_EQ(file.at(at), 0x0D);
+        lostMessages = qFromBigEndian<quint16>(file.constData() + at + 3);
+        overwritePage(at / kPageSize);
+    }
+    void overwritePage(qint64 index) {
+        overwrite(path(), index * kPageSize, QByteArray(kPageSize, char(0xA5)));
+    }
+    // The page where the table or index of that name starts.
+    qint64 rootPageOf(const QString& name) const {
+        GXChatStore store(path());
+        QSqlQuery query(store.database());
+        query.prepare("SELECT rootpage FROM sqlite_master WHERE name = ?");
+        query.addBindValue(name);
+        return query.exec() && query.next() ? query.value(0).toLongLong() - 1 : 0;
+    }
+    // The clock reaches the whole-file check, which reads on the background pool; its result is in
+    // once this returns.
+    void wholeCheckDue() {
+        clock.advance(GXChatStore::kWholeCheckDelayMs);
+        EXPECT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
     }
     QStringList aside() const {
         return QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files, QDir::Name);
@@ -116,6 +145,7 @@ protected:
 
     testing_support::ManualClock clock;
     QTemporaryDir dir;
+    int lostMessages = 0;
 };
 
 // Each damage, how it is found, what the student is told and what is kept on disk; and what a
@@ -127,7 +157,8 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
         std::function<void()> make;
         // Found by the opening (told at once), by the check when idle, or no damage at all.
         Found found;
-        // Messages the store shows once the damage was dealt with.
+        // Messages the store shows once the damage was dealt with (-1: the 300 but those whose rows
+        // the overwritten page held).
         int shownAfter;
         // The log is kept beside the file.
         bool logKept;
@@ -170,7 +201,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
              closedStore(300);
              overwritePageOf("m150-");
          },
-         Found::WhenIdle, 0, false},
+         Found::WhenIdle, -1, false},
         {"a whole log (100 in the file, 5 x 60 in the log)", [&] { crashedStore(100, 300, 5); }, Found::Never,
          400, false},
         {"a log whose last transaction a crash cut short",
@@ -195,6 +226,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
         c.make();
         damaged = read(path());
         damagedLog = read(log());
+        const int shownAfter = c.shownAfter < 0 ? 300 - lostMessages : c.shownAfter;
         QList<ChatStoreProblem> told;
         {
             GXChatStore store(path());
@@ -206,7 +238,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
             if (c.logEmptied) {
                 EXPECT_EQ(QFileInfo(log()).size(), 0);
             }
-            clock.advance(GXChatStore::kWholeCheckDelayMs);
+            wholeCheckDue();
             if (c.found == Found::Never) {
                 EXPECT_TRUE(told.isEmpty());
                 EXPECT_EQ(store.problem(), ChatStoreProblem::None);
@@ -219,18 +251,18 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
             EXPECT_TRUE(store.isPersistent());
             const auto shown = history(store);
             ASSERT_TRUE(shown);
-            EXPECT_EQ(shown->size(), c.shownAfter);
+            EXPECT_EQ(shown->size(), shownAfter);
             // The store takes new messages, and keeps them.
             write(store, 1000, 1);
             ASSERT_TRUE(store.checkWhole());
-            clock.advance(GXChatStore::kWholeCheckDelayMs);
+            wholeCheckDue();
             EXPECT_EQ(told.size(), c.found == Found::Never ? 0 : 1);
         }
         {
             GXChatStore again(path());
             EXPECT_FALSE(again.wasRecreated());
             ASSERT_TRUE(history(again));
-            EXPECT_EQ(history(again)->size(), c.shownAfter + 1);
+            EXPECT_EQ(history(again)->size(), shownAfter + 1);
         }
         // The damaged file is kept as it was, with its log.
         const QStringList kept = aside();
@@ -239,6 +271,85 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
         if (kept.size() != keptFiles || keptFiles == 0) continue;
         EXPECT_TRUE(read(dir.path() + "/" + kept[0]) == damaged);
         if (c.logKept) {
+            EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
+        }
+    }
+}
+
+// Damage that leaves the rows readable loses none of them. A log frame whose salts alone changed
+// (its checksum holds) ends the log for SQLite, dropping that transaction and every later one:
+// the frame is mended. A damaged page of an index leaves every row of the tables: they are carried
+// into the new file. Each time the student is told once and the damaged files are kept as they were.
+TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
+    struct Case {
+        std::string damage;
+        std::function<void()> make;
+        bool foundAtOpening;
+        // Messages shown after, and the files kept beside (the file, and its log where it had one).
+        int shown;
+        int keptFiles;
+    };
+    std::vector<Case> cases;
+    for (int transaction = 0; transaction < 5; ++transaction) {
+        // The first salt in odd transactions, the second in even ones.
+        const int salt = transaction % 2 == 0 ? 8 : 12;
+        cases.push_back({"a salt bit of the log's transaction " + std::to_string(transaction + 1) +
+                             " of 5 flipped (100 in the file, 5 x 60 in the log)",
+                         [this, transaction, salt] {
+                             crashedStore(100, 300, 5);
+                             flipBitOfLog(frameAt(firstFrameOf(transaction)) + salt + 1);
+                         },
+                         true, 400, 2});
+    }
+    cases.push_back({"the first page of the messages' sender index overwritten (300 messages)",
+                     [this] {
+                         closedStore(300);
+                         const qint64 page = rootPageOf("ChatMsg_sender");
+                         ASSERT_GT(page, 0);
+                         overwritePage(page);
+                     },
+                     false, 300, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.path() + "/" + name);
+        c.make();
+        const QByteArray damaged = read(path());
+        const QByteArray damagedLog = read(log());
+        QList<ChatStoreProblem> told;
+        {
+            GXChatStore store(path());
+            store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+            EXPECT_EQ(told.size(), c.foundAtOpening ? 1 : 0);
+            wholeCheckDue();
+            // Told once.
+            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+            // Shown.
+            const auto shown = history(store);
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->size(), c.shown);
+            if (!shown->isEmpty()) {
+                EXPECT_TRUE(shown->first().m_msgContent.startsWith("m0-"));
+                EXPECT_TRUE(shown->last().m_msgContent.startsWith("m399-") ||
+                            shown->last().m_msgContent.startsWith("m299-"));
+            }
+            write(store, 1000, 1);
+        }
+        // Carried over: the file in use holds them, and the new message.
+        {
+            GXChatStore again(path());
+            EXPECT_FALSE(again.wasRecreated());
+            const auto stored = history(again);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->size(), c.shown + 1);
+            ASSERT_TRUE(again.checkWhole());
+        }
+        // Kept: the damaged file (with its log) beside, as it was.
+        const QStringList kept = aside();
+        EXPECT_EQ(kept.size(), c.keptFiles);
+        if (kept.size() != c.keptFiles) continue;
+        EXPECT_TRUE(read(dir.path() + "/" + kept[0]) == damaged);
+        if (c.keptFiles == 2) {
             EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
         }
     }
@@ -265,10 +376,10 @@ TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
     EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
     EXPECT_EQ(aside().size(), 1);
     EXPECT_TRUE(store.canWrite());
-    // The conversation handed out before is a new row of the new file, with none of the old ids.
-    EXPECT_EQ(partner->rowId, 0);
+    // The conversation handed out before was carried into the new file: the same row.
+    EXPECT_EQ(partner->rowId, 1);
     ASSERT_TRUE(store.save());
-    EXPECT_GT(partner->rowId, 1);
+    EXPECT_EQ(partner->rowId, 1);
     ChatMsg m;
     m.chatter = partner->rowId;
     m.m_msgType = "1";
@@ -277,7 +388,11 @@ TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
     EXPECT_GT(m.rowId, 300);
     EXPECT_FALSE(conversation.load());
     EXPECT_FALSE(conversation.loadFailed());
-    EXPECT_EQ(conversation.messages().size(), 1);
+    // The messages that still read, and the new one.
+    EXPECT_GT(lostMessages, 0);
+    const auto stored = store.loadPrivateHistory(*partner);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 300 - lostMessages + 1);
 }
 
 // A write that meets damage fails, takes nothing more, and the file is set aside from the event
