@@ -41,6 +41,8 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kBarTop = 64;  // status strip and bar
@@ -50,6 +52,9 @@ constexpr double kPanelRaiseSeconds = 0.25;
 constexpr double kPanelLowerSeconds = 0.28;
 constexpr double kMentionRestoreSeconds = 0.2;
 constexpr double kTipRaise = -50;
+// Why a locating gave no place: no position, or a position without a name.
+constexpr const char* kNoPlaceText = "无法获取当前位置，请检查电脑的定位服务";
+constexpr const char* kPlaceUnnamedText = "未能查到当前位置的地名";
 constexpr double kFieldHeight = 36;
 constexpr double kMargin = 10;
 const char* const kCircleColor = "31abda";
@@ -397,7 +402,9 @@ void PostController::viewDidLoad() {
                     });
                 } else {
                     _showPanel = true;
-                    const double height = info.endFrame.height();
+                    // The panel area stays open under a keyboard that covers less than it (the
+                    // desktop's covers nothing): the panel the composer draws keeps its place.
+                    const double height = std::max(info.endFrame.height(), kPanelHeight);
                     pf::View::animate(info.duration, [self, height] {
                         if (self && !self->_viewsGone) self->layoutPanelArea(height);
                     });
@@ -580,6 +587,10 @@ void PostController::clear() {
 
 void PostController::showTip(const QString& text) { GXTipView::showWithTitle(text, kTipRaise); }
 
+void PostController::showPlaceTip(const QString& text) {
+    GXTipView::showWithTitle(text, GXTipView::readingSeconds(text), kTipRaise);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Circle, vote, place
 
@@ -648,6 +659,7 @@ void PostController::didUpdateToLocation(pf::LocationManager* manager, const pf:
             if (!error.isEmpty() || placemarks.isEmpty()) {
                 _strAddress.clear();
                 setPlaceState(0);
+                showPlaceTip(QString::fromUtf8(kPlaceUnnamedText));
                 return;
             }
             const pf::Placemark& first = placemarks.first();
@@ -657,6 +669,7 @@ void PostController::didUpdateToLocation(pf::LocationManager* manager, const pf:
                 if (!part.isEmpty()) address += part;
             if (address.isEmpty()) {
                 setPlaceState(0);
+                showPlaceTip(QString::fromUtf8(kPlaceUnnamedText));
                 return;
             }
             _strAddress = address;
@@ -670,10 +683,8 @@ void PostController::didFailWithError(pf::LocationManager* manager, const QStrin
     _coordinate = pf::Coordinate::invalid();
     setPlaceState(0);
     manager->stopUpdatingLocation();
-    // Said once a screen: a desktop without a position service fails every time.
-    if (_placeFailureTold) return;
-    _placeFailureTold = true;
-    showTip(QStringLiteral("无法获取当前位置，请检查电脑的定位服务"));
+    // Every locating that fails says why, the one the form starts with and each the student asks for.
+    showPlaceTip(QString::fromUtf8(kNoPlaceText));
 }
 
 void PostController::clickedButtonAtIndex(pf::AlertView*, int index) {
