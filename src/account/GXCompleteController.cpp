@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
@@ -318,6 +319,8 @@ void GXCompleteController::navigateToRecommend() {
 }
 
 void GXCompleteController::textFieldDidBeginEditing(pf::TextField*) {
+    // A keyboard that covers nothing (the desktop's) needs no room.
+    if (pf::Keyboard::shared().height() <= 0) return;
     QPointer<pf::ScrollView> scroll = _scroll;
     pf::View::animate(kCompKeyboardSeconds, [scroll] {
         if (!scroll) return;

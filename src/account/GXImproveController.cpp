@@ -139,13 +139,14 @@ void GXImproveController::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
     if (_keyboardObserver) return;
     _keyboardObserver = pf::Keyboard::shared().addObserver(
-        [this](pf::Keyboard::Event event, const pf::Keyboard::Info&) {
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
             if (!_scroll || !_labDesc) return;
             QPointer<pf::ScrollView> scroll = _scroll;
             if (event == pf::Keyboard::Event::WillShow) {
                 const bool editing =
                     (_txdEmail && _txdEmail->isEditing()) || (_txdPwd && _txdPwd->isEditing());
-                if (!editing) return;
+                // A keyboard that covers nothing (the desktop's) needs no room.
+                if (!editing || info.endFrame.height() <= 0) return;
                 const double offset = _labDesc->frame().top() - 5;
                 pf::View::animate(kKeyboardSlideSeconds, [scroll, offset] {
                     if (!scroll) return;

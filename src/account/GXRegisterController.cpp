@@ -16,6 +16,7 @@
 #include "platform/AlertView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -328,7 +329,9 @@ bool GXRegisterController::textFieldShouldChangeCharacters(pf::TextField* field,
 }
 
 void GXRegisterController::textFieldDidBeginEditing(pf::TextField*) {
-    setSuggestionsHeight(kRegSuggestionEditingHeight);
+    // Shortened to stay above a keyboard drawn on the screen; the desktop's covers nothing.
+    setSuggestionsHeight(pf::Keyboard::shared().height() > 0 ? kRegSuggestionEditingHeight
+                                                             : kRegSuggestionHeight);
 }
 
 void GXRegisterController::textFieldDidEndEditing(pf::TextField*) {

@@ -122,9 +122,11 @@ QRectF PwdView::panelFrame() const {
 }
 
 void PwdView::raisePanel(bool raised, double keyboardHeight, double seconds) {
+    // A keyboard that covers nothing (the desktop's) leaves the panel where it is.
+    if (keyboardHeight <= 0) raised = false;
     if (raised == _raised && (!raised || keyboardHeight == _keyboardHeight)) return;
     _raised = raised;
-    _keyboardHeight = raised ? (keyboardHeight > 0 ? keyboardHeight : pf::Keyboard::kHeight) : 0;
+    _keyboardHeight = raised ? keyboardHeight : 0;
     QPointer<PwdView> self(this);
     pf::View::animate(seconds, [self] {
         if (self) self->_container->setFrame(self->panelFrame());
@@ -184,7 +186,7 @@ void PwdView::hideKeyBoard() {
 void PwdView::textFieldDidBeginEditing(pf::TextField*) {
     // The keyboard may already be up for another field of the dialog (no new keyboard event).
     if (pf::Keyboard::shared().isVisible() && !_raised)
-        raisePanel(true, pf::Keyboard::kHeight, pf::Keyboard::kDuration);
+        raisePanel(true, pf::Keyboard::shared().height(), pf::Keyboard::kDuration);
 }
 
 void PwdView::done() {

@@ -33,6 +33,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcChatScreen, "campus.chat.screen")
 
 ChatingViewController::ChatingViewController(QObject* parent) : GXController(parent) {
@@ -161,7 +163,8 @@ void ChatingViewController::viewDidLoad() {
             if (notice && _user && notice->usercode() == _user->f_id)
                 GXTipView::showWithTitle(notice->message(), 70);
         });
-    // The list and the bar move with the keyboard while the input field is being edited.
+    // The list and the bar move with the keyboard while the input field is being edited, and stand
+    // above the emoji panel while it shows.
     pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
             if (event != pf::Keyboard::Event::WillShow && event != pf::Keyboard::Event::WillHide) return;
@@ -171,23 +174,13 @@ void ChatingViewController::viewDidLoad() {
             if (event == pf::Keyboard::Event::WillShow && !_bar->tfdInputbox()->isFirstResponder()) return;
             if (event == pf::Keyboard::Event::WillHide && !_keyboardRaised) return;
             _keyboardRaised = event == pf::Keyboard::Event::WillShow;
-            pf::View* root = viewIfLoaded();
-            if (!root) return;
-            const bool showing = event == pf::Keyboard::Event::WillShow;
-            const double keyboard = showing ? info.endFrame.height() : 0;
-            const QRectF bounds = root->bounds();
-            const double top = navbar() ? navbar()->frame().bottom() : 0;
-            QPointer<ChatingViewController> self(this);
-            pf::View::animate(info.duration, [self, bounds, top, keyboard] {
-                if (!self || !self->_table || !self->_bar) return;
-                self->_table->setFrame(QRectF(bounds.x(), bounds.y() + top, bounds.width(),
-                                              bounds.height() - top - chat::kBarHeight - keyboard));
-                self->_bar->setFrame(QRectF(0, bounds.height() - keyboard - chat::kBarHeight, bounds.width(),
-                                            chat::kBarHeight));
-            });
-            if (showing && !_conversation->messages().isEmpty()) reloadAndScroll(false);
+            _keyboardHeight = _keyboardRaised ? info.endFrame.height() : 0;
+            layoutForInput(info.duration);
+            if (_keyboardRaised && !_conversation->messages().isEmpty()) reloadAndScroll(false);
         },
         this);
+    connect(_bar, &GXChatInputBar::inputPanelChanged, this,
+            [this] { layoutForInput(pf::Keyboard::kDuration); });
     if (!_conversation->messages().isEmpty()) reloadAndScroll(false);
     for (const ChatMsg& m : _conversation->messages()) {
         if (_user && m.m_senderId == _user->f_id) {
@@ -197,6 +190,22 @@ void ChatingViewController::viewDidLoad() {
     }
     // Music playing now plays again when the screen is left.
     if (GXChatInputBar::isMusicPlaying()) _bar->setShouldResumeIPod(true);
+}
+
+void ChatingViewController::layoutForInput(double duration) {
+    pf::View* root = viewIfLoaded();
+    if (!root || !_bar || !_table) return;
+    const double lift = std::max(_keyboardHeight, _bar->inputPanelHeight());
+    const QRectF bounds = root->bounds();
+    const double top = navbar() ? navbar()->frame().bottom() : 0;
+    QPointer<ChatingViewController> self(this);
+    pf::View::animate(duration, [self, bounds, top, lift] {
+        if (!self || !self->_table || !self->_bar) return;
+        self->_table->setFrame(QRectF(bounds.x(), bounds.y() + top, bounds.width(),
+                                      bounds.height() - top - chat::kBarHeight - lift));
+        self->_bar->setFrame(
+            QRectF(0, bounds.height() - lift - chat::kBarHeight, bounds.width(), chat::kBarHeight));
+    });
 }
 
 bool ChatingViewController::isTextFieldEditing() const {

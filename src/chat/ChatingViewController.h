@@ -116,6 +116,8 @@ private:
     void onMessageComing(qint64 rowId);
     void onStateChanged(qint64 rowId, int state);
     void reloadAndScroll(bool animated);
+    // The list and the bar over the keyboard or the emoji panel, whichever stands higher.
+    void layoutForInput(double duration);
 
     std::shared_ptr<Chatter> _user;
     std::unique_ptr<GXChatConversation> _conversation;
@@ -127,6 +129,7 @@ private:
     int _indexDeleting = -1;
     int _historyRequests = 0;
     bool _keyboardRaised = false;
+    double _keyboardHeight = 0;  // while raised for the input field
     double _latitude = 0;
     double _longitude = 0;
     QPointer<pf::TableView> _table;

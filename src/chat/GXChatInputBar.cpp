@@ -176,10 +176,14 @@ void GXChatInputBar::mediaButtonClick() {
     _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_option_normal")));
     _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_option_select")),
                         pf::Control::Highlighted);
-    if (_expression) {
-        _expression->deleteLater();
-        _expression = nullptr;
-    }
+    dropExpression();
+}
+
+void GXChatInputBar::dropExpression() {
+    if (!_expression) return;
+    _expression->deleteLater();
+    _expression = nullptr;
+    emit inputPanelChanged();
 }
 
 void GXChatInputBar::keybordButtonClick() {
@@ -199,6 +203,7 @@ void GXChatInputBar::faceButtonClick() {
             _expression->setFrame(QRectF(0, _host->bounds().height() - ExpressionInputView::kHeight,
                                          _host->bounds().width(), ExpressionInputView::kHeight));
         }
+        emit inputPanelChanged();
     }
     _btnMedia->setTag(kEmojiMode);
     _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_keyboard_normal")));
@@ -296,10 +301,7 @@ void GXChatInputBar::sendMessage() {
 void GXChatInputBar::clearChatInput() { _tfdInputbox->setText({}); }
 
 void GXChatInputBar::dismissKeybord() {
-    if (_expression) {
-        _expression->deleteLater();
-        _expression = nullptr;
-    }
+    dropExpression();
     _tfdInputbox->resignFirstResponder();
     if (!_mediaBgView->isHidden()) mediaButtonClick();
 }

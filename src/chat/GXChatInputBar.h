@@ -104,8 +104,16 @@ public:
     static bool isMusicPlaying();
     bool isMinimumTimerRunning() const { return _timerRecord != 0; }
     ExpressionInputView* expressionView() const { return _expression; }
+    // How high the emoji panel stands under the bar (0 without it): the screen keeps the bar above
+    // it, however high the keyboard is.
+    double inputPanelHeight() const { return _expression ? ExpressionInputView::kHeight : 0; }
+
+signals:
+    // The emoji panel came or went.
+    void inputPanelChanged();
 
 private:
+    void dropExpression();
     void textFieldChanged();
     void setPanelShown(bool shown);
     enum class EndAction { None, Send, Delete };

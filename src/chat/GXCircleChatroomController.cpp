@@ -41,6 +41,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcChatRoom, "campus.chat.room.screen")
 
 using namespace chatroom;
@@ -198,6 +200,8 @@ void GXCircleChatroomController::viewDidLoad() {
             keyboardChanged(event == pf::Keyboard::Event::WillShow, info.endFrame.height(), info.duration);
         },
         this);
+    connect(_bar, &GXChatInputBar::inputPanelChanged, this,
+            [this] { layoutForInput(pf::Keyboard::kDuration); });
     if (services.media)
         connect(services.media, &GXChatMediaSender::stateChanged, this,
                 &GXCircleChatroomController::onStateChanged);
@@ -389,23 +393,29 @@ void GXCircleChatroomController::resetMemberStateAfterJoinOrQuit() {
 
 void GXCircleChatroomController::keyboardChanged(bool showing, double keyboardHeight, double duration) {
     _keyboardRaised = showing;
-    pf::View* root = viewIfLoaded();
-    if (!root || !_list || !_bar) return;
-    const double keyboard = showing ? keyboardHeight : 0;
-    const QRectF bounds = root->bounds();
-    const double top = (navbar() ? navbar()->frame().bottom() : 0) - kListTopOverlap;
-    QPointer<GXCircleChatroomController> self(this);
-    pf::View::animate(duration, [self, bounds, top, keyboard] {
-        if (!self || !self->_list || !self->_bar) return;
-        self->_list->setFrame(
-            QRectF(0, top, bounds.width(), bounds.height() - top - chat::kBarHeight - keyboard));
-        self->_bar->setFrame(
-            QRectF(0, bounds.height() - keyboard - chat::kBarHeight, bounds.width(), chat::kBarHeight));
-    });
+    _keyboardHeight = showing ? keyboardHeight : 0;
+    layoutForInput(duration);
     if (showing) {
         scrollToLast(false);
         _shouldAutoScrollToBottom = true;
     }
+}
+
+void GXCircleChatroomController::layoutForInput(double duration) {
+    pf::View* root = viewIfLoaded();
+    if (!root || !_list || !_bar) return;
+    // Over the keyboard or the emoji panel, whichever stands higher.
+    const double lift = std::max(_keyboardHeight, _bar->inputPanelHeight());
+    const QRectF bounds = root->bounds();
+    const double top = (navbar() ? navbar()->frame().bottom() : 0) - kListTopOverlap;
+    QPointer<GXCircleChatroomController> self(this);
+    pf::View::animate(duration, [self, bounds, top, lift] {
+        if (!self || !self->_list || !self->_bar) return;
+        self->_list->setFrame(
+            QRectF(0, top, bounds.width(), bounds.height() - top - chat::kBarHeight - lift));
+        self->_bar->setFrame(
+            QRectF(0, bounds.height() - lift - chat::kBarHeight, bounds.width(), chat::kBarHeight));
+    });
     placeJumpButton();
 }
 

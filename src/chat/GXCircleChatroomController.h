@@ -153,6 +153,7 @@ private:
     void parseJoinReply(const GXChatRoomService::Reply& reply, const ServiceFailure& failure);
     void resetMemberStateAfterJoinOrQuit();
     void keyboardChanged(bool showing, double keyboardHeight, double duration);
+    void layoutForInput(double duration);
     void sendPacket(const QVariantMap& body);
 
     QString _circleId;
@@ -165,6 +166,7 @@ private:
     bool _isNoticeExpand = true;
     bool _shouldAutoScrollToBottom = true;
     bool _keyboardRaised = false;
+    double _keyboardHeight = 0;  // while raised for the input field
     double _latitude = 0;
     double _longitude = 0;
     QString _currentShutupUserId;

@@ -320,7 +320,8 @@ void GXEditRoomNoticeController::keyboardChanged(bool showing, double keyboardHe
     QPointer<GXEditRoomNoticeController> self(this);
     const double height =
         showing ? _btnDateStart->frame().bottom() + keyboardHeight : _scroll->frame().height();
-    const double offset = showing && _labNotice ? _labNotice->frame().y() : 0;
+    // A keyboard that covers nothing (the desktop's) leaves the notice where it is.
+    const double offset = showing && keyboardHeight > 0 && _labNotice ? _labNotice->frame().y() : 0;
     pf::View::animate(duration, [self, height, offset] {
         if (!self || !self->_scroll) return;
         self->_scroll->setContentSize(QSizeF(self->_scroll->frame().width(), height));

@@ -243,7 +243,8 @@ void GXCircleCreateViewController::viewWillDisappear(bool animated) {
 }
 
 void GXCircleCreateViewController::keyboardWillShow(double keyboardHeight) {
-    if (!_form) return;
+    // A keyboard that covers nothing (the desktop's) needs no room.
+    if (!_form || keyboardHeight <= 0) return;
     const double strip = isIOS7() ? ScreenMetrics::kStatusStripHeight : 0;
     _form->setContentSize(
         QSizeF(_baseContentSize.width(), _baseContentSize.height() + keyboardHeight + strip));

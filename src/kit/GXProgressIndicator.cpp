@@ -1,5 +1,6 @@
 #include "kit/GXProgressIndicator.h"
 
+#include "kit/GXTipView.h"
 #include "kit/KitMetrics.h"
 #include "kit/ViewFading.h"
 #include "platform/ActivityIndicatorView.h"
@@ -95,7 +96,17 @@ void GXProgressIndicator::show(bool animated) {
     ++_generation;
     if (!_showing) _shownAt = pf::Clock::shared().now();
     _showing = true;
-    if (pf::View* sv = superview()) sv->bringSubviewToFront(this);
+    if (pf::View* sv = superview()) {
+        // In front of the window's content, but under the toasts already up: its box sits where they
+        // sit, in the middle, and would cover what they say.
+        sv->bringSubviewToFront(this);
+        for (pf::View* sibling : sv->subviews()) {
+            if (sibling != this && qobject_cast<GXTipView*>(sibling)) {
+                sv->insertSubviewBelow(this, sibling);
+                break;
+            }
+        }
+    }
     layoutSubviews();
     setHidden(false);
     if (!_customView) _spinner->startAnimating();

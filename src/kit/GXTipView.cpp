@@ -8,6 +8,8 @@
 #include "platform/ViewController.h"  // completes Window.h
 #include "platform/Window.h"
 
+#include <algorithm>
+
 using namespace kit;
 
 GXTipView::GXTipView(const QRectF& frame) : pf::View(frame), _duration(kTipDuration) {
@@ -43,6 +45,10 @@ GXTipView* GXTipView::showWithTitle(const QString& title, double duration, doubl
     tip->setOffsetY(offsetY);
     tip->show();
     return tip;
+}
+
+double GXTipView::readingSeconds(const QString& text) {
+    return std::max(kTipDuration, kTipNoticeSeconds + double(text.size()) / kTipReadCharsPerSecond);
 }
 
 GXTipView* GXTipView::tipNetworkFail() { return showWithTitle(QString::fromUtf8(kNetworkFailText)); }

@@ -24,6 +24,9 @@ public:
     static GXTipView* showWithTitle(const QString& title, double offsetY);
     static GXTipView* showWithTitle(const QString& title, double duration, double offsetY);
     static GXTipView* tipNetworkFail();
+    // How long a toast of this text stays to be read: the usual time at least, longer for a
+    // longer text (a second to notice it, then six characters a second).
+    static double readingSeconds(const QString& text);
     static GXTipView* tipNetworkFailWithOffsetY(double offsetY);
 
     QString title() const { return _title; }

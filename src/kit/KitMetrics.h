@@ -25,6 +25,9 @@ inline constexpr double kTipFontSize = 20;
 inline constexpr double kTipCornerRadius = 8;
 inline constexpr double kTipBackgroundAlpha = 0.7;
 inline constexpr double kTipDuration = 1.6;
+// Reading a toast: a second to notice it, then six characters a second.
+inline constexpr double kTipNoticeSeconds = 1;
+inline constexpr double kTipReadCharsPerSecond = 6;
 inline constexpr double kTipFadeDuration = 0.4;
 inline constexpr double kTipHiddenAlpha = 0.1;
 inline constexpr const char* kNetworkFailText = "网络异常, 请稍后再试";

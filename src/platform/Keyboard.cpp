@@ -16,10 +16,12 @@ Keyboard& Keyboard::shared() {
 
 QRectF Keyboard::frame() const { return info(_visible).endFrame; }
 
+void Keyboard::setHeight(double height) { _height = std::max(0.0, height); }
+
 Keyboard::Info Keyboard::info(bool showing) const {
     const QSizeF screen = Screen::mainScreen().bounds().size();
-    const QRectF shown(0, screen.height() - kHeight, screen.width(), kHeight);
-    const QRectF hidden(0, screen.height(), screen.width(), kHeight);
+    const QRectF shown(0, screen.height() - _height, screen.width(), _height);
+    const QRectF hidden(0, screen.height(), screen.width(), _height);
     Info i;
     i.beginFrame = showing ? hidden : shown;
     i.endFrame = showing ? shown : hidden;

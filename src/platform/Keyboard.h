@@ -13,12 +13,19 @@ namespace pf {
 
 class View;
 
-// The on-screen keyboard: 216 points high at the bottom of the main screen (as high as Screen says). It shows
-// when a text field or text view becomes first responder and hides when the last one resigns, announcing each
-// move before (will) and after (did) its 0.25 s slide on pf::Clock.
+// The on-screen keyboard, at the bottom of the main screen (as high as Screen says). It shows when a text
+// field or text view becomes first responder and hides when the last one resigns, announcing each move
+// before (will) and after (did) its 0.25 s slide on pf::Clock.
+//
+// On the desktop the keys are the computer's and nothing is drawn over the window: the keyboard's frame
+// has no height, so a screen that makes room for the keyboard's height moves nothing. A platform that
+// draws keys on the screen (a phone's 216 points, or a test standing in for one) sets its height, and
+// the frames and notifications carry it.
 class Keyboard final {
 public:
-    static constexpr double kHeight = 216;
+    static constexpr double kDesktopHeight = 0;
+    // A phone's keyboard, for a platform or a test that draws one.
+    static constexpr double kOnScreenHeight = 216;
     static constexpr double kDuration = 0.25;
 
     enum class Event { WillShow, DidShow, WillHide, DidHide };
@@ -44,6 +51,10 @@ public:
     bool isVisible() const { return _visible; }
     // Where the keyboard is (or slides to), in screen coordinates.
     QRectF frame() const;
+    // How high the keyboard stands on the screen when it shows (0 on the desktop).
+    double height() const { return _height; }
+    // The next show or hide carries the new height; a slide under way keeps the one it started with.
+    void setHeight(double height);
 
     // The observer belongs to its owner: it goes when the owner starts being destroyed, before
     // anything the owner holds goes (a field that has the keyboard and hides it as it goes included),
@@ -88,6 +99,7 @@ private:
     std::vector<Entry> _observers;
     ObserverId _nextId = 1;
     bool _visible = false;
+    double _height = kDesktopHeight;
     QPointer<View> _firstResponder;
     bool _handingOver = false;
 };

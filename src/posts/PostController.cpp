@@ -41,6 +41,8 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kBarTop = 64;  // status strip and bar
@@ -397,7 +399,9 @@ void PostController::viewDidLoad() {
                     });
                 } else {
                     _showPanel = true;
-                    const double height = info.endFrame.height();
+                    // The panel area stays open under a keyboard that covers less than it (the
+                    // desktop's covers nothing): the panel the composer draws keeps its place.
+                    const double height = std::max(info.endFrame.height(), kPanelHeight);
                     pf::View::animate(info.duration, [self, height] {
                         if (self && !self->_viewsGone) self->layoutPanelArea(height);
                     });
@@ -580,100 +584,8 @@ void PostController::clear() {
 
 void PostController::showTip(const QString& text) { GXTipView::showWithTitle(text, kTipRaise); }
 
-// ---------------------------------------------------------------------------------------------
-// Circle, vote, place
-
-void PostController::selectCircle() {
-    auto* picker = GXScreenRegistry::pushScreen(
-        navigationController(), QStringLiteral("GXCircleListController"), {{"initCircleid", _circelid}});
-    if (!picker) return;
-    // The picker tells its choice by the signal circleChosen(QVariantMap circle).
-    const int index = picker->metaObject()->indexOfSignal("circleChosen(QVariantMap)");
-    if (index < 0) return;
-    QMetaObject::connect(picker, index, this, metaObject()->indexOfMethod("circlePicked(QVariantMap)"));
-}
-
-void PostController::circlePicked(const QVariantMap& circle) {
-    circleChosen(circle.value(QStringLiteral("idCircle")).toString(),
-                 circle.value(QStringLiteral("nameCircle")).toString());
-}
-
-void PostController::circleChosen(const QString& circleid, const QString& name) {
-    _circelid = circleid;
-    _btnCircle->setTitle(
-        circleid.isEmpty() || name.isEmpty() ? QStringLiteral("选择%1").arg(QStringLiteral("圈子")) : name);
-}
-
-void PostController::editVote() {
-    auto* editor = new GXVoteEditController();
-    editor->setVote(_vote);
-    navigationController()->pushViewController(editor, true);
-}
-
-void PostController::setPlaceState(int state) {
-    static const char* const kTitles[] = {"获取位置", "正在定位中..."};
-    const QString title = state == 2 ? _strAddress : QString::fromUtf8(kTitles[state == 1 ? 1 : 0]);
-    _btnLocID->setTitle(title);
-    _btnLocID->setImage(pf::Image::named(state == 2 ? QStringLiteral("com_ic_fault_location")
-                                                    : QStringLiteral("com_ic_refresh_location")));
-}
-
-void PostController::delLocation() {
-    if (_coordinate.isValid()) {
-        _alertFlag = AlertPlace;
-        auto* alert = new pf::AlertView(QStringLiteral("提示"), QStringLiteral("您确定清除位置信息吗?"), this,
-                                        QStringLiteral("清除"), {QStringLiteral("取消")});
-        _alert = alert;
-        alert->show();
-        return;
-    }
-    if (_locating != 1) {
-        _locManager->startUpdatingLocation();
-        _locating = 1;
-    } else {
-        _locManager->stopUpdatingLocation();
-        _locating = 0;
-    }
-    setPlaceState(_locating);
-}
-
-void PostController::didUpdateToLocation(pf::LocationManager* manager, const pf::Coordinate& location,
-                                         const pf::Coordinate&) {
-    _coordinate = location;
-    manager->stopUpdatingLocation();
-    _geocoder->reverseGeocodeLocation(
-        location,
-        [this](const QList<pf::Placemark>& placemarks, const QString& error) {
-            _locating = 2;
-            if (!error.isEmpty() || placemarks.isEmpty()) {
-                _strAddress.clear();
-                setPlaceState(0);
-                return;
-            }
-            const pf::Placemark& first = placemarks.first();
-            QString address;
-            for (const QString& part : {first.addressDictionary().value(QStringLiteral("City")).toString(),
-                                        first.subLocality, first.thoroughfare})
-                if (!part.isEmpty()) address += part;
-            if (address.isEmpty()) {
-                setPlaceState(0);
-                return;
-            }
-            _strAddress = address;
-            setPlaceState(2);
-        },
-        this);
-}
-
-void PostController::didFailWithError(pf::LocationManager* manager, const QString&) {
-    _locating = 3;
-    _coordinate = pf::Coordinate::invalid();
-    setPlaceState(0);
-    manager->stopUpdatingLocation();
-    // Said once a screen: a desktop without a position service fails every time.
-    if (_placeFailureTold) return;
-    _placeFailureTold = true;
-    showTip(QStringLiteral("无法获取当前位置，请检查电脑的定位服务"));
+void PostController::showPlaceTip(const QString& text) {
+    GXTipView::showWithTitle(text, GXTipView::readingSeconds(text), kTipRaise);
 }
 
 void PostController::clickedButtonAtIndex(pf::AlertView*, int index) {

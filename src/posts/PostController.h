@@ -192,6 +192,8 @@ private:
     void getBingList();
     void addBound(int platform, const QString& accountId, const QString& token, const QString& expiresIn);
     void showTip(const QString& text);
+    // Why a locating gave no place, shown long enough to read.
+    void showPlaceTip(const QString& text);
     void pickImage(int slot, int source);
     void tfTextChanged();
 
@@ -208,7 +210,6 @@ private:
     std::unique_ptr<pf::Geocoder> _geocoder;
     pf::Coordinate _coordinate = pf::Coordinate::invalid();
     int _locating = 0;
-    bool _placeFailureTold = false;  // the student heard that no position came
     QString _strAddress;
     QStringList _arrATAll;
     QStringList _arrATSearched;

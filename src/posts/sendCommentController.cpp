@@ -33,6 +33,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kToolbar = 36;
@@ -266,7 +268,11 @@ void sendCommentController::viewDidLoad() {
                     });
                 } else {
                     _showPanel = true;
-                    animatePanel(info.endFrame.height(), info.duration);
+                    // The emoji keyboard the composer draws keeps its place under a keyboard that
+                    // covers less than it (the desktop's covers nothing).
+                    const double room = _emojiKeyboard->isHidden() ? info.endFrame.height()
+                                                                   : std::max(info.endFrame.height(), kPanel);
+                    animatePanel(room, info.duration);
                 }
             } else if (event == pf::Keyboard::Event::WillHide) {
                 if (_txdAT->isEditing()) {
@@ -401,6 +407,10 @@ void sendCommentController::showEmoji() {
         _showPanel = true;
         animatePanel(kPanel, kPanelSeconds);
         _panel->bringSubviewToFront(_emojiKeyboard);
+    } else if (_textView->isEditing()) {
+        // Back to the system keyboard, which stays up: the panel over it (the desktop's covers
+        // nothing, so no band is left where the emoji were).
+        animatePanel(pf::Keyboard::shared().height(), kPanelSeconds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -22,7 +23,6 @@
 
 namespace {
 constexpr double kBarHeight = 64;  // the bar with the status bar above its 44 points
-constexpr double kKeyboardHeight = 216;
 }  // namespace
 
 contentViewController::contentViewController() = default;
@@ -84,7 +84,7 @@ void contentViewController::loadView() {
     _imageScroll->addSubview(_text);
 
     // The counter above the keyboard, shown while the text is edited.
-    _keyboardBar = new pf::View(QRectF(0, screen.height() - kKeyboardHeight - 35, 320, 35));
+    _keyboardBar = new pf::View(QRectF(0, screen.height() - pf::Keyboard::shared().height() - 35, 320, 35));
     _keyboardBar->setBackgroundColor(QColor(0xf0, 0xf0, 0xf0));
     _keyboardBar->setHidden(true);
     _textNumView = makeCounter();
@@ -200,9 +200,21 @@ void contentViewController::setInputLanguageForTesting(const QString& language) 
     inputLanguageOverride() = language;
 }
 
-void contentViewController::textViewDidBeginEditing(pf::TextView*) { _keyboardBar->setHidden(false); }
+void contentViewController::textViewDidBeginEditing(pf::TextView*) {
+    // On the keyboard's top edge; the desktop's covers nothing, so the bar stands at the bottom in
+    // place of the lower counter.
+    const double keyboard = pf::Keyboard::shared().height();
+    QRectF bar = _keyboardBar->frame();
+    bar.moveBottom(pf::Screen::mainScreen().bounds().height() - keyboard);
+    _keyboardBar->setFrame(bar);
+    _keyboardBar->setHidden(false);
+    _textNumViewDown->setHidden(keyboard <= 0);
+}
 
-void contentViewController::textViewDidEndEditing(pf::TextView*) { _keyboardBar->setHidden(true); }
+void contentViewController::textViewDidEndEditing(pf::TextView*) {
+    _keyboardBar->setHidden(true);
+    _textNumViewDown->setHidden(false);
+}
 
 void contentViewController::deleteInput() {
     _text->setText(QString());

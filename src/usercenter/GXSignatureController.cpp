@@ -16,6 +16,10 @@ constexpr double kSignatureTextHeight = 190;
 constexpr double kSignatureBottomBand = 20;
 constexpr double kSignatureMoveDuration = 0.3;
 constexpr QSizeF kSignatureClearSize(50, 20);
+// In the clear button: the counter from 3 points in, the glyph from 30, at least 2 points between.
+constexpr double kSignatureCounterLeft = 3;
+constexpr double kSignatureGlyphLeft = 30;
+constexpr double kSignatureCounterGap = 2;
 
 }  // namespace
 
@@ -49,14 +53,20 @@ void GXSignatureController::loadView() {
     _btnClear =
         new pf::Button(QRectF(QPointF(width - 65, _tvSignature->frame().bottom() - 32), kSignatureClearSize));
     _btnClear->titleLabel()->setFont(pf::Font::systemFont(12));
-    _btnClear->setTitleEdgeInsets({2, -30, 0, 0});
-    _btnClear->setImageEdgeInsets({0, 30, 0, 0});
+    // The counter on the left, the clear glyph in the right part: apart, whatever the count. Both
+    // are placed from the left edge, the counter after the glyph's width taken back.
+    _btnClear->setContentHorizontalAlignment(pf::Button::ContentHorizontalAlignment::Left);
+    _btnClear->setImageEdgeInsets({0, kSignatureGlyphLeft, 0, 0});
     _btnClear->setTitleColor(QColor(0x32, 0x4f, 0x85));
     _btnClear->setTitleColor(Qt::white, pf::Control::Highlighted);
     _btnClear->setBackgroundImage(pf::Image::named(QStringLiteral("circle_wordnumber_bg")));
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_normal")));
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")), pf::Control::Highlighted);
     _btnClear->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { clearButtonClicked(); });
+    _btnClear->layoutSubviews();
+    const double glyph = _btnClear->imageView()->frame().width();
+    _btnClear->setTitleEdgeInsets({2, kSignatureCounterLeft - glyph, 0,
+                                   kSignatureClearSize.width() - kSignatureGlyphLeft + kSignatureCounterGap});
     view()->addSubview(_btnClear);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/Window.h"
 #include "sharing/ShareManager.h"
 #include "support/FadeRecorder.h"
+#include "support/OnScreenKeyboard.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -285,8 +286,16 @@ TEST_F(AccountSettingsTest, PasswordDialogFadesAndMovesAboveTheKeyboard) {
     clock.advance(200);
     const QRectF middle((screen.width() - 250) / 2, (screen.height() - 210) / 2, 250, 210);
     EXPECT_EQ(dialog->container()->frame(), middle);
-    // Above the keyboard while one of its fields has it: centred across, the bottom on the
-    // keyboard's top edge; moving to the next field keeps it there.
+    // The desktop's keyboard covers nothing: the panel stays in the middle while a field edits.
+    dialog->tfNew()->becomeFirstResponder();
+    clock.advance(250);
+    EXPECT_FALSE(dialog->isRaised());
+    EXPECT_EQ(dialog->container()->frame(), middle);
+    dialog->hideKeyBoard();
+    clock.advance(250);
+    // Above a keyboard drawn on the screen while one of its fields has it: centred across, the
+    // bottom on the keyboard's top edge; moving to the next field keeps it there.
+    testing_support::OnScreenKeyboard drawn;
     const QRectF raised(middle.x(), screen.height() - 216 - 210, 250, 210);
     dialog->tfNew()->becomeFirstResponder();
     clock.advance(250);

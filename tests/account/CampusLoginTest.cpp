@@ -9,6 +9,7 @@
 #include "platform/TextField.h"
 
 #include "OIdentityService.h"
+#include "support/OnScreenKeyboard.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
@@ -101,7 +102,7 @@ protected:
         return view->mapTo(window.get(), QPoint(view->width() / 2, int(view->height() * height)));
     }
     // Clicks into the account and then the password field through the window, as a pointer would,
-    // and types into each: the form is raised by the editing.
+    // and types into each: the form is raised by the editing (with a keyboard drawn on the screen).
     void typeIntoBothFields(GXPlatformLoginController* screen) {
         for (pf::TextField* field : {screen->txdEmail(), screen->txdPwd()}) {
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(field, 0.5));
@@ -255,6 +256,8 @@ TEST_F(CampusLoginTest, OneTapOnLoginWhileAFieldIsEditedEndsTheEditingAndLogsIn)
     };
     const Case cases[] = {{0.02, 0, false},  {0.5, 0, false},   {0.98, 0, false}, {0.5, 300, false},
                           {0.02, 400, true}, {0.98, 400, true}, {0.5, 0, true}};
+    // The form is raised only for a keyboard drawn on the screen.
+    testing_support::OnScreenKeyboard drawn;
     window->show();
     QWindow* pointer = window->windowHandle();
     ASSERT_TRUE(pointer);
@@ -292,6 +295,8 @@ TEST_F(CampusLoginTest, ATapWhereTheButtonRestsEndsTheEditingAndLogsIn) {
         double belowButton;  // points below the raised button's bottom edge
         bool logsIn;
     } cases[] = {{"the band's top", 2, true}, {"the band's bottom", 18, true}, {"far below", 120, false}};
+    // The band is there only under a form raised for a keyboard drawn on the screen.
+    testing_support::OnScreenKeyboard drawn;
     window->show();
     QWindow* pointer = window->windowHandle();
     ASSERT_TRUE(pointer);

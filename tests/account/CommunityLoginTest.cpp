@@ -8,6 +8,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
+#include "support/OnScreenKeyboard.h"
 
 #include <QJsonObject>
 
@@ -245,6 +246,7 @@ TEST_F(CommunityLoginTest, ChooserPushesBothLogins) {
 TEST_F(CommunityLoginTest, BothLoginsOpenTheRegistration) {
     const std::function<GXLoginFormController*()> screens[] = {
         [this] { return open(); }, [this] { return show(new GXPlatformLoginController()); }};
+    testing_support::OnScreenKeyboard drawn;  // the form raised, to see it come back
     for (const auto& make : screens) {
         GXLoginFormController* screen = make();
         SCOPED_TRACE(screen->metaObject()->className());
@@ -260,17 +262,22 @@ TEST_F(CommunityLoginTest, BothLoginsOpenTheRegistration) {
     }
 }
 
+// Only a keyboard drawn on the screen needs room; the desktop's covers nothing and the form stays.
 TEST_F(CommunityLoginTest, TheFormScrollsUpWhileTheKeyboardIsUp) {
-    auto* screen = open();
-    const QSizeF resting = screen->scroll()->frame().size();
-    screen->txdEmail()->becomeFirstResponder();
-    clock.advance(400);
-    EXPECT_EQ(screen->scroll()->contentSize(), QSizeF(resting.width(), 540));
-    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
-    screen->cancelKeyboard();
-    clock.advance(400);
-    EXPECT_EQ(screen->scroll()->contentSize(), resting);
-    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+    for (const double keyboard : {pf::Keyboard::kDesktopHeight, pf::Keyboard::kOnScreenHeight}) {
+        SCOPED_TRACE(keyboard);
+        testing_support::OnScreenKeyboard drawn(keyboard);
+        auto* screen = open();
+        const QSizeF resting = screen->scroll()->frame().size();
+        screen->txdEmail()->becomeFirstResponder();
+        clock.advance(400);
+        EXPECT_EQ(screen->scroll()->contentSize(), keyboard > 0 ? QSizeF(resting.width(), 540) : resting);
+        EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, keyboard > 0 ? 20 : 0));
+        screen->cancelKeyboard();
+        clock.advance(400);
+        EXPECT_EQ(screen->scroll()->contentSize(), resting);
+        EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE

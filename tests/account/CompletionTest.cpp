@@ -13,6 +13,7 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
+#include "support/OnScreenKeyboard.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -305,6 +306,15 @@ TEST_F(CompletionTest, NoCameraSaysSoAndTheFieldClearsTheKeyboard) {
     EXPECT_TRUE(screen->headImage().isNull());
 
     const QSizeF frame = screen->scroll()->frame().size();
+    // The desktop's keyboard covers nothing: the form stays where it is.
+    screen->txdNickname()->becomeFirstResponder();
+    clock.advance(300);
+    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(screen->scroll()->contentSize(), frame);
+    screen->txdNickname()->returnForTesting();
+    clock.advance(300);
+    // A keyboard drawn on the screen: the form makes room.
+    testing_support::OnScreenKeyboard drawn;
     screen->txdNickname()->becomeFirstResponder();
     clock.advance(300);
     EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 200));

@@ -11,6 +11,7 @@
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
 #include "services/GXFileManager.h"
+#include "support/OnScreenKeyboard.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -177,17 +178,27 @@ TEST_F(ImproveTest, GreetingAndAvatar) {
     EXPECT_EQ(server.requestCount("/fs/user-avatar/41"), 0);
 }
 
+// Only a keyboard drawn on the screen needs room; the desktop's covers nothing and the form stays.
 TEST_F(ImproveTest, TheFormScrollsUpWhileTheKeyboardIsUp) {
-    auto* screen = open();
-    const QSizeF resting = screen->scroll()->frame().size();
-    screen->txdPwd()->becomeFirstResponder();
-    clock.advance(400);
-    EXPECT_EQ(screen->scroll()->contentSize(), QSizeF(resting.width(), resting.height() + 260));
-    EXPECT_GT(screen->scroll()->contentOffset().y(), 100);
-    screen->hideKeyboards();
-    clock.advance(400);
-    EXPECT_EQ(screen->scroll()->contentSize(), resting);
-    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+    for (const double keyboard : {pf::Keyboard::kDesktopHeight, pf::Keyboard::kOnScreenHeight}) {
+        SCOPED_TRACE(keyboard);
+        testing_support::OnScreenKeyboard drawn(keyboard);
+        auto* screen = open();
+        const QSizeF resting = screen->scroll()->frame().size();
+        screen->txdPwd()->becomeFirstResponder();
+        clock.advance(400);
+        if (keyboard > 0) {
+            EXPECT_EQ(screen->scroll()->contentSize(), QSizeF(resting.width(), resting.height() + 260));
+            EXPECT_GT(screen->scroll()->contentOffset().y(), 100);
+        } else {
+            EXPECT_EQ(screen->scroll()->contentSize(), resting);
+            EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+        }
+        screen->hideKeyboards();
+        clock.advance(400);
+        EXPECT_EQ(screen->scroll()->contentSize(), resting);
+        EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+    }
 }
 
 TEST_F(ImproveTest, ReturnInTheEmailFieldOnlyClosesTheKeyboardAndThePasswordHoldsFifteen) {

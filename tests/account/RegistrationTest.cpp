@@ -18,6 +18,7 @@
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
+#include "support/OnScreenKeyboard.h"
 #include "userrows/GXAcademyController.h"
 
 #include <QDateTime>
@@ -216,7 +217,8 @@ TEST_F(RegistrationTest, TypingIsLimitedAndTheSuggestionsFollowTheAtSign) {
     auto* screen = open();
     pf::TextField* email = screen->txdEmail();
     email->becomeFirstResponder();
-    EXPECT_DOUBLE_EQ(screen->emailMatchView()->frame().height(), 114);
+    // The desktop's keyboard covers nothing: the list keeps its height while a field edits.
+    EXPECT_DOUBLE_EQ(screen->emailMatchView()->frame().height(), 210);
     email->typeForTesting("ming");
     EXPECT_FALSE(screen->emailMatchView()->isHidden());
     ASSERT_EQ(screen->arrMails().size(), 7);
@@ -235,12 +237,16 @@ TEST_F(RegistrationTest, TypingIsLimitedAndTheSuggestionsFollowTheAtSign) {
     EXPECT_EQ(email->text().size(), 40);
 
     pf::TextField* password = screen->txdPassword();
-    password->becomeFirstResponder();
-    EXPECT_DOUBLE_EQ(screen->emailMatchView()->frame().height(), 114);
-    for (const QChar key : QStringLiteral("abc!defghijklmnopq")) password->typeForTesting(key);
-    EXPECT_EQ(password->text(), "abcdefghijklmno");
-    password->resignFirstResponder();
-    EXPECT_DOUBLE_EQ(screen->emailMatchView()->frame().height(), 210);
+    {
+        // Above a keyboard drawn on the screen it is shortened while a field edits.
+        testing_support::OnScreenKeyboard drawn;
+        password->becomeFirstResponder();
+        EXPECT_DOUBLE_EQ(screen->emailMatchView()->frame().height(), 114);
+        for (const QChar key : QStringLiteral("abc!defghijklmnopq")) password->typeForTesting(key);
+        EXPECT_EQ(password->text(), "abcdefghijklmno");
+        password->resignFirstResponder();
+        EXPECT_DOUBLE_EQ(screen->emailMatchView()->frame().height(), 210);
+    }
     // A typed password of 15 is refused on submit.
     screen->txdEmail()->setText("ming@school.cn");
     submit(screen);

@@ -26,6 +26,7 @@
 #include "posters/MainAdCell.h"
 #include "services/GXFileManager.h"
 #include "sharing/ShareSheet.h"
+#include "support/OnScreenKeyboard.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -375,11 +376,12 @@ TEST_F(GXActivityScreensTest, AClosedDetailTakesItsRowsAlongWhetherOrNotATableSh
 }
 
 TEST_F(GXActivityScreensTest, JoinFormMakesWayForTheKeyboard) {
+    testing_support::OnScreenKeyboard drawn;  // the desktop's covers nothing and needs no way
     auto* form = openJoinForm();
     ASSERT_TRUE(form);
     GXActivityConfirmView* v = form->viewConfirm();
     pf::ScrollView* scroll = v->scrvConfirm();
-    const double k = pf::Keyboard::kHeight;
+    const double k = pf::Keyboard::kOnScreenHeight;
     const double grown = v->btnConfirm()->frame().bottom() + 10 + k;
     // Each field's container just clears the keyboard, never below the top; moving to another
     // field while the keyboard stays up makes way for that one.

@@ -29,6 +29,7 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "posts/IMGBigView.h"
+#include "support/OnScreenKeyboard.h"
 #include "support/ScreenToasts.h"
 
 #include <QBuffer>
@@ -238,6 +239,7 @@ TEST_F(ChatingViewControllerTest, MusicPlayingWhenTheChatOpensIsResumedOnLeaving
 }
 
 TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardAndNoBackSwipeStartsWhileEditing) {
+    testing_support::OnScreenKeyboard drawn;  // the desktop's covers nothing and moves nothing
     auto* screen = open(conversation("u1", 0, 1));
     const double height = screen->view()->bounds().height();
     // The desktop may hand the field the focus when the screen shows: start from a closed keyboard.
@@ -247,8 +249,8 @@ TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardAndNoBackSw
     EXPECT_TRUE(UINavigationControllerBackSwipe::gestureShouldBegin(nav));
     screen->inputBar()->tfdInputbox()->becomeFirstResponder();
     clock.advance(1000);
-    EXPECT_EQ(screen->inputBar()->frame().y(), height - pf::Keyboard::kHeight - 48);
-    EXPECT_EQ(screen->table()->frame().bottom(), height - pf::Keyboard::kHeight - 48);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - pf::Keyboard::kOnScreenHeight - 48);
+    EXPECT_EQ(screen->table()->frame().bottom(), height - pf::Keyboard::kOnScreenHeight - 48);
     EXPECT_TRUE(screen->isTextFieldEditing());
     EXPECT_FALSE(UINavigationControllerBackSwipe::gestureShouldBegin(nav));
     screen->inputBar()->dismissKeybord();

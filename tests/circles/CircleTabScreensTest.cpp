@@ -37,6 +37,7 @@
 #include "platform/TextView.h"
 #include "platform/WindowCapture.h"
 #include "router/GXScreenRegistry.h"
+#include "support/OnScreenKeyboard.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -650,6 +651,7 @@ TEST_F(CircleTabScreensTest, IntroShowsSectionsAndTheOperationOfTheRelation) {
 }
 
 TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
+    testing_support::OnScreenKeyboard drawn;  // the box makes way for a keyboard drawn on the screen
     server.reply("POST", kJoin, Reply::envelope(1, 1, "服务器说好"));
     // Made as openers in other folders make it: by name, with the block among its values.
     int succeeded = 0;

@@ -38,6 +38,7 @@
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
+#include "support/OnScreenKeyboard.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -514,6 +515,7 @@ TEST_F(CircleMemberScreensTest, CreateChecksSendsAndTellsBeforeClosing) {
 // takes its own size again.
 TEST_F(CircleMemberScreensTest, CreateFormMakesWayForTheKeyboard) {
     testing_support::ManualClock clock;
+    testing_support::OnScreenKeyboard drawn;  // the desktop's covers nothing and needs no way
     auto* form = new GXCircleCreateViewController();
     form->setNumCircle(2);
     push(form);
@@ -521,7 +523,7 @@ TEST_F(CircleMemberScreensTest, CreateFormMakesWayForTheKeyboard) {
     ASSERT_TRUE(table);
     const QSizeF base = table->frame().size();
     EXPECT_EQ(table->contentSize(), base);
-    const double grown = base.height() + pf::Keyboard::kHeight + (GXController::isIOS7() ? 20 : 0);
+    const double grown = base.height() + pf::Keyboard::kOnScreenHeight + (GXController::isIOS7() ? 20 : 0);
     struct Row {
         const char* name;
         bool description;

@@ -177,6 +177,49 @@ TEST_F(KitFeedbackTest, ProgressIndicatorCountsNestedShows) {
     EXPECT_FALSE(hud->isHidden());
 }
 
+// A toast up when the indicator comes (the store's words at the launch) stays readable: the
+// indicator's box sits in the middle, where the toast is, and is drawn under it. Read in the
+// drawn window: the toast's white letters are as many with the indicator up as without it.
+TEST_F(KitFeedbackTest, AToastStaysReadableOverTheProgressIndicator) {
+    // One window for both, as the application has.
+    first->makeKeyAndVisible();
+    GXActivity::resetForTesting();
+    const auto whiteInk = [this](GXTipView* tip) {
+        const QImage drawn = pf::Render::toImage(first.get()).convertToFormat(QImage::Format_RGB32);
+        const QRectF text = tip->labTitle()->frame().translated(tip->frame().topLeft());
+        const QRect pixels = QRectF(text.topLeft() * pf::Render::kScale, text.size() * pf::Render::kScale)
+                                 .toAlignedRect()
+                                 .intersected(drawn.rect());
+        int count = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                if (QColor(drawn.pixel(x, y)).lightness() > 200) ++count;
+        return count;
+    };
+    for (const QString& words : {QStringLiteral("聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中"),
+                                 QStringLiteral("新消息暂时无法保存，稍后将重新接收")}) {
+        SCOPED_TRACE(words.toStdString());
+        QPointer<GXTipView> tip = GXTipView::showWithTitle(words, 0, 0);
+        clock.advance(1000);  // faded in
+        const int alone = whiteInk(tip);
+        ASSERT_GT(alone, 100);
+        GXActivity::show(false);
+        ASSERT_EQ(GXActivity::sharedActivity()->superview(), tip->superview());
+        EXPECT_GE(whiteInk(tip), alone * 95 / 100) << "the indicator covers the toast's words";
+        // A toast that comes while the indicator is up lies over it as well.
+        tip->hide();
+        clock.advance(1000);
+        flush();
+        QPointer<GXTipView> later = GXTipView::showWithTitle(words, 0, 0);
+        clock.advance(1000);
+        EXPECT_GE(whiteInk(later), alone * 95 / 100);
+        later->hide();
+        GXActivity::hideAll(false);
+        clock.advance(1000);
+        flush();
+    }
+}
+
 TEST_F(KitFeedbackTest, ProgressIndicatorStaysForItsMinimumTime) {
     GXProgressIndicator* hud = GXActivity::sharedActivity();
     GXActivity::show(true);

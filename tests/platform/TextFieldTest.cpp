@@ -94,7 +94,7 @@ TEST_F(TextFieldTest, KeyboardFollowsTheFirstResponderAcrossFields) {
     ASSERT_TRUE(a->becomeFirstResponder());
     EXPECT_TRUE(a->isFirstResponder());
     EXPECT_EQ(events, std::vector<Event>{Event::WillShow});
-    EXPECT_EQ(lastEnd, QRectF(0, 568 - 216, 320, 216));
+    EXPECT_EQ(lastEnd, QRectF(0, 568, 320, 0));  // the desktop's: it covers nothing
     clock.advance(250);
     EXPECT_EQ(events.back(), Event::DidShow);
 
@@ -115,13 +115,19 @@ TEST_F(TextFieldTest, KeyboardFollowsTheFirstResponderAcrossFields) {
     EXPECT_EQ(events.back(), Event::DidHide);
     EXPECT_EQ(da.calls.count("end"), 2);
 
-    // The keyboard sits at the bottom of the screen, however high the screen is set.
-    pf::Screen::mainScreen().setHeight(480);
-    ASSERT_TRUE(b->becomeFirstResponder());
-    EXPECT_EQ(lastEnd, QRectF(0, 480 - 216, 320, 216));
-    pf::Screen::mainScreen().setHeight(pf::Screen::kDefaultHeight);
-    EXPECT_EQ(pf::Keyboard::shared().frame(), QRectF(0, 568 - 216, 320, 216));
-    b->forceResignFirstResponder();
+    // The keyboard sits at the bottom of the screen, however high the screen is set: the desktop's
+    // covers nothing, one drawn on the screen is as high as its platform says.
+    for (const double height : {pf::Keyboard::kDesktopHeight, pf::Keyboard::kOnScreenHeight}) {
+        SCOPED_TRACE(height);
+        pf::Keyboard::shared().setHeight(height);
+        pf::Screen::mainScreen().setHeight(480);
+        ASSERT_TRUE(b->becomeFirstResponder());
+        EXPECT_EQ(lastEnd, QRectF(0, 480 - height, 320, height));
+        pf::Screen::mainScreen().setHeight(pf::Screen::kDefaultHeight);
+        EXPECT_EQ(pf::Keyboard::shared().frame(), QRectF(0, 568 - height, 320, height));
+        b->forceResignFirstResponder();
+    }
+    pf::Keyboard::shared().setHeight(pf::Keyboard::kDesktopHeight);
 }
 
 struct Limit : pf::TextViewDelegate {

@@ -167,8 +167,11 @@ TEST_F(PostControllerTest, PostedFieldsPerCase) {
         EXPECT_EQ(fieldNames(request), c.fields);
         for (const auto& [name, expected] : c.values)
             EXPECT_EQ(request.formField(name), expected) << name.toStdString();
-        // Accepted: the words of the envelope, one more post, and the composer is gone.
-        EXPECT_EQ(toasts(), QStringList{QStringLiteral("发布成功")});
+        // Accepted: the words of the envelope, one more post, and the composer is gone. (A fix
+        // without a name said so on a toast of its own.)
+        QStringList said = toasts();
+        said.removeAll(QStringLiteral("未能查到当前位置的地名"));
+        EXPECT_EQ(said, QStringList{QStringLiteral("发布成功")});
         EXPECT_EQ(me.numberPosts, before + 1);
         EXPECT_EQ(nav->viewControllers().size(), 1);
         clearToasts();
@@ -545,26 +548,56 @@ TEST_F(PostControllerTest, LeavingAsksOnlyWithSomethingToLose) {
     }
 }
 
-// A desktop without a position service: the composer's automatic locating fails, and the student is
-// told why once; the failures of taps on "获取位置" after it say nothing more.
-TEST_F(PostControllerTest, NoPositionIsToldOnceAScreen) {
-    const QString tip = QStringLiteral("无法获取当前位置，请检查电脑的定位服务");
+// Every tap on "获取位置" answers: the place, or why there is none, on a toast that stays long
+// enough to read it (a second to notice, then six characters a second) and then goes. The opening's
+// own locating says why as well.
+TEST_F(PostControllerTest, EveryTapOnThePlaceButtonAnswersLongEnoughToRead) {
+    const QString noPlace = QStringLiteral("无法获取当前位置，请检查电脑的定位服务");
+    const QString unnamed = QStringLiteral("未能查到当前位置的地名");
+    // Whether the toast of the text is still up ms after it came, and gone 1 s after its time.
+    const auto readable = [this](const QString& text, int ms) {
+        SCOPED_TRACE(text.toStdString());
+        const QList<GXTipView*> tips = shown<GXTipView>();
+        ASSERT_EQ(tips.size(), 1);
+        EXPECT_EQ(tips.first()->title(), text);
+        clock.advance(ms);
+        flush();
+        EXPECT_EQ(toasts(), QStringList{text}) << "gone before it could be read";
+        clock.advance(1000 + 1000);  // past its time and its fading
+        flush();
+        EXPECT_TRUE(toasts().isEmpty());
+    };
     auto* screen = new PostController();
     GXScreenRegistry::applyValues(screen, {{"circelid", "c1"}});
     nav->pushViewController(screen, false);
     screen->view();
-    settle();
+    settle();  // the opening's requests, and a second of the clock
     EXPECT_EQ(screen->locating(), 3);
-    EXPECT_EQ(toasts(), QStringList{tip});
-    clock.advance(2000);  // the tip's time is over
-    flush();
-    ASSERT_TRUE(toasts().isEmpty());
-    for (int tap = 0; tap < 2; ++tap) {
+    readable(noPlace, 3000);
+
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QString tip;
+        int readMs;  // 19 characters: over 4 s; 11: over 2.8 s
+    } taps[] = {
+        {"no position service", [] {}, noPlace, 4000},
+        {"no position service again", [] {}, noPlace, 4000},
+        {"a position without a name",
+         [] {
+             pf::LocationManager::setSimulatedFix(pf::Coordinate{31, 121});
+             pf::Geocoder::setReverseGeocodeAnswer({}, QStringLiteral("no result"));
+         },
+         unnamed, 2800},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.name);
+        tap.prepare();
         screen->delLocation();
-        settle();  // a tip shown meanwhile would still show
-        EXPECT_EQ(screen->locating(), 3);
+        EXPECT_EQ(screen->btnLocID()->title(), QStringLiteral("正在定位中..."));
+        flush();
         EXPECT_EQ(screen->btnLocID()->title(), QStringLiteral("获取位置"));
-        EXPECT_TRUE(toasts().isEmpty()) << toasts().join(' ').toStdString();
+        readable(tap.tip, tap.readMs);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/sendCommentController.h"
+#include "support/OnScreenKeyboard.h"
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -277,58 +278,69 @@ TEST_F(sendCommentControllerTest, PictureSourcesAndTheSlot) {
     pf::ImagePicker::shared().setSource(nullptr);
 }
 
+// The panel stands over the keyboard, or over the composer's own panels in its place (pictures,
+// voice, emoji: 216 points). The desktop's keyboard covers nothing, so typing leaves no band under
+// the panel; the emoji keyboard the composer draws keeps its place.
 TEST_F(sendCommentControllerTest, PanelsFollowTheKeyboardAndTheTools) {
-    sendCommentController* screen = open({{"module", 0}, {"postID", "p1"}});
-    const double bottom = screen->panel()->superview()->bounds().height() - 36;
-    const double raised = bottom - 216;
-    enum Shown { Keyboard, Emoji, Picture, Voice, Nothing };
-    struct Case {
-        const char* name;
-        std::function<void()> act;
-        bool raisedAfter;
-        Shown shown;
-        int selectedTool;  // -1: none
-    };
-    const Case cases[] = {
-        {"the text edits: above the keyboard", [] {}, true, Keyboard, -1},
-        {"the picture panel in place of the keyboard",
-         [screen] { screen->tools()[2]->sendActions(pf::Control::TouchUpInside); }, true, Picture, 2},
-        {"the voice panel", [screen] { screen->tools()[3]->sendActions(pf::Control::TouchUpInside); }, true,
-         Voice, 3},
-        {"the background touched: all down", [screen] { screen->backgroundTouched(); }, false, Voice, 3},
-        {"emoji: the text edits again over the emoji keyboard",
-         [screen] { screen->tools()[1]->sendActions(pf::Control::TouchUpInside); }, true, Emoji, 1},
-        {"emoji again: the system keyboard",
-         [screen] { screen->tools()[1]->sendActions(pf::Control::TouchUpInside); }, true, Keyboard, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.act();
+    for (const double keyboard : {pf::Keyboard::kDesktopHeight, pf::Keyboard::kOnScreenHeight}) {
+        SCOPED_TRACE(testing::Message() << "keyboard " << keyboard << " pt");
+        testing_support::OnScreenKeyboard drawn(keyboard);
+        sendCommentController* screen = open({{"module", 0}, {"postID", "p1"}});
+        const double bottom = screen->panel()->superview()->bounds().height() - 36;
+        enum Shown { Keyboard, Emoji, Picture, Voice, Nothing };
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+            bool raisedAfter;
+            Shown shown;
+            int selectedTool;  // -1: none
+        };
+        const Case cases[] = {
+            {"the text edits: above the keyboard", [] {}, true, Keyboard, -1},
+            {"the picture panel in place of the keyboard",
+             [screen] { screen->tools()[2]->sendActions(pf::Control::TouchUpInside); }, true, Picture, 2},
+            {"the voice panel", [screen] { screen->tools()[3]->sendActions(pf::Control::TouchUpInside); },
+             true, Voice, 3},
+            {"the background touched: all down", [screen] { screen->backgroundTouched(); }, false, Voice, 3},
+            {"emoji: the text edits again over the emoji keyboard",
+             [screen] { screen->tools()[1]->sendActions(pf::Control::TouchUpInside); }, true, Emoji, 1},
+            {"emoji again: the system keyboard",
+             [screen] { screen->tools()[1]->sendActions(pf::Control::TouchUpInside); }, true, Keyboard, -1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.act();
+            clock.advance(1000);
+            flush();
+            const double room = c.shown == Keyboard ? keyboard : 216;
+            EXPECT_EQ(screen->isPanelRaised(), c.raisedAfter);
+            EXPECT_EQ(screen->panel()->frame().top(), c.raisedAfter ? bottom - room : bottom);
+            EXPECT_EQ(screen->btnWordCount()->frame().bottom(), screen->panel()->frame().top() - 9);
+            EXPECT_EQ(screen->textView()->frame().height(), screen->panel()->frame().top());
+            EXPECT_EQ(!screen->emojiKeyboard()->isHidden(), c.shown == Emoji);
+            EXPECT_EQ(screen->isEmojiShowing(), c.shown == Emoji);
+            EXPECT_EQ(!screen->picturePanel()->isHidden(), c.shown == Picture);
+            if (c.shown != Nothing && c.shown != Voice && c.shown != Picture)
+                EXPECT_TRUE(screen->textView()->isEditing());
+            if (c.shown == Picture || c.shown == Voice) EXPECT_FALSE(screen->textView()->isEditing());
+            if (c.shown == Voice) EXPECT_FALSE(screen->recordPanel()->isHidden());
+            for (int i = 0; i < screen->tools().size(); ++i)
+                EXPECT_EQ(screen->tools()[i]->isSelected(), i == c.selectedTool) << i;
+        }
+        // An emoji goes in at the caret while the text edits, and only then.
+        screen->textView()->setText(QStringLiteral("好"));
+        screen->textView()->setSelectedRange(pf::TextRange{1, 0});
+        screen->expressionSelected(QStringLiteral("[微笑]"));
+        EXPECT_EQ(screen->textView()->text(), QStringLiteral("好[微笑]"));
+        EXPECT_EQ(screen->btnWordCount()->title(), QString::number(500 - 5));
+        screen->backgroundTouched();
+        screen->expressionSelected(QStringLiteral("[大哭]"));
+        EXPECT_EQ(screen->textView()->text(), QStringLiteral("好[微笑]"));
+        screen->textView()->setText(QString());
+        screen->back();
         clock.advance(1000);
         flush();
-        EXPECT_EQ(screen->isPanelRaised(), c.raisedAfter);
-        EXPECT_EQ(screen->panel()->frame().top(), c.raisedAfter ? raised : bottom);
-        EXPECT_EQ(screen->btnWordCount()->frame().bottom(), screen->panel()->frame().top() - 9);
-        EXPECT_EQ(screen->textView()->frame().height(), screen->panel()->frame().top());
-        EXPECT_EQ(!screen->emojiKeyboard()->isHidden(), c.shown == Emoji);
-        EXPECT_EQ(screen->isEmojiShowing(), c.shown == Emoji);
-        EXPECT_EQ(!screen->picturePanel()->isHidden(), c.shown == Picture);
-        if (c.shown != Nothing && c.shown != Voice && c.shown != Picture)
-            EXPECT_TRUE(screen->textView()->isEditing());
-        if (c.shown == Picture || c.shown == Voice) EXPECT_FALSE(screen->textView()->isEditing());
-        if (c.shown == Voice) EXPECT_FALSE(screen->recordPanel()->isHidden());
-        for (int i = 0; i < screen->tools().size(); ++i)
-            EXPECT_EQ(screen->tools()[i]->isSelected(), i == c.selectedTool) << i;
     }
-    // An emoji goes in at the caret while the text edits, and only then.
-    screen->textView()->setText(QStringLiteral("好"));
-    screen->textView()->setSelectedRange(pf::TextRange{1, 0});
-    screen->expressionSelected(QStringLiteral("[微笑]"));
-    EXPECT_EQ(screen->textView()->text(), QStringLiteral("好[微笑]"));
-    EXPECT_EQ(screen->btnWordCount()->title(), QString::number(500 - 5));
-    screen->backgroundTouched();
-    screen->expressionSelected(QStringLiteral("[大哭]"));
-    EXPECT_EQ(screen->textView()->text(), QStringLiteral("好[微笑]"));
 }
 
 TEST_F(sendCommentControllerTest, TheMentionPanelFadesInFiltersAndInserts) {
@@ -345,9 +357,10 @@ TEST_F(sendCommentControllerTest, TheMentionPanelFadesInFiltersAndInserts) {
     EXPECT_EQ(screen->vATContainer()->alpha(), 1);
     EXPECT_TRUE(screen->btnSend()->isHidden());
     EXPECT_TRUE(screen->txdAT()->isEditing());
-    // The search field's keyboard shortens the list to the space above it.
+    // A keyboard drawn on the screen would shorten the list to the space above it; the desktop's
+    // covers nothing and leaves it the whole content.
     flush();
-    EXPECT_EQ(screen->vATContainer()->frame().height(), screen->contentRect().height() - 216);
+    EXPECT_EQ(screen->vATContainer()->frame().height(), screen->contentRect().height());
     EXPECT_EQ(screen->table()->numberOfRows(0), 4);  // every name, no search row yet
     screen->txdAT()->typeForTesting(QStringLiteral("AL"));
     EXPECT_EQ(screen->arrATSearched(), (QStringList{"Alice", "alex"}));

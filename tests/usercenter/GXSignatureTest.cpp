@@ -6,6 +6,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/Render.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "support/ScopedApplicationContext.h"
@@ -16,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -96,13 +100,44 @@ TEST_F(GXSignatureTest, DoneChecksTheUntrimmedTextAndHandsBackTheTrimmedOne) {
     }
 }
 
+// The counter and the clear glyph share one small button: in the drawn button every column of the
+// counter's ink lies left of every column of the glyph's, whatever the count.
+TEST_F(GXSignatureTest, TheCounterNeverRunsIntoTheClearGlyph) {
+    GXSignatureController* screen = open(QString());
+    for (const int letters : {0, 14, 140, 150, 240}) {
+        screen->tvSignature()->setText(QString(letters, 'a'));
+        screen->textChanged();
+        const QString counter = QString::number(140 - letters);
+        SCOPED_TRACE(counter.toStdString());
+        ASSERT_EQ(screen->btnClear()->title(), counter);
+        screen->btnClear()->layoutSubviews();
+        const QImage drawn = pf::Render::toImage(screen->btnClear()).convertToFormat(QImage::Format_RGB32);
+        // The counter's ink is blue (324f85 on a light grey), the glyph's a darker neutral grey.
+        int counterRight = -1;
+        int glyphLeft = drawn.width();
+        for (int x = 0; x < drawn.width(); ++x) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.blue() - c.red() > 25)
+                    counterRight = std::max(counterRight, x);
+                else if (std::abs(c.red() - c.blue()) < 12 && c.value() < 215)
+                    glyphLeft = std::min(glyphLeft, x);
+            }
+        }
+        ASSERT_GE(counterRight, 0) << "no counter drawn";
+        ASSERT_LT(glyphLeft, drawn.width()) << "no glyph drawn";
+        EXPECT_LT(counterRight, glyphLeft) << "the counter runs into the glyph";
+    }
+}
+
 TEST_F(GXSignatureTest, OpensWithTheKeyboardAndClears) {
     GXSignatureController* screen = open(QString());
     EXPECT_FALSE(screen->labTip()->isHidden());
     EXPECT_EQ(screen->btnClear()->title(), "140");
     EXPECT_TRUE(pf::Keyboard::shared().isVisible());
-    // The text view shrinks above the keyboard; the counter sits on its bottom edge.
-    const double bottom = screen->view()->bounds().height() - pf::Keyboard::kHeight - 20;
+    // The text view ends 20 points above the bottom (the desktop's keyboard covers nothing); the
+    // counter sits on its bottom edge.
+    const double bottom = screen->view()->bounds().height() - 20;
     EXPECT_DOUBLE_EQ(screen->tvSignature()->frame().bottom(), bottom);
     EXPECT_DOUBLE_EQ(screen->btnClear()->frame().top(), bottom);
 

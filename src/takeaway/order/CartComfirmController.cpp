@@ -5,6 +5,7 @@
 #include "kit/GXSectionedTable.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/Reachability.h"
 #include "platform/TableView.h"
@@ -348,8 +349,11 @@ void CartComfirmController::didSelectDate(qint64 shopId, double seconds, const Q
 
 void CartComfirmController::textFieldDidBeginEditing(pf::TextField* textField) {
     _currentField = textField;
+    const double keyboard = pf::Keyboard::shared().height();
+    // A keyboard that covers nothing (the desktop's) needs no room.
+    if (keyboard <= 0) return;
     // The list moves up so that the field stays clear of the keyboard.
-    const double keyboardTop = view()->frame().height() - 216;
+    const double keyboardTop = view()->frame().height() - keyboard;
     const QRectF inList = textField->convertRectTo(textField->bounds(), _dataTable);
     const double overshoot = std::floor(inList.bottom() - keyboardTop + _container->frame().y() + 100);
     const QRectF frame = _dataTable->frame();

@@ -4,6 +4,7 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
@@ -21,8 +22,6 @@
 namespace L = TakeawayOrderLook;
 
 namespace {
-
-constexpr double kKeyboardHeight = 216;
 
 QString ratingKey(const char* key) { return QString::fromLatin1(key); }
 
@@ -237,7 +236,10 @@ void GoodsCommentController::textViewDidBeginEditing(pf::TextView* textView) { m
 void GoodsCommentController::textViewDidEndEditing(pf::TextView* textView) { moveView(textView, true); }
 
 void GoodsCommentController::moveView(pf::TextView* textView, bool leave) {
-    const double free = std::floor(view()->frame().height() - kKeyboardHeight);
+    const double keyboard = pf::Keyboard::shared().height();
+    // A keyboard that covers nothing (the desktop's) needs no room.
+    if (!leave && keyboard <= 0) return;
+    const double free = std::floor(view()->frame().height() - keyboard);
     const double overlap = std::floor(textView->frame().y() + textView->frame().height()) - free;
     if (!leave && overlap + 40 >= 1) {
         _scrollView->setContentOffset(QPointF(0, overlap + 95), true);

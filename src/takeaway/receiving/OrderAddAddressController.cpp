@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
@@ -16,11 +17,7 @@
 #include "takeaway/ZuzOraLoadingView.h"
 #include "takeaway/order/TakeawayPickLook.h"
 
-namespace {
-
-constexpr double kAddressKeyboardHeight = 216;
-
-}  // namespace
+namespace {}  // namespace
 
 OrderAddAddressController::OrderAddAddressController(QObject* parent) : ZuzOraCommenController(parent) {}
 
@@ -191,9 +188,11 @@ bool OrderAddAddressController::textFieldShouldReturn(pf::TextField* textField) 
 }
 
 void OrderAddAddressController::textFieldDidBeginEditing(pf::TextField* textField) {
-    if (textField != _addressField) return;
+    const double keyboard = pf::Keyboard::shared().height();
+    // A keyboard that covers nothing (the desktop's) needs no room.
+    if (textField != _addressField || keyboard <= 0) return;
     // The place stays 90 points above the keyboard.
-    const double visible = _scrollView->frame().height() - kAddressKeyboardHeight;
+    const double visible = _scrollView->frame().height() - keyboard;
     const double y = std::max(0.0, textField->frame().bottom() + 90 - visible);
     _scrollView->setContentOffset(QPointF(0, y));
 }

@@ -7,6 +7,7 @@
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -18,8 +19,6 @@
 #include "takeaway/order/TakeawayPickRules.h"
 
 namespace {
-
-constexpr double kContactKeyboardHeight = 216;
 
 pf::Label* contactCaption(const QString& text) {
     auto* label = new pf::Label(QRectF(14, 14, 150, 15));
@@ -196,11 +195,13 @@ void OrderAddContactController::phoneChanged() {
 }
 
 void OrderAddContactController::textFieldDidBeginEditing(pf::TextField* textField) {
-    if (textField != _cellCode->txd()) return;
+    const double keyboard = pf::Keyboard::shared().height();
+    // A keyboard that covers nothing (the desktop's) needs no room.
+    if (textField != _cellCode->txd() || keyboard <= 0) return;
     // The code field stays 40 points clear of the keyboard.
     const double bottom = _table->frame().top() + _table->rectForRow(pf::IndexPath{0, codeIndex()}).top() -
                           _table->contentOffset().y() + textField->frame().bottom();
-    const double overlap = bottom + 40 - (view()->frame().height() - kContactKeyboardHeight);
+    const double overlap = bottom + 40 - (view()->frame().height() - keyboard);
     if (overlap >= 1) moveTable(-(overlap + 5));
 }
 
