@@ -71,6 +71,7 @@ struct UserCenterPeer::State {
     QList<Activity> recommended;
     QMap<QString, QJsonObject> profiles;
     QMap<QString, QList<QJsonObject>> comments;  // author → comments
+    const HttpTestServer* server = nullptr;      // the installed one: its files are the photos
     std::optional<Graph> graph;
 
     // The posts of author, newest first.
@@ -82,6 +83,7 @@ struct UserCenterPeer::State {
                   [](const Post& a, const Post& b) { return a.timestamp > b.timestamp; });
         return out;
     }
+    // A post row carries its author's head as their page shows it (a file of the server).
     QJsonObject postEntry(const Post& post) const {
         const Person author = people.value(post.author);
         QJsonObject entry{{"feedType", post.type},
@@ -91,12 +93,16 @@ struct UserCenterPeer::State {
                           {"codeCreator", author.code},
                           {"nameCreator", author.name},
                           {"codeSex", author.sex},
+                          {"nameDepartment", author.department},
                           {"idPost", post.id},
                           {"titlePost", post.title},
                           {"contentPost", post.content},
                           {"countComments", 0},
                           {"isTop", 1},
                           {"isEssence", 1}};
+        if (!author.avatarPath.isEmpty() && server)
+            for (const char* key : {"iconCreator", "iconUser"})
+                entry.insert(key, server->baseUrl() + author.avatarPath);
         for (auto it = post.extra.begin(); it != post.extra.end(); ++it) entry.insert(it.key(), it.value());
         return entry;
     }
@@ -305,6 +311,10 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     using Reply = HttpTestServer::Reply;
     std::shared_ptr<State> state = _state;
     HttpTestServer* http = &server;
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->server = http;
+    }
 
     auto page = [state, caller, http](bool fans) {
         return [state, caller, http, fans](const HttpTestServer::Request& request) -> Reply {
