@@ -33,6 +33,7 @@ bool ActivitiesPeer::Request::has(const QString& name) const {
 
 struct ActivitiesPeer::State {
     mutable std::mutex mutex;
+    PersonHead personHead;
     QList<Activity> activities;  // newest first after sort
     QList<QJsonObject> posters;
     QList<Comment> comments;
@@ -89,11 +90,16 @@ struct ActivitiesPeer::State {
         return entry;
     }
     QJsonObject commentEntry(const Comment& c) const {
-        return QJsonObject{{"idComment", c.id},
-                           {"codeUser", c.author},
-                           {"nameUser", c.authorName},
-                           {"commContent", c.content},
-                           {"timestamp", QString::number(c.timestamp)}};
+        QJsonObject entry{{"idComment", c.id},
+                          {"codeUser", c.author},
+                          {"nameUser", c.authorName},
+                          {"commContent", c.content},
+                          {"timestamp", QString::number(c.timestamp)}};
+        if (personHead) {
+            const QJsonObject head = personHead(c.author);
+            for (auto it = head.begin(); it != head.end(); ++it) entry.insert(it.key(), it.value());
+        }
+        return entry;
     }
     // The comments of an activity in the asked order: 0 oldest first, 1 newest first.
     QList<Comment> commentsOf(const QString& id, int mode) const {
@@ -231,6 +237,11 @@ void ActivitiesPeer::setFault(const QString& path, std::optional<HttpTestServer:
         _state->faults.insert(path, *fault);
     else
         _state->faults.remove(path);
+}
+
+void ActivitiesPeer::setPersonHead(PersonHead head) {
+    std::lock_guard lock(_state->mutex);
+    _state->personHead = std::move(head);
 }
 
 void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared) {

@@ -118,6 +118,10 @@ public:
     // Keeps the joins in this store (shared with the user centre's list of a user's activities)
     // instead of one of the peer's own; what was joined so far stays behind.
     void useJoins(std::shared_ptr<ActivityJoins> joins);
+    // What a comment row says of its author beside their code and name (their sex, department and
+    // head, as the keys of a comment row); unset: nothing more. Runs with the state locked.
+    using PersonHead = std::function<QJsonObject(const QString& code)>;
+    void setPersonHead(PersonHead head);
 
     QList<Request> requests() const;
     QList<Request> requestsTo(const QString& path) const;

@@ -65,6 +65,11 @@ void BusinessPeer::setClock(Clock clock) {
     _state->clock = std::move(clock);
 }
 
+void BusinessPeer::setAuthor(Author author) {
+    std::lock_guard lock(_state->mutex);
+    _state->author = std::move(author);
+}
+
 BusinessData BusinessPeer::data() const {
     std::lock_guard lock(_state->mutex);
     return _state->data;

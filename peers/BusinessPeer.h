@@ -1,11 +1,13 @@
 #pragma once
 
 #include "peers/BusinessData.h"
+#include "peers/HttpTestServer.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ public:
 
     // What the peer takes as the current moment (ms since 1970).
     using Clock = std::function<int64_t()>;
+    // Who signs a goods comment, by the request of the call (its session): nullopt, or no
+    // function at all, signs it as the data set's shopper.
+    using Author = std::function<std::optional<Ecom::TEcomUser>(const HttpTestServer::Request&)>;
 
     // The handlers' shared state: the data set and the record, under one lock.
     struct State {
@@ -35,6 +40,7 @@ public:
         BusinessData data;
         std::vector<Call> calls;
         Clock clock;  // empty: the data set's present, moving on with real time from the start
+        Author author;
         std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
         void record(const char* service, const char* method, std::vector<std::string> arguments);
@@ -58,6 +64,8 @@ public:
     // The current moment of the peer (tests drive it); by default the data set's present, moving
     // on with real time from the peer's start. The delivery slots offered are those after it.
     void setClock(Clock clock);
+    // Who signs the goods comments taken from now on.
+    void setAuthor(Author author);
 
     // A copy of the data set as it is now; `edit` changes it under the lock.
     BusinessData data() const;

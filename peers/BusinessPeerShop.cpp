@@ -268,6 +268,9 @@ public:
         out.commentTime = _s->now();
         out.user = _s->data.shopper;
         out.user.id = _s->data.userId;
+        const HttpTestServer::Request* request = ThriftTestServer::currentRequest();
+        if (const auto author = _s->author && request ? _s->author(*request) : std::nullopt)
+            out.user = *author;
         _s->data.assessments.insert(_s->data.assessments.begin(), out);
     }
 

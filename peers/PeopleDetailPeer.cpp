@@ -29,6 +29,19 @@ QString absolute(const QString& base, const QString& path) {
 
 qint64 stampOf(const QJsonObject& feed) { return feed.value("timestamp").toVariant().toLongLong(); }
 
+// An entry of the page's person carries their head as the page shows it (the post rows read
+// "iconCreator", the other kinds "iconUser"), with their sex and department.
+QJsonObject withHead(QJsonObject feed, const PeopleDetailPeer::Profile& p, const QString& base) {
+    if (feed.value("codeUser").toString() != p.code) return feed;
+    if (!p.avatar.isEmpty())
+        for (const char* key : {"iconUser", "iconCreator"})
+            if (!feed.contains(QLatin1String(key))) feed.insert(QLatin1String(key), base + p.avatar);
+    if (!feed.contains(QLatin1String("codeSex"))) feed.insert("codeSex", p.sex);
+    if (!feed.contains(QLatin1String("nameDepartment")) && !p.department.isEmpty())
+        feed.insert("nameDepartment", p.department);
+    return feed;
+}
+
 }  // namespace
 
 PeopleDetailPeer::PeopleDetailPeer() : _state(std::make_shared<State>()) {}
@@ -86,7 +99,8 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         QJsonArray comments;
         for (const QJsonObject& comment : p.comments) comments.append(comment);
         QJsonArray feeds;
-        for (int i = 0; i < p.feeds.size() && i < kFirstFeeds; ++i) feeds.append(p.feeds.at(i));
+        for (int i = 0; i < p.feeds.size() && i < kFirstFeeds; ++i)
+            feeds.append(withHead(p.feeds.at(i), p, base));
         const bool followed = people.follows(me, code);
         QJsonObject data{{"nameUser", p.name},
                          {"codeSex", p.sex},
@@ -94,7 +108,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
                          {"introduce", p.signature},
                          {"numFuns", int(people.fansOf(code).size())},
                          {"numAttention", int(people.followsOf(code).size())},
-                         {"numPost", p.posts},
+                         {"numPost", people.countsOf(code).value("postCount").toInt()},
                          {"numCircle", p.circles},
                          {"flagMessage", p.acceptsMessages ? 1 : 0},
                          {"isAttention", followed ? "1" : "0"},
@@ -129,9 +143,11 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         const qint64 before = request.field("timestamp").toLongLong();
         std::lock_guard lock(state->mutex);
         if (auto refused = refusal(kUserFeeds, me, code)) return *refused;
+        const Profile& p = state->profiles[code];
         QJsonArray feeds;
-        for (const QJsonObject& feed : state->profiles[code].feeds)
-            if (stampOf(feed) < before && feeds.size() < kFeedPage) feeds.append(feed);
+        for (const QJsonObject& feed : p.feeds)
+            if (stampOf(feed) < before && feeds.size() < kFeedPage)
+                feeds.append(withHead(feed, p, http->baseUrl()));
         return Reply::ok(QJsonObject{{"feedList", feeds}});
     });
 

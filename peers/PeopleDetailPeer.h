@@ -54,7 +54,7 @@ public:
         QStringList medals;                     // medal picture paths
         QList<QJsonObject> comments;            // entries of "sharedFeedCmtList"
         QList<QJsonObject> feeds;               // feed entries, newest first (by "timestamp")
-        int posts = 0;
+        // Their post count is the user centre's (the posts their own home counts).
         int circles = 0;
         // The detail page's extra fields.
         QString hometown;

@@ -15,6 +15,7 @@ using Request = HttpTestServer::Request;
 struct PostComposerPeer::State {
     mutable QMutex lock;
     QStringList names;
+    NameSource nameSource;
     QJsonObject boundList;
     QMap<QString, QList<UploadScript>> scripts;
     QMap<QString, std::optional<Reply>> faults;
@@ -32,6 +33,11 @@ struct PostComposerPeer::State {
 
 PostComposerPeer::PostComposerPeer() : _state(std::make_shared<State>()) {}
 PostComposerPeer::~PostComposerPeer() = default;
+
+void PostComposerPeer::setNameSource(NameSource source) {
+    QMutexLocker locker(&_state->lock);
+    _state->nameSource = std::move(source);
+}
 
 void PostComposerPeer::setNames(const QStringList& names) {
     QMutexLocker locker(&_state->lock);
@@ -120,7 +126,7 @@ void PostComposerPeer::install(HttpTestServer& server, bool shared) {
         QMutexLocker locker(&state->lock);
         const QString key = request.formField(QStringLiteral("key"));
         QJsonArray found;
-        for (const QString& name : state->names)
+        for (const QString& name : state->nameSource ? state->nameSource(request) : state->names)
             if (key.isEmpty() || name.contains(key, Qt::CaseInsensitive)) found.append(name);
         if (found.isEmpty()) return Reply::ok(QJsonObject{{"list", ""}});
         return Reply::ok(QJsonObject{{"list", found}});

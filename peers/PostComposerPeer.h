@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,9 @@ public:
 
     // The @ names the default list (empty keyword) offers; a keyword finds the names holding it.
     void setNames(const QStringList& names);
+    // The @ names by the request (its caller) in place of setNames' list.
+    using NameSource = std::function<QStringList(const HttpTestServer::Request&)>;
+    void setNameSource(NameSource source);
     // The bound list's data ("sina", "lastSina", ...); unset: every platform unbound.
     void setBoundList(const QJsonObject& data);
     // Scripts for the next uploads of a part ("photo", "audio"), used once each in order.

@@ -24,10 +24,15 @@ struct PostRecord {
     int nextComment = 1;
 };
 
-QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor) {
+QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor,
+                              const PostDetailPeer::PersonHead& head) {
     QJsonObject o{{"idComment", comment.id},        {"codeUser", comment.codeUser},
                   {"nameUser", comment.nameUser},   {"commContent", comment.content},
                   {"timestamp", comment.timestamp}, {"floor", floor}};
+    if (head) {
+        const QJsonObject facts = head(comment.codeUser);
+        for (auto it = facts.begin(); it != facts.end(); ++it) o.insert(it.key(), it.value());
+    }
     if (!comment.replyCodeUser.isEmpty()) {
         o["replyCodeUser"] = comment.replyCodeUser;
         o["replyNameUser"] = comment.replyNameUser;
@@ -37,12 +42,13 @@ QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor)
 }
 
 // The comments in the order of the view mode, each with its floor.
-QJsonArray orderedComments(const PostDetailPeer::Post& post, const QString& mode) {
+QJsonArray orderedComments(const PostDetailPeer::Post& post, const QString& mode,
+                           const PostDetailPeer::PersonHead& head) {
     QJsonArray all;
     const QString creator = post.fields.value("codeCreator").toString();
     for (int i = 0; i < post.comments.size(); ++i) {
         if (mode == QLatin1String("2") && post.comments[i].codeUser != creator) continue;
-        all.append(detailCommentJson(post.comments[i], i + 1));
+        all.append(detailCommentJson(post.comments[i], i + 1, head));
     }
     if (mode != QLatin1String("1") && mode != QLatin1String("2")) {
         QJsonArray reversed;
@@ -79,6 +85,7 @@ struct PostDetailPeer::State {
     std::optional<Reply> detailFault;
     Caller caller;
     PostSource source;
+    PersonHead personHead;
     std::function<QString()> linkBase;
 
     // Texts that start with the link-base marker get the base put in front.
@@ -153,7 +160,7 @@ struct PostDetailPeer::State {
         }
         o["joinList"] = detailSlice(post.participants, 0, 8);
         if (!post.participants.isEmpty()) o["moreJoin"] = joinLink(postid, 0);
-        const QJsonArray comments = orderedComments(post, mode);
+        const QJsonArray comments = orderedComments(post, mode, personHead);
         o["commentsList"] = detailSlice(comments, 0, kCommentPage);
         if (comments.size() > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
         return o;
@@ -169,6 +176,11 @@ void PostDetailPeer::addPost(const QString& postid, const Post& post) {
     record.post = post;
     record.nextComment = int(post.comments.size()) + 1;
     _state->posts.insert(postid, record);
+}
+
+void PostDetailPeer::setPersonHead(PersonHead head) {
+    QMutexLocker locker(&_state->lock);
+    _state->personHead = std::move(head);
 }
 
 void PostDetailPeer::setPostSource(PostSource source) {
@@ -238,12 +250,12 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const QString mode = request.queryItem("modeView");
             const int page = request.queryItem("page").toInt();
-            const QJsonArray comments = orderedComments(post->post, mode);
+            const QJsonArray comments = orderedComments(post->post, mode, state.personHead);
             QJsonObject data{{"list", detailSlice(comments, page * kCommentPage, kCommentPage)}};
             data["moreComments"] = comments.size() > (page + 1) * kCommentPage
                                        ? commentsLink(postid, mode, page + 1)
                                        : QString();
-            return Reply::ok(data);
+            return Reply::ok(state.linked(data));
         }));
     server.handle(
         "GET", kMoreJoin,

@@ -87,6 +87,10 @@ public:
     // peer does not hold, it adds the post this gives, if any. Runs with the peer's state locked.
     using PostSource = std::function<std::optional<Post>(const QString& postid)>;
     void setPostSource(PostSource source);
+    // What a comment row says of its author beside their code and name (their sex, department and
+    // head, as the keys of a comment row); unset or empty: nothing more. Runs with the state locked.
+    using PersonHead = std::function<QJsonObject(const QString& code)>;
+    void setPersonHead(PersonHead head);
     void install(HttpTestServer& server, Caller caller);
     // A comment taken by another endpoint (the composer's): added after the post's others, under
     // the next floor's id when it has none; false when the peer holds no such post and its source

@@ -45,6 +45,21 @@ QByteArray replyOutcome(const QByteArray& bytes) {
     return "reply";
 }
 
+// The request whose call this thread answers, while a handler or processor runs.
+thread_local const HttpTestServer::Request* tCurrentRequest = nullptr;
+
+struct CurrentRequest final {
+    explicit CurrentRequest(const HttpTestServer::Request& request) : _before(tCurrentRequest) {
+        tCurrentRequest = &request;
+    }
+    ~CurrentRequest() { tCurrentRequest = _before; }
+    CurrentRequest(const CurrentRequest&) = delete;
+    CurrentRequest& operator=(const CurrentRequest&) = delete;
+
+private:
+    const HttpTestServer::Request* _before;
+};
+
 }  // namespace
 
 QByteArray ThriftTestServer::Call::header(const QByteArray& name) const {
@@ -173,6 +188,7 @@ HttpTestServer::Reply ThriftTestServer::Impl::answerCall(const HttpTestServer::R
                 return thriftReply(fault->bytes);
         }
     }
+    const CurrentRequest current(request);
     if (handler) return thriftReply(handler(request.body, request));
     if (processor) {
         std::string error;
@@ -199,6 +215,8 @@ void ThriftTestServer::stop() { _d->http.stop(); }
 quint16 ThriftTestServer::port() const { return _d->http.port(); }
 
 QString ThriftTestServer::baseUrl() const { return _d->http.baseUrl(); }
+
+const HttpTestServer::Request* ThriftTestServer::currentRequest() { return tCurrentRequest; }
 
 QString ThriftTestServer::serviceUrl(const QString& service) const {
     return baseUrl() + kServicePrefix + service;

@@ -82,6 +82,10 @@ public:
     void setFault(const QString& service, const std::string& method, const Fault& fault, int times = -1);
     void clearFaults();
 
+    // The request whose call the calling thread answers (its headers name the caller's session),
+    // for a processor's handler while it runs; nullptr anywhere else.
+    static const HttpTestServer::Request* currentRequest();
+
     QList<Call> calls() const;
     QList<Call> calls(const QString& service, const std::string& method = {}) const;
     int callCount() const;

@@ -71,6 +71,7 @@ struct UserCenterPeer::State {
     QList<Activity> recommended;
     QMap<QString, QJsonObject> profiles;
     QMap<QString, QList<QJsonObject>> comments;  // author → comments
+    const HttpTestServer* server = nullptr;      // the installed one: its files are the photos
 
     // The posts of author, newest first.
     QList<Post> postsOf(const QString& author) const {
@@ -81,6 +82,7 @@ struct UserCenterPeer::State {
                   [](const Post& a, const Post& b) { return a.timestamp > b.timestamp; });
         return out;
     }
+    // A post row carries its author's head as their page shows it (a file of the server).
     QJsonObject postEntry(const Post& post) const {
         const Person author = people.value(post.author);
         QJsonObject entry{{"feedType", post.type},
@@ -90,12 +92,16 @@ struct UserCenterPeer::State {
                           {"codeCreator", author.code},
                           {"nameCreator", author.name},
                           {"codeSex", author.sex},
+                          {"nameDepartment", author.department},
                           {"idPost", post.id},
                           {"titlePost", post.title},
                           {"contentPost", post.content},
                           {"countComments", 0},
                           {"isTop", 1},
                           {"isEssence", 1}};
+        if (!author.avatarPath.isEmpty() && server)
+            for (const char* key : {"iconCreator", "iconUser"})
+                entry.insert(key, server->baseUrl() + author.avatarPath);
         for (auto it = post.extra.begin(); it != post.extra.end(); ++it) entry.insert(it.key(), it.value());
         return entry;
     }
@@ -283,6 +289,10 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     using Reply = HttpTestServer::Reply;
     std::shared_ptr<State> state = _state;
     HttpTestServer* http = &server;
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->server = http;
+    }
 
     auto page = [state, caller, http](bool fans) {
         return [state, caller, http, fans](const HttpTestServer::Request& request) -> Reply {

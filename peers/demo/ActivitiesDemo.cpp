@@ -6,6 +6,7 @@
 // "/fs/activities/".
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -148,10 +149,12 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                  {"fileUrl", "/fs/activities/poster4.png"},
                                  {"url", "sns://campus/live/5"},
                                  {"title", "十佳歌手投票"}}});
-    for (int i = 0; i < 25; ++i)
-        peer.addComment({QString("c%1").arg(i + 1), "s1", i % 4 == 0 ? "10001" : QString::number(20001 + i),
-                         i % 4 == 0 ? "小明" : QString("同学%1").arg(i), QString("第%1条评论").arg(i + 1),
-                         1780000000000LL + i * 60000LL});
+    // Comments by 小明 and schoolmates, each named as their record names them.
+    for (int i = 0; i < 25; ++i) {
+        const QString author = i % 4 == 0 ? QStringLiteral("10001") : QString::number(20001 + i);
+        peer.addComment({QString("c%1").arg(i + 1), "s1", author, demo::demoPerson(author)->name,
+                         QString("第%1条评论").arg(i + 1), 1780000000000LL + i * 60000LL});
+    }
 
     // Live events, their times from the moment the peers started.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -221,6 +224,12 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         peer.addLive(l);
     peer.setCirclePosts("1", 25, 10);
 
+    // A comment row carries its author's head as their page shows it.
+    peer.setPersonHead([&http](const QString& code) {
+        QJsonObject head;
+        demo::putHead(head, code, http.baseUrl(), "iconUser");
+        return head;
+    });
     // The demo session cookie names the caller; other peers serve the shared paths.
     peer.install(peers.http, demoCaller, false);
     // Joining a live event's interaction circle: answered here, every other circle by the

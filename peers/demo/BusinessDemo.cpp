@@ -28,6 +28,14 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
     DemoModule::whenAllInstalled(
         [data, folder = peers.dataFolder] { demo::writeShopperHeads(data, folder); });
     peer = std::make_unique<BusinessPeer>(std::move(data));
+    // A goods comment is signed by the student whose platform session wrote it.
+    peer->setAuthor([](const HttpTestServer::Request& request) -> std::optional<Ecom::TEcomUser> {
+        bool ok = false;
+        const int64_t code =
+            QString::fromStdString(demo::platformSessionUser(request.header("ZUL-ST").toStdString()))
+                .toLongLong(&ok);
+        return ok ? demo::shopperOf(code) : std::nullopt;
+    });
     peer->install(peers.thrift);
     // The milk tea shop's introduction and the spicy pot's description link to the campus web page
     // the HTTP peer serves, once its address is known.

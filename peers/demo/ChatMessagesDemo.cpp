@@ -70,12 +70,15 @@ HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
         bool known = false;
         for (const auto& account : demo::kStudents) known = known || other == account.userCode;
         if (known) {
-            const QString mine = QString::fromLatin1(me->userCode);
-            list.append(entry(0, other, "1", QString::fromUtf8("你好，我们在摄影社见过！"), "", "2"));
-            list.append(entry(5, other, "1", QString::fromUtf8("明天的社团活动你去吗？")));
-            list.append(entry(7, mine, "1", QString::fromUtf8("去的，几点集合？")));
-            list.append(entry(9, other, "2", chatMediaAddress(host, "demo-photo.jpg")));
-            list.append(entry(12, mine, "3", chatMediaAddress(host, "demo-voice.caf"), "00:04"));
+            // One conversation, the same from both sides: the second student greets and asks, the
+            // first answers.
+            const QString asker = QString::fromLatin1(demo::kStudents[1].userCode);
+            const QString answerer = QString::fromLatin1(demo::kStudents[0].userCode);
+            list.append(entry(0, asker, "1", QString::fromUtf8("你好，我们在摄影社见过！"), "", "2"));
+            list.append(entry(5, asker, "1", QString::fromUtf8("明天的社团活动你去吗？")));
+            list.append(entry(7, answerer, "1", QString::fromUtf8("去的，几点集合？")));
+            list.append(entry(9, asker, "2", chatMediaAddress(host, "demo-photo.jpg")));
+            list.append(entry(12, answerer, "3", chatMediaAddress(host, "demo-voice.caf"), "00:04"));
         }
     }
     return HttpTestServer::Reply::ok(QJsonObject{{"list", list}});

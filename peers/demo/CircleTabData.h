@@ -52,5 +52,9 @@ inline QString circleDescription(const QString& id) {
 inline QString circlePostText(const QString& circleId, int n) {
     return QStringLiteral("%1的第 %2 篇帖子").arg(circleName(circleId)).arg(n + 1);
 }
+// The time of a circle page's post n, a minute apart counting down from just before the newest
+// moment: its row in the list and its detail give this one.
+inline constexpr qint64 kCirclePostsTop = 1700000000000LL;
+inline qint64 circlePostTime(int n) { return kCirclePostsTop + 1 - (n + 1) * 60000LL; }
 
 }  // namespace peers::demo

@@ -68,7 +68,8 @@ QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const Q
 }
 
 // Posts count down from the newest; a load-more asks for those older than its timestamp.
-QJsonArray recentPosts(qint64 before) {
+// Each row carries its author's head as their page shows it (files on the server at base).
+QJsonArray recentPosts(qint64 before, const QString& base) {
     QJsonArray items;
     // The posts published while the peers run come first: they are the newest.
     if (before <= 0)
@@ -77,8 +78,7 @@ QJsonArray recentPosts(qint64 before) {
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;
         if (before > 0 && time >= before) continue;
-        items.append(
-            QJsonObject{{"feedType", 107},
+        QJsonObject row{{"feedType", 107},
                         {"timestamp", time},
                         {"codeUser", circleMemberCode(n)},
                         {"nameUser", circleMemberName(n)},
@@ -91,7 +91,9 @@ QJsonArray recentPosts(qint64 before) {
                         {"idPost", QStringLiteral("recent-%1").arg(n)},
                         {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
                         {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
-                        {"countComments", n % 4}});
+                        {"countComments", n % 4}};
+        demo::putHead(row, circleMemberCode(n), base, "iconCreator");
+        items.append(row);
     }
     return items;
 }
@@ -155,11 +157,12 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                                                      {"remCircleList", tabCircles(files(), 11, 19)},
                                                      {"title", "同学们都在玩"}});
     });
-    http->handle("POST", "/sid/recommendPostService/vid/recommendPost", [](const HttpTestServer::Request& r) {
-        const qint64 before =
-            r.field("action") == QLatin1String("more") ? r.field("timestamp").toLongLong() : 0;
-        return HttpTestServer::Reply::ok(QJsonObject{{"hotList", recentPosts(before)}});
-    });
+    http->handle(
+        "POST", "/sid/recommendPostService/vid/recommendPost", [http](const HttpTestServer::Request& r) {
+            const qint64 before =
+                r.field("action") == QLatin1String("more") ? r.field("timestamp").toLongLong() : 0;
+            return HttpTestServer::Reply::ok(QJsonObject{{"hotList", recentPosts(before, http->baseUrl())}});
+        });
     const QJsonArray categories{
         QJsonObject{
             {"codeCat", "c1"}, {"nameCat", "兴趣"}, {"countCircle", 23}, {"descCat", "爱好相投的同学"}},

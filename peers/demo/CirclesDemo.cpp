@@ -197,7 +197,15 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
                        {"circleLevelDesc", "活跃圈子"}};
 }
 
-// Ten posts per page, three pages per order; the paging time counts down.
+// The server the circle lists are answered from: their rows' photos are its files.
+HttpTestServer*& circlesServer() {
+    static HttpTestServer* server = nullptr;
+    return server;
+}
+QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QString(); }
+
+// Ten posts per page, three pages per order; the paging time counts down. Each row carries its
+// author's head as their page shows it.
 QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
     QJsonArray items;
     // The posts published in the circle while the peers run are its newest.
@@ -205,7 +213,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
         for (const demo::PublishedPost& post :
              demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
             items.append(post.item);
-    const qint64 top = 1700000000000LL;
+    const qint64 top = demo::kCirclePostsTop;
     const qint64 start = before > 0 ? before : top + 1;
     const int essenceStep = order == QLatin1String("best") ? 3 : 1;
     for (int i = 0; i < 10; ++i) {
@@ -213,18 +221,20 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
         const int n = int((top - time) / 60000LL);
         if (n > 30 * essenceStep) break;
         // A feed item of a post, its fields at the top level as the feed parser reads them.
-        items.append(QJsonObject{{"feedType", 107},
-                                 {"timestamp", time},
-                                 {"timeLastspeak", time},
-                                 {"timeEssence", time},
-                                 {"codeCreator", circleMemberCode(n % 45)},
-                                 {"nameCreator", circleMemberName(n % 45)},
-                                 {"codeSex", circleMemberSex(n % 45)},
-                                 {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
-                                 {"titlePost", QStringLiteral("帖子 %1").arg(n)},
-                                 {"contentPost", demo::circlePostText(circleId, n)},
-                                 {"countComments", n % 5},
-                                 {"isEssence", order == QLatin1String("best") ? 1 : 0}});
+        QJsonObject row{{"feedType", 107},
+                        {"timestamp", time},
+                        {"timeLastspeak", time},
+                        {"timeEssence", time},
+                        {"codeCreator", circleMemberCode(n % 45)},
+                        {"nameCreator", circleMemberName(n % 45)},
+                        {"codeSex", circleMemberSex(n % 45)},
+                        {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
+                        {"titlePost", QStringLiteral("帖子 %1").arg(n)},
+                        {"contentPost", demo::circlePostText(circleId, n)},
+                        {"countComments", n % 5},
+                        {"isEssence", order == QLatin1String("best") ? 1 : 0}};
+        demo::putHead(row, circleMemberCode(n % 45), filesBase(), "iconCreator");
+        items.append(row);
     }
     return items;
 }
@@ -242,12 +252,15 @@ QJsonArray demoStickPosts(const QString& circleId) {
 
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const bool owner = i == ownerRow(c);
+    // The owner's row is theirs where the owner is a demo person (the student owning 棋艺社).
+    const auto ownerPerson = owner ? demo::demoPerson(QString::fromUtf8(c.owner)) : std::nullopt;
     const demo::Person member =
-        demo::demoPerson(circleMemberCode(i))
-            .value_or(demo::Person{circleMemberCode(i), circleMemberName(i), circleMemberSex(i),
-                                   demo::kUniversity, QStringLiteral("计算机学院")});
+        ownerPerson ? *ownerPerson
+                    : demo::demoPerson(circleMemberCode(i))
+                          .value_or(demo::Person{circleMemberCode(i), circleMemberName(i), circleMemberSex(i),
+                                                 demo::kUniversity, QStringLiteral("计算机学院")});
     return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : member.code},
-                       {"nameUser", owner ? "圈主" : member.name},
+                       {"nameUser", owner && !ownerPerson ? QStringLiteral("圈主") : member.name},
                        {"indexLetter", "T"},
                        {"codeSex", member.sex},
                        {"nameSchool", member.school},
@@ -291,6 +304,13 @@ QJsonObject personRow(const QString& code, const QString& name) {
     return QJsonObject{{"codeUser", code}, {"nameUser", name}, {"isCircleCreator2", 0}};
 }
 
+// A row of a person as the member lists answer it: their head as their page shows it (the
+// member rows read "imageUser").
+QJsonObject withHead(QJsonObject row) {
+    demo::putHead(row, row.value("codeUser").toString(), filesBase(), "imageUser");
+    return row;
+}
+
 void writeCircleIcon(const QString& path, const char* colour) {
     QImage image(140, 140, QImage::Format_RGB32);
     image.fill(QColor(colour));
@@ -311,6 +331,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);
 
     HttpTestServer& http = peers.http;
+    circlesServer() = &http;
     http.handle(
         "POST", kCircleService + "/getCircleInfo4New", [&http](const HttpTestServer::Request& request) {
             const DemoCircle* c = demoCircle(request.field("idCircle"));
@@ -397,7 +418,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const int members = int(all.size());
         QJsonArray rows;
         for (int i = page * 20; i < qMin(members, page * 20 + 20); ++i)
-            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(all.at(i));
+            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i)));
         QJsonObject data{{"list", rows}, {"numMember", members}};
         if ((page + 1) * 20 < members)
             data.insert("nextPage", kCircleService + QStringLiteral("/%1?idCircle=%2&page=%3")
@@ -419,9 +440,11 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const Moderation& m = moderationOf(id);
         QJsonArray rows;
         for (const QString& code : m.blacked)
-            rows.append(personRow(
-                code, m.names.value(code, code == QLatin1String("20190") ? QStringLiteral("被拉黑的同学")
-                                                                         : applicantName(code))));
+            rows.append(withHead(personRow(
+                code, demo::demoPerson(code) ? applicantName(code)
+                                             : m.names.value(code, code == QLatin1String("20190")
+                                                                       ? QStringLiteral("被拉黑的同学")
+                                                                       : applicantName(code)))));
         return HttpTestServer::Reply::ok(QJsonObject{
             {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
     });
@@ -432,7 +455,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     QMutexLocker locker(&moderations().lock);
                     QJsonArray rows;
                     for (const QJsonObject& row : currentMembers(*c))
-                        if (row.value("isShutup").toString() == QLatin1String("1")) rows.append(row);
+                        if (row.value("isShutup").toString() == QLatin1String("1"))
+                            rows.append(withHead(row));
                     return HttpTestServer::Reply::ok(
                         QJsonObject{{"list", rows}, {"numMember", int(currentMembers(*c).size())}});
                 });
@@ -445,7 +469,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         QJsonArray rows;
         if (request.field("scope") == QLatin1String("0"))
             for (const QJsonObject& row : currentMembers(*c))
-                if (row.value("nameUser").toString().contains(key)) rows.append(row);
+                if (row.value("nameUser").toString().contains(key)) rows.append(withHead(row));
         return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
     });
     // What an owner or vice-owner does to a member. Anyone else is refused.
@@ -507,8 +531,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     row["message"] = QString::fromUtf8(a.message);
                     row["timeApply"] = QString::fromUtf8(a.time);
                 }
-            if (const auto person = demo::demoPerson(code)) row["codeSex"] = person->sex;
-            rows.append(row);
+            rows.append(withHead(row));
         }
         return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
     });

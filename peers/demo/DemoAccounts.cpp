@@ -292,6 +292,36 @@ QString callerCode(const HttpTestServer::Request& request) {
     return isCreatedUserCode(code.toStdString()) ? QString::fromLatin1(code) : QString();
 }
 
+namespace {
+struct PlatformSessions {
+    std::mutex mutex;
+    std::map<std::string, std::string> users;  // token -> user code
+};
+PlatformSessions& platformSessions() {
+    static PlatformSessions sessions;
+    return sessions;
+}
+}  // namespace
+
+void rememberPlatformSession(const std::string& token, const std::string& userCode) {
+    PlatformSessions& s = platformSessions();
+    std::lock_guard lock(s.mutex);
+    s.users[token] = userCode;
+}
+
+void forgetPlatformSession(const std::string& token) {
+    PlatformSessions& s = platformSessions();
+    std::lock_guard lock(s.mutex);
+    s.users.erase(token);
+}
+
+std::string platformSessionUser(const std::string& token) {
+    PlatformSessions& s = platformSessions();
+    std::lock_guard lock(s.mutex);
+    const auto found = s.users.find(token);
+    return found == s.users.end() ? std::string() : found->second;
+}
+
 QByteArray loginToken(const QByteArray& userCode) {
     return QCryptographicHash::hash(QByteArray("demo-token:") + userCode, QCryptographicHash::Sha1).toHex();
 }

@@ -101,6 +101,13 @@ void forgetChatServer(const ProsodyServer& chat);
 // created account; empty for anyone else.
 QString callerCode(const HttpTestServer::Request& request);
 
+// The campus platform's sessions (the identity service's "ZUL-ST" tokens) and whose they are, so
+// the platform's other services answer the caller of a call. An empty user code is a guest's or
+// no session at all. Any thread.
+void rememberPlatformSession(const std::string& token, const std::string& userCode);
+void forgetPlatformSession(const std::string& token);
+std::string platformSessionUser(const std::string& token);
+
 // A community login: the person whose login name, user code or e-mail and password match, or
 // whose login token this is. Its user code, chat key and nickname.
 struct LoginMatch {

@@ -101,4 +101,14 @@ QList<Person> demoPeople() {
     return people;
 }
 
+void putHead(QJsonObject& row, const Person& person, const QString& base, const char* photoKey) {
+    if (!person.photo.isEmpty()) row.insert(QLatin1String(photoKey), base + person.photo);
+    row.insert(QStringLiteral("codeSex"), person.sex);
+    row.insert(QStringLiteral("nameDepartment"), person.department);
+}
+
+void putHead(QJsonObject& row, const QString& code, const QString& base, const char* photoKey) {
+    if (const auto person = demoPerson(code)) putHead(row, *person, base, photoKey);
+}
+
 }  // namespace peers::demo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -37,5 +38,12 @@ inline QString foundPersonCode(int index) { return QString::number(40001 + index
 std::optional<Person> demoPerson(const QString& code);
 // Every one of them, in that order.
 QList<Person> demoPeople();
+
+// Puts a person's head on a row that names them, as their page shows it: their photo's full
+// address on the server at base (under photoKey, the key the client reads for that kind of row),
+// their sex ("codeSex") and department ("nameDepartment").
+void putHead(QJsonObject& row, const Person& person, const QString& base, const char* photoKey);
+// The same for the person of this user code, when they are a demo person; nothing otherwise.
+void putHead(QJsonObject& row, const QString& code, const QString& base, const char* photoKey);
 
 }  // namespace peers::demo

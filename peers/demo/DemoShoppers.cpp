@@ -1,9 +1,12 @@
 #include "demo/DemoShoppers.h"
 
+#include "demo/DemoAccounts.h"
 #include "demo/DemoPeople.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cstdlib>
 
 namespace peers::demo {
 
@@ -33,7 +36,9 @@ void signByDemoPeople(BusinessData& data) {
 void writeShopperHeads(const BusinessData& data, const QString& dataFolder) {
     const QString folder = dataFolder + "/fs/user-avatar";
     QDir().mkpath(folder);
+    // Every student may write a comment: their heads are there from the start.
     std::vector<int64_t> authors{data.userId};
+    for (const Account& student : kStudents) authors.push_back(std::atoll(student.userCode));
     for (const Product::TProductAssessing& assessing : data.assessments) authors.push_back(assessing.user.id);
     for (const int64_t code : authors) {
         const auto person = demoPerson(QString::number(code));

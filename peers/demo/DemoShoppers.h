@@ -19,8 +19,8 @@ std::optional<Ecom::TEcomUser> shopperOf(int64_t userCode);
 // signs new comments from theirs; other authors keep what they have.
 void signByDemoPeople(BusinessData& data);
 
-// Copies the photos of the demo people who wrote the comments to their head pictures under
-// dataFolder ("/fs/user-avatar/<avatar>"). Call once the photos are written.
+// Copies the photos of the demo students and of the demo people who wrote the comments to their
+// head pictures under dataFolder ("/fs/user-avatar/<avatar>"). Call once the photos are written.
 void writeShopperHeads(const BusinessData& data, const QString& dataFolder);
 
 }  // namespace peers::demo

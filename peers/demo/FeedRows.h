@@ -20,4 +20,9 @@ inline QString feedRowAuthorName(int index) {
     return person ? person->name : QStringLiteral("同学%1").arg(index);
 }
 
+// A person's own posts ("up<user code>-<n>"), the newest first, an hour apart: their user page's
+// rows, the user centre's lists and the post's page all give a post this time.
+inline constexpr qint64 kPersonPostNewest = 1701000000000LL;
+inline qint64 personPostTime(int n) { return kPersonPostNewest - n * kFeedStep; }
+
 }  // namespace peers::demo

@@ -86,11 +86,13 @@ public:
         }
         if (userCode.empty()) throw platformError(401, "账号或密码错误");
         token = newToken("zul-");
+        demo::rememberPlatformSession(token, userCode);
         std::lock_guard lock(_mutex);
         _sessions[token] = userCode;
     }
 
     void logout() override {
+        demo::forgetPlatformSession(_current);
         std::lock_guard lock(_mutex);
         _sessions.erase(_current);
     }

@@ -6,6 +6,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedRows.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -79,7 +80,7 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["school"] = demo::demoPerson(QStringLiteral("10002"))->school;
             break;
         case 106:
-            o["idPost"] = QString("v%1").arg(index);
+            o["idPost"] = QString("v%1-%2").arg(code).arg(index);
             o["titlePost"] = "周末去哪里自习？";
             o["contentPost"] = "投票选一个地方";
             o["idVote"] = "1";
@@ -157,8 +158,7 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
                                                                   : "s1"}});
     }
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
-    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, kFirstStamp - i * kHourMs));
-    p.posts = 12;
+    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, demo::personPostTime(i)));
     p.circles = index % 4 + 1;
     p.hometown = "江苏省南京市";
     p.birthday = QString("199%1-0%2-1%3").arg(index % 6).arg(index % 9 + 1).arg(index % 10);

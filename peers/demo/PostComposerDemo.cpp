@@ -1,8 +1,11 @@
 // The composers' endpoints: the post media upload, plain and vote posts, comments on posts and
 // activities, and the @ names. The probe, the bound list, the subject comment and the binding are
 // answered by the shell, home and post detail modules.
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
+#include "peers/UserCenterPeer.h"
 
 namespace peers {
 namespace {
@@ -14,9 +17,18 @@ PostComposerPeer& composerPeer() {
 
 const DemoModule::Registration kPostComposer("composers", [](DemoPeers& peers) {
     PostComposerPeer& peer = composerPeer();
-    peer.setNames({QStringLiteral("小明"), QStringLiteral("小红"), QStringLiteral("Alice"),
-                   QStringLiteral("alex"), QStringLiteral("同学1"), QStringLiteral("同学2"),
-                   QStringLiteral("摄影社长")});
+    // The @ list offers the people the student follows, as their 关注 list names them: people of
+    // the campus, never the student themself.
+    peer.setNameSource([](const HttpTestServer::Request& request) {
+        const QString me = demo::callerCode(request);
+        const UserCenterPeer& people = userCenterDemoPeer();
+        QStringList names;
+        for (const QString& code : people.followsOf(me)) {
+            const auto person = people.personOf(code);
+            if (code != me && person && !names.contains(person->name)) names.append(person->name);
+        }
+        return names;
+    });
     peer.install(peers.http, false);
 });
 

@@ -72,8 +72,8 @@ QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, q
         const bool byCreator = i % 7 == 3;
         const bool byStudent = i % 10 == 5;
         c.codeUser = byCreator ? creator : (byStudent ? QString("10001") : QString::number(20001 + i % 30));
-        c.nameUser = byCreator ? QStringLiteral("楼主")
-                               : (byStudent ? QStringLiteral("小明") : knownSchoolmateName(i % 30));
+        const auto author = demo::demoPerson(c.codeUser);
+        c.nameUser = author ? author->name : byCreator ? QStringLiteral("楼主") : knownSchoolmateName(i % 30);
         c.content = QStringLiteral("第%1楼的评论[微笑]").arg(i + 1);
         c.timestamp = at + (i + 1) * 60000;
         if (i % 9 == 8) {
@@ -108,6 +108,12 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     const QString fs = QString::fromLatin1(PostDetailPeer::kLinkBaseMarker) + "/fs/feed/";
     HttpTestServer* http = &peers.http;
     peer.setLinkBase([http] { return http->baseUrl(); });
+    // A comment row carries its author's head as their page shows it.
+    peer.setPersonHead([](const QString& code) {
+        QJsonObject head;
+        demo::putHead(head, code, linkBase(), "iconUser");
+        return head;
+    });
     writeMovingPicture(peers.dataFolder + "/fs/feed");
     QJsonArray participants;
     for (int i = 0; i < 30; ++i) participants.append(demoUser(i));
@@ -187,10 +193,10 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             const int n = m.captured(3).toInt();
             PostDetailPeer::Post post =
                 basePost(circleMemberCode(n % 45), circleMemberName(n % 45), QStringLiteral("帖子 %1").arg(n),
-                         demo::circlePostText(m.captured(1), n), 1700000000000LL - n * 60000LL, fs);
+                         demo::circlePostText(m.captured(1), n), demo::circlePostTime(n), fs);
             post.circleId = m.captured(1);
-            post.comments = demoComments(n % 5, post.fields.value("codeCreator").toString(),
-                                         1700000000000LL - n * 60000LL);
+            post.comments =
+                demoComments(n % 5, post.fields.value("codeCreator").toString(), demo::circlePostTime(n));
             return post;
         }
         if (const auto m = stickPost.match(postid); m.hasMatch()) {
@@ -214,12 +220,25 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         static const QRegularExpression personPost(QStringLiteral("^up(\\d+)-(\\d+)$"));
         if (const auto m = personPost.match(postid); m.hasMatch() && demo::demoPerson(m.captured(1))) {
             const int n = m.captured(2).toInt();
-            PostDetailPeer::Post post =
-                basePost(m.captured(1), {}, QStringLiteral("图书馆占座攻略"),
-                         QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1), kStart - n * 3600000LL, fs);
+            PostDetailPeer::Post post = basePost(m.captured(1), {}, QStringLiteral("图书馆占座攻略"),
+                                                 QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1),
+                                                 demo::personPostTime(n), fs);
             post.circleId = "c1";
             post.fields["nameCircle"] = "户外";
-            post.comments = demoComments(n % 5, m.captured(1), kStart - n * 3600000LL);
+            post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(n));
+            return post;
+        }
+        // A person's vote posts as their user page lists them ("v<user code>-<n>").
+        static const QRegularExpression personVote(QStringLiteral("^v(\\d+)-(\\d+)$"));
+        if (const auto m = personVote.match(postid); m.hasMatch() && demo::demoPerson(m.captured(1))) {
+            const int n = m.captured(2).toInt();
+            PostDetailPeer::Post post =
+                basePost(m.captured(1), {}, QStringLiteral("周末去哪里自习？"),
+                         QStringLiteral("投票选一个地方"), demo::personPostTime(n), fs);
+            post.circleId = "c2";
+            post.fields["nameCircle"] = "学习";
+            post.voteType = 1;
+            post.voteOptions = {{"1", "图书馆"}, {"2", "教室"}};
             return post;
         }
         // The feed's further posts ("p<n>" past the ones above) and its vote posts ("v<n>"), as its
@@ -244,8 +263,11 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             return post;
         }
         if (const auto m = votePost.match(postid); m.hasMatch()) {
+            // Row n of the feed: its author and time are the row's.
+            const int row = m.captured(1).toInt();
             PostDetailPeer::Post post =
-                basePost("20003", "同学3", "去哪里自习？", "投票选一个地方", kStart - 3 * kDay, fs);
+                basePost(demo::feedRowAuthor(row), demo::feedRowAuthorName(row), "去哪里自习？",
+                         "投票选一个地方", demo::feedRowTime(row), fs);
             post.circleId = "c2";
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};

@@ -2,6 +2,7 @@
 // the poster hit count of web pages and the campus-account binding state.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "peers/AccountSettingsPeer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -111,17 +112,22 @@ const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peer
     });
     peers.http.handle("POST", "/sid/accuseService/vid/postAccuse", accuse);
     peers.http.reply("POST", "/sid/bestService/vid/posterToURL", HttpTestServer::Reply::ok());
-    peers.http.reply("*", "/sid/postService/vid/boundList",
-                     HttpTestServer::Reply::ok(
-                         QJsonObject{{"dova", 1},
-                                     {"dovaInfo", QJsonObject{{"idsNo", demo::kStudents[0].userCode}}},
-                                     // The share platforms: Sina bound and last used, the others unbound.
-                                     {"sina", 1},
-                                     {"tencent", 0},
-                                     {"renren", 0},
-                                     {"lastSina", 1},
-                                     {"lastTencent", 0},
-                                     {"lastRenren", 0}}));
+    // The caller's bound platforms, as their account settings keep them (the share switches turn
+    // on the bound ones); the campus account binds the student's own code.
+    peers.http.handle("*", "/sid/postService/vid/boundList", [](const HttpTestServer::Request& request) {
+        const QString me = demo::callerCode(request);
+        if (me.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        const AccountSettingsPeer& settings = demo::accountSettingsPeer();
+        QJsonObject data{{"dova", 1}, {"dovaInfo", QJsonObject{{"idsNo", me}}}};
+        const char* const platforms[][3] = {
+            {"sina", "lastSina", "01"}, {"tencent", "lastTencent", "07"}, {"renren", "lastRenren", "03"}};
+        for (const auto& [key, last, source] : platforms) {
+            const int bound = settings.bound(me, QString::fromLatin1(source)) ? 1 : 0;
+            data.insert(QLatin1String(key), bound);
+            data.insert(QLatin1String(last), bound);
+        }
+        return HttpTestServer::Reply::ok(data);
+    });
 });
 
 }  // namespace

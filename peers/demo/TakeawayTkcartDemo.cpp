@@ -29,13 +29,14 @@ Domain::TSchool school(int64_t id, const std::string& name, const std::vector<st
 
 void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
     (void)nowMs;
-    // Every shop delivers to the campuses of 江屿大学; the supermarket to sixteen schools.
+    // Every shop delivers to the campuses of 江屿大学; the supermarket to fifteen schools, all of
+    // them on the first page of schools the order asks for (fifteen), so each can be chosen.
     d.schools = {school(101, "江屿大学", {"南湖校区", "东湖校区"})};
     std::vector<Domain::TSchool> many = d.schools;
     const char* const others[] = {"江城理工大学",   "江城师范大学", "江城医科大学", "江城财经大学",
                                   "江城外国语学院", "江城农业大学", "江城艺术学院", "江城体育学院",
                                   "江城工程学院",   "江城商学院",   "江城传媒学院", "江城科技学院",
-                                  "江城政法大学",   "江城音乐学院", "江城海事学院"};
+                                  "江城政法大学",   "江城音乐学院"};
     int64_t id = 101;
     for (const char* name : others) many.push_back(school(++id, name, {"主校区"}));
     d.shopSchools[2004] = many;

@@ -4,6 +4,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedRows.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonObject>
@@ -48,8 +49,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         for (int i = 0; i < 12; ++i)
             peer.addPost({"up" + schoolmateCode(s) + "-" + QString::number(i), schoolmateCode(s),
                           QString::fromUtf8(kTitles[(s + i) % 5]),
-                          "同学的第" + QString::number(i + 1) + "篇帖子", 1700000000000LL + i * 3600000LL,
-                          105});
+                          "同学的第" + QString::number(i + 1) + "篇帖子", demo::personPostTime(i), 105});
     // Favourites of student1: 23 posts of schoolmates, five activities, three subjects. The joined
     // activities are the activity service's joins (demo/ActivitiesDemo.cpp); an account made on the
     // spot has none and sees the recommendation card.
