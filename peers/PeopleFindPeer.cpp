@@ -31,7 +31,10 @@ struct PeopleFindPeer::State {
             if (p.code == code) return &p;
         return nullptr;
     }
+    std::optional<FollowGraph> graph;
+
     bool follows_(const QString& from, const QString& to) const {
+        if (graph) return graph->follows(from, to);
         for (const auto& [code, at] : follows.value(from))
             if (code == to) return true;
         return false;
@@ -90,6 +93,11 @@ void PeopleFindPeer::addPerson(const Person& person) {
 void PeopleFindPeer::follow(const QString& from, const QString& to, qint64 timestamp) {
     std::lock_guard lock(_state->mutex);
     if (!_state->follows_(from, to)) _state->follows[from].append({to, timestamp});
+}
+
+void PeopleFindPeer::useFollowGraph(FollowGraph graph) {
+    std::lock_guard lock(_state->mutex);
+    _state->graph = std::move(graph);
 }
 
 QStringList PeopleFindPeer::followsOf(const QString& code) const {
@@ -222,7 +230,12 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
             return Reply::envelope(0, 1, QStringLiteral("参数错误"));
         qint64 at = 1800000000000LL + state->follows.value(me).size();
         for (const QString& code : request.field("codeUsers").split(',', Qt::SkipEmptyParts))
-            if (state->person(code) && !state->follows_(me, code)) state->follows[me].append({code, ++at});
+            if (state->person(code) && !state->follows_(me, code)) {
+                if (state->graph)
+                    state->graph->follow(me, code, ++at);
+                else
+                    state->follows[me].append({code, ++at});
+            }
         return Reply::ok();
     });
     serve(kRandomOnline, [state](const Request& request, const QString& me) {

@@ -72,6 +72,14 @@ public:
     // from follows to at the time stamp (later ones newer).
     void follow(const QString& from, const QString& to, qint64 timestamp);
     QStringList followsOf(const QString& code) const;
+    // Where follows are kept when another peer keeps them (the demo's user centre, whose lists and
+    // counts show them): whether from follows to, and a new follow. Called with this peer's state
+    // locked. Without it the peer keeps its own.
+    struct FollowGraph {
+        std::function<bool(const QString& from, const QString& to)> follows;
+        std::function<void(const QString& from, const QString& to, qint64 timestamp)> follow;
+    };
+    void useFollowGraph(FollowGraph graph);
     // The hometown of a user when no Hometown hook is given (see install).
     void setHometown(const QString& code, const QString& district);
     // The recommended users (codes, in order).

@@ -87,6 +87,21 @@ struct PostDetailPeer::State {
     PostSource source;
     PersonHead personHead;
     std::function<QString()> linkBase;
+    std::optional<Ledger> ledger;
+
+    bool favorite(const QString& postid, const PostRecord& record, const QString& code) const {
+        return ledger ? ledger->isFavorite(postid, code) : record.favorites.contains(code);
+    }
+    QMap<QString, QStringList> votes(const QString& postid, const PostRecord& record) const {
+        return ledger ? ledger->votes(postid) : record.votes;
+    }
+    // The record with the ledger's comments after the post's own.
+    PostRecord withLedger(const QString& postid, const PostRecord& record) const {
+        if (!ledger) return record;
+        PostRecord merged = record;
+        merged.post.comments.append(ledger->comments(postid));
+        return merged;
+    }
 
     // Texts that start with the link-base marker get the base put in front.
     QJsonValue linked(const QJsonValue& value) const {
@@ -120,15 +135,16 @@ struct PostDetailPeer::State {
         return 1;
     }
 
-    QJsonObject detail(const QString& postid, const PostRecord& record, const QString& code,
+    QJsonObject detail(const QString& postid, const PostRecord& given, const QString& code,
                        const QString& mode) const {
+        const PostRecord record = withLedger(postid, given);
         const Post& post = record.post;
         QJsonObject o = post.fields;
         o["idPost"] = postid;
         o["countComments"] = int(post.comments.size());
         o["isTop"] = record.top ? 1 : 0;
         o["isEssence"] = record.essence ? 1 : 0;
-        o["isMyFavorite"] = record.favorites.contains(code) ? 1 : 0;
+        o["isMyFavorite"] = favorite(postid, record, code) ? 1 : 0;
         o["canComments"] = 1;
         o["isComment"] = std::any_of(post.comments.begin(), post.comments.end(),
                                      [&](const Comment& c) { return c.codeUser == code; })
@@ -145,16 +161,17 @@ struct PostDetailPeer::State {
         if (post.voteType != 0) {
             QJsonArray options;
             int total = 0;
-            for (const QStringList& ids : record.votes) total += int(ids.size());
+            const QMap<QString, QStringList> voted = votes(postid, record);
+            for (const QStringList& ids : voted) total += int(ids.size());
             for (const auto& [id, desc] : post.voteOptions) {
                 int count = 0;
-                for (const QStringList& ids : record.votes) count += ids.contains(id) ? 1 : 0;
+                for (const QStringList& ids : voted) count += ids.contains(id) ? 1 : 0;
                 options.append(QJsonObject{{"idVoteItem", id},
                                            {"voteItem", desc},
                                            {"voteNum", count},
                                            {"votePercent", total ? count * 100.0 / total : 0.0}});
             }
-            o["voteInfo"] = QJsonObject{{"myVoteItem", record.votes.value(code).join(',')},
+            o["voteInfo"] = QJsonObject{{"myVoteItem", voted.value(code).join(',')},
                                         {"voteType", post.voteType},
                                         {"voteList", options}};
         }
@@ -250,7 +267,8 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const QString mode = request.queryItem("modeView");
             const int page = request.queryItem("page").toInt();
-            const QJsonArray comments = orderedComments(post->post, mode, state.personHead);
+            const QJsonArray comments =
+                orderedComments(state.withLedger(postid, *post).post, mode, state.personHead);
             QJsonObject data{{"list", detailSlice(comments, page * kCommentPage, kCommentPage)}};
             data["moreComments"] = comments.size() > (page + 1) * kCommentPage
                                        ? commentsLink(postid, mode, page + 1)
@@ -275,7 +293,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
             PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
-            if (post->votes.contains(code)) return Reply::envelope(0, 1, "您已经投过票了");
+            if (state.votes(postid, *post).contains(code)) return Reply::envelope(0, 1, "您已经投过票了");
             const QStringList ids = request.formField("idVoteItem").split(',', Qt::SkipEmptyParts);
             if (ids.isEmpty() || (post->post.voteType == 1 && ids.size() > 1))
                 return Reply::envelope(0, 1, "投票选项有误");
@@ -284,7 +302,9 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
                                  [&](const auto& option) { return option.first == id; }))
                     return Reply::envelope(0, 1, "投票选项有误");
             }
-            post->votes.insert(code, ids);
+            if (state.ledger && !state.ledger->vote(postid, code, ids))
+                return Reply::envelope(0, 1, "您已经投过票了");
+            if (!state.ledger) post->votes.insert(code, ids);
             return Reply::ok();
         }));
     server.handle("POST", kDeleteComment, [weak](const Request& request) -> Reply {
@@ -293,6 +313,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         QMutexLocker locker(&state->lock);
         const QString code = state->caller(request);
         const QString id = request.formField("idPostcomment");
+        if (state->ledger && state->ledger->removeComment(id, code)) return Reply::ok();
         for (PostRecord& post : state->posts) {
             for (qsizetype i = 0; i < post.post.comments.size(); ++i) {
                 if (post.post.comments[i].id != id) continue;
@@ -309,7 +330,9 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             [record, add](State& state, const Request&, const QString& code, const QString& postid) {
                 PostRecord* post = record(state, postid);
                 if (!post) return Reply::envelope(0, 1, "帖子不存在");
-                if (add)
+                if (state.ledger)
+                    state.ledger->setFavorite(postid, code, add);
+                else if (add)
                     post->favorites.insert(code);
                 else
                     post->favorites.remove(code);
@@ -395,6 +418,34 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     });
 }
 
+void PostDetailPeer::useLedger(Ledger ledger) {
+    QMutexLocker locker(&_state->lock);
+    _state->ledger = std::move(ledger);
+}
+
+std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) {
+    QMutexLocker locker(&_state->lock);
+    auto it = _state->posts.find(postid);
+    if (it == _state->posts.end() && _state->source && !postid.isEmpty()) {
+        if (const std::optional<Post> made = _state->source(postid)) {
+            PostRecord added;
+            added.post = *made;
+            added.nextComment = int(made->comments.size()) + 1;
+            it = _state->posts.insert(postid, added);
+        }
+    }
+    if (it == _state->posts.end() || it->post.refused) return std::nullopt;
+    return _state->withLedger(postid, *it).post;
+}
+
+QMap<QString, QStringList> PostDetailPeer::votesOn(const QString& postid) {
+    QMutexLocker locker(&_state->lock);
+    const auto it = _state->posts.constFind(postid);
+    if (it == _state->posts.constEnd())
+        return _state->ledger ? _state->ledger->votes(postid) : QMap<QString, QStringList>{};
+    return _state->votes(postid, *it);
+}
+
 bool PostDetailPeer::exists(const QString& postid) const {
     QMutexLocker locker(&_state->lock);
     return _state->posts.contains(postid);
@@ -402,12 +453,12 @@ bool PostDetailPeer::exists(const QString& postid) const {
 
 int PostDetailPeer::commentCount(const QString& postid) const {
     QMutexLocker locker(&_state->lock);
-    return int(_state->posts.value(postid).post.comments.size());
+    return int(_state->withLedger(postid, _state->posts.value(postid)).post.comments.size());
 }
 
 bool PostDetailPeer::isFavorite(const QString& postid, const QString& code) const {
     QMutexLocker locker(&_state->lock);
-    return _state->posts.value(postid).favorites.contains(code);
+    return _state->favorite(postid, _state->posts.value(postid), code);
 }
 
 bool PostDetailPeer::isTop(const QString& postid) const {
@@ -422,7 +473,7 @@ bool PostDetailPeer::isEssence(const QString& postid) const {
 
 QStringList PostDetailPeer::votesOf(const QString& postid, const QString& code) const {
     QMutexLocker locker(&_state->lock);
-    return _state->posts.value(postid).votes.value(code);
+    return _state->votes(postid, _state->posts.value(postid)).value(code);
 }
 
 QStringList PostDetailPeer::boundSources() const {

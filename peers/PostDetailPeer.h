@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +97,26 @@ public:
     // the next floor's id when it has none; false when the peer holds no such post and its source
     // makes none.
     bool addComment(const QString& postid, Comment comment);
+
+    // Where the facts people make on posts are kept when they belong to a larger record than this
+    // peer (the demo's campus): favourites, votes, and the comments made after a post's own (they
+    // follow its own in the thread). Without a ledger the peer keeps them itself. Called with the
+    // peer's state locked: a ledger never calls back into the peer.
+    struct Ledger {
+        std::function<bool(const QString& postid, const QString& code)> isFavorite;
+        std::function<void(const QString& postid, const QString& code, bool on)> setFavorite;
+        std::function<QMap<QString, QStringList>(const QString& postid)> votes;
+        // False when the person voted already.
+        std::function<bool(const QString& postid, const QString& code, const QStringList& ids)> vote;
+        std::function<QList<Comment>(const QString& postid)> comments;
+        // False when the ledger holds no such comment of that person.
+        std::function<bool(const QString& commentId, const QString& code)> removeComment;
+    };
+    void useLedger(Ledger ledger);
+    // A post as its page tells it (its comments the ledger's too), made by the source if need be.
+    std::optional<Post> post(const QString& postid);
+    // A post's votes: who chose which options.
+    QMap<QString, QStringList> votesOn(const QString& postid);
 
     // Observations for tests.
     bool exists(const QString& postid) const;

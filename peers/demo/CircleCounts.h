@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A circle's counts as its lists have them now, for every module that tells a circle: its members
 // (the demo's, less the blacklisted, with those who joined or were let in while the peers run) and
@@ -8,6 +9,18 @@
 namespace peers::demo {
 
 int circleMemberCount(const QString& circleId);
+
+// A person's place in a circle as every list tells it: "isJoin" (4 the owner, 0 a member or
+// vice-owner, 2 applying, 3 on its black list, 1 none), whether they manage it (owner or
+// vice-owner) and how many applications wait for its managers.
+struct CircleRelation {
+    int isJoin = 1;
+    bool manages = false;
+    int applications = 0;
+};
+CircleRelation circleRelation(const QString& circleId, const QString& code);
+// The circles a person is in (owner, vice-owner or member): the circle pages' four, then the tab's.
+QStringList circlesOf(const QString& code);
 int circlePostCount(const QString& circleId);
 
 }  // namespace peers::demo

@@ -4,6 +4,7 @@
 // a user's circles and the create check. Icons under "/fs/circletab/".
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
@@ -26,10 +27,12 @@ using demo::kTabCircles;
 using demo::kTabNames;
 using demo::tabCircleId;
 
-QJsonObject tabCircle(int i, const QString& files) {
+// A tab circle as the caller sees it: their place in it is the campus record's.
+QJsonObject tabCircle(int i, const QString& files, const QString& caller) {
     const int range = demo::tabCircleRange(i);
-    const int isJoin = demo::tabCircleRelation(i);
-    const int typeCircle = isJoin == 4 ? 1 : 2;
+    const demo::CircleRelation relation = demo::circleRelation(tabCircleId(i), caller);
+    const int isJoin = relation.isJoin;
+    const int typeCircle = relation.manages ? 1 : 2;
     return QJsonObject{{"idCircle", tabCircleId(i)},
                        {"nameCircle", demo::tabCircleName(i)},
                        {"descCircle", demo::circleDescription(tabCircleId(i))},
@@ -42,16 +45,16 @@ QJsonObject tabCircle(int i, const QString& files) {
                        {"typeCircle", typeCircle},
                        {"flagChat", demo::tabCircleRoom(i) ? 1 : 0},
                        {"flagNewFeed", i % 4 == 1 ? 1 : 0},
-                       {"numApply2", i == 0 ? 3 : 0},
+                       {"numApply2", relation.applications},
                        {"titlePostNewest", QStringLiteral("最新帖子 %1").arg(i)},
                        {"codeCirclecat", i % 2 ? "c2" : "c1"}};
 }
 
-QJsonArray tabCircles(const QString& files, int from, int to, const QString& category = {},
-                      const QString& keyword = {}) {
+QJsonArray tabCircles(const QString& files, const QString& caller, int from, int to,
+                      const QString& category = {}, const QString& keyword = {}) {
     QJsonArray list;
     for (int i = from; i < to && i < kTabCircles; ++i) {
-        const QJsonObject circle = tabCircle(i, files);
+        const QJsonObject circle = tabCircle(i, files, caller);
         if (!category.isEmpty() && circle.value("codeCirclecat").toString() != category) continue;
         if (!keyword.isEmpty() && !circle.value("nameCircle").toString().contains(keyword)) continue;
         list.append(circle);
@@ -115,46 +118,48 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     HttpTestServer* http = &peers.http;
     const auto files = [http] { return http->baseUrl() + "/fs/circletab/"; };
 
-    http->handle("POST", kTabCircleService + "/newIndex/", [files](const HttpTestServer::Request&) {
-        // First the circle pages' own circles of the student (CirclesDemo.cpp): 31, which they own,
-        // and 32, where they are vice-owner.
+    // My circles: the circles the caller is in, as the campus record has them (those they manage
+    // first), the circle pages' own before the tab's.
+    http->handle("POST", kTabCircleService + "/newIndex/", [files](const HttpTestServer::Request& request) {
+        const QString caller = demo::callerCode(request);
         const QString base = files().section(QStringLiteral("/fs/"), 0, 0) + "/fs/circles/";
-        QJsonArray mine{QJsonObject{{"idCircle", "31"},
-                                    {"nameCircle", demo::circleName("31")},
-                                    {"descCircle", demo::circleDescription("31")},
-                                    {"imageCircle", base + "31.png"},
-                                    {"numPost", demo::circlePostCount("31")},
-                                    {"numEssence", demo::kCircleEssence},
-                                    {"numMember", demo::circleMemberCount("31")},
-                                    {"rangeCircle", 1},
-                                    {"isJoin", 4},
-                                    {"typeCircle", 1},
-                                    {"flagChat", 1},
-                                    {"flagNewFeed", 1},
-                                    {"numApply2", 3},
-                                    {"titlePostNewest", "帖子 1"},
-                                    {"codeCirclecat", "c1"}},
-                        QJsonObject{{"idCircle", "32"},
-                                    {"nameCircle", demo::circleName("32")},
-                                    {"descCircle", demo::circleDescription("32")},
-                                    {"imageCircle", base + "32.png"},
-                                    {"numPost", demo::circlePostCount("32")},
-                                    {"numEssence", demo::kCircleEssence},
-                                    {"numMember", demo::circleMemberCount("32")},
-                                    {"rangeCircle", 2},
-                                    {"isJoin", 0},
-                                    {"typeCircle", 1},
-                                    {"flagChat", 0},
-                                    {"flagNewFeed", 0},
-                                    {"numApply2", 3},
-                                    {"titlePostNewest", "帖子 1"},
-                                    {"codeCirclecat", "c1"}}};
-        for (const QJsonValue& circle : tabCircles(files(), 0, 8)) mine.append(circle);
-        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", mine}});
+        QJsonArray managed;
+        QJsonArray joined;
+        for (const QString& id : demo::circlesOf(caller)) {
+            const demo::CircleRelation relation = demo::circleRelation(id, caller);
+            const int tab = demo::tabCircleIndex(id);
+            QJsonObject circle;
+            if (tab >= 0) {
+                circle = tabCircle(tab, files(), caller);
+            } else {
+                circle =
+                    QJsonObject{{"idCircle", id},
+                                {"nameCircle", demo::circleName(id)},
+                                {"descCircle", demo::circleDescription(id)},
+                                {"imageCircle", base + id + ".png"},
+                                {"numPost", demo::circlePostCount(id)},
+                                {"numEssence", demo::kCircleEssence},
+                                {"numMember", demo::circleMemberCount(id)},
+                                {"rangeCircle", id == QLatin1String("32")   ? 2
+                                                : id == QLatin1String("33") ? 4
+                                                                            : 1},
+                                {"isJoin", relation.isJoin},
+                                {"typeCircle", relation.manages ? 1 : 2},
+                                {"flagChat", id == QLatin1String("31") || id == QLatin1String("33") ? 1 : 0},
+                                {"flagNewFeed", id == QLatin1String("31") ? 1 : 0},
+                                {"numApply2", relation.applications},
+                                {"titlePostNewest", "帖子 1"},
+                                {"codeCirclecat", "c1"}};
+            }
+            (relation.manages ? managed : joined).append(circle);
+        }
+        for (const QJsonValue& circle : joined) managed.append(circle);
+        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", managed}});
     });
-    http->handle("GET", kTabCircleService + "/topCircle", [files](const HttpTestServer::Request&) {
-        return HttpTestServer::Reply::ok(QJsonObject{{"hotCircleList", tabCircles(files(), 8, 11)},
-                                                     {"remCircleList", tabCircles(files(), 11, 19)},
+    http->handle("GET", kTabCircleService + "/topCircle", [files](const HttpTestServer::Request& r) {
+        const QString caller = demo::callerCode(r);
+        return HttpTestServer::Reply::ok(QJsonObject{{"hotCircleList", tabCircles(files(), caller, 8, 11)},
+                                                     {"remCircleList", tabCircles(files(), caller, 11, 19)},
                                                      {"title", "同学们都在玩"}});
     });
     http->handle(
@@ -181,13 +186,14 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     http->handle("POST", kTabCircleService + "/catCircles/", [files](const HttpTestServer::Request& r) {
         const QString code = r.field("codeCat").isEmpty() ? QStringLiteral("c1") : r.field("codeCat");
         return HttpTestServer::Reply::ok(
-            tabPage(tabCircles(files(), 0, kTabCircles, code), r.field("page").toInt(), "circleList",
-                    kTabCircleService + "/catCircles/?codeCat=" + code + "&page=%1"));
+            tabPage(tabCircles(files(), demo::callerCode(r), 0, kTabCircles, code), r.field("page").toInt(),
+                    "circleList", kTabCircleService + "/catCircles/?codeCat=" + code + "&page=%1"));
     });
     const auto search = [files](const HttpTestServer::Request& r) {
         const QString name = r.field("nameCircle");
         return HttpTestServer::Reply::ok(
-            tabPage(tabCircles(files(), 0, kTabCircles, {}, name), r.field("page").toInt(), "list",
+            tabPage(tabCircles(files(), demo::callerCode(r), 0, kTabCircles, {}, name),
+                    r.field("page").toInt(), "list",
                     kTabCircleService + "/getSearchCircleList?nameCircle=" +
                         QString::fromLatin1(QUrl::toPercentEncoding(name)) + "&page=%1"));
     };
@@ -195,14 +201,15 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     http->handle("GET", kTabCircleService + "/getSearchCircleList", search);
     http->handle("POST", kTabCircleService + "/getCreateCircleList4New",
                  [files, http](const HttpTestServer::Request& r) {
-                     return HttpTestServer::Reply::ok(
-                         tabPage(tabCircles(files(), 0, kTabCircles), r.field("page").toInt(), "list",
-                                 http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?page=%1"));
+                     return HttpTestServer::Reply::ok(tabPage(
+                         tabCircles(files(), demo::callerCode(r), 0, kTabCircles), r.field("page").toInt(),
+                         "list", http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?page=%1"));
                  });
     http->handle("GET", "/sid/postService/vid/circleList", [files](const HttpTestServer::Request& r) {
         const int page = r.field("page").toInt();
         QJsonArray list;
-        for (const QJsonValue& v : tabCircles(files(), page * kTabPage, (page + 1) * kTabPage)) {
+        for (const QJsonValue& v :
+             tabCircles(files(), demo::callerCode(r), page * kTabPage, (page + 1) * kTabPage)) {
             const QJsonObject c = v.toObject();
             list.append(QJsonObject{{"idCircle", c.value("idCircle")},
                                     {"nameCircle", c.value("nameCircle")},

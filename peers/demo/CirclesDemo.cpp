@@ -3,6 +3,7 @@
 // pages of posts in each order, 45 members with the owner on the second page, applications,
 // blacklist and muted members, create and edit, the icon upload, and the icons under
 // "/fs/circles/".
+#include "demo/CampusRecord.h"
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
-#include <QMutex>
 #include <QPainter>
 #include <QSet>
 
@@ -87,19 +87,11 @@ int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromU
 // The owner's row among the members: on the second page where there is one.
 int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
 
-// What the owners, vice-owners and students did in a circle while the peers run: who is muted,
-// on its blacklist (out of its members), a vice-owner, still applying, or a member past the demo's
-// rows (joined or let in). The member lists, the blacklist, the muted list, the applications, the
-// counts and the circle's page of each person follow it.
-struct Moderation {
-    QSet<QString> muted;
-    QStringList blacked;  // in the order they were put there
-    QSet<QString> vices;
-    QStringList applicants;           // in the order they applied
-    QMap<QString, QString> messages;  // of the applications made while the peers run
-    QStringList joined;               // members past the demo's rows, in the order they came
-    QMap<QString, QString> names;     // of the blacklisted members
-};
+// What the owners, vice-owners and students did in a circle is the campus record's: who is
+// muted, on its black list (out of its members), a vice-owner, still applying, or a member past
+// the demo's rows (joined or let in). The member lists, the black list, the muted list, the
+// applications, the counts, my circles and the circle's page of each person follow it.
+using Standing = demo::CampusRecord::Standing;
 
 struct Applicant {
     const char* code;
@@ -114,29 +106,28 @@ constexpr Applicant kApplicants[] = {{"20180", "申请人甲", "想加入", "刚
 // The members of 棋艺社's chat room past its rows: the second student talks there.
 const char* const kChessRoomMembers[] = {"10002"};
 
-struct Moderations {
-    QMutex lock;
-    QMap<QString, Moderation> circles;
-};
-Moderations& moderations() {
-    static Moderations m;
-    return m;
+// A circle's seeds: the demo's one muted member, one vice-owner and one blacklisted person, three
+// applications; the first student's standings of the demo's tables (vice-owner of 摄影协会, a member
+// of the tab's circles past the three they own).
+void seedCircle(const DemoCircle& c) {
+    demo::CampusRecord& record = demo::campusRecord();
+    const QString id = QString::fromUtf8(c.id);
+    record.markCircle(id);
+    record.setMuted(id, circleMemberCode(5), true);
+    record.setStanding(id, circleMemberCode(3), Standing::Vice);
+    record.setStanding(id, QStringLiteral("20190"), Standing::Blacklisted);
+    record.setBlacklistedName(id, QStringLiteral("20190"), QStringLiteral("被拉黑的同学"));
+    for (const Applicant& a : kApplicants)
+        record.setStanding(id, QString::fromLatin1(a.code), Standing::Applicant,
+                           QString::fromUtf8(a.message));
+    if (id == QLatin1String(kDemoCircles[0].id))
+        for (const char* code : kChessRoomMembers)
+            record.setStanding(id, QString::fromLatin1(code), Standing::Member);
+    const QString student = QString::fromLatin1(demo::kStudents[0].userCode);
+    if (c.memberState == 5) record.setStanding(id, student, Standing::Vice);
+    if (c.memberState == 2) record.setStanding(id, student, Standing::Member);
 }
-// A circle's state (made on first use: the demo's one muted member and one blacklisted person,
-// three applications); the lock must be held.
-Moderation& moderationOf(const QString& circleId) {
-    QMap<QString, Moderation>& circles = moderations().circles;
-    auto found = circles.find(circleId);
-    if (found != circles.end()) return *found;
-    Moderation m;
-    m.muted.insert(circleMemberCode(5));
-    m.vices.insert(circleMemberCode(3));
-    m.blacked.append(QStringLiteral("20190"));
-    for (const Applicant& a : kApplicants) m.applicants.append(QString::fromLatin1(a.code));
-    if (circleId == QLatin1String(kDemoCircles[0].id))
-        for (const char* code : kChessRoomMembers) m.joined.append(QString::fromLatin1(code));
-    return *circles.insert(circleId, m);
-}
+
 QString applicantName(const QString& code) {
     for (const Applicant& a : kApplicants)
         if (code == QLatin1String(a.code)) return QString::fromUtf8(a.name);
@@ -145,22 +136,28 @@ QString applicantName(const QString& code) {
 }
 
 // What a person may do in a circle, after what its managers and the person did: "memberState2",
-// "isJoin", "canJoin" and "canOperate" of the circle's page. The lock must be held.
-struct Standing {
+// "isJoin", "canJoin" and "canOperate" of the circle's page.
+struct Standings {
     int memberState;
     int isJoin;
     int canJoin;
     int canOperate;
 };
-Standing standingOf(const DemoCircle& c, const Moderation& m, const QString& code) {
-    if (m.blacked.contains(code)) return {4, 3, 2, 0};
+Standings standingOf(const DemoCircle& c, const QString& code) {
+    if (code.isEmpty()) return {4, 1, 1, 0};
+    switch (demo::campusRecord().standingOf(QString::fromUtf8(c.id), code)) {
+        case Standing::Blacklisted:
+            return {4, 3, 2, 0};
+        case Standing::Vice:
+            return {5, 0, 1, 1};
+        case Standing::Member:
+            return code == QLatin1String(c.owner) ? Standings{1, 4, 1, 1} : Standings{2, 0, 1, 1};
+        case Standing::Applicant:
+            return {3, 2, 1, 0};
+        case Standing::Visitor:
+            break;
+    }
     if (code == QLatin1String(c.owner)) return {1, 4, 1, 1};
-    if (m.vices.contains(code)) return {5, 0, 1, 1};
-    if (m.joined.contains(code)) return {2, 0, 1, 1};
-    if (m.applicants.contains(code)) return {3, 2, 1, 0};
-    // The first student's circles are the demo's own tables; anyone else visits.
-    if (code == QLatin1String(demo::kStudents[0].userCode))
-        return {c.memberState, c.isJoin, 1, c.memberState == 4 ? 0 : 1};
     return {4, 1, 1, 0};
 }
 
@@ -270,22 +267,32 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
 }
 
 // A circle's members as its lists give them now: the demo's rows less the blacklisted, then the
-// members who joined or were let in; vice-owners and muted members marked. The lock must be held.
+// members who joined or were let in; vice-owners and muted members marked.
 QList<QJsonObject> currentMembers(const DemoCircle& c) {
-    const Moderation& m = moderationOf(QString::fromUtf8(c.id));
+    const demo::CampusRecord& record = demo::campusRecord();
+    const QString id = QString::fromUtf8(c.id);
+    const QStringList blacked = record.peopleOf(id, Standing::Blacklisted);
+    const QStringList vices = record.peopleOf(id, Standing::Vice);
+    const QStringList muted = record.mutedOf(id);
     QList<QJsonObject> rows;
-    const auto mark = [&m](QJsonObject row) {
+    const auto mark = [&](QJsonObject row) {
         const QString code = row.value("codeUser").toString();
         if (row.value("isCircleCreator2").toInt() != 1)
-            row["isCircleCreator2"] = m.vices.contains(code) ? 2 : 0;
-        row["isShutup"] = m.muted.contains(code) ? "1" : "0";
+            row["isCircleCreator2"] = vices.contains(code) ? 2 : 0;
+        row["isShutup"] = muted.contains(code) ? "1" : "0";
         return row;
     };
+    QSet<QString> listed;
     for (int i = 0; i < memberCount(c); ++i) {
         const QJsonObject row = demoMemberRow(i, c);
-        if (!m.blacked.contains(row.value("codeUser").toString())) rows.append(mark(row));
+        const QString code = row.value("codeUser").toString();
+        listed.insert(code);
+        if (!blacked.contains(code)) rows.append(mark(row));
     }
-    for (const QString& code : m.joined) {
+    // Those who came: members and vice-owners past the demo's rows, in the order they came.
+    for (const QString& code : record.peopleOf(id, Standing::Member) + vices) {
+        if (listed.contains(code)) continue;
+        listed.insert(code);
         QJsonObject row{{"codeUser", code},
                         {"nameUser", applicantName(code)},
                         {"indexLetter", "T"},
@@ -321,10 +328,11 @@ void writeCircleIcon(const QString& path, const char* colour) {
 }
 
 const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
-    // Peers that start again begin with the demo's own moderation, not what was done on earlier ones.
-    {
-        QMutexLocker lock(&moderations().lock);
-        moderations().circles.clear();
+    // The circles' seeds go into a campus record that starts from them (DemoModule::installAll
+    // empties it unless a state file gave it what was done before).
+    if (demo::campusRecord().seeding()) {
+        for (const DemoCircle& c : kDemoCircles) seedCircle(c);
+        for (int i = 0; i < demo::kTabCircles; ++i) seedCircle(*tabDemoCircle(i));
     }
     const QString folder = peers.dataFolder + "/fs/circles";
     QDir().mkpath(folder);
@@ -340,16 +348,16 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             QJsonObject circle = demoCircleObject(*c, circleFiles(*c, http.baseUrl()));
             // What the caller may do, after what the circle's managers and the caller did.
             const QString caller = demo::callerCode(request);
-            QMutexLocker locker(&moderations().lock);
-            const Moderation& m = moderationOf(id);
-            const Standing standing = standingOf(*c, m, caller);
+            const demo::CampusRecord& record = demo::campusRecord();
+            const Standings standing = standingOf(*c, caller);
             circle["memberState2"] = standing.memberState;
             circle["isJoin"] = standing.isJoin;
             circle["canJoin"] = standing.canJoin;
             circle["canOperate"] = standing.canOperate;
             const int state = standing.memberState;
-            circle["numApply2"] = state == 1 || state == 5 ? int(m.applicants.size()) : 0;
-            circle["isShutup"] = m.muted.contains(caller) ? 1 : 0;
+            circle["numApply2"] =
+                state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
+            circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
             circle["numMember"] = int(currentMembers(*c).size());
             return HttpTestServer::Reply::ok(QJsonObject{{"circle", circle},
                                                          {"post", demoCirclePosts(id, "commentType", 0)},
@@ -384,24 +392,20 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             // A signed-in person's join, application or quit stays for the run.
             const QString caller = demo::callerCode(request);
             if (caller.isEmpty()) return HttpTestServer::Reply::envelope(1, 1);
-            QMutexLocker locker(&moderations().lock);
-            Moderation& m = moderationOf(id);
-            const int state = standingOf(*c, m, caller).memberState;
+            demo::CampusRecord& record = demo::campusRecord();
+            const Standing now = record.standingOf(id, caller);
             if (request.field("action") == QLatin1String("exit")) {
-                m.joined.removeAll(caller);
-                m.vices.remove(caller);
+                // The owner stays; a member, vice-owner or applicant leaves.
+                if (now != Standing::Blacklisted && caller != QLatin1String(c->owner))
+                    record.setStanding(id, caller, Standing::Visitor);
                 return HttpTestServer::Reply::envelope(1, 1);
             }
-            if (m.blacked.contains(caller))
+            if (now == Standing::Blacklisted)
                 return HttpTestServer::Reply::envelope(0, 1,
                                                        QStringLiteral("您已经被圈主拉黑, 不能加入圈子"));
-            if (state != 4) return HttpTestServer::Reply::envelope(1, 1);
-            if (c->range == 2) {
-                m.applicants.append(caller);
-                m.messages.insert(caller, request.field("message"));
-            } else {
-                m.joined.append(caller);
-            }
+            if (standingOf(*c, caller).memberState != 4) return HttpTestServer::Reply::envelope(1, 1);
+            record.setStanding(id, caller, c->range == 2 ? Standing::Applicant : Standing::Member,
+                               request.field("message"));
             return HttpTestServer::Reply::envelope(1, 1);
         });
     });
@@ -413,7 +417,6 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
         const int page = qMax(0, request.queryItem("page").toInt());
-        QMutexLocker locker(&moderations().lock);
         const QList<QJsonObject> all = currentMembers(*c);
         const int members = int(all.size());
         QJsonArray rows;
@@ -436,15 +439,12 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
         const QString id = request.field("idCircle");
         const DemoCircle* c = demoCircle(id);
-        QMutexLocker locker(&moderations().lock);
-        const Moderation& m = moderationOf(id);
+        const demo::CampusRecord& record = demo::campusRecord();
         QJsonArray rows;
-        for (const QString& code : m.blacked)
-            rows.append(withHead(personRow(
-                code, demo::demoPerson(code) ? applicantName(code)
-                                             : m.names.value(code, code == QLatin1String("20190")
-                                                                       ? QStringLiteral("被拉黑的同学")
-                                                                       : applicantName(code)))));
+        for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
+            const QString name = record.blacklistedName(id, code);
+            rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name)));
+        }
         return HttpTestServer::Reply::ok(QJsonObject{
             {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
     });
@@ -452,7 +452,6 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 [](const HttpTestServer::Request& request) {
                     const DemoCircle* c = demoCircle(request.field("idCircle"));
                     if (!c) c = &kDemoCircles[0];
-                    QMutexLocker locker(&moderations().lock);
                     QJsonArray rows;
                     for (const QJsonObject& row : currentMembers(*c))
                         if (row.value("isShutup").toString() == QLatin1String("1"))
@@ -465,7 +464,6 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
         const QString key = request.field("key");
-        QMutexLocker locker(&moderations().lock);
         QJsonArray rows;
         if (request.field("scope") == QLatin1String("0"))
             for (const QJsonObject& row : currentMembers(*c))
@@ -473,58 +471,60 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
     });
     // What an owner or vice-owner does to a member. Anyone else is refused.
-    const auto moderate =
-        [](std::function<void(Moderation&, const DemoCircle&, const HttpTestServer::Request&)> change) {
-            return [change](const HttpTestServer::Request& request) {
-                const DemoCircle* c = demoCircle(request.field("idCircle"));
-                const QString caller = demo::callerCode(request);
-                if (!c || caller.isEmpty())
-                    return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-                QMutexLocker locker(&moderations().lock);
-                Moderation& m = moderationOf(QString::fromUtf8(c->id));
-                const int state = standingOf(*c, m, caller).memberState;
-                if (state != 1 && state != 5)
-                    return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
-                change(m, *c, request);
-                return HttpTestServer::Reply::envelope(1, 1);
-            };
+    const auto moderate = [](std::function<void(demo::CampusRecord&, const QString&, const DemoCircle&,
+                                                const HttpTestServer::Request&)>
+                                 change) {
+        return [change](const HttpTestServer::Request& request) {
+            const DemoCircle* c = demoCircle(request.field("idCircle"));
+            const QString caller = demo::callerCode(request);
+            if (!c || caller.isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+            const int state = standingOf(*c, caller).memberState;
+            if (state != 1 && state != 5)
+                return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
+            change(demo::campusRecord(), QString::fromUtf8(c->id), *c, request);
+            return HttpTestServer::Reply::envelope(1, 1);
         };
+    };
     http.handle("POST", kCircleService + "/postCircleMemShutup",
-                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
-                    if (r.field("flagShutup") == QLatin1String("1"))
-                        m.muted.insert(r.field("codeUser"));
-                    else
-                        m.muted.remove(r.field("codeUser"));
+                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                            const HttpTestServer::Request& r) {
+                    record.setMuted(id, r.field("codeUser"), r.field("flagShutup") == QLatin1String("1"));
                 }));
     http.handle("POST", kCircleService + "/postCircleMemberState",
-                moderate([](Moderation& m, const DemoCircle& c, const HttpTestServer::Request& r) {
+                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
+                            const HttpTestServer::Request& r) {
                     const QString code = r.field("codeUser");
-                    if (r.field("state") != QLatin1String("1")) return void(m.blacked.removeAll(code));
-                    if (m.blacked.contains(code)) return;
+                    const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
+                    if (r.field("state") != QLatin1String("1")) {
+                        if (blacked) record.setStanding(id, code, Standing::Visitor);
+                        return;
+                    }
+                    if (blacked) return;
                     for (const QJsonObject& row : currentMembers(c))
                         if (row.value("codeUser").toString() == code)
-                            m.names.insert(code, row.value("nameUser").toString());
-                    m.blacked.append(code);
-                    m.vices.remove(code);
-                    m.muted.remove(code);
-                    m.joined.removeAll(code);
+                            record.setBlacklistedName(id, code, row.value("nameUser").toString());
+                    record.setStanding(id, code, Standing::Blacklisted);
                 }));
     http.handle("POST", kCircleService + "/postCircleMemManager",
-                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
+                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                            const HttpTestServer::Request& r) {
+                    const QString code = r.field("codeUser");
+                    const Standing now = record.standingOf(id, code);
                     if (r.field("typeMember") == QLatin1String("2"))
-                        m.vices.insert(r.field("codeUser"));
-                    else
-                        m.vices.remove(r.field("codeUser"));
+                        record.setStanding(id, code, Standing::Vice);
+                    else if (now == Standing::Vice)
+                        record.setStanding(id, code, Standing::Member);
                 }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.handle("POST", kCircleService + "/getCircleMemberApply", [](const HttpTestServer::Request& request) {
-        QMutexLocker locker(&moderations().lock);
         QJsonArray rows;
-        const Moderation& m = moderationOf(request.field("idCircle"));
-        for (const QString& code : m.applicants) {
+        const QString id = request.field("idCircle");
+        const demo::CampusRecord& record = demo::campusRecord();
+        for (const QString& code : record.peopleOf(id, Standing::Applicant)) {
             QJsonObject row{{"codeUser", code},
                             {"nameUser", applicantName(code)},
-                            {"message", m.messages.value(code)},
+                            {"message", record.applicationOf(id, code)},
                             {"timeApply", QStringLiteral("刚刚")}};
             for (const Applicant& a : kApplicants)
                 if (code == QLatin1String(a.code)) {
@@ -536,13 +536,17 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
     });
     http.handle("POST", kCircleService + "/postCircleMemberAgree",
-                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
+                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                            const HttpTestServer::Request& r) {
                     for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
-                        if (m.applicants.removeAll(code.trimmed()) > 0) m.joined.append(code.trimmed());
+                        if (record.standingOf(id, code.trimmed()) == Standing::Applicant)
+                            record.setStanding(id, code.trimmed(), Standing::Member);
                 }));
     http.handle("POST", kCircleService + "/postCircleMemberRefuse",
-                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
-                    m.applicants.removeAll(r.field("codeUser"));
+                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                            const HttpTestServer::Request& r) {
+                    if (record.standingOf(id, r.field("codeUser")) == Standing::Applicant)
+                        record.setStanding(id, r.field("codeUser"), Standing::Visitor);
                 }));
     http.reply("POST", kCircleService + "/postCreateCircle", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postEditCircle", HttpTestServer::Reply::envelope(1, 1));
@@ -561,8 +565,28 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
 int demo::circleMemberCount(const QString& circleId) {
     const DemoCircle* c = demoCircle(circleId);
     if (!c) return demo::circleMembers(circleId);
-    QMutexLocker locker(&moderations().lock);
     return int(currentMembers(*c).size());
+}
+
+demo::CircleRelation demo::circleRelation(const QString& circleId, const QString& code) {
+    const DemoCircle* c = demoCircle(circleId);
+    if (!c) return {};
+    const int state = standingOf(*c, code).memberState;
+    const bool manages = state == 1 || state == 5;
+    return {standingOf(*c, code).isJoin, manages,
+            manages ? int(campusRecord().peopleOf(circleId, Standing::Applicant).size()) : 0};
+}
+
+QStringList demo::circlesOf(const QString& code) {
+    QStringList ids;
+    for (const DemoCircle& c : kDemoCircles) ids << QString::fromUtf8(c.id);
+    for (int i = 0; i < kTabCircles; ++i) ids << tabCircleId(i);
+    QStringList in;
+    for (const QString& id : ids) {
+        const int state = standingOf(*demoCircle(id), code).memberState;
+        if (state == 1 || state == 2 || state == 5) in << id;
+    }
+    return in;
 }
 
 int demo::circlePostCount(const QString& circleId) {

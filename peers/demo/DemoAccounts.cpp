@@ -3,6 +3,7 @@
 // file that keeps made accounts across runs. Passwords are kept as salted PBKDF2 digests, in
 // memory and in the file.
 #include "demo/DemoAccounts.h"
+#include "demo/CampusRecord.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
@@ -106,7 +107,11 @@ void saveState(const Store& s) {
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(QJsonObject{{"version", kStateVersion}, {"accounts", accounts}}).toJson());
+    // The campus record goes beside the accounts: what they did outlives a restart as they do.
+    file.write(QJsonDocument(QJsonObject{{"version", kStateVersion},
+                                         {"accounts", accounts},
+                                         {"campus", campusRecord().toJson()}})
+                   .toJson());
     if (!file.commit()) qCWarning(lcDemoAccounts) << "cannot write" << s.stateFile;
 }
 
@@ -204,6 +209,13 @@ void useStateFile(const QString& path) {
     std::lock_guard lock(s.mutex);
     seedStudents(s);
     s.stateFile = path;
+    // Every change of the campus record is written with the accounts (the record's lock is not
+    // held while this runs; the store's is taken before the record's, as here).
+    campusRecord().onChange([] {
+        Store& st = store();
+        std::lock_guard changed(st.mutex);
+        saveState(st);
+    });
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
@@ -211,6 +223,7 @@ void useStateFile(const QString& path) {
         qCWarning(lcDemoAccounts) << "ignoring" << path << "(unknown version)";
         return;
     }
+    if (state.value("campus").isObject()) campusRecord().fromJson(state.value("campus").toObject());
     for (const QJsonValue& value : state.value("accounts").toArray()) {
         const QJsonObject o = value.toObject();
         CreatedAccount account;
@@ -234,6 +247,18 @@ void forgetCreatedAccounts() {
     std::lock_guard lock(s.mutex);
     for (const auto& [ids, account] : s.created) s.passwords.erase(account.userCode);
     s.created.clear();
+}
+
+bool usesStateFile() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return !s.stateFile.isEmpty();
+}
+
+void saveCampusState() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    saveState(s);
 }
 
 void installCreatedAccounts(ProsodyServer& chat) {

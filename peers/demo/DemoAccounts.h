@@ -87,6 +87,9 @@ void renameCreatedAccount(const std::string& userCode, const std::string& nickna
 // Where created accounts are kept across runs (empty: for this run only); loads the accounts the
 // file holds. Call before installCreatedAccounts().
 void useStateFile(const QString& path);
+// Whether a state file is in use, and writing it now (the campus record's seeds, once installed).
+bool usesStateFile();
+void saveCampusState();
 // Forgets the created accounts held in memory (what stopping the peers does), for a test of the
 // next start's useStateFile().
 void forgetCreatedAccounts();

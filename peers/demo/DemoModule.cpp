@@ -1,5 +1,6 @@
 #include "demo/DemoModule.h"
 
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 
 #include <QImage>
@@ -41,6 +42,15 @@ QList<std::function<void()>>& finalWork() {
 }  // namespace
 
 void DemoModule::whenAllInstalled(std::function<void()> work) { finalWork().append(std::move(work)); }
+
+namespace {
+QList<std::function<void()>>& lastWork() {
+    static QList<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void DemoModule::lastly(std::function<void()> work) { lastWork().append(std::move(work)); }
 
 namespace {
 QList<std::function<void()>>& serversWork() {
@@ -89,13 +99,26 @@ void DemoModule::installAll(DemoPeers& peers) {
     // The work an earlier install left belongs to its servers, which may be gone (a start that
     // failed): these peers start over with their own.
     finalWork().clear();
+    lastWork().clear();
     serversWork().clear();
     chatWork().clear();
     relayWork().clear();
     demo::forgetAccountWork();
+    // The campus starts from the modules' seeds, unless a state file gave it what people did before.
+    demo::CampusRecord& record = demo::campusRecord();
+    if (record.seeding()) record.clear();
+    record.holdChanges(true);
     for (const auto& [name, install] : modules()) install(peers);
     const QList<std::function<void()>> work = std::exchange(finalWork(), {});
     for (const auto& step : work) step();
+    const QList<std::function<void()>> last = std::exchange(lastWork(), {});
+    for (const auto& step : last) step();
+    record.holdChanges(false);
+    // With a state file the seeds are kept from now on, with everything done after them.
+    if (demo::usesStateFile()) {
+        record.setSeeding(false);
+        demo::saveCampusState();
+    }
 }
 
 }  // namespace peers

@@ -43,6 +43,9 @@ public:
     static void installAll(DemoPeers& peers);
     // Work that must come after every module's own (an endpoint several modules answer).
     static void whenAllInstalled(std::function<void()> work);
+    // Work that must come after all of that: answers read once every module has added to them (a
+    // list's rows given what the campus record says of them).
+    static void lastly(std::function<void()> work);
 
     // Work that needs the addresses of the running HTTP and Thrift servers (links to the pages they
     // serve); run by serversStarted().

@@ -3,10 +3,13 @@
 // a blocked circle among them); "/adImage" answers the banner. Posters, avatars, badges and a
 // voice note are served by the file server under "/fs/feed/". The pages answer signed-in clients
 // only (the "idSession" cookie of a demo login).
+#include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QColor>
@@ -15,6 +18,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
 
 namespace peers {
 namespace {
@@ -202,6 +208,57 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
     return out;
 }
 
+// 与我相关 of a person: what the campus record says concerns them (a post or a comment naming them,
+// a comment on their post), newest first, then the demo's own rows, which are addressed to the
+// first student and to nobody else.
+QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base) {
+    QList<QJsonObject> rows;
+    const demo::CampusRecord& record = demo::campusRecord();
+    for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) {
+        QJsonObject row = demo::postRow(m.postId, code, base);
+        if (row.isEmpty()) continue;
+        const auto person = demo::demoPerson(m.from);
+        const QString name = demo::personName(m.from);
+        row["feedType"] = m.commentId.isEmpty() ? 401 : 402;
+        row["timestamp"] = m.timestamp;
+        row["codeUser"] = m.from;
+        row["nameUser"] = name;
+        row["codeSex"] = person ? person->sex : 1;
+        if (person) row["iconUser"] = base + person->photo;
+        if (!m.commentId.isEmpty()) {
+            row["shareComments"] = m.text;
+            row["namePostCreator"] = row.value("nameCreator");
+        }
+        rows.append(row);
+    }
+    // Comments of others on the person's own posts (a comment that names them is there already).
+    QSet<QString> mentioned;
+    for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) mentioned.insert(m.commentId);
+    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("1"))) {
+        if (c.author == code || mentioned.contains(c.id)) continue;
+        const auto post = demo::postDetailDemoPeer().post(c.targetId);
+        if (!post || post->fields.value("codeCreator").toString() != code) continue;
+        QJsonObject row = demo::postRow(c.targetId, code, base);
+        const auto person = demo::demoPerson(c.author);
+        row["feedType"] = 302;
+        row["timestamp"] = c.timestamp;
+        row["codeUser"] = c.author;
+        row["nameUser"] = demo::personName(c.author);
+        row["codeSex"] = person ? person->sex : 1;
+        row["shareComments"] = c.content;
+        row["namePostCreator"] = row.value("nameCreator");
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
+    });
+    QJsonArray all;
+    for (const QJsonObject& row : rows) all.append(row);
+    if (code == QLatin1String(demo::kStudents[0].userCode))
+        for (const QJsonValue& row : seeded) all.append(row);
+    return all;
+}
+
 const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/feed";
     QDir().mkpath(folder);
@@ -228,7 +285,9 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             if (!request.cookie("idSession").startsWith(demo::kSessionPrefix))
                 return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
             const Feed feed = makeFeed(http->baseUrl());
-            const QJsonArray& all = request.field("scope") == "2" ? feed.mine : feed.friends;
+            const QJsonArray all = request.field("scope") == "2"
+                                       ? relatedTo(demo::callerCode(request), feed.mine, http->baseUrl())
+                                       : feed.friends;
             return HttpTestServer::Reply::ok(QJsonObject{{"list", page(all, request.field("timestamp"))}});
         });
     peers.http.handle("*", "/sid/feedService/vid/adImage", [http](const HttpTestServer::Request&) {

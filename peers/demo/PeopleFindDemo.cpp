@@ -113,6 +113,11 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
     for (int i = 25; i < 33; ++i) recommended << findPersonCode(i);
     peer.setRecommended(recommended);
 
+    // A follow made here (推荐关注) is the user centre's: 我的关注, the fans, the counts and every
+    // person's page show it.
+    peer.useFollowGraph(
+        {[](const QString& from, const QString& to) { return userCenterDemoPeer().follows(from, to); },
+         [](const QString& from, const QString& to, qint64) { userCenterDemoPeer().follow(from, to); }});
     // The demo session cookie names the caller; the hometown is the saved profile's.
     peer.install(
         peers.http, demo::callerCode,

@@ -2,6 +2,8 @@
 // them an animated ".GIF", voice note, place, 60 comments, 30 participants), p1 an own post of
 // student1 with a video and an attachment, p2 and p3 votes (single and multiple choice), p4 a
 // post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
+#include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -277,27 +279,37 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         return std::nullopt;
     });
 
+    // Favourites, votes and comments are the campus record's.
+    peer.useLedger(demo::campusLedger());
     const auto caller = demo::callerCode;
     peer.install(peers.http, caller);
 
-    // A comment the composers' endpoint takes shows under its post afterwards.
+    // A comment the composers' endpoint takes is the campus record's: it shows under its post, in
+    // its author's comment list and counts, and in the 与我相关 of everyone it mentions.
     DemoModule::whenAllInstalled([server = &peers.http, caller] {
         const QString path = QString::fromLatin1(PostComposerPeer::kCommentPost);
         const HttpTestServer::Handler before = server->handlerFor("POST", path);
         server->handle("POST", path, [before, caller](const HttpTestServer::Request& request) {
+            const QString code = caller(request);
+            const QString postId = request.field("idPost");
+            if (!code.isEmpty() && !postDetailDemoPeer().post(postId))
+                return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("帖子不存在"));
             const HttpTestServer::Reply reply =
                 before ? before(request) : HttpTestServer::Reply::envelope(1, 1, QStringLiteral("发布成功"));
-            const QString code = caller(request);
             if (reply.status != 200 || !reply.body.contains("\"state\":1") || code.isEmpty()) return reply;
-            const auto person = userCenterDemoPeer().personOf(code);
-            const QString name = person ? person->name : code;
-            PostDetailPeer::Comment comment;
-            comment.codeUser = code;
-            comment.nameUser = name;
+            demo::CampusRecord::Comment comment;
+            comment.kind = QStringLiteral("1");
+            comment.targetId = postId;
+            comment.author = code;
             comment.content = request.field("comments");
-            comment.atList = demo::mentionsIn(comment.content);
+            // An answer to a comment names the comment's author.
+            if (const QString answered = request.field("idComments"); !answered.isEmpty())
+                if (const auto post = postDetailDemoPeer().post(postId))
+                    for (const PostDetailPeer::Comment& c : post->comments)
+                        if (c.id == answered) comment.replyTo = c.codeUser;
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
-            postDetailDemoPeer().addComment(request.field("idPost"), comment);
+            const QString id = demo::campusRecord().addComment(comment);
+            demo::recordMentions(code, postId, id, comment.content, comment.timestamp);
             return reply;
         });
     });

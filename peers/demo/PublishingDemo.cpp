@@ -3,6 +3,7 @@
 // pictures, vote, place, circle and mentions. Its detail opens like any other; the circle tab's
 // recent posts, its circle's page (and the older list of a live event's 互动) and its author's post
 // list show it first (PublishedPosts.h).
+#include "demo/CampusRows.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -172,6 +173,8 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         item["joinList"] = QJsonArray();
     }
     publishPost({id, author, circleId, now, item});
+    // Everyone it names finds it in their 与我相关.
+    demo::recordMentions(author, id, {}, title + QLatin1Char(' ') + content, now);
 
     // The author's own list.
     UserCenterPeer::Post own{id, author, title, content, now, vote ? 106 : 107, {}};

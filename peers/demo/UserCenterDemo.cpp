@@ -1,13 +1,17 @@
 // The user centre's people: thirty schoolmates of the demo students, with fans and follows enough
 // for two pages each (26 fans and 25 follows of student1), some of them mutual.
 #include "demo/UserCenterDemo.h"
+#include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
 #include "peers/UserCenterPeer.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 #include <memory>
 
@@ -18,10 +22,13 @@ UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
     UserCenterPeer& peer = userCenterPeopleDemoPeer();
+    // The students' signatures are the campus record's (the profile editor changes them); every
+    // screen starts from this one.
     for (const auto& account : demo::kStudents) {
         const demo::Person person = *demo::demoPerson(account.userCode);
-        peer.addPerson({person.code, person.name, person.department, person.sex, "你好，我是" + person.name,
-                        person.photo});
+        const QString signature = "你好，我是" + person.name + "，喜欢摄影、爬山和在图书馆看书。";
+        if (demo::campusRecord().seeding()) demo::campusRecord().setSignature(person.code, signature);
+        peer.addPerson({person.code, person.name, person.department, person.sex, signature, person.photo});
     }
     for (int i = 0; i < kKnownSchoolmates; ++i) {
         const demo::Person person = *demo::demoPerson(schoolmateCode(i));
@@ -53,11 +60,17 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     // Favourites of student1: 23 posts of schoolmates, five activities, three subjects. The joined
     // activities are the activity service's joins (demo/ActivitiesDemo.cpp); an account made on the
     // spot has none and sees the recommendation card.
+    // The favourite posts are the campus record's (what 收藏 changes).
+    demo::CampusRecord& record = demo::campusRecord();
+    const bool seeding = record.seeding();
     qint64 favoriteAt = 1700100000000LL;
     for (int s = 0; s < 3; ++s)
-        for (int i = 0; i < 12 && s * 12 + i < 23; ++i)
-            peer.addFavoritePost(student1, "up" + schoolmateCode(s) + "-" + QString::number(i),
-                                 favoriteAt += 60000);
+        for (int i = 0; i < 12 && s * 12 + i < 23; ++i) {
+            favoriteAt += 60000;
+            if (seeding)
+                record.setFavourite(student1, "up" + schoolmateCode(s) + "-" + QString::number(i), true,
+                                    favoriteAt);
+        }
     const char* const kActivities[] = {"校园歌手大赛", "秋季运动会", "创业讲座",
                                        "读书分享会",   "志愿者招募", "摄影展"};
     QList<UserCenterPeer::Activity> recommended;
@@ -82,7 +95,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                                           {"nameSchool", me.school},
                                           {"schoolYear", me.schoolYear},
                                           {"nameDepartment", me.department},
-                                          {"introduction", "热爱摄影和爬山"},
+                                          {"introduction", demo::campusRecord().signatureOf(student1)},
                                           {"special", "软件工程"},
                                           {"codeHometown", "320100"},
                                           {"nameHometown", "南京市"},
@@ -91,18 +104,83 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                                           {"qq", 123456789},
                                           {"mail", "student1@example.edu"},
                                           {"mobile", "13800000001"}});
-    // Comments of student1 on posts, activities and subjects (two pages).
-    for (int i = 0; i < 24; ++i)
-        peer.addComment(student1, "c" + QString::number(i), QString::number(i % 3 + 1),
-                        i % 3 == 0   ? "up20000-" + QString::number(i % 12)
-                        : i % 3 == 1 ? "a1"
-                                     : "s1",
-                        "第" + QString::number(i + 1) + "条评论", 1700200000000LL + i * 60000LL);
+    // Comments of student1 on posts, activities and subjects (two pages), in the campus record:
+    // they show under what they comment on too.
+    for (int i = 0; i < 24 && seeding; ++i)
+        record.addComment({"uc" + QString::number(i), QString::number(i % 3 + 1),
+                           i % 3 == 0   ? "up20001-" + QString::number(i % 12)
+                           : i % 3 == 1 ? "a1"
+                                        : "s1",
+                           student1, "第" + QString::number(i + 1) + "条评论",
+                           1700200000000LL + i * 60000LL});
     // Three people on student1's blacklist.
     for (int i = 27; i < kKnownSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 
     // The demo session cookie names the caller.
     peer.install(peers.http, demo::callerCode);
+
+    // 我的收藏 and 我的评论, and another person's comments, are the campus record's.
+    HttpTestServer* http = &peers.http;
+    demo::wrapHandler(peers.http, "POST", UserCenterPeer::kFavoriteList,
+                      [http](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          HttpTestServer::Reply reply = before(request);
+                          const QString me = demo::callerCode(request);
+                          if (me.isEmpty()) return reply;
+                          return demo::withData(reply, [&](QJsonValue& data) {
+                              QJsonObject o = data.toObject();
+                              const auto favourites = demo::campusRecord().favouritesOf(me);
+                              const bool more = request.field("pageType") == QLatin1String("more");
+                              const qint64 stamp = request.field("timestamp").toLongLong();
+                              QJsonArray list;
+                              for (const auto& [id, at] :
+                                   demo::pageByStamp(favourites, more, stamp, UserCenterPeer::kListPage)) {
+                                  QJsonObject row = demo::postRow(id, me, http->baseUrl());
+                                  if (row.isEmpty()) continue;
+                                  row.insert("timeFavorite", QString::number(at));
+                                  list.append(row);
+                              }
+                              o["list"] = list;
+                              o["numFavoritePost"] = int(favourites.size());
+                              data = o;
+                          });
+                      });
+    for (const char* path : {UserCenterPeer::kCommentList, UserCenterPeer::kUserCommentList}) {
+        const bool own = QLatin1String(path) == QLatin1String(UserCenterPeer::kCommentList);
+        demo::wrapHandler(
+            peers.http, "POST", QString::fromLatin1(path),
+            [own](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                HttpTestServer::Reply reply = before(request);
+                const QString me = demo::callerCode(request);
+                const QString author = own ? me : request.field("codeUser");
+                if (me.isEmpty()) return reply;
+                return demo::withData(reply, [&](QJsonValue& data) {
+                    QList<QPair<QString, qint64>> stamps;
+                    QMap<QString, demo::CampusRecord::Comment> byId;
+                    for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsBy(author)) {
+                        stamps.append({c.id, c.timestamp});
+                        byId.insert(c.id, c);
+                    }
+                    QJsonArray list;
+                    for (const auto& [id, at] : demo::pageByStamp(
+                             stamps, request.field("pageType") == QLatin1String("more"),
+                             request.field("timestamp").toLongLong(),
+                             own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage)) {
+                        const demo::CampusRecord::Comment& c = byId[id];
+                        const auto person = userCenterDemoPeer().personOf(author);
+                        list.append(QJsonObject{{"cmtid", c.id},
+                                                {"codeUser", author},
+                                                {"nameUser", person ? person->name : author},
+                                                {"content", c.content},
+                                                {"timestamp", QString::number(c.timestamp)},
+                                                {"type", c.kind},
+                                                {"linkId", c.targetId}});
+                    }
+                    QJsonObject o = data.toObject();
+                    o["list"] = list;
+                    data = o;
+                });
+            });
+    }
 });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // with five, of which the home shows four), fifteen medals, seven visitors and a background; the
 // picture uploads and the photo-wall changes keep their state. Also the level page's neighbours
 // (medal and certification descriptions, the help pages).
+#include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -142,8 +144,11 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             const QString me = demo::callerCode(request);
             if (reply.status != 200 || envelope.value("state").toInt() != 1 || me.isEmpty()) return reply;
             QJsonObject data = envelope.value("data").toObject();
-            const QJsonObject counts = userCenterDemoPeer().countsOf(me);
+            const QJsonObject counts = demo::campusCounts(me);
             for (auto it = counts.begin(); it != counts.end(); ++it) data.insert(it.key(), it.value());
+            // The signature is the person's one, as the profile editor saved it.
+            if (const QString signature = demo::campusRecord().signatureOf(me); !signature.isNull())
+                data.insert("introduction", signature);
             envelope.insert("data", data);
             root.insert("json", envelope);
             reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);

@@ -1,0 +1,221 @@
+#include "demo/CampusRows.h"
+
+#include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
+#include "demo/PublishedPosts.h"
+#include "demo/UserCenterDemo.h"
+#include "peers/UserCenterPeer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <optional>
+
+namespace peers::demo {
+
+namespace {
+
+// Texts that start with the post details' link marker get the base in front.
+QJsonValue linked(const QJsonValue& value, const QString& base) {
+    const QString marker = QString::fromLatin1(PostDetailPeer::kLinkBaseMarker);
+    if (value.isString() && value.toString().startsWith(marker))
+        return base + value.toString().mid(marker.size());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& entry : value.toArray()) array.append(linked(entry, base));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) it.value() = linked(it.value(), base);
+        return object;
+    }
+    return value;
+}
+
+// The vote of a post as list rows give it: each option with its count and share of the choices.
+QJsonArray voteRows(const PostDetailPeer::Post& post, const QMap<QString, QStringList>& votes) {
+    int total = 0;
+    for (const QStringList& ids : votes) total += int(ids.size());
+    QJsonArray list;
+    for (const auto& [id, desc] : post.voteOptions) {
+        int count = 0;
+        for (const QStringList& ids : votes) count += ids.contains(id) ? 1 : 0;
+        list.append(QJsonObject{{"idVoteItem", id},
+                                {"voteItem", desc},
+                                {"voteNum", count},
+                                {"votePercent", total ? count * 100.0 / total : 0.0}});
+    }
+    return list;
+}
+
+void patchRows(QJsonValue& value, const QString& caller) {
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it) {
+            QJsonValue entry = *it;
+            patchRows(entry, caller);
+            *it = entry;
+        }
+        value = array;
+    } else if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        if (object.contains("idPost") && (object.contains("countComments") || object.contains("voteList"))) {
+            object = withPageFacts(object, caller);
+        } else {
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                QJsonValue entry = it.value();
+                patchRows(entry, caller);
+                it.value() = entry;
+            }
+        }
+        value = object;
+    }
+}
+
+}  // namespace
+
+QString personName(const QString& code) {
+    if (const auto person = userCenterDemoPeer().personOf(code)) return person->name;
+    if (const auto person = demoPerson(code)) return person->name;
+    return code;
+}
+
+PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment) {
+    PostDetailPeer::Comment c;
+    c.id = comment.id;
+    c.codeUser = comment.author;
+    c.nameUser = personName(comment.author);
+    c.content = comment.content;
+    c.timestamp = comment.timestamp;
+    if (!comment.replyTo.isEmpty()) {
+        c.replyCodeUser = comment.replyTo;
+        c.replyNameUser = personName(comment.replyTo);
+    }
+    c.atList = mentionsIn(comment.content);
+    return c;
+}
+
+PostDetailPeer::Ledger campusLedger() {
+    PostDetailPeer::Ledger ledger;
+    ledger.isFavorite = [](const QString& postid, const QString& code) {
+        return campusRecord().isFavourite(code, postid);
+    };
+    ledger.setFavorite = [](const QString& postid, const QString& code, bool on) {
+        campusRecord().setFavourite(code, postid, on, QDateTime::currentMSecsSinceEpoch());
+    };
+    ledger.votes = [](const QString& postid) { return campusRecord().votesOn(postid); };
+    ledger.vote = [](const QString& postid, const QString& code, const QStringList& ids) {
+        return campusRecord().vote(postid, code, ids);
+    };
+    ledger.comments = [](const QString& postid) {
+        QList<PostDetailPeer::Comment> thread;
+        for (const CampusRecord::Comment& c : campusRecord().commentsOn(QStringLiteral("1"), postid))
+            thread.append(threadComment(c));
+        return thread;
+    };
+    ledger.removeComment = [](const QString& id, const QString& code) {
+        return campusRecord().removeComment(id, code);
+    };
+    return ledger;
+}
+
+QJsonObject withPageFacts(QJsonObject row, const QString& caller) {
+    const QString id = row.value("idPost").toString();
+    if (id.isEmpty()) return row;
+    const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
+    if (!post) return row;
+    row["countComments"] = int(post->comments.size());
+    if (post->voteType != 0) {
+        const QMap<QString, QStringList> votes = postDetailDemoPeer().votesOn(id);
+        row["voteList"] = voteRows(*post, votes);
+        row["joinNum"] = int(votes.size());
+        // The caller's own choices.
+        row["idVote"] = votes.value(caller).join(',');
+    }
+    if (!caller.isEmpty()) row["isMyFavorite"] = campusRecord().isFavourite(caller, id) ? 1 : 0;
+    return row;
+}
+
+HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller) {
+    return withData(std::move(reply), [&caller](QJsonValue& data) { patchRows(data, caller); });
+}
+
+QJsonObject postRow(const QString& postId, const QString& caller, const QString& base) {
+    const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(postId);
+    if (!post) return {};
+    QJsonObject row = linked(post->fields, base).toObject();
+    row["idPost"] = postId;
+    row["feedType"] = post->voteType != 0 ? 106 : 105;
+    row["codeUser"] = row.value("codeCreator");
+    row["nameUser"] = row.value("nameCreator");
+    row["countComments"] = 0;
+    if (!post->posters.isEmpty()) {
+        const QJsonObject first = linked(post->posters.first(), base).toObject();
+        row["posterMinURI"] = first.value("posterSmallURI").toString(first.value("posterMidURI").toString());
+        row["posterNum"] = int(post->posters.size());
+    }
+    if (!post->circleId.isEmpty()) row["idCircle"] = post->circleId;
+    return withPageFacts(row, caller);
+}
+
+HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<void(QJsonValue&)>& change) {
+    if (reply.status != 200) return reply;
+    QJsonObject root = QJsonDocument::fromJson(reply.body).object();
+    QJsonObject envelope = root.value("json").toObject();
+    if (envelope.value("state").toInt() != 1) return reply;
+    QJsonValue data = envelope.value("data");
+    change(data);
+    envelope.insert("data", data);
+    root.insert("json", envelope);
+    reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+QJsonObject campusCounts(const QString& code) {
+    QJsonObject counts = userCenterDemoPeer().countsOf(code);
+    const CampusRecord& record = campusRecord();
+    counts["commentCount"] = int(record.commentsBy(code).size());
+    counts["favoriteCount"] = counts.value("favoriteCount").toInt() + int(record.favouritesOf(code).size());
+    return counts;
+}
+
+void recordMentions(const QString& from, const QString& postId, const QString& commentId, const QString& text,
+                    qint64 at) {
+    for (const QJsonValue& user : mentionsIn(text)) {
+        const QString to = user.toObject().value("codeUser").toString();
+        if (to.isEmpty() || to == from) continue;
+        campusRecord().addMention({to, from, postId, commentId, text, at});
+    }
+}
+
+QList<QPair<QString, qint64>> pageByStamp(QList<QPair<QString, qint64>> all, bool more, qint64 stamp,
+                                          int size) {
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QList<QPair<QString, qint64>> chosen;
+    if (!more && stamp != 0) {
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->second > stamp && chosen.size() < size) chosen.prepend(*it);
+    } else {
+        for (const auto& item : all)
+            if ((stamp == 0 || item.second < stamp) && chosen.size() < size) chosen.append(item);
+    }
+    return chosen;
+}
+
+void wrapHandler(HttpTestServer& server, const QByteArray& method, const QString& path,
+                 std::function<HttpTestServer::Reply(const HttpTestServer::Handler& before,
+                                                     const HttpTestServer::Request& request)>
+                     handler) {
+    DemoModule::whenAllInstalled([server = &server, method, path, handler = std::move(handler)] {
+        const HttpTestServer::Handler before = server->handlerFor(method, path);
+        server->handle(method, path, [before, handler](const HttpTestServer::Request& request) {
+            return handler(before, request);
+        });
+    });
+}
+
+}  // namespace peers::demo

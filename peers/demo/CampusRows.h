@@ -1,0 +1,62 @@
+#pragma once
+
+#include "demo/CampusRecord.h"
+#include "peers/HttpTestServer.h"
+#include "peers/PostDetailPeer.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+
+// How the demo modules read the campus record into their answers: the post details' ledger, a
+// list's post rows with what their pages say, a person's counts, the mentions of a text.
+namespace peers::demo {
+
+// The post details keep their favourites, votes and new comments in the campus record.
+PostDetailPeer::Ledger campusLedger();
+
+// A person's name as the lists give it (an account made on the spot too); the code for no one known.
+QString personName(const QString& code);
+
+// A comment of the record as a post's thread shows it.
+PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment);
+
+// A post row of a list given what the post's page says now for the caller: its comment count,
+// its vote (options, counts, percentages, how many voted) and whether it is the caller's
+// favourite. A row of no known post is left as it is.
+QJsonObject withPageFacts(QJsonObject row, const QString& caller);
+// Every post row of a reply's data (at any depth) given withPageFacts.
+HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller);
+
+// A post as a list row (a favourite, a mention): its page's facts and its author's, addresses
+// completed with base. Empty for an unknown or removed post.
+QJsonObject postRow(const QString& postId, const QString& caller, const QString& base);
+
+// The data of a community answer changed by change; an answer that is not a success is left.
+HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<void(QJsonValue&)>& change);
+
+// The lengths of a person's own lists under the home's keys ("attentionCount", "fanCount",
+// "postCount", "commentCount", "favoriteCount", "activityCount"), from the record and the user
+// centre.
+QJsonObject campusCounts(const QString& code);
+
+// Keeps the mentions of a post or comment text in the record: each person named once, never the
+// author.
+void recordMentions(const QString& from, const QString& postId, const QString& commentId, const QString& text,
+                    qint64 at);
+
+// A page of (id, time) pairs, newest first: "more" older than the stamp, otherwise newer than it
+// (the first page for stamp 0).
+QList<QPair<QString, qint64>> pageByStamp(QList<QPair<QString, qint64>> all, bool more, qint64 stamp,
+                                          int size);
+
+// Runs work once every module is installed, replacing the handler of method and path with one that
+// is given the handler there before (nullptr: none).
+void wrapHandler(HttpTestServer& server, const QByteArray& method, const QString& path,
+                 std::function<HttpTestServer::Reply(const HttpTestServer::Handler& before,
+                                                     const HttpTestServer::Request& request)>
+                     handler);
+
+}  // namespace peers::demo
