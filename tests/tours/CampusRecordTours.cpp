@@ -254,6 +254,10 @@ TEST_F(CampusRecordTour, AJoinedCircleIsInMyCirclesUntilItIsQuit) {
     ASSERT_FALSE(circleNames(mine->arrJoin()).contains(circle)) << describe();
     // The introduction's button joins or quits.
     const auto operate = [&](const QString& action, const QString& done) {
+        // The button at the foot of 我的圈子, as the tab opens.
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << describe();
         ASSERT_TRUE(waitForScreen("GXCircleFind3Controller")) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("请输入圈子关键字搜索"))) << describe();
@@ -281,7 +285,6 @@ TEST_F(CampusRecordTour, AJoinedCircleIsInMyCirclesUntilItIsQuit) {
         EXPECT_TRUE(driver().scrollTo(circle)) << describe();
     });
     if (HasFailure()) return;
-    driver().scrollToTop();
     operate(QStringLiteral("退出圈子"), QStringLiteral("退出圈子成功"));
     if (HasFatalFailure()) return;
     nowAndAfterARelaunch([&] {
