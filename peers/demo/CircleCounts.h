@@ -19,7 +19,8 @@ struct CircleRelation {
     int applications = 0;
 };
 CircleRelation circleRelation(const QString& circleId, const QString& code);
-// The circles a person is in (owner, vice-owner or member): the circle pages' four, then the tab's.
+// The circles a person is in (owner, vice-owner or member) or whose black list has them: the
+// circle pages' four, then the tab's.
 QStringList circlesOf(const QString& code);
 int circlePostCount(const QString& circleId);
 

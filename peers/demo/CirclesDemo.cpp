@@ -581,10 +581,13 @@ QStringList demo::circlesOf(const QString& code) {
     QStringList ids;
     for (const DemoCircle& c : kDemoCircles) ids << QString::fromUtf8(c.id);
     for (int i = 0; i < kTabCircles; ++i) ids << tabCircleId(i);
+    // A circle whose black list has them stays theirs to see, marked so ("isJoin" 3).
     QStringList in;
     for (const QString& id : ids) {
-        const int state = standingOf(*demoCircle(id), code).memberState;
-        if (state == 1 || state == 2 || state == 5) in << id;
+        const Standings standing = standingOf(*demoCircle(id), code);
+        if (standing.memberState == 1 || standing.memberState == 2 || standing.memberState == 5 ||
+            standing.isJoin == 3)
+            in << id;
     }
     return in;
 }
