@@ -128,9 +128,10 @@ private:
 
 // Every kind of row that names a person: each of its rows of a person with a page carries that
 // person's photo (under the key the client reads for the kind), sex and department as the page
-// shows them. Every kind failed before: no photo; the blacklist row also no sex and no department,
-// 小明's own row in 成员管理 was "圈主" with another member's sex and department, the comments had
-// no department, and an activity's comments named schoolmates "同学<n>".
+// shows them. Every kind but the feed's (there already) failed before: no photo; the blacklist row
+// also no sex and no department, 小明's own row in 成员管理 was "圈主" with another member's sex and
+// department, the comments had no department, and an activity's comments named schoolmates
+// "同学<n>".
 TEST(PersonRows, EveryRowOfAPersonCarriesTheHeadOfTheirPage) {
     if (!tourPeers()) {
         if (HasFailure()) return;  // the peers did not start: failed already
