@@ -72,6 +72,7 @@ struct UserCenterPeer::State {
     QMap<QString, QJsonObject> profiles;
     QMap<QString, QList<QJsonObject>> comments;  // author → comments
     const HttpTestServer* server = nullptr;      // the installed one: its files are the photos
+    std::optional<Graph> graph;
 
     // The posts of author, newest first.
     QList<Post> postsOf(const QString& author) const {
@@ -107,6 +108,7 @@ struct UserCenterPeer::State {
     }
 
     bool follows(const QString& from, const QString& to) const {
+        if (graph) return graph->follows(from, to);
         return std::any_of(edges.begin(), edges.end(),
                            [&](const Edge& e) { return e.from == from && e.to == to; });
     }
@@ -114,9 +116,20 @@ struct UserCenterPeer::State {
         if (follows(from, to)) return;
         const qint64 at = timestamp ? *timestamp : ++clock;
         clock = std::max(clock, at);
-        edges.append({from, to, at});
+        if (graph)
+            graph->follow(from, to, at);
+        else
+            edges.append({from, to, at});
+    }
+    void unfollow(const QString& from, const QString& to) {
+        if (graph) return graph->unfollow(from, to);
+        edges.removeIf([&](const Edge& e) { return e.from == from && e.to == to; });
+    }
+    QStringList blacklist(const QString& code) const {
+        return graph ? graph->blacklist(code) : blocked.value(code);
     }
     void setBlocked(const QString& from, const QString& to, bool on) {
+        if (graph) return graph->setBlocked(from, to, on);
         QStringList& list = blocked[from];
         list.removeAll(to);
         if (!on) return;
@@ -127,6 +140,10 @@ struct UserCenterPeer::State {
     // The edges of a list, newest first: fans of code (edges to it) or its follows (edges from it).
     QList<Edge> list(const QString& code, bool fans) const {
         QList<Edge> out;
+        if (graph) {
+            for (const FollowEdge& e : graph->list(code, fans)) out.append({e.from, e.to, e.timestamp});
+            return out;
+        }
         for (const Edge& e : edges)
             if ((fans ? e.to : e.from) == code) out.append(e);
         std::sort(out.begin(), out.end(),
@@ -179,6 +196,11 @@ QStringList UserCenterPeer::followsOf(const QString& code) const {
     return codes;
 }
 
+void UserCenterPeer::useGraph(Graph graph) {
+    std::lock_guard lock(_state->mutex);
+    _state->graph = std::move(graph);
+}
+
 void UserCenterPeer::setBlocked(const QString& from, const QString& to, bool blocked) {
     std::lock_guard lock(_state->mutex);
     _state->setBlocked(from, to, blocked);
@@ -186,7 +208,7 @@ void UserCenterPeer::setBlocked(const QString& from, const QString& to, bool blo
 
 QStringList UserCenterPeer::blacklistOf(const QString& code) const {
     std::lock_guard lock(_state->mutex);
-    return _state->blocked.value(code);
+    return _state->blacklist(code);
 }
 
 QJsonObject UserCenterPeer::countsOf(const QString& code) const {
@@ -375,7 +397,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         const QString other = request.field("codeUser");
         std::lock_guard lock(state->mutex);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-        state->edges.removeIf([&](const Edge& e) { return e.from == me && e.to == other; });
+        state->unfollow(me, other);
         return Reply::envelope(1, 1, QStringLiteral("已取消关注"));
     });
 
@@ -386,7 +408,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         if (state->blackListFault) return *state->blackListFault;
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         QJsonArray list;
-        for (const QString& code : state->blocked.value(me)) {
+        for (const QString& code : state->blacklist(me)) {
             const Person person = state->people.value(code);
             QJsonObject entry{{"codeUser", person.code},
                               {"nameUser", person.name},

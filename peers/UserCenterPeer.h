@@ -122,6 +122,25 @@ public:
     // activities and subjects) and "activityCount" (joined).
     QJsonObject countsOf(const QString& code) const;
 
+    // Where follows and black lists are kept when a larger record keeps them (the demo's campus):
+    // every list, count and change of this peer goes there instead of its own. Called with the
+    // peer's state locked: a graph never calls back into the peer.
+    struct FollowEdge {
+        QString from;
+        QString to;
+        qint64 timestamp = 0;
+    };
+    struct Graph {
+        std::function<bool(const QString& from, const QString& to)> follows;
+        std::function<void(const QString& from, const QString& to, qint64 timestamp)> follow;
+        std::function<void(const QString& from, const QString& to)> unfollow;
+        // Newest first: the fans of code, or whom code follows.
+        std::function<QList<FollowEdge>(const QString& code, bool fans)> list;
+        std::function<void(const QString& from, const QString& to, bool on)> setBlocked;
+        std::function<QStringList(const QString& code)> blacklist;
+    };
+    void useGraph(Graph graph);
+
     void install(HttpTestServer& server, Caller caller);
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped
     // connection); follow and unfollow are not affected.

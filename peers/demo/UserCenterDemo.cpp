@@ -22,6 +22,23 @@ UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
     UserCenterPeer& peer = userCenterPeopleDemoPeer();
+    // Who follows whom and the people's black lists are the campus record's: the follows lists, the
+    // counts, the pages and the people search (推荐关注) read and change them there.
+    peer.useGraph(
+        {[](const QString& from, const QString& to) { return demo::campusRecord().follows(from, to); },
+         [](const QString& from, const QString& to, qint64 at) { demo::campusRecord().follow(from, to, at); },
+         [](const QString& from, const QString& to) { demo::campusRecord().unfollow(from, to); },
+         [](const QString& code, bool fans) {
+             QList<UserCenterPeer::FollowEdge> edges;
+             const demo::CampusRecord& record = demo::campusRecord();
+             for (const demo::CampusRecord::Follow& f : fans ? record.fansOf(code) : record.followsOf(code))
+                 edges.append({f.from, f.to, f.timestamp});
+             return edges;
+         },
+         [](const QString& from, const QString& to, bool on) {
+             demo::campusRecord().setBlocked(from, to, on);
+         },
+         [](const QString& code) { return demo::campusRecord().blacklistOf(code); }});
     // The students' signatures are the campus record's (the profile editor changes them); every
     // screen starts from this one.
     for (const auto& account : demo::kStudents) {
@@ -39,13 +56,16 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     const QString student1 = demo::kStudents[0].userCode;
     const QString student2 = demo::kStudents[1].userCode;
     qint64 at = 1700000000000LL;
-    // Fans of student1: the first 26 schoolmates; follows: schoolmates 10 to 34 wrap to 25 people.
-    for (int i = 0; i < 26; ++i) peer.follow(schoolmateCode(i), student1, at += 60000);
-    for (int i = 0; i < 25; ++i)
-        peer.follow(student1, schoolmateCode((10 + i) % kKnownSchoolmates), at += 60000);
-    peer.follow(student2, student1, at += 60000);
-    peer.follow(student1, student2, at += 60000);
-    for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
+    // Fans of student1: the first 26 schoolmates; follows: schoolmates 10 to 34 wrap to 25 people
+    // (seeds of the record).
+    if (demo::campusRecord().seeding()) {
+        for (int i = 0; i < 26; ++i) peer.follow(schoolmateCode(i), student1, at += 60000);
+        for (int i = 0; i < 25; ++i)
+            peer.follow(student1, schoolmateCode((10 + i) % kKnownSchoolmates), at += 60000);
+        peer.follow(student2, student1, at += 60000);
+        peer.follow(student1, student2, at += 60000);
+        for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
+    }
     // Posts: 25 of student1's (two pages), 12 of each of the first three schoolmates.
     const char* const kTitles[] = {"图书馆占座攻略", "周末去紫金山", "二手自行车转让", "考研经验分享",
                                    "食堂新菜品测评"};
@@ -114,7 +134,8 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                            student1, "第" + QString::number(i + 1) + "条评论",
                            1700200000000LL + i * 60000LL});
     // Three people on student1's blacklist.
-    for (int i = 27; i < kKnownSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
+    for (int i = 27; i < kKnownSchoolmates && seeding; ++i)
+        peer.setBlocked(student1, schoolmateCode(i), true);
 
     // The demo session cookie names the caller.
     peer.install(peers.http, demo::callerCode);

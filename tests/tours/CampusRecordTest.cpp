@@ -346,8 +346,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     }
 }
 
-// The campus outlives a restart of the peers with a state file: a favourite, a signature and a
-// circle joined are there after the peers start again from the file.
+// The campus outlives a restart of the peers with a state file: a favourite, a signature, a
+// circle joined and a follow are there after the peers start again from the file.
 TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
     QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
@@ -382,7 +382,9 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
               std::pair{QStringLiteral("/sid/userCenterService/vid/saveUserInfo"),
                         QUrlQuery{{"introduction", "重启以后还在"}}},
               std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
-                        QUrlQuery{{"action", "join"}, {"idCircle", "34"}}}})
+                        QUrlQuery{{"action", "join"}, {"idCircle", "34"}}},
+              std::pair{QStringLiteral("/sid/userCenterService/vid/addAttention"),
+                        QUrlQuery{{"codeUser", "20004"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
     });
     run([&](peers::HttpTestServer& http) {
@@ -396,6 +398,12 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                   QStringLiteral("重启以后还在"));
         EXPECT_FALSE(
             rowWith(envelopeOf(manager, http, "POST", kMyCircles, kHong, {}).value("data"), "idCircle", "34")
+                .isEmpty());
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST",
+                               QStringLiteral("/sid/userCenterService/vid/getMyAttentionList"), kHong, {})
+                        .value("data"),
+                    "codeUser", "20004")
                 .isEmpty());
         // What the demo starts with is there too, once: 小明's favourites were not seeded again.
         EXPECT_EQ(
