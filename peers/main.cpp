@@ -57,10 +57,11 @@ int main(int argc, char** argv) {
         {"no-notices",
          "Leave out the launch notices (system notices, the upgrade offer, the daily-login tip)."});
     parser.addOption({"state-file",
-                      "Where the accounts made during a run (registrations, new campus accounts) are kept "
+                      "Where the accounts made during a run (registrations, new campus accounts) and the "
+                      "campus (favourites, comments, votes, circles, follows, signatures, mentions) are kept "
                       "for the next run; default: accounts.json in the peers' data folder of this home.",
                       "file"});
-    parser.addOption({"no-state", "Keep the accounts made during this run for this run only."});
+    parser.addOption({"no-state", "Keep the accounts made and the campus of this run for this run only."});
     parser.addOption({"request-log",
                       "Where every request and its answer are logged, one line each (time, server, method, "
                       "address, status, the answer's state or Thrift outcome); default: requests.log in "
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
                 ? parser.value("state-file")
                 : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/accounts.json";
         peers::demo::useStateFile(stateFile);
-        std::printf("accounts made in a run are kept in %s\n", qPrintable(stateFile));
+        std::printf("accounts made and the campus are kept in %s\n", qPrintable(stateFile));
     }
     const QString requestLog =
         parser.isSet("request-log")

@@ -442,7 +442,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const demo::CampusRecord& record = demo::campusRecord();
         QJsonArray rows;
         for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
-            const QString name = record.blacklistedName(id, code);
+            // A demo person is named as their record names them.
+            const QString name = demo::demoPerson(code) ? QString() : record.blacklistedName(id, code);
             rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name)));
         }
         return HttpTestServer::Reply::ok(QJsonObject{

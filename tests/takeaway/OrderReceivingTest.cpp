@@ -363,7 +363,14 @@ TEST_F(OrderReceivingTest, TheAddressFormOffersTheShopsSchoolsAndStoresSchoolCam
         << lastArguments("saveAddress", 0);
     EXPECT_TRUE(toasts().contains("新增地址成功"));
 
-    // The supermarket delivers to sixteen schools; the chooser offers the first fifteen.
+    // A shop delivering to one school more than a page (the supermarket's fifteen and one): the
+    // chooser offers the first fifteen.
+    peer.edit([](peers::BusinessData& d) {
+        Domain::TSchool extra = d.shopSchools[2004].back();
+        extra.schoolId += 1;
+        extra.name = "江城海事学院";
+        d.shopSchools[2004].push_back(extra);
+    });
     auto* many = new OrderAddAddressController();
     many->setIsAdd(true);
     many->setShopId(2004);
