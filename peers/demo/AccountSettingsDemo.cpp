@@ -1,10 +1,12 @@
 // The demo students' account and notice settings, per student by the session cookie.
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace peers {
@@ -29,6 +31,44 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
     peers.http.reply("*", "/sid/userCenterService/vid/schDepartmentList",
                      HttpTestServer::Reply::ok(QJsonObject{{"departmentList", departments}}));
     peer.install(peers.http, demo::callerCode);
+    // A student's bound platforms are the campus record's (kept with the accounts): a bind or an
+    // unbind the settings take is written there, and the settings show what it holds.
+    DemoModule::whenAllInstalled([server = &peers.http] {
+        for (const bool on : {true, false}) {
+            const QString path =
+                QString::fromLatin1(on ? AccountSettingsPeer::kAddBound : AccountSettingsPeer::kRemoveBound);
+            const HttpTestServer::Handler before = server->handlerFor("POST", path);
+            if (!before) continue;
+            server->handle("POST", path, [before, on](const HttpTestServer::Request& request) {
+                const HttpTestServer::Reply reply = before(request);
+                const QString me = demo::callerCode(request);
+                const QString platform = demo::boundPlatformName(request.field("source"));
+                if (reply.status == 200 && reply.body.contains("\"state\":1") && !me.isEmpty() &&
+                    !platform.isEmpty())
+                    demo::campusRecord().setBound(me, platform, on);
+                return reply;
+            });
+        }
+        const QString info = QString::fromLatin1(AccountSettingsPeer::kAccountInfo);
+        const HttpTestServer::Handler before = server->handlerFor("*", info);
+        if (!before) return;
+        server->handle("*", info, [before](const HttpTestServer::Request& request) {
+            HttpTestServer::Reply reply = before(request);
+            const QString me = demo::callerCode(request);
+            QJsonObject root = QJsonDocument::fromJson(reply.body).object();
+            QJsonObject envelope = root.value("json").toObject();
+            QJsonObject data = envelope.value("data").toObject();
+            if (me.isEmpty() || data.isEmpty()) return reply;
+            const QStringList bound = demo::campusRecord().boundOf(me);
+            data["sinaBound"] = bound.contains(QStringLiteral("sina")) ? 1 : 0;
+            data["renrenBound"] = bound.contains(QStringLiteral("renren")) ? 1 : 0;
+            data["qqBound"] = bound.contains(QStringLiteral("qq")) ? 1 : 0;
+            envelope["data"] = data;
+            root["json"] = envelope;
+            reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+            return reply;
+        });
+    });
     // The accounts made in earlier runs, and the password store, once every module is in.
     ProsodyServer* chat = &peers.chat;
     DemoModule::whenAllInstalled([chat] { demo::installCreatedAccounts(*chat); });

@@ -104,6 +104,15 @@ void forgetChatServer(const ProsodyServer& chat);
 // created account; empty for anyone else.
 QString callerCode(const HttpTestServer::Request& request);
 
+// A bound platform as the campus record names it, by the source code the client binds it with
+// ("01" sina, "03" renren, "07" qq); empty for any other.
+inline QString boundPlatformName(const QString& source) {
+    if (source == QLatin1String("01")) return QStringLiteral("sina");
+    if (source == QLatin1String("03")) return QStringLiteral("renren");
+    if (source == QLatin1String("07")) return QStringLiteral("qq");
+    return {};
+}
+
 // The campus platform's sessions (the identity service's "ZUL-ST" tokens) and whose they are, so
 // the platform's other services answer the caller of a call. An empty user code is a guest's or
 // no session at all. Any thread.

@@ -1,8 +1,8 @@
 // The shell's small services: the version check, the system notices since a timestamp, reports,
 // the poster hit count of web pages and the campus-account binding state.
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
-#include "peers/AccountSettingsPeer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -112,19 +112,20 @@ const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peer
     });
     peers.http.handle("POST", "/sid/accuseService/vid/postAccuse", accuse);
     peers.http.reply("POST", "/sid/bestService/vid/posterToURL", HttpTestServer::Reply::ok());
-    // The caller's bound platforms, as their account settings keep them (the share switches turn
-    // on the bound ones); the campus account binds the student's own code.
+    // The caller's bound platforms, as the campus record keeps them and their account settings show
+    // them (the share switches turn on the bound ones); the campus account binds the student's own
+    // code.
     peers.http.handle("*", "/sid/postService/vid/boundList", [](const HttpTestServer::Request& request) {
         const QString me = demo::callerCode(request);
         if (me.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
-        const AccountSettingsPeer& settings = demo::accountSettingsPeer();
+        const QStringList bound = demo::campusRecord().boundOf(me);
         QJsonObject data{{"dova", 1}, {"dovaInfo", QJsonObject{{"idsNo", me}}}};
         const char* const platforms[][3] = {
             {"sina", "lastSina", "01"}, {"tencent", "lastTencent", "07"}, {"renren", "lastRenren", "03"}};
         for (const auto& [key, last, source] : platforms) {
-            const int bound = settings.bound(me, QString::fromLatin1(source)) ? 1 : 0;
-            data.insert(QLatin1String(key), bound);
-            data.insert(QLatin1String(last), bound);
+            const int on = bound.contains(demo::boundPlatformName(QString::fromLatin1(source))) ? 1 : 0;
+            data.insert(QLatin1String(key), on);
+            data.insert(QLatin1String(last), on);
         }
         return HttpTestServer::Reply::ok(data);
     });
