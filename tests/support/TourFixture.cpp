@@ -57,8 +57,17 @@ namespace {
 const QStringList kFailureWords{QStringLiteral("网络异常"), QStringLiteral("失败"), QStringLiteral("不存在"),
                                 QStringLiteral("错误"), QStringLiteral("请先登录")};
 
+// The ports the peers listen on (0: free ones).
+struct PeerPorts {
+    quint16 http = 0;
+    quint16 thrift = 0;
+    quint16 chat = 0;
+};
+
 struct RunningPeers {
-    QTemporaryDir data{testing_support::temporaryHome() + "/tour-peers-XXXXXX"};
+    // The peers' folder: their state file, the chat server's folder (its accounts and certificates)
+    // and the request log. It outlives a restart of the peers, as the run command's data folder does.
+    std::shared_ptr<QTemporaryDir> data;
     peers::HttpTestServer http;
     peers::ThriftTestServer thrift;
     std::unique_ptr<peers::ProsodyServer> chat;
@@ -71,10 +80,12 @@ RunningPeers*& runningPeers() {
     return peers;
 }
 
-// Stops the peers while the event loop can still run the relay users' logout.
+// Stops the peers while the event loop can still run the relay users' logout. Their folder goes
+// with them unless a restart keeps it.
 void stopTourPeers() {
     RunningPeers* peers = runningPeers();
     if (!peers) return;
+    const bool lastUser = peers->data.use_count() == 1;
     // The demo's relay users leave with the loop's end, as in the peers executable.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
@@ -84,6 +95,7 @@ void stopTourPeers() {
     peers::demo::forgetChatServer(*peers->chat);
     delete peers;
     runningPeers() = nullptr;
+    if (lastUser) peers::demo::useStateFile({});
 }
 
 class TourPeersEnvironment final : public ::testing::Environment {
@@ -103,7 +115,7 @@ std::unique_ptr<GXBuildManager> tourConfiguration(RunningPeers& peers) {
     text.replace("http://127.0.0.1:18090", peers.thrift.baseUrl().toUtf8());
     text.replace("\"15222\"", "\"" + QByteArray::number(peers.chat->clientPort()) + "\"");
     text.replace("\"campus-peers-chat-ca.crt\"", "\"" + peers.chat->caCertificatePath().toUtf8() + "\"");
-    const QString path = peers.data.path() + "/configurations.json";
+    const QString path = peers.data->path() + "/configurations.json";
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly) || target.write(text) != text.size()) return nullptr;
     target.close();
@@ -126,9 +138,9 @@ QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method
     return body;
 }
 
-TourPeers* tourPeers() {
-    if (RunningPeers* running = runningPeers()) return running->handles.get();
-    if (!peers::ProsodyServer::available()) return nullptr;
+namespace {
+
+TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) {
     // The demo publishes its chat CA in the temporary folder: one of this process's own, so tours
     // running side by side keep theirs.
     const QString tmp = testing_support::temporaryHome() + "/tmp";
@@ -136,19 +148,25 @@ TourPeers* tourPeers() {
     qputenv("TMPDIR", tmp.toUtf8());
 
     auto* peers = new RunningPeers;
+    peers->data = std::move(data);
+    const QString folder = peers->data->path();
     // The request log the end-of-tour checks read, as the run command's peers keep one.
-    peers->http.setRequestLog(peers->data.path() + "/requests.log", QStringLiteral("http"));
-    peers->thrift.setRequestLog(peers->data.path() + "/requests.log");
+    peers->http.setRequestLog(folder + "/requests.log", QStringLiteral("http"));
+    peers->thrift.setRequestLog(folder + "/requests.log");
     peers::ProsodyServer::Options options;
     options.tls = true;
+    options.clientPort = ports.chat;
+    options.folder = folder + "/chat";
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
+    // What the students do is kept there, as the run command keeps it.
+    peers::demo::useStateFile(folder + "/state.json");
     peers->demo = std::make_unique<peers::DemoPeers>(
-        peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), true});
+        peers::DemoPeers{peers->http, peers->thrift, *peers->chat, folder, true});
     peers::DemoModule::installAll(*peers->demo);
     QString failed;
-    if (!peers->http.start()) {
+    if (!peers->http.start(ports.http)) {
         failed = QStringLiteral("the HTTP peer did not start");
-    } else if (!peers->thrift.start()) {
+    } else if (!peers->thrift.start(ports.thrift)) {
         failed = QStringLiteral("the Thrift peer did not start");
     } else if (!peers->chat->start()) {
         failed = QStringLiteral("the chat server did not start: ") + peers->chat->errorString();
@@ -158,14 +176,35 @@ TourPeers* tourPeers() {
         ADD_FAILURE() << "the demo peers did not start: " << failed.toStdString();
         peers::demo::forgetChatServer(*peers->chat);
         delete peers;
+        peers::demo::useStateFile({});
         return nullptr;
     }
     peers::DemoModule::serversStarted();
     peers::DemoModule::chatStarted();
     peers->handles = std::make_unique<TourPeers>(
-        TourPeers{peers->http, peers->thrift, *peers->chat, peers->data.path() + "/requests.log"});
+        TourPeers{peers->http, peers->thrift, *peers->chat, folder + "/requests.log"});
     runningPeers() = peers;
     return peers->handles.get();
+}
+
+}  // namespace
+
+TourPeers* tourPeers() {
+    if (RunningPeers* running = runningPeers()) return running->handles.get();
+    if (!peers::ProsodyServer::available()) return nullptr;
+    return startTourPeers(
+        std::make_shared<QTemporaryDir>(testing_support::temporaryHome() + "/tour-peers-XXXXXX"), {});
+}
+
+TourPeers* restartTourPeers() {
+    RunningPeers* running = runningPeers();
+    if (!running) return tourPeers();
+    const std::shared_ptr<QTemporaryDir> data = running->data;
+    const PeerPorts ports{running->http.port(), running->thrift.port(), running->chat->clientPort()};
+    stopTourPeers();
+    // A new process knows only what the state file kept.
+    peers::demo::forgetCreatedAccounts();
+    return startTourPeers(data, ports);
 }
 
 TourTest::TourTest() = default;
@@ -295,6 +334,17 @@ void TourTest::relaunchAs(const QString& student) {
     shutDown();
     ASSERT_TRUE(peers::demo::storeLoginForApplication(student.toUtf8()))
         << "no demo student " << student.toStdString();
+    launch();
+}
+
+void TourTest::relaunchWithPeers(const QString& student) {
+    shutDown();
+    // The request log stays (its offset with it); the exchanges start anew with the new peers.
+    ASSERT_TRUE(restartTourPeers()) << "the demo peers did not start again";
+    _firstExchange = 0;
+    if (!student.isEmpty())
+        ASSERT_TRUE(peers::demo::storeLoginForApplication(student.toUtf8()))
+            << "no demo student " << student.toStdString();
     launch();
 }
 

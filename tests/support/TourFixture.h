@@ -47,6 +47,9 @@ struct TourPeers {
     QString requestLog;  // the peers' request log (HTTP and Thrift, one line per answer)
 };
 TourPeers* tourPeers();
+// Stops the tour peers as their process stops and starts them again on the same ports and folder:
+// they know what their state file kept. nullptr (with a test failure) when they do not start.
+TourPeers* restartTourPeers();
 // The body of the tour peers' answer to a request (a form for POST), asked with a demo student's
 // session; waits for it within the spin's deadline.
 QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
@@ -73,6 +76,10 @@ protected:
     // Stops the application and starts it again in the same home logged in as another demo
     // student, as their phone would: what one student did shows to the other.
     void relaunchAs(const QString& student);
+    // Stops the application and the demo peers, starts the peers again (restartTourPeers()) and
+    // then the application in the same home, logged in as this demo student (empty: the stored
+    // login stays): what the students did must have outlived both.
+    void relaunchWithPeers(const QString& student = {});
 
     // The requests of this tour, as the peers' request log has them, that were answered with 4xx
     // or 5xx, not routed, dropped, answered with a Thrift exception or a refusal of a service of

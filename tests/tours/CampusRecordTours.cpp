@@ -1,0 +1,558 @@
+// One campus behind every screen: what a student does on one screen shows on every list that tells
+// it, to them and to the other student, and still does after the application and the peers were
+// started again (the peers keep it in their state file). A favourite is in 我的收藏 and its count, a
+// comment in 我的评论 and its count, a joined circle in 我的圈子 until it is quit, a new signature on
+// 我的家, the follows of a new student in 我的关注, a vote on every row of its post, a mention in the
+// mentioned student's 与我相关, a goods comment under its author's name.
+#include "AccountRoads.h"
+#include "support/TourFixture.h"
+
+#include "circles/GXCircleMineView.h"
+#include "commerce/GoodsComment.h"
+#include "demo/DemoPeople.h"
+#include "emoji/GXEmojiLabel.h"
+#include "feeditems/GXDCellPost.h"
+#include "feeditems/GXVoteItemView.h"
+#include "kit/GXCachedImageView.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXSearchBar.h"
+#include "people/GXFollowView.h"
+#include "people/GXRecommendController.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/TextView.h"
+#include "postdetail/DynamicDetailController.h"
+#include "postdetail/DynamicDetailView.h"
+#include "posts/PostController.h"
+#include "takeaway/goods/GoodsCommentCell.h"
+#include "takeaway/order/GoodsCommentController.h"
+#include "takeaway/order/ZuzOraCommentStarView.h"
+#include "usercenter/GXSignatureController.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
+
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using namespace account_roads;
+using testing_support::TourTest;
+
+namespace {
+
+using Tile = SocialInfoButton* (CellUserHome::*)() const;
+
+const char* const kAgain = "after a relaunch of the application and of the peers";
+
+// Whether two pictures of a head show the same person: the colour of their upper part (the demo's
+// photos are flat colours with a lighter band across the middle).
+bool sameHead(const QImage& shown, const QImage& photo) {
+    if (shown.isNull() || photo.isNull()) return false;
+    return shown.pixelColor(shown.width() / 2, shown.height() / 5) ==
+           photo.pixelColor(photo.width() / 2, photo.height() / 5);
+}
+
+}  // namespace
+
+class CampusRecordTour : public TourTest {
+protected:
+    std::string describe() { return driver().describe().toStdString(); }
+    bool waitForScreen(const char* name, int ms = 8000) {
+        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); }, ms);
+    }
+    // A button on show by its exact title (a toolbar's, a sheet's), the last one drawn.
+    pf::View* button(const QString& title) {
+        pf::View* found = nullptr;
+        for (pf::View* view : driver().findAll("pf::Button"))
+            if (testing_support::TourDriver::textOf(view) == title) found = view;
+        return found;
+    }
+    // A dialog's button, pressed as a finger does.
+    bool pressAlert(const QString& title) {
+        if (!driver().waitFor([&] { return alertButton(driver(), title) != nullptr; })) return false;
+        alertButton(driver(), title)->click();
+        driver().settle();
+        return true;
+    }
+    bool toasted(const QString& text) {
+        return driver().waitFor([&] { return driver().toasts().contains(text); });
+    }
+
+    // The check now, then once more after the application and the peers were started again.
+    void nowAndAfterARelaunch(const std::function<void()>& check, const QString& student = {}) {
+        {
+            SCOPED_TRACE("at once");
+            check();
+        }
+        if (HasFatalFailure()) return;
+        relaunchWithPeers(student);
+        if (HasFatalFailure()) return;
+        SCOPED_TRACE(kAgain);
+        check();
+    }
+
+    // 我的家 from the tabs, its header filled (the counts of this visit).
+    CellUserHome* openHome() {
+        while (driver().back()) driver().settle();
+        // The tabs may still be coming in (after a login) under the day's points tip.
+        driver().waitFor([&] { return driver().find(QStringLiteral("我")) != nullptr; }, 15000);
+        if (!driver().tap(QStringLiteral("我")) || !waitForScreen("GXUserCenterRootViewController"))
+            return nullptr;
+        ignoreProfileAlert(driver(), 600);
+        CellUserHome* home = nullptr;
+        driver().waitFor([&] {
+            home = driver().find<CellUserHome>();
+            return home && !home->btnFollow()->labNumber()->text().isEmpty();
+        });
+        driver().settle(1500);
+        return driver().find<CellUserHome>();
+    }
+    // The number a tile of 我的家 shows (-1: no home).
+    int homeCount(Tile tile) {
+        CellUserHome* home = openHome();
+        if (!home) return -1;
+        return (home->*tile)()->labNumber()->text().toInt();
+    }
+    // The list a tile of 我的家 opens.
+    void openTile(Tile tile, const char* screen) {
+        CellUserHome* home = openHome();
+        ASSERT_TRUE(home) << describe();
+        driver().tap((home->*tile)()->button());
+        ASSERT_TRUE(waitForScreen(screen)) << describe();
+        driver().settle(1500);
+    }
+
+    // The circle tab's list of recent posts (刚刚发生), loaded.
+    void openRecentPosts() {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleRoot2Controller")) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("刚刚发生"))) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("GXDCellPost").isEmpty(); }))
+            << describe();
+    }
+    // The first post row on show.
+    GXDCellPost* firstPostRow() {
+        const QList<pf::View*> rows = driver().findAll("GXDCellPost");
+        return rows.isEmpty() ? nullptr : qobject_cast<GXDCellPost*>(rows.first());
+    }
+    // The post of a row on show, opened from its title; its page loaded.
+    DynamicDetailController* openPost(const QString& title) {
+        if (!driver().scrollTo(title, true) || !driver().tap(title, true)) return nullptr;
+        if (!waitForScreen("DynamicDetailController")) return nullptr;
+        auto* page = qobject_cast<DynamicDetailController*>(driver().screen());
+        driver().waitFor([&] { return driver().find(title, true) != nullptr; });
+        driver().settle(1000);
+        return page;
+    }
+
+    // 我的圈子 of the circle tab, loaded.
+    GXCircleMineView* openMyCircles() {
+        while (driver().back()) driver().settle();
+        if (!driver().tap(QStringLiteral("身边事")) || !driver().tap(QStringLiteral("我的圈子")))
+            return nullptr;
+        GXCircleMineView* mine = nullptr;
+        driver().waitFor([&] {
+            mine = driver().find<GXCircleMineView>();
+            return mine && !(mine->arrManager().isEmpty() && mine->arrJoin().isEmpty());
+        });
+        driver().settle(1000);
+        return driver().find<GXCircleMineView>();
+    }
+    static QStringList circleNames(const GXCircleList& circles) {
+        QStringList names;
+        for (const GXCirclePtr& circle : circles) names << circle->mdlName;
+        return names;
+    }
+
+    // The circle tab's composer (发帖 or 发投票), its circle chosen.
+    PostController* compose(const QString& kind, const QString& circle) {
+        while (driver().back()) driver().settle();
+        if (!driver().tap(QStringLiteral("身边事")) || !waitForScreen("GXCircleRoot2Controller"))
+            return nullptr;
+        auto* bar = driver().find<GXNavigationBar>();
+        if (!bar || !bar->righView()) return nullptr;
+        driver().tap(bar->righView());
+        if (!driver().tap(kind) || !waitForScreen("PostController")) return nullptr;
+        auto* composer = qobject_cast<PostController*>(driver().screen());
+        driver().tap(composer->btnCircle());
+        if (!waitForScreen("GXCircleListController") || !driver().tap(circle) ||
+            !waitForScreen("PostController"))
+            return nullptr;
+        return composer;
+    }
+};
+
+// A post of 刚刚发生 favourited on its page: 我的收藏 lists it and the home's 收藏 counts it.
+TEST_F(CampusRecordTour, AFavouriteIsInMyFavouritesAndTheirCount) {
+    const int before = homeCount(&CellUserHome::btnFavorite);
+    ASSERT_GE(before, 0) << describe();
+    openRecentPosts();
+    if (HasFatalFailure()) return;
+    GXDCellPost* row = firstPostRow();
+    ASSERT_TRUE(row) << describe();
+    const QString title = row->labTitle()->text();
+    ASSERT_FALSE(title.isEmpty()) << describe();
+    ASSERT_TRUE(openPost(title)) << describe();
+    pf::View* more = button(QStringLiteral("更多"));
+    ASSERT_TRUE(more) << describe();
+    driver().tap(more);
+    ASSERT_TRUE(driver().tap(QStringLiteral("收藏"))) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("收藏成功"))) << driver().toasts().join(' ').toStdString();
+
+    nowAndAfterARelaunch([&] {
+        EXPECT_EQ(homeCount(&CellUserHome::btnFavorite), before + 1) << describe();
+        openTile(&CellUserHome::btnFavorite, "GXMyCollectController");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(driver().scrollTo(title, true)) << title.toStdString() << "\n" << describe();
+    });
+}
+
+// A comment written under a post of 刚刚发生: 我的评论 lists it and the home's 评论 counts it.
+TEST_F(CampusRecordTour, ACommentIsInMyCommentsAndTheirCount) {
+    const int before = homeCount(&CellUserHome::btnComment);
+    ASSERT_GE(before, 0) << describe();
+    openRecentPosts();
+    if (HasFatalFailure()) return;
+    GXDCellPost* row = firstPostRow();
+    ASSERT_TRUE(row) << describe();
+    ASSERT_TRUE(openPost(row->labTitle()->text())) << describe();
+    pf::View* comment = button(QStringLiteral("评论"));
+    ASSERT_TRUE(comment) << describe();
+    driver().tap(comment);
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+    const QString words = QStringLiteral("这条评论要记在我的评论里");
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+    ASSERT_TRUE(driver().type(words));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
+    ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+
+    nowAndAfterARelaunch([&] {
+        EXPECT_EQ(homeCount(&CellUserHome::btnComment), before + 1) << describe();
+        openTile(&CellUserHome::btnComment, "GXMyCmtController");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(driver().scrollTo(words, true)) << describe();
+    });
+}
+
+// An open circle found by a search and joined from its introduction is under 我加入的 of 我的圈子;
+// quit again, it is gone from there.
+TEST_F(CampusRecordTour, AJoinedCircleIsInMyCirclesUntilItIsQuit) {
+    const QString circle = QStringLiteral("美食社8");
+    GXCircleMineView* mine = openMyCircles();
+    ASSERT_TRUE(mine) << describe();
+    ASSERT_FALSE(circleNames(mine->arrJoin()).contains(circle)) << describe();
+    // The introduction's button joins or quits.
+    const auto operate = [&](const QString& action, const QString& done) {
+        // The button at the foot of 我的圈子, as the tab opens.
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleFind3Controller")) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("请输入圈子关键字搜索"))) << describe();
+        ASSERT_TRUE(driver().type(QStringLiteral("美食")));
+        auto* bar = driver().find<GXSearchBar>();
+        ASSERT_TRUE(bar) << describe();
+        driver().tap(bar->btnSearch());
+        ASSERT_TRUE(waitForScreen("GXCircleFindResultController")) << describe();
+        ASSERT_TRUE(driver().scrollTo(circle)) << describe();
+        ASSERT_TRUE(driver().tap(circle));
+        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        ASSERT_TRUE(driver().tap(circle + QStringLiteral("的同学们在这里交流。"))) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleIntroController")) << describe();
+        ASSERT_TRUE(driver().tap(action)) << describe();
+        if (action.startsWith(QStringLiteral("退出")))
+            ASSERT_TRUE(pressAlert(QStringLiteral("确定"))) << describe();
+        ASSERT_TRUE(toasted(done)) << driver().toasts().join(' ').toStdString();
+    };
+    operate(QStringLiteral("加入圈子"), QStringLiteral("加入圈子成功"));
+    if (HasFatalFailure()) return;
+    nowAndAfterARelaunch([&] {
+        mine = openMyCircles();
+        ASSERT_TRUE(mine) << describe();
+        EXPECT_TRUE(circleNames(mine->arrJoin()).contains(circle)) << describe();
+        EXPECT_TRUE(driver().scrollTo(circle)) << describe();
+    });
+    if (HasFailure()) return;
+    operate(QStringLiteral("退出圈子"), QStringLiteral("退出圈子成功"));
+    if (HasFatalFailure()) return;
+    nowAndAfterARelaunch([&] {
+        mine = openMyCircles();
+        ASSERT_TRUE(mine) << describe();
+        EXPECT_FALSE(circleNames(mine->arrJoin()).contains(circle)) << describe();
+        EXPECT_FALSE(driver().scrollTo(circle)) << describe();
+    });
+}
+
+class SecondStudentRecordTour : public CampusRecordTour {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+};
+
+// 小红 is a member of 棋艺社 and a visitor of 摄影协会: her 我的圈子 lists 棋艺社 under 我加入的 and
+// neither under 我管理的.
+TEST_F(SecondStudentRecordTour, MyCirclesListOnlyWhatTheStudentManagesAsManaged) {
+    GXCircleMineView* mine = openMyCircles();
+    ASSERT_TRUE(mine) << describe();
+    const QStringList managed = circleNames(mine->arrManager());
+    EXPECT_FALSE(managed.contains(QStringLiteral("棋艺社"))) << managed.join(' ').toStdString();
+    EXPECT_FALSE(managed.contains(QStringLiteral("摄影协会"))) << managed.join(' ').toStdString();
+    EXPECT_TRUE(circleNames(mine->arrJoin()).contains(QStringLiteral("棋艺社"))) << describe();
+    EXPECT_FALSE(circleNames(mine->arrJoin()).contains(QStringLiteral("摄影协会"))) << describe();
+    // The drawn rows: 棋艺社 below the title of the joined circles.
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("棋艺社"))) << describe();
+    const QStringList texts = driver().texts();
+    const qsizetype row = texts.indexOf(QStringLiteral("棋艺社"));
+    const qsizetype managedTitle = texts.indexOf(QStringLiteral("我管理的"));
+    const qsizetype joinedTitle = texts.indexOf(QStringLiteral("我加入的"));
+    EXPECT_TRUE(managedTitle < 0 || managedTitle > row || (joinedTitle >= 0 && joinedTitle < row))
+        << texts.join(" | ").toStdString();
+}
+
+// A signature saved on 资料编辑 is the one 我的家 shows.
+TEST_F(CampusRecordTour, ANewSignatureIsOnMyHome) {
+    const QString signature = QStringLiteral("周末在图书馆三楼自习");
+    CellUserHome* home = openHome();
+    ASSERT_TRUE(home) << describe();
+    ASSERT_NE(home->labSignature()->text(), signature);
+    driver().tap(home->btnSetting());
+    ASSERT_TRUE(waitForScreen("GXUserCenterEditViewController")) << describe();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("签名"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("签名"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXSignatureController")) << describe();
+    auto* editor = qobject_cast<GXSignatureController*>(driver().screen());
+    ASSERT_TRUE(editor && editor->tvSignature());
+    driver().tap(editor->tvSignature());
+    ASSERT_TRUE(driver().type(signature));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView()) << describe();
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("GXUserCenterEditViewController")) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("修改成功"))) << driver().toasts().join(' ').toStdString();
+
+    nowAndAfterARelaunch([&] {
+        home = openHome();
+        ASSERT_TRUE(home) << describe();
+        EXPECT_EQ(home->labSignature()->text(), signature) << describe();
+        EXPECT_TRUE(driver().find(signature)) << describe();
+    });
+}
+
+// A new student's follows ticked on 推荐关注 (one card unticked) are 我的关注 and its count.
+class NewStudentRecordTour : public CampusRecordTour {
+protected:
+    QString student() const override { return {}; }
+};
+
+TEST_F(NewStudentRecordTour, TheFollowsTickedOnTheRecommendedAreMyFollows) {
+    ASSERT_TRUE(waitForScreen("loginViewController")) << describe();
+    dismissLateNotices(driver());
+    campusLogIn(driver(), QStringLiteral("20260003"), QStringLiteral("demo123"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForScreen("GXImproveController")) << describe();
+    fillFields(driver(), {QStringLiteral("xiaogang@school.edu"), QStringLiteral("gang2026")});
+    if (HasFatalFailure()) return;
+    pf::View* enter = account_roads::button(driver(), QStringLiteral("进入校园"));
+    ASSERT_TRUE(enter) << describe();
+    driver().tap(enter);
+    ASSERT_TRUE(waitForScreen("GXRecommendController")) << describe();
+    auto* recommended = qobject_cast<GXRecommendController*>(driver().screen());
+    ASSERT_TRUE(driver().waitFor([&] { return recommended->arrFollowView().size() >= 2; })) << describe();
+    // The last card unticked; the others followed.
+    QStringList followed;
+    QString left;
+    for (const QPointer<GXFollowView>& card : recommended->arrFollowView()) {
+        ASSERT_TRUE(card);
+        followed << card->labName()->text();
+    }
+    left = followed.takeLast();
+    GXFollowView* last = recommended->arrFollowView().last();
+    ASSERT_TRUE(driver().scrollTo(left)) << describe();
+    driver().tap(last->btnFollow());
+    enter = account_roads::button(driver(), QStringLiteral("进入校园"));
+    ASSERT_TRUE(enter) << describe();
+    driver().tap(enter);
+    ASSERT_TRUE(driver().waitFor([&] { return onTheTabs(driver()); }, 15000)) << describe();
+
+    nowAndAfterARelaunch([&] {
+        EXPECT_EQ(homeCount(&CellUserHome::btnFollow), followed.size()) << describe();
+        openTile(&CellUserHome::btnFollow, "GXUserCenterPersonsViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(driver().find(QStringLiteral("您还没有关注任何人"), true)) << describe();
+        for (const QString& name : followed) EXPECT_TRUE(driver().scrollTo(name)) << name.toStdString();
+        driver().scrollToTop();
+        EXPECT_FALSE(driver().scrollTo(left)) << left.toStdString();
+    });
+}
+
+// A vote post of the student's, voted on its page: its rows in 刚刚发生, on its circle's page and
+// under 我的帖子 show each option's share and count as the page does.
+TEST_F(CampusRecordTour, AVoteShowsOnEveryRowOfItsPostAsOnItsPage) {
+    const QString title = QStringLiteral("周六早上谁去跑步");
+    const QString circle = QStringLiteral("篮球社0");
+    const QStringList options{QStringLiteral("东操场"), QStringLiteral("西操场")};
+    PostController* composer = compose(QStringLiteral("发投票"), circle);
+    ASSERT_TRUE(composer) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("标题(选填)"))) << describe();
+    ASSERT_TRUE(driver().type(title));
+    driver().tap(composer->tvContent());
+    ASSERT_TRUE(driver().type(QStringLiteral("七点集合，选个操场")));
+    ASSERT_TRUE(driver().tap(QStringLiteral("编辑投票选项"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXVoteEditController")) << describe();
+    for (const QString& option : options) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("选项描述不超过15个字"))) << describe();
+        ASSERT_TRUE(driver().type(option));
+    }
+    auto* done = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(done && done->righView());
+    driver().tap(done->righView());
+    ASSERT_TRUE(waitForScreen("PostController")) << describe();
+    driver().tap(composer->btnCommit());
+    ASSERT_TRUE(toasted(QStringLiteral("发布成功"))) << driver().toasts().join(' ').toStdString();
+
+    // Voted for the first option on its page, opened from 刚刚发生.
+    openRecentPosts();
+    if (HasFatalFailure()) return;
+    driver().swipe(QPointF(160, 140), QPointF(160, 420));
+    driver().settle(1500);
+    auto* page = openPost(title);
+    ASSERT_TRUE(page && page->body()) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return page->body()->voteViews().size() == options.size(); }))
+        << describe();
+    driver().tap(page->body()->voteViews().first()->btnVote());
+    driver().tap(page->body()->voteButton());
+    ASSERT_TRUE(toasted(QStringLiteral("投票成功"))) << driver().toasts().join(' ').toStdString();
+    // The page's shares and counts, by option.
+    // The options a post shows (a row keeps spare option views hidden).
+    const auto shown = [](const QList<GXVoteItemView*>& views) {
+        QList<GXVoteItemView*> options;
+        for (GXVoteItemView* view : views)
+            if (!view->isHidden() && !view->labDesc()->text().isEmpty()) options << view;
+        return options;
+    };
+    const auto shares = [&](const QList<GXVoteItemView*>& views) {
+        QStringList texts;
+        for (GXVoteItemView* view : shown(views))
+            texts << view->labDesc()->text() + " " + view->labStatistic()->text();
+        return texts;
+    };
+    QStringList onPage;
+    ASSERT_TRUE(driver().waitFor([&] {
+        onPage = shares(page->body()->voteViews());
+        return onPage.size() == options.size() && onPage.first().endsWith(QStringLiteral("(1)"));
+    })) << onPage.join(" | ").toStdString();
+
+    // The post's row in the list on show, its options drawn.
+    const auto rowShares = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(driver().scrollTo(title)) << describe();
+        GXDCellPost* row = nullptr;
+        for (pf::View* view : driver().findAll("GXDCellPost"))
+            if (auto* cell = qobject_cast<GXDCellPost*>(view); cell && cell->labTitle()->text() == title)
+                row = cell;
+        ASSERT_TRUE(row) << describe();
+        ASSERT_TRUE(driver().scrollTo(options.last(), true)) << describe();
+        EXPECT_EQ(shares(row->optionViews()), onPage);
+        for (GXVoteItemView* option : shown(row->optionViews()))
+            EXPECT_TRUE(driver().isVisible(option->labStatistic()))
+                << option->labDesc()->text().toStdString();
+    };
+    nowAndAfterARelaunch([&] {
+        openRecentPosts();
+        ASSERT_FALSE(HasFatalFailure());
+        driver().swipe(QPointF(160, 140), QPointF(160, 420));
+        driver().settle(1500);
+        rowShares("刚刚发生");
+        GXCircleMineView* mine = openMyCircles();
+        ASSERT_TRUE(mine) << describe();
+        ASSERT_TRUE(driver().scrollTo(circle)) << describe();
+        ASSERT_TRUE(driver().tap(circle));
+        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        driver().settle(1500);
+        rowShares("the circle's page");
+        openTile(&CellUserHome::btnPost, "GXMyPostController");
+        ASSERT_FALSE(HasFatalFailure());
+        rowShares("我的帖子");
+    });
+}
+
+// A post of 小明's that mentions 小红 is in her 与我相关, on her own phone.
+TEST_F(CampusRecordTour, AMentionIsInTheMentionedStudentsRelatedToMe) {
+    const QString words = QStringLiteral("周日一起去看樱花吗");
+    PostController* composer = compose(QStringLiteral("发帖"), QStringLiteral("篮球社0"));
+    ASSERT_TRUE(composer) << describe();
+    driver().tap(composer->tvContent());
+    ASSERT_TRUE(driver().type(QStringLiteral("@小红 ") + words));
+    driver().tap(composer->btnCommit());
+    ASSERT_TRUE(toasted(QStringLiteral("发布成功"))) << driver().toasts().join(' ').toStdString();
+
+    relaunchAs(QStringLiteral("student2"));
+    nowAndAfterARelaunch([&] {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
+        driver().settle(1500);
+        EXPECT_TRUE(driver().scrollTo(words, true)) << describe();
+    });
+}
+
+// A goods comment 小红 writes is signed with her name, department and photo.
+TEST_F(SecondStudentRecordTour, AGoodsCommentIsSignedByItsAuthor) {
+    const QString mine = QStringLiteral("小红写的点评：辣度刚好");
+    auto* nav = driver().screen() ? driver().screen()->navigationController() : nullptr;
+    ASSERT_TRUE(nav) << describe();
+    // The rating screen of an order's goods.
+    auto* rating = new GoodsCommentController();
+    rating->setProductId(3001);
+    nav->pushViewController(rating, false);
+    driver().settle();
+    rating->starView()->tapAt(110);
+    rating->textView()->setText(mine);
+    rating->publishButtonClick();
+    ASSERT_TRUE(toasted(QStringLiteral("点评成功"))) << driver().toasts().join(' ').toStdString();
+    const auto author = peers::demo::demoPerson(QStringLiteral("10002"));
+    ASSERT_TRUE(author);
+
+    nowAndAfterARelaunch([&] {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("校园外卖"))) << describe();
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("今日推荐"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("招牌麻辣香锅（单人份）"))) << describe();
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("评论("), true)) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("评论("), true)) << describe();
+        ASSERT_TRUE(driver().scrollTo(mine)) << describe();
+        GoodsCommentCell* cell = nullptr;
+        for (pf::View* view : driver().findAll("GoodsCommentCell"))
+            if (auto* c = qobject_cast<GoodsCommentCell*>(view); c && c->commentLabel()->text() == mine)
+                cell = c;
+        ASSERT_TRUE(cell) << describe();
+        EXPECT_EQ(cell->nameLabel()->text(), author->name);
+        EXPECT_EQ(cell->tagLabel()->text(), author->department);
+        EXPECT_EQ(QString::number(cell->assessingItem().customer.id), author->code);
+        // The head is her photo as the peers serve it.
+        QNetworkAccessManager manager;
+        const QImage photo = QImage::fromData(
+            testing_support::askTourPeers(manager, "GET", author->photo, author->code.toUtf8()));
+        ASSERT_FALSE(photo.isNull());
+        auto* head = cell->findChild<GXCachedImageView*>();
+        ASSERT_TRUE(head);
+        EXPECT_TRUE(
+            driver().waitFor([&] { return sameHead(head->imgView()->image().pixels(), photo); }, 3000))
+            << describe();
+    });
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
