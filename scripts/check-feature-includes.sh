@@ -81,15 +81,16 @@ while IFS= read -r file; do draws_in["$file"]=1; done < <(
     [ -f "${file%.*}.h" ] && [ "${file%.*}.h" != "$file" ] && printf '%s\n' "${file%.*}.h"
   done | sort -u | xargs -d '\n' grep -lE "$draws" || true)
 is_screen() {
-  case "$(basename -- "$1")" in *Service*) return 1 ;; esac
+  case "${1##*/}" in *Service*) return 1 ;; esac
   [ -n "${draws_in[$1]+x}" ] || [ -n "${draws_in[${1%.*}.h]+x}" ]
 }
 
 status=0
 declare -A shown_as=()
 for file in "${files[@]}"; do
-  shown="$(realpath -m --relative-to="$root" "$file")"
-  case "$shown" in ../*) shown="$file" ;; esac
+  # Below the root, as a path from the root (no process a file: the takeaway has 200).
+  case "$file" in /*) shown="$file" ;; *) shown="$PWD/$file" ;; esac
+  case "$shown" in "$root"/*) shown="${shown#"$root"/}" ;; *) shown="$file" ;; esac
   shown_as["$file"]="$shown"
 done
 # Every include of every file, as file:line:header, read in one pass: no process per include, so
