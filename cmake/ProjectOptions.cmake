@@ -105,11 +105,35 @@ endfunction()
 
 # The feature libraries, one a line, for the include check below: written once every feature
 # folder is configured (campus_list_features() after them), rewritten only when the list changes.
+# Every feature library's sources are checked in one step, which each feature library waits for:
+# one run that reads the include roots once, instead of one a library (docs/performance.md).
 set(CAMPUS_FEATURE_LIST ${CMAKE_BINARY_DIR}/campus-features.txt CACHE INTERNAL "")
 function(campus_list_features)
   get_property(features GLOBAL PROPERTY CAMPUS_FEATURES)
   list(JOIN features "\n" lines)
   file(CONFIGURE OUTPUT ${CAMPUS_FEATURE_LIST} CONTENT "${lines}\n")
+  get_property(sources GLOBAL PROPERTY CAMPUS_FEATURE_SOURCES)
+  set(files "")
+  set(lines "")
+  foreach(entry IN LISTS sources)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 library)
+    list(GET entry 1 file)
+    list(APPEND files ${file})
+    string(APPEND lines "${library} ${file}\n")
+  endforeach()
+  set(list ${CMAKE_BINARY_DIR}/campus-feature-sources.txt)
+  file(CONFIGURE OUTPUT ${list} CONTENT "${lines}")
+  set(stamp ${CMAKE_BINARY_DIR}/campus-features.includes-checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-feature-includes.sh --include-roots ${CAMPUS_INCLUDE_ROOTS}
+            --features ${CAMPUS_FEATURE_LIST} --list ${list}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/check-feature-includes.sh
+            ${PROJECT_SOURCE_DIR}/src/platform/CMakeLists.txt ${CAMPUS_FEATURE_LIST} ${list} ${files}
+    COMMENT "Checking that no feature includes another and no screen the network, JSON, SQL or gloox"
+    VERBATIM)
+  add_custom_target(campus_feature_includes_checked DEPENDS ${stamp})
 endfunction()
 
 # campus_check_includes(target feature source...): before the target compiles, and again whenever
@@ -117,6 +141,7 @@ endfunction()
 # includes another feature than the feature library named (docs/layers.md, "Features never include
 # each other") and on a screen among the sources that includes the network, JSON reading, SQL or
 # gloox ("Screens and the wire"). Sources are relative to the current source folder or absolute.
+# For a target checked on its own (the layer probes); the feature libraries are checked together.
 function(campus_check_includes target feature)
   set(files "")
   foreach(source IN LISTS ARGN)
@@ -143,7 +168,12 @@ function(campus_feature name)
   set(libs campus_router campus_kit campus_services ${ARG_LIBS})
   if(ARG_SOURCES)
     campus_library(campus_${name} SOURCES ${ARG_SOURCES} LIBS ${libs})
-    campus_check_includes(campus_${name} campus_${name} ${ARG_SOURCES})
+    # Its sources in the include check of every feature (campus_list_features()).
+    foreach(source IN LISTS ARG_SOURCES)
+      get_filename_component(abs ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      set_property(GLOBAL APPEND PROPERTY CAMPUS_FEATURE_SOURCES "campus_${name}|${abs}")
+    endforeach()
+    add_dependencies(campus_${name} campus_feature_includes_checked)
     # Every feature is probed against every other one (tests/layers).
     set_property(GLOBAL APPEND PROPERTY CAMPUS_FEATURES campus_${name})
   else()

@@ -3,10 +3,12 @@
 # or when a screen includes the wire (the HTTP layer, the Thrift structures, JSON reading, SQL or
 # gloox). The build runs it on every feature library before compiling it (docs/layers.md, "Features
 # never include each other" and "Screens and the wire").
-# Usage: scripts/check-feature-includes.sh [--feature LIBRARY --include-roots DIR --features FILE] FILE...
+# Usage: scripts/check-feature-includes.sh [--feature LIBRARY --include-roots DIR --features FILE]
+#          [--list LIST] FILE...
 #   LIBRARY: the feature library the files belong to; DIR: the build's include roots (one folder a
 #   library, holding the headers it lists); FILE: the feature libraries, one a line. Without them
-#   only the screens are checked.
+#   only the screens are checked. LIST: more files, a line each as "LIBRARY FILE" (the build checks
+#   every feature library's sources in one run so).
 #
 # Another feature's header is one in the include root of a feature library other than LIBRARY. The
 # compiler would not find it anyway (a feature links no other feature); the check says why first.
@@ -20,28 +22,56 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-feature="" include_roots="" features_file=""
+feature="" include_roots="" features_file="" list=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --feature) feature="$2"; shift 2 ;;
     --include-roots) include_roots="$2"; shift 2 ;;
     --features) features_file="$2"; shift 2 ;;
+    --list) list="$2"; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
-# The headers of the other feature libraries, each with its library: the links in their include roots.
-declare -A feature_of=()
-if [ -n "$feature" ]; then
+# The files with the feature library of each: the ones named (of --feature), and those of --list.
+files=()
+declare -A library_of=()
+for file in "$@"; do
+  [ -f "$file" ] || continue
+  files+=("$file")
+  library_of["$file"]="$feature"
+done
+if [ -n "$list" ]; then
+  while read -r library file; do
+    [ -n "$file" ] && [ -f "$file" ] || continue
+    [ -n "${library_of[$file]+x}" ] || files+=("$file")
+    library_of["$file"]="$library"
+  done <"$list"
+fi
+[ ${#files[@]} -gt 0 ] || exit 0
+# The headers of the feature libraries, each with the libraries that hold it (the links in their
+# include roots), read once for all the files.
+declare -A features_of=()
+if [ -n "$feature" ] || [ -n "$list" ]; then
   [ -d "$include_roots" ] && [ -f "$features_file" ] ||
-    { echo "check-feature-includes.sh: --feature needs --include-roots and --features" >&2; exit 2; }
+    { echo "check-feature-includes.sh: --feature and --list need --include-roots and --features" >&2; exit 2; }
   while read -r library; do
-    [ -n "$library" ] && [ "$library" != "$feature" ] && [ -d "$include_roots/$library" ] || continue
+    [ -n "$library" ] && [ -d "$include_roots/$library" ] || continue
     while IFS= read -r header; do
-      feature_of["$header"]="$library"
+      features_of["$header"]+="$library "
     done < <(cd "$include_roots/$library" && find . \( -type l -o -type f \) -printf '%P\n')
   done <"$features_file"
 fi
+# Sets library to a feature library other than the file's own that holds the header, or to nothing.
+other_feature() {
+  library=""
+  [ -n "${library_of[$1]-}" ] || return 0
+  local holder
+  for holder in ${features_of[$2]-}; do
+    [ "$holder" != "${library_of[$1]}" ] && library="$holder" && return 0
+  done
+  return 0
+}
 
 # The platform's UI headers, as the platform's build lists them.
 ui_headers=$(awk '/^campus_library\(campus_platform_ui/ { on = 1; next } on && /^\)/ { exit }
@@ -72,10 +102,6 @@ wire_layer() {
   esac
 }
 
-files=()
-for file in "$@"; do [ -f "$file" ] && files+=("$file"); done
-[ ${#files[@]} -gt 0 ] || exit 0
-
 # The files that include something that draws, themselves; a screen is one of them or has its own
 # header among them, and is no service class.
 declare -A draws_in=()
@@ -85,22 +111,23 @@ while IFS= read -r file; do draws_in["$file"]=1; done < <(
     [ -f "${file%.*}.h" ] && [ "${file%.*}.h" != "$file" ] && printf '%s\n' "${file%.*}.h"
   done | sort -u | xargs -d '\n' grep -lE "$draws" || true)
 is_screen() {
-  case "$(basename -- "$1")" in *Service*) return 1 ;; esac
+  case "${1##*/}" in *Service*) return 1 ;; esac
   [ -n "${draws_in[$1]+x}" ] || [ -n "${draws_in[${1%.*}.h]+x}" ]
 }
 
 status=0
 declare -A shown_as=()
 for file in "${files[@]}"; do
-  shown="$(realpath -m --relative-to="$root" "$file")"
-  case "$shown" in ../*) shown="$file" ;; esac
+  # Below the root, as a path from the root (no process a file: the takeaway has 200).
+  case "$file" in /*) shown="$file" ;; *) shown="$PWD/$file" ;; esac
+  case "$shown" in "$root"/*) shown="${shown#"$root"/}" ;; *) shown="$file" ;; esac
   shown_as["$file"]="$shown"
 done
 # Every include of every file, as file:line:header, read in one pass: no process per include, so
 # the takeaway's 200 sources take well under a second (one process per include took seconds).
 while IFS=: read -r file line included; do
   shown="${shown_as[$file]}"
-  library="${feature_of[$included]-}"
+  other_feature "$file" "$included"
   if [ -n "$library" ]; then
     echo "$shown:$line: error: a feature includes another feature (\"$included\", $library): features" \
          "link only the libraries below them; open another feature's screen through the screen registry" \

@@ -29,8 +29,12 @@ using-directive stands outside it, and the code outside names the helpers `CAMPU
                                                          nothing, and code added outside the
                                                          wrap goes back in
     scripts/wrap-test-sources.py --check file ...        fails, naming file and line, when a source
-                                                         breaks the rule (the build runs it for every
-                                                         test program)
+                                                         breaks the rule
+        [--list FILE] [--stamp STAMP]                    the sources named in FILE (one a line) too;
+                                                         with a stamp, only the sources changed since
+                                                         they last passed are read, and STAMP is
+                                                         touched when all pass (the build checks every
+                                                         test program's sources in one such step)
 """
 import pathlib
 import re
@@ -222,14 +226,50 @@ def problems(path, text):
     return found
 
 
-def check(paths):
+def mark(path):
+    """What tells that a file changed: its size and modification time."""
+    status = path.stat()
+    return f"{status.st_size}:{status.st_mtime_ns}"
+
+
+def check(paths, stamp=None):
+    """Checks the sources; 1 when one breaks the rule. With a stamp (the build's), a record beside it
+    (STAMP.passed) keeps the size and time of every source that passed, and of this script: a source
+    unchanged since it passed is not read again, so a build after an edit checks the edited sources
+    only. The stamp is touched when every source passes, and only then: a failed source keeps the
+    build's check out of date until it is put right."""
+    record = stamp.with_name(stamp.name + ".passed") if stamp else None
+    checker = "checker " + mark(pathlib.Path(__file__).resolve())
+    passed = {}
+    if record and record.exists():
+        lines = record.read_text(encoding="utf-8").split("\n")
+        if lines[0] == checker:
+            for line in lines[1:]:
+                if line:
+                    size_and_time, _, name = line.partition(" ")
+                    passed[name] = size_and_time
+    kept = {}
     failed = False
     for path in paths:
+        now = mark(path)
+        if passed.get(str(path)) == now:
+            kept[str(path)] = now
+            continue
         text = path.read_text(encoding="utf-8")
-        for line, message in problems(path, text):
+        found = problems(path, text)
+        for line, message in found:
             print(f"{path}:{line}: error: {message} (scripts/wrap-test-sources.py puts a test source right; "
                   f"{DOCS})", file=sys.stderr)
             failed = True
+        if not found:
+            kept[str(path)] = now
+    if record:
+        written = record.with_name(record.name + ".new")
+        written.write_text("\n".join([checker] + [f"{m} {name}" for name, m in kept.items()]) + "\n",
+                           encoding="utf-8")
+        written.replace(record)
+        if not failed:
+            stamp.touch()
     return 1 if failed else 0
 
 
@@ -307,7 +347,16 @@ def test_sources(arguments):
 
 def main(argv):
     if argv[:1] == ["--check"]:
-        return check([pathlib.Path(a) for a in argv[1:]])
+        paths, stamp, arguments = [], None, iter(argv[1:])
+        for argument in arguments:
+            if argument == "--stamp":
+                stamp = pathlib.Path(next(arguments))
+            elif argument == "--list":
+                paths += [pathlib.Path(line) for line in
+                          pathlib.Path(next(arguments)).read_text(encoding="utf-8").splitlines() if line]
+            else:
+                paths.append(pathlib.Path(argument))
+        return check(paths, stamp)
     refused = 0
     for path in test_sources(argv):
         text = path.read_text(encoding="utf-8")

@@ -20,7 +20,7 @@
 #include "sharing/ShareManager.h"
 #include "support/FadeRecorder.h"
 #include "support/OnScreenKeyboard.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,13 +137,10 @@ TEST(AccountTest, FieldChecksBeforeSaving) {
     }
 }
 
-class AccountSettingsTest : public ::testing::Test {
+class AccountSettingsTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(
-            server.baseUrl(), {{"passwordaeskey", "test-aes-key"}}));
-        GXActivity::resetForTesting();
+        ASSERT_TRUE(startPeerAndContext({}, {{"passwordaeskey", "test-aes-key"}}));
         ShareManager::instance().resetForTesting();
         server.setDefaultReply(Reply::envelope(0, 0));
         server.reply("GET", kInfo,
@@ -153,44 +150,19 @@ protected:
                                            {"renrenBound", 0},
                                            {"qqBound", 1},
                                            {"hasPassword", "0"}}));
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         ShareManager::instance().resetForTesting();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
+        closeContext();
     }
     GXMyAcountController* open() {
-        auto* page = new GXMyAcountController();
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(page, false);
-        page->view();
-        settle();
-        return page;
+        openNavigation();
+        return push(new GXMyAcountController());
     }
     static AccountCell* cell(GXMyAcountController* page, int section, int row) {
         return qobject_cast<AccountCell*>(page->table()->cellForRow({section, row}));
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
     }
     static QStringList fieldList(const HttpTestServer::Request& request) {
         QStringList out;
@@ -203,11 +175,6 @@ protected:
     }
 
     testing_support::ManualClock clock;
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(AccountSettingsTest, LeavingAFieldSavesWhatPassesItsCheck) {

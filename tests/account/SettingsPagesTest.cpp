@@ -41,7 +41,7 @@
 #include "services/WQJSON.h"
 #include "session/GXSessionHooks.h"
 #include "sharing/ShareManager.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "usercenter/UserCenterScreens.h"
@@ -155,64 +155,29 @@ TEST(GXNightModelTest, BrightnessFollowsTheStateFoundAndTheSwitch) {
     }
 }
 
-class SettingsPagesTest : public ::testing::Test {
+class SettingsPagesTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
+        ASSERT_TRUE(startPeerAndContext());
         ShareManager::instance().resetForTesting();
         GXAppContext::setShared(&shell);
         server.setDefaultReply(Reply::envelope(0, 0));
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         GXChatServices::shared().store = nullptr;
         GXAppContext::setShared(nullptr);
         ShareManager::instance().resetForTesting();
-        GXActivity::resetForTesting();
-        context.reset();
+        closeContext();
     }
 
     static pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
     // The screen on top of a stack whose root is a plain screen; waits for its first requests.
     template <class T>
     T* open(T* screen) {
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
-    }
-    void clearToasts() {
-        for (pf::View* v : window->subviews()) {
-            if (qobject_cast<GXTipView*>(v)) {
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        }
-        flush();
+        openNavigation();
+        return push(screen);
     }
     template <class Cell>
     static Cell* cellAt(pf::TableView* table, int section, int row) {
@@ -231,12 +196,7 @@ protected:
     }
 
     testing_support::ManualClock clock;
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
     LogoutShell shell;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(SettingsPagesTest, MessagePageKeepsSoundLocallyAndSavesWhoMayWrite) {

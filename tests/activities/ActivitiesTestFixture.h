@@ -20,7 +20,7 @@
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
 #include "session/GXUserCenterModel.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,13 +75,10 @@ public:
     QVariantMap values;
 };
 
-class ActivitiesFixture : public ::testing::Test {
+class ActivitiesFixture : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kMe);
+        ASSERT_TRUE(startPeerAndContext(QString::fromLatin1(kMe)));
         GXUserCenterModel::setCurrentSource([this] { return &me; });
         GXAppContext::setShared(&shell);
         registerActivitiesScreens();
@@ -99,36 +96,14 @@ protected:
         }
         peer = std::make_unique<peers::ActivitiesPeer>();
         peer->install(server, [](const peers::HttpTestServer::Request&) { return QString::fromLatin1(kMe); });
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
+        openWindow();
+        openNavigation();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         GXAppContext::setShared(nullptr);
         GXUserCenterModel::setCurrentSource(nullptr);
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
-    template <class T>
-    T* push(T* screen) {
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
+        closeContext();
     }
     pf::ViewController* top() const { return nav->topViewController(); }
     QString topClass() const {
@@ -139,16 +114,8 @@ protected:
         auto* opened = dynamic_cast<OpenedScreen*>(top());
         return opened ? opened->values : QVariantMap();
     }
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        return titles;
-    }
+    // The toasts shown since the last call (taken off the window).
+    QStringList toasts() { return takeToasts(); }
     // A picture of the screen: not blank, kept when CAMPUS_SHOTS_DIR names a folder.
     static void shoot(pf::ViewController* screen, const QString& name) {
         const QImage shot = pf::Render::toImage(screen->view(), 1);
@@ -158,14 +125,9 @@ protected:
     }
 
     testing_support::ManualClock clock;
-    peers::HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<peers::ActivitiesPeer> peer;
     GXUserCenterModel me;
     CountDownShell shell;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace activities_test

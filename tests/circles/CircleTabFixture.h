@@ -16,7 +16,7 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,69 +67,24 @@ inline QJsonArray circlesJson(int n, int first = 0) {
     return list;
 }
 
-class CircleTabFixture : public ::testing::Test {
+class CircleTabFixture : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(QStringLiteral("10001"));
+        ASSERT_TRUE(startPeerAndContext(QStringLiteral("10001")));
         GXAppContext::setShared(&shell);
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
+        openWindow();
+        openNavigation();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         GXAppContext::setShared(nullptr);
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
-    template <class T>
-    T* push(T* screen) {
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
-    }
-    void clearToasts() {
-        for (pf::View* v : window->subviews()) {
-            if (qobject_cast<GXTipView*>(v)) {
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        }
-        flush();
+        closeContext();
     }
     int count(const QString& path) const { return server.requestCount(path); }
     static pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
 
     testing_support::ManualClock clock;
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
     LoggedInShell shell;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace circle_tab_test

@@ -20,7 +20,7 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXServiceURLs.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,55 +60,26 @@ QJsonArray pagePosts(int n, const QString& tag) {
     return items;
 }
 
-class GXCircleDetailsPageTest : public ::testing::Test {
+class GXCircleDetailsPageTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        ASSERT_TRUE(startPeerAndContext());
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
+        closeWindow();
+        closeContext();
     }
     GXCircleDetailsViewController* open(const QString& id) {
         auto* page = new GXCircleDetailsViewController();
         page->setCircleId(id);
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
+        openNavigation();
         nav->pushViewController(page, false);
         page->view();
         return page;
     }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
-    }
     const QString detailPath = QUrl(GXServiceURLs::circleDetail()).path();
     const QString postsPath = QUrl(GXServiceURLs::circlePosts()).path();
-
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(GXCircleDetailsPageTest, DetailAcceptedRefusedOrFailed) {

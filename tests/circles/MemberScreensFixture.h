@@ -12,7 +12,7 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,38 +35,21 @@ inline QJsonObject screenMemberRow(const QString& code, int role = 0) {
     return QJsonObject{{"codeUser", code}, {"nameUser", "同学" + code}, {"isCircleCreator2", role}};
 }
 
-class MemberScreensFixture : public ::testing::Test {
+class MemberScreensFixture : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(QStringLiteral("10001"));
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        ASSERT_TRUE(startPeerAndContext(QStringLiteral("10001")));
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         GXScreenRegistry::resetForTesting();
-        GXActivity::resetForTesting();
-        context.reset();
+        closeContext();
     }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
+    // Pushes the screen on a fresh navigation stack and loads its view, without waiting.
     template <class T>
     T* push(T* screen) {
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
+        openNavigation();
         nav->pushViewController(screen, false);
         screen->view();
         return screen;
@@ -77,18 +60,6 @@ protected:
         for (pf::View* v : window->subviews()) v->deleteLater();
         flush();
     }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
-    }
-
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace circle_member_test

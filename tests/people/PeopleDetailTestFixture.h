@@ -20,7 +20,7 @@
 #include "services/ChatStoreAccess.h"
 #include "services/GXSessionState.h"
 #include "session/GXUserCenterModel.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 #include "usercenter/UserCenterScreens.h"
@@ -79,17 +79,14 @@ public:
     int saves = 0;
 };
 
-class PeopleDetailTest : public ::testing::Test {
+class PeopleDetailTest : public testing_support::ScreenFixture {
 protected:
     static constexpr char kMe[] = "10001";
     static constexpr char kOther[] = "20001";
     static constexpr char kNetworkFail[] = "网络异常, 请稍后再试";
 
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kMe);
+        ASSERT_TRUE(startPeerAndContext(QString::fromLatin1(kMe)));
         GXUserCenterModel::setCurrentSource([this] { return &me; });
         GXScreenRegistry::resetForTesting();
         registerPeopleScreens();
@@ -104,20 +101,14 @@ protected:
                                          });
         context->context().setChatStore(&chatStore);
         resetPeers();
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         context->context().setChatStore(nullptr);
         GXScreenRegistry::resetForTesting();
         GXUserCenterModel::setCurrentSource(nullptr);
-        GXActivity::resetForTesting();
-        context.reset();
+        closeContext();
     }
     // Fresh peers: kMe, kOther (12 feed entries, 6 photos, 8 medals) and "20002" (no feed).
     void resetPeers(int otherFeeds = 12) {
@@ -161,36 +152,19 @@ protected:
                                        {"titlePost", "标题"}});
         return p;
     }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
     template <class Screen>
     Screen* push(Screen* screen) {
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
+        openNavigation();
+        return ScreenFixture::push(screen);
     }
     QStringList toasts() { return testing_support::takeToasts(*window); }
 
-    peers::HttpTestServer server;
     std::unique_ptr<peers::UserCenterPeer> relations;
     std::unique_ptr<peers::PeopleDetailPeer> details;
-    std::optional<testing_support::ScopedApplicationContext> context;
     testing_support::ManualClock clock;
     GXUserCenterModel me;
     MemoryChatStore chatStore;
     QList<QVariantMap> chatOpenings;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace people_testing

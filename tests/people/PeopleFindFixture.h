@@ -19,7 +19,7 @@
 #include "services/ChatPartnerRecord.h"
 #include "services/ChatStoreAccess.h"
 #include "services/GXSessionState.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 #include "usercenter/UserCenterScreens.h"
 
@@ -75,7 +75,7 @@ public:
     int saves = 0;
 };
 
-class PeopleFindTest : public ::testing::Test {
+class PeopleFindTest : public testing_support::ScreenFixture {
 protected:
     static constexpr char kMe[] = "10001";
     static constexpr char kNetworkFail[] = "网络异常, 请稍后再试";
@@ -83,10 +83,7 @@ protected:
     static QString personCode(int i) { return QString::number(50000 + i); }
 
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kMe);
+        ASSERT_TRUE(startPeerAndContext(QString::fromLatin1(kMe)));
         ApplicationContext::current().setChatStore(&chatStore);
         registerPeopleScreens();
         // The own home, which a tap on the current user opens by name.
@@ -100,18 +97,12 @@ protected:
                 return static_cast<pf::ViewController*>(chat);
             });
         resetPeers(40);
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXActivity::resetForTesting();
+        closeWindow();
         if (context) ApplicationContext::current().setChatStore(nullptr);
-        context.reset();
+        closeContext();
     }
     // n people: even ones men, odd ones women; the first 20 nearby, every third offline; all from
     // Nanjing ("320100"), schoolmates, one common friend each.
@@ -156,22 +147,10 @@ protected:
         userCenter->setProfile(kMe, QJsonObject{{"codeHometown", code}});
     }
 
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
     template <class Screen>
     Screen* push(Screen* screen) {
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
+        openNavigation();
+        return ScreenFixture::push(screen);
     }
     QStringList toasts() {
         QStringList titles;
@@ -193,14 +172,9 @@ protected:
         return server.requests(QString::fromLatin1(path));
     }
 
-    peers::HttpTestServer server;
     std::unique_ptr<peers::UserCenterPeer> userCenter;
     std::unique_ptr<peers::PeopleFindPeer> find;
-    std::optional<testing_support::ScopedApplicationContext> context;
     RecordingChatStore chatStore;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace people_testing

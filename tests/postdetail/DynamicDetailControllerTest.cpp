@@ -30,7 +30,7 @@
 #include "sharing/ShareHandler.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +54,10 @@ namespace {
 
 constexpr char kScreenUser[] = "10001";
 
-class DynamicDetailControllerTest : public ::testing::Test {
+class DynamicDetailControllerTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kScreenUser);
+        ASSERT_TRUE(startPeerAndContext(QString::fromLatin1(kScreenUser)));
         peer = std::make_unique<PostDetailPeer>();
         PostDetailPeer::Post other;
         other.fields = QJsonObject{{"codeCreator", "20002"}, {"titlePost", "标题"}, {"contentPost", "正文"}};
@@ -76,25 +73,11 @@ protected:
         removed.refused = true;
         peer->addPost("gone", removed);
         peer->install(server, [this](const HttpTestServer::Request&) { return caller; });
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
+        closeWindow();
+        closeContext();
     }
     // Opened as a link opens it, with the values it carries; from a circle page (the screen below),
     // the circle tab's list kind and the page itself.
@@ -109,16 +92,7 @@ protected:
             GXScreenRegistry::propertyFactory<DynamicDetailController>()(values));
         nav = std::make_unique<pf::NavigationController>(below);
         window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
+        return push(screen);
     }
     GXAlertView* alert() const {
         for (pf::View* v : window->subviews())
@@ -155,12 +129,7 @@ protected:
 
     // Toasts stay until the test looks: the app's delays run on this clock only.
     testing_support::ManualClock clock;
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<PostDetailPeer> peer;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
     QString caller = kScreenUser;
 };
 

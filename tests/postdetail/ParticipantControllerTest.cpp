@@ -18,7 +18,7 @@
 #include "postdetail/ParticipantController.h"
 #include "postdetail/UserSquaredView.h"
 #include "services/GXFileManager.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,40 +49,22 @@ QJsonArray participantUsers(int first, int n) {
     return users;
 }
 
-class ParticipantControllerTest : public ::testing::Test {
+class ParticipantControllerTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        ASSERT_TRUE(startPeerAndContext());
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindow();
+        closeContext();
     }
     ParticipantController* open(const QString& path, const QString& title = {}) {
         auto* screen = new ParticipantController();
         screen->setUrl(path.startsWith("http") ? path : server.baseUrl() + path);
         screen->setTitle(title);
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
+        openNavigation();
+        return push(screen);
     }
     static void scrollBeyondEnd(ParticipantController* screen) {
         pf::ScrollView* scroll = screen->scrollView();
@@ -96,11 +78,6 @@ protected:
 
     // Toasts stay until the test looks: the app's delays run on this clock only.
     testing_support::ManualClock clock;
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(ParticipantControllerTest, TitleCountsAndNineUsersMakeThreeRows) {

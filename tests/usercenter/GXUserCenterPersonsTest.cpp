@@ -18,7 +18,7 @@
 #include "services/GXSessionState.h"
 #include "services/WQJSON.h"
 #include "session/GXUserCenterModel.h"
-#include "support/ScopedApplicationContext.h"
+#include "support/ScreenFixture.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "userrows/GXUserCenterPersonModel.h"
@@ -94,34 +94,21 @@ TEST(GXUserCenterPersonModelTest, PersonsReadFromReplyEntries) {
     EXPECT_FALSE(GXUserCenterPersonModel::personsFromEnvelope(*envelope).has_value());
 }
 
-class GXUserCenterPersonsTest : public ::testing::Test {
+class GXUserCenterPersonsTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
         // Fresh defaults, session, HTTP queue and cookies for each test, every host on the server.
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kMe);
+        ASSERT_TRUE(startPeerAndContext(QString::fromLatin1(kMe)));
         GXUserCenterModel::setCurrentSource([this] { return &me; });
         resetPeer();
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
+        closeWindow();
         GXUserCenterModel::setCurrentSource(nullptr);
-        GXActivity::resetForTesting();
-        context.reset();
+        closeContext();
     }
 
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // A fresh peer of 60 people besides the current user, nobody following anybody.
     void resetPeer() {
         peer = std::make_unique<UserCenterPeer>();
@@ -142,23 +129,8 @@ protected:
         auto* screen = new GXUserCenterPersonsViewController();
         screen->setPersonType(type);
         screen->setCodeUser(codeUser);
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
-    }
-    // Waits until no request of the screen runs (each one shows the progress indicator).
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
-        return titles;
+        openNavigation();
+        return push(screen);
     }
     void clearToasts() {
         for (pf::View* v : window->subviews()) {
@@ -199,13 +171,8 @@ protected:
     }
 
     testing_support::ManualClock clock;
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<UserCenterPeer> peer;
     GXUserCenterModel me;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(GXUserCenterPersonsTest, PagingEndsAtTheFirstShortPage) {
