@@ -62,6 +62,28 @@ QJsonArray tabCircles(const QString& files, const QString& caller, int from, int
     return list;
 }
 
+// One of the circle pages' own four circles (ids 31 to 34) as the caller sees it.
+QJsonObject pageCircle(const QString& id, const QString& base, const QString& caller) {
+    const demo::CircleRelation relation = demo::circleRelation(id, caller);
+    return QJsonObject{{"idCircle", id},
+                       {"nameCircle", demo::circleName(id)},
+                       {"descCircle", demo::circleDescription(id)},
+                       {"imageCircle", base + id + ".png"},
+                       {"numPost", demo::circlePostCount(id)},
+                       {"numEssence", demo::kCircleEssence},
+                       {"numMember", demo::circleMemberCount(id)},
+                       {"rangeCircle", id == QLatin1String("32")   ? 2
+                                       : id == QLatin1String("33") ? 4
+                                                                   : 1},
+                       {"isJoin", relation.isJoin},
+                       {"typeCircle", relation.manages ? 1 : 2},
+                       {"flagChat", id == QLatin1String("31") || id == QLatin1String("33") ? 1 : 0},
+                       {"flagNewFeed", id == QLatin1String("31") ? 1 : 0},
+                       {"numApply2", relation.applications},
+                       {"titlePostNewest", "帖子 1"},
+                       {"codeCirclecat", "c1"}};
+}
+
 QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const QString& next) {
     QJsonArray list;
     for (int i = page * kTabPage; i < all.size() && i < (page + 1) * kTabPage; ++i) list.append(all.at(i));
@@ -132,24 +154,7 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
             if (tab >= 0) {
                 circle = tabCircle(tab, files(), caller);
             } else {
-                circle =
-                    QJsonObject{{"idCircle", id},
-                                {"nameCircle", demo::circleName(id)},
-                                {"descCircle", demo::circleDescription(id)},
-                                {"imageCircle", base + id + ".png"},
-                                {"numPost", demo::circlePostCount(id)},
-                                {"numEssence", demo::kCircleEssence},
-                                {"numMember", demo::circleMemberCount(id)},
-                                {"rangeCircle", id == QLatin1String("32")   ? 2
-                                                : id == QLatin1String("33") ? 4
-                                                                            : 1},
-                                {"isJoin", relation.isJoin},
-                                {"typeCircle", relation.manages ? 1 : 2},
-                                {"flagChat", id == QLatin1String("31") || id == QLatin1String("33") ? 1 : 0},
-                                {"flagNewFeed", id == QLatin1String("31") ? 1 : 0},
-                                {"numApply2", relation.applications},
-                                {"titlePostNewest", "帖子 1"},
-                                {"codeCirclecat", "c1"}};
+                circle = pageCircle(id, base, caller);
             }
             (relation.manages ? managed : joined).append(circle);
         }
@@ -189,13 +194,23 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
             tabPage(tabCircles(files(), demo::callerCode(r), 0, kTabCircles, code), r.field("page").toInt(),
                     "circleList", kTabCircleService + "/catCircles/?codeCat=" + code + "&page=%1"));
     });
+    // A search finds the circle pages' own circles as well as the tab's.
     const auto search = [files](const HttpTestServer::Request& r) {
         const QString name = r.field("nameCircle");
-        return HttpTestServer::Reply::ok(
-            tabPage(tabCircles(files(), demo::callerCode(r), 0, kTabCircles, {}, name),
-                    r.field("page").toInt(), "list",
-                    kTabCircleService + "/getSearchCircleList?nameCircle=" +
-                        QString::fromLatin1(QUrl::toPercentEncoding(name)) + "&page=%1"));
+        const QString caller = demo::callerCode(r);
+        const QString base = files().section(QStringLiteral("/fs/"), 0, 0) + "/fs/circles/";
+        QJsonArray found;
+        for (int page = 0; page < 4; ++page) {
+            const QString id = QString::number(31 + page);
+            if (!name.isEmpty() && demo::circleName(id).contains(name))
+                found.append(pageCircle(id, base, caller));
+        }
+        for (const QJsonValue& circle : tabCircles(files(), caller, 0, kTabCircles, {}, name))
+            found.append(circle);
+        return HttpTestServer::Reply::ok(tabPage(found, r.field("page").toInt(), "list",
+                                                 kTabCircleService + "/getSearchCircleList?nameCircle=" +
+                                                     QString::fromLatin1(QUrl::toPercentEncoding(name)) +
+                                                     "&page=%1"));
     };
     http->handle("POST", kTabCircleService + "/getSearchCircleList", search);
     http->handle("GET", kTabCircleService + "/getSearchCircleList", search);

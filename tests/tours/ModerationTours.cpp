@@ -46,6 +46,29 @@ protected:
         ASSERT_TRUE(driver().waitFor([&] { return page() && page()->viewDetails(); })) << describe();
         driver().settle(1500);
     }
+    // A circle the student does not belong to (so not in 我的圈子), found by the circle search.
+    void findCircle(const QString& name, const QString& keyword) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleFind3Controller"; }))
+            << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("请输入圈子关键字搜索"))) << describe();
+        ASSERT_TRUE(driver().type(keyword));
+        auto* bar = driver().find<GXSearchBar>();
+        ASSERT_TRUE(bar) << describe();
+        driver().tap(bar->btnSearch());
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleFindResultController";
+        })) << describe();
+        ASSERT_TRUE(driver().scrollTo(name)) << describe();
+        ASSERT_TRUE(driver().tap(name)) << describe();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleDetailsViewController";
+        })) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->viewDetails(); })) << describe();
+        driver().settle(1500);
+    }
     // An entry of the circle page's menu.
     void menu(const QString& entry) {
         ASSERT_TRUE(page() && page()->viewDetails()) << describe();
@@ -211,7 +234,8 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     const Answer& answer = GetParam();
     const QString circle = QStringLiteral("摄影协会");
     const QString message = QStringLiteral("我也喜欢拍照");
-    openCircle(circle);
+    // A visitor: the circle is none of hers, so she finds it.
+    findCircle(circle, QStringLiteral("摄影"));
     if (HasFatalFailure()) return;
     tapJoin();
     if (HasFatalFailure()) return;
@@ -254,7 +278,11 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     EXPECT_EQ(search(kMember), answer.member) << describe();
 
     relaunchAs(QStringLiteral("student2"));
-    openCircle(circle);
+    // A member now is listed in her 我的圈子; an ignored applicant finds the circle again.
+    if (answer.member)
+        openCircle(circle);
+    else
+        findCircle(circle, QStringLiteral("摄影"));
     if (HasFatalFailure()) return;
     if (answer.member) {
         driver().tap(page()->viewDetails()->btnPost());

@@ -89,8 +89,9 @@ TEST_F(TypingRoadsTour, TakeawaySearchByTypingAndReturn) {
 }
 
 // The composer of a post on this desktop, which has no position service: its place button stays
-// "获取位置" and the student is told why, once, however often the button is tapped.
-TEST_F(TypingRoadsTour, ThePlaceOfAPostWithoutAPositionIsToldOnce) {
+// "获取位置" and the student is told why as it opens, and again at every tap, each time long enough
+// to read.
+TEST_F(TypingRoadsTour, ThePlaceOfAPostWithoutAPositionIsToldAtEveryTap) {
     const QString tip = QStringLiteral("无法获取当前位置，请检查电脑的定位服务");
     ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
     app()->navigateToPost();
@@ -98,13 +99,15 @@ TEST_F(TypingRoadsTour, ThePlaceOfAPostWithoutAPositionIsToldOnce) {
         << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(tip); }))
         << driver().toasts().join(" | ").toStdString();
-    driver().settle(2500);  // the tip's time
+    driver().settle(4500);  // the tip's time
     for (int tap = 0; tap < 2; ++tap) {
         ASSERT_TRUE(driver().tap(QStringLiteral("获取位置"))) << driver().describe().toStdString();
-        driver().settle(1000);
+        ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().count(tip) == tap + 2; }))
+            << driver().toasts().join(" | ").toStdString();
+        driver().settle(4500);
         EXPECT_TRUE(driver().find(QStringLiteral("获取位置"))) << driver().describe().toStdString();
     }
-    EXPECT_EQ(driver().toasts().count(tip), 1) << driver().toasts().join(" | ").toStdString();
+    EXPECT_EQ(driver().toasts().count(tip), 3) << driver().toasts().join(" | ").toStdString();
     checkRoad();
 }
 
