@@ -95,6 +95,20 @@ struct PostDetailPeer::State {
     QMap<QString, QStringList> votes(const QString& postid, const PostRecord& record) const {
         return ledger ? ledger->votes(postid) : record.votes;
     }
+    // The post's record, made from the source the first time a post it knows is asked for (the
+    // lock held); end() for an unknown post.
+    QMap<QString, PostRecord>::iterator findOrMake(const QString& postid) {
+        auto it = posts.find(postid);
+        if (it == posts.end() && source && !postid.isEmpty()) {
+            if (const std::optional<Post> made = source(postid)) {
+                PostRecord added;
+                added.post = *made;
+                added.nextComment = int(made->comments.size()) + 1;
+                it = posts.insert(postid, added);
+            }
+        }
+        return it;
+    }
     // The record with the ledger's comments after the post's own.
     PostRecord withLedger(const QString& postid, const PostRecord& record) const {
         if (!ledger) return record;
@@ -207,15 +221,7 @@ void PostDetailPeer::setPostSource(PostSource source) {
 
 bool PostDetailPeer::addComment(const QString& postid, Comment comment) {
     QMutexLocker locker(&_state->lock);
-    auto it = _state->posts.find(postid);
-    if (it == _state->posts.end() && _state->source && !postid.isEmpty()) {
-        if (const std::optional<Post> made = _state->source(postid)) {
-            PostRecord added;
-            added.post = *made;
-            added.nextComment = int(made->comments.size()) + 1;
-            it = _state->posts.insert(postid, added);
-        }
-    }
+    auto it = _state->findOrMake(postid);
     if (it == _state->posts.end()) return false;
     if (comment.id.isEmpty()) comment.id = QStringLiteral("c%1").arg(it->nextComment);
     ++it->nextComment;
@@ -425,15 +431,7 @@ void PostDetailPeer::useLedger(Ledger ledger) {
 
 std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) {
     QMutexLocker locker(&_state->lock);
-    auto it = _state->posts.find(postid);
-    if (it == _state->posts.end() && _state->source && !postid.isEmpty()) {
-        if (const std::optional<Post> made = _state->source(postid)) {
-            PostRecord added;
-            added.post = *made;
-            added.nextComment = int(made->comments.size()) + 1;
-            it = _state->posts.insert(postid, added);
-        }
-    }
+    auto it = _state->findOrMake(postid);
     if (it == _state->posts.end() || it->post.refused) return std::nullopt;
     return _state->withLedger(postid, *it).post;
 }
