@@ -70,6 +70,11 @@ void BusinessPeer::setAuthor(Author author) {
     _state->author = std::move(author);
 }
 
+void BusinessPeer::onCommentTaken(Taken taken) {
+    std::lock_guard lock(_state->mutex);
+    _state->taken = std::move(taken);
+}
+
 BusinessData BusinessPeer::data() const {
     std::lock_guard lock(_state->mutex);
     return _state->data;

@@ -33,6 +33,8 @@ public:
     // Who signs a goods comment, by the request of the call (its session): nullopt, or no
     // function at all, signs it as the data set's shopper.
     using Author = std::function<std::optional<Ecom::TEcomUser>(const HttpTestServer::Request&)>;
+    // Told of every goods comment taken, after the handler let go of the state.
+    using Taken = std::function<void(const Product::TProductAssessing&)>;
 
     // The handlers' shared state: the data set and the record, under one lock.
     struct State {
@@ -41,6 +43,7 @@ public:
         std::vector<Call> calls;
         Clock clock;  // empty: the data set's present, moving on with real time from the start
         Author author;
+        Taken taken;
         std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
         void record(const char* service, const char* method, std::vector<std::string> arguments);
@@ -66,6 +69,8 @@ public:
     void setClock(Clock clock);
     // Who signs the goods comments taken from now on.
     void setAuthor(Author author);
+    // Who is told of the goods comments taken from now on.
+    void onCommentTaken(Taken taken);
 
     // A copy of the data set as it is now; `edit` changes it under the lock.
     BusinessData data() const;

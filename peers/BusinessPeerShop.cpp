@@ -256,22 +256,27 @@ public:
 
     void assessing(Product::TProductAssessing& out, const int64_t productId, const int32_t score,
                    const std::string& content, const std::vector<int32_t>& sync) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "assessing", {text(productId), text(score), text(content), text(sync)});
-        const auto* product = _s->data.product(productId);
-        if (!product) fail(404, "商品已下架或不存在");
-        if (score < 1 || score > 5) fail(400, "评分应为1到5星");
-        out.id = _s->newId();
-        out.product = *product;
-        out.score = score;
-        out.comment = content;
-        out.commentTime = _s->now();
-        out.user = _s->data.shopper;
-        out.user.id = _s->data.userId;
-        const HttpTestServer::Request* request = ThriftTestServer::currentRequest();
-        if (const auto author = _s->author && request ? _s->author(*request) : std::nullopt)
-            out.user = *author;
-        _s->data.assessments.insert(_s->data.assessments.begin(), out);
+        BusinessPeer::Taken taken;
+        {
+            Lock lock(_s->mutex);
+            _s->record(kService, "assessing", {text(productId), text(score), text(content), text(sync)});
+            const auto* product = _s->data.product(productId);
+            if (!product) fail(404, "商品已下架或不存在");
+            if (score < 1 || score > 5) fail(400, "评分应为1到5星");
+            out.id = _s->newId();
+            out.product = *product;
+            out.score = score;
+            out.comment = content;
+            out.commentTime = _s->now();
+            out.user = _s->data.shopper;
+            out.user.id = _s->data.userId;
+            const HttpTestServer::Request* request = ThriftTestServer::currentRequest();
+            if (const auto author = _s->author && request ? _s->author(*request) : std::nullopt)
+                out.user = *author;
+            _s->data.assessments.insert(_s->data.assessments.begin(), out);
+            taken = _s->taken;
+        }
+        if (taken) taken(out);
     }
 
     void share(const int64_t productId, const std::string& content,

@@ -440,6 +440,19 @@ QList<QJsonObject> CampusRecord::goodsCommentsOf(const QString& goodsId) const {
     return _goodsComments.value(goodsId);
 }
 
+void CampusRecord::addPost(const QJsonObject& post) {
+    {
+        std::lock_guard lock(_mutex);
+        _posts.append(post);
+    }
+    changed();
+}
+
+QList<QJsonObject> CampusRecord::posts() const {
+    std::lock_guard lock(_mutex);
+    return _posts;
+}
+
 // The state file's part.
 
 QJsonObject CampusRecord::toJson() const {
@@ -511,6 +524,8 @@ QJsonObject CampusRecord::toJson() const {
         for (const QJsonObject& c : it.value()) list.append(c);
         goods.insert(it.key(), list);
     }
+    QJsonArray posts;
+    for (const QJsonObject& post : _posts) posts.append(post);
     return QJsonObject{{"version", kRecordVersion},
                        {"favourites", favourites},
                        {"comments", comments},
@@ -524,7 +539,8 @@ QJsonObject CampusRecord::toJson() const {
                        {"mentions", mentions},
                        {"activities", activities},
                        {"bound", bound},
-                       {"goodsComments", goods}};
+                       {"goodsComments", goods},
+                       {"posts", posts}};
 }
 
 void CampusRecord::fromJson(const QJsonObject& json) {
@@ -608,6 +624,10 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     const QJsonObject goods = json.value("goodsComments").toObject();
     for (auto it = goods.begin(); it != goods.end(); ++it)
         for (const QJsonValue& c : it.value().toArray()) _goodsComments[it.key()].append(c.toObject());
+    _posts.clear();
+    for (const QJsonValue& post : json.value("posts").toArray())
+        if (post.isObject() && !post.toObject().value("id").toString().isEmpty())
+            _posts.append(post.toObject());
     _seeding = false;
 }
 
@@ -626,6 +646,7 @@ void CampusRecord::clear() {
     _activities.clear();
     _bound.clear();
     _goodsComments.clear();
+    _posts.clear();
     _seeding = true;
 }
 

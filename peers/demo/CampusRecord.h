@@ -123,6 +123,11 @@ public:
     void addGoodsComment(const QString& goodsId, const QJsonObject& comment);
     QList<QJsonObject> goodsCommentsOf(const QString& goodsId) const;
 
+    // Posts published while the peers ran, each as the publishing module keeps it (its id under
+    // "id"), oldest first: every list of posts and the post's page show them.
+    void addPost(const QJsonObject& post);
+    QList<QJsonObject> posts() const;
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -161,6 +166,7 @@ private:
     QMap<QString, QList<QPair<QString, qint64>>> _activities;
     QMap<QString, QStringList> _bound;
     QMap<QString, QList<QJsonObject>> _goodsComments;
+    QList<QJsonObject> _posts;
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;

@@ -16,8 +16,9 @@ namespace peers::demo {
 // The post details of the demo peers: every post a list hands out opens here.
 PostDetailPeer& postDetailDemoPeer();
 
-// A post the composers took while the peers run: the lists show it as this feed item (its
-// pictures' addresses complete), newest first.
+// A post the composers took (kept in the campus record, so with a state file it outlives a restart
+// of the peers): the lists show it as this feed item (its pictures' addresses complete), newest
+// first.
 struct PublishedPost {
     QString id;
     QString author;    // user code
@@ -25,7 +26,6 @@ struct PublishedPost {
     qint64 timestamp = 0;
     QJsonObject item;
 };
-void publishPost(const PublishedPost& post);
 // The posts taken so far that keep holds for, newest first.
 QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep = {});
 

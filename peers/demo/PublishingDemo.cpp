@@ -3,6 +3,7 @@
 // pictures, vote, place, circle and mentions. Its detail opens like any other; the circle tab's
 // recent posts, its circle's page (and the older list of a live event's 互动) and its author's post
 // list show it first (PublishedPosts.h).
+#include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
@@ -28,11 +29,12 @@ namespace peers::demo {
 
 namespace {
 
+// What the composers uploaded while these peers run; the posts themselves are in the campus
+// record, with the address of the server that took them.
 struct Published {
     QMutex lock;
-    QList<PublishedPost> posts;    // oldest first
     QMap<QString, QString> files;  // file id -> path on the server ("/fs/published/f1.jpg")
-    int next = 1;
+    QString base;                  // the address the server answers on now
 };
 
 Published& published() {
@@ -41,6 +43,66 @@ Published& published() {
 }
 
 constexpr char kPublishedFiles[] = "/fs/published/";
+
+// A value with every address that starts with `from` made to start with `to` (a post kept by
+// peers that answered on another port).
+QJsonValue rebased(const QJsonValue& value, const QString& from, const QString& to) {
+    if (from.isEmpty() || from == to) return value;
+    if (value.isString()) {
+        const QString text = value.toString();
+        return text.startsWith(from) ? QJsonValue(to + text.mid(from.size())) : value;
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray()) out.append(rebased(v, from, to));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it) it.value() = rebased(it.value(), from, to);
+        return out;
+    }
+    return value;
+}
+
+// A kept post as the record holds it, its addresses made those of the running server.
+QJsonObject currentForm(const QJsonObject& kept) {
+    QString base;
+    {
+        Published& s = published();
+        QMutexLocker locker(&s.lock);
+        base = s.base;
+    }
+    return base.isEmpty() ? kept : rebased(kept, kept.value("base").toString(), base).toObject();
+}
+
+QJsonObject detailJson(const PostDetailPeer::Post& post) {
+    QJsonArray options;
+    for (const auto& [option, text] : post.voteOptions) options.append(QJsonArray{option, text});
+    return QJsonObject{{"fields", post.fields},     {"posters", post.posters},
+                       {"voteType", post.voteType}, {"voteOptions", options},
+                       {"circleId", post.circleId}, {"members", QJsonArray::fromStringList(post.members)}};
+}
+
+PostDetailPeer::Post detailOf(const QJsonObject& json) {
+    PostDetailPeer::Post post;
+    post.fields = json.value("fields").toObject();
+    post.posters = json.value("posters").toArray();
+    post.voteType = json.value("voteType").toInt();
+    for (const QJsonValue& option : json.value("voteOptions").toArray())
+        post.voteOptions.append({option.toArray().at(0).toString(), option.toArray().at(1).toString()});
+    post.circleId = json.value("circleId").toString();
+    for (const QJsonValue& member : json.value("members").toArray()) post.members.append(member.toString());
+    return post;
+}
+
+// The id of the next post: one past the highest the record keeps.
+QString nextPostId() {
+    int highest = 0;
+    for (const QJsonObject& post : campusRecord().posts())
+        highest = std::max(highest, post.value("id").toString().mid(2).toInt());
+    return QStringLiteral("np%1").arg(highest + 1);
+}
 
 QString extensionFor(const QByteArray& contentType, const QByteArray& fileName) {
     const int dot = fileName.lastIndexOf('.');
@@ -81,9 +143,9 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     QJsonArray posters;
     QString audio;
     {
+        id = nextPostId();
         Published& s = published();
         QMutexLocker locker(&s.lock);
-        id = QStringLiteral("np%1").arg(s.next++);
         for (const QString& file : request.field("posters").split(',', Qt::SkipEmptyParts)) {
             const QString path = s.files.value(file.trimmed());
             if (path.isEmpty()) continue;
@@ -129,6 +191,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         post.voteOptions = options;
     }
     postDetailDemoPeer().addPost(id, post);
+    const QJsonObject detail = detailJson(post);
 
     // The lists' item: the making of a post (a vote post too, its options with it), as every list of
     // posts tells it.
@@ -172,7 +235,13 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         item["joinNum"] = 0;
         item["joinList"] = QJsonArray();
     }
-    publishPost({id, author, circleId, now, item});
+    campusRecord().addPost(QJsonObject{{"id", id},
+                                       {"author", author},
+                                       {"circleId", circleId},
+                                       {"timestamp", QString::number(now)},
+                                       {"base", base},
+                                       {"item", item},
+                                       {"detail", detail}});
     // Everyone it names finds it in their 与我相关.
     demo::recordMentions(author, id, {}, title + QLatin1Char(' ') + content, now);
 
@@ -187,19 +256,31 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
 }
 
 const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
-    // Peers that start again (a test process starts a set for each of its tours) start with none:
-    // what earlier peers kept names files in their own data folder.
+    // Peers that start again (a test process starts a set for each of its tours) start with no
+    // uploads of their own; the posts are the record's (none unless a state file kept them).
     {
         Published& s = published();
         QMutexLocker lock(&s.lock);
-        s.posts.clear();
         s.files.clear();
-        s.next = 1;
+        s.base.clear();
     }
     const QString folder = peers.dataFolder + kPublishedFiles;
     QDir().mkpath(folder);
     peers.http.serveFiles(QString::fromLatin1(kPublishedFiles), folder);
 
+    // The posts kept from earlier peers open on their pages, with this server's addresses.
+    DemoModule::whenServersStarted([server = &peers.http] {
+        {
+            Published& s = published();
+            QMutexLocker lock(&s.lock);
+            s.base = server->baseUrl();
+        }
+        for (const QJsonObject& kept : campusRecord().posts()) {
+            const QJsonObject post = currentForm(kept);
+            postDetailDemoPeer().addPost(post.value("id").toString(),
+                                         detailOf(post.value("detail").toObject()));
+        }
+    });
     DemoModule::whenAllInstalled([server = &peers.http, folder] {
         // Uploads: the bytes of every part the composers' endpoint gave a file id.
         const QString upload = QString::fromLatin1(PostComposerPeer::kUpload);
@@ -264,18 +345,16 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
 
 }  // namespace
 
-void publishPost(const PublishedPost& post) {
-    Published& s = published();
-    QMutexLocker locker(&s.lock);
-    s.posts.append(post);
-}
-
 QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep) {
-    Published& s = published();
-    QMutexLocker locker(&s.lock);
     QList<PublishedPost> out;
-    for (auto it = s.posts.crbegin(); it != s.posts.crend(); ++it)
-        if (!keep || keep(*it)) out.append(*it);
+    const QList<QJsonObject> kept = campusRecord().posts();
+    for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
+        const QJsonObject post = currentForm(*it);
+        const PublishedPost published{
+            post.value("id").toString(), post.value("author").toString(), post.value("circleId").toString(),
+            post.value("timestamp").toString().toLongLong(), post.value("item").toObject()};
+        if (!keep || keep(published)) out.append(published);
+    }
     return out;
 }
 

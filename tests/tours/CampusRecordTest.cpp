@@ -347,7 +347,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
 }
 
 // The campus outlives a restart of the peers with a state file: a favourite, a signature, a
-// circle joined and a follow are there after the peers start again from the file.
+// circle joined, a follow and a published post are there after the peers start again from the
+// file; the post in every list that shows it and on its page.
 TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
     QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
@@ -384,7 +385,9 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
               std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
                         QUrlQuery{{"action", "join"}, {"idCircle", "34"}}},
               std::pair{QStringLiteral("/sid/userCenterService/vid/addAttention"),
-                        QUrlQuery{{"codeUser", "20004"}}}})
+                        QUrlQuery{{"codeUser", "20004"}}},
+              std::pair{QStringLiteral("/sid/postService/vid/topicPostWithCircle"),
+                        QUrlQuery{{"idCircle", "31"}, {"title", "重启以后的帖子"}, {"content", "还在吗"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
     });
     run([&](peers::HttpTestServer& http) {
@@ -405,6 +408,28 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                         .value("data"),
                     "codeUser", "20004")
                 .isEmpty());
+        // Her post, as 小明 sees it in 刚刚发生 and the circle and as she sees it in 我的帖子, opens.
+        const QString title = QStringLiteral("重启以后的帖子");
+        const QString postId = text(
+            rowWith(envelopeOf(manager, http, "POST", kMyPosts, kHong, {}).value("data"), "titlePost", title)
+                .value("idPost"));
+        ASSERT_FALSE(postId.isEmpty()) << "not in her 我的帖子";
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST", kRecent, kMing, {}).value("data"), "idPost", postId)
+                .isEmpty())
+            << "not in 刚刚发生";
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST", QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                               kMing, {{"idCircle", "31"}, {"type", "commentType"}})
+                        .value("data"),
+                    "idPost", postId)
+                .isEmpty())
+            << "not on the circle's page";
+        EXPECT_EQ(text(envelopeOf(manager, http, "POST", kDetail, kMing, {{"idPost", postId}})
+                           .value("data")
+                           .toObject()
+                           .value("titlePost")),
+                  title);
         // What the demo starts with is there too, once: 小明's favourites were not seeded again.
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
