@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -36,13 +35,35 @@ struct ActivitiesPeer::State {
     PersonHead personHead;
     QList<Activity> activities;  // newest first after sort
     QList<QJsonObject> posters;
-    QList<Comment> comments;
     std::shared_ptr<ActivityJoins> joins = std::make_shared<ActivityJoins>();
-    QSet<QString> favorites;  // user + "/" + activity
-    QMap<QString, QJsonObject> participants;
     QMap<QString, Live> lives;
-    QMap<QString, int> votes;
     QMap<QString, int> memberStates;  // user + "/" + live
+    // The peer's own comments, sign-up answers and votes, kept unless a ledger keeps them.
+    struct Own {
+        QList<Comment> comments;
+        int nextComment = 1;
+        QMap<QString, QJsonObject> answers;                   // user + "/" + activity
+        QMap<QString, QList<QPair<QString, QString>>> votes;  // live → (item, user)
+    } own;
+    Ledger ledger{
+        [this] { return own.comments; },
+        [this](Comment comment) {
+            if (comment.id.isEmpty()) comment.id = QStringLiteral("ac%1").arg(own.nextComment++);
+            own.comments.removeIf([&](const Comment& c) { return c.id == comment.id; });
+            own.comments.append(comment);
+            return comment.id;
+        },
+        [this](const QString& id, const QString& author) {
+            own.comments.removeIf([&](const Comment& c) { return c.id == id && c.author == author; });
+        },
+        [this](const QString& user, const QString& id) { return own.answers.value(user + "/" + id); },
+        [this](const QString& user, const QString& id, const QJsonObject& answers) {
+            own.answers.insert(user + "/" + id, answers);
+        },
+        [this](const QString& live) { return own.votes.value(live); },
+        [this](const QString& live, const QString& item, const QString& user) {
+            own.votes[live].append({item, user});
+        }};
 
     bool joinLiveCircle(const QString& user, const QString& circle) {
         bool found = false;
@@ -57,22 +78,41 @@ struct ActivitiesPeer::State {
     QList<Request> requests;
     QMap<QString, ActivityReply> faults;
     std::function<qint64()> now = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    qint64 commentClock = 1780000000000LL;
 
     const Activity* activity(const QString& id) const {
         for (const Activity& a : activities)
             if (a.id == id) return &a;
         return nullptr;
     }
-    int joinedCount(const QString& id) const { return joins->count(id); }
-    void join(const QString& user, const QString& id) {
+    // The activity as the user centre's lists show it (the time stamp: now).
+    ActivityEntry entryOf(const QString& id) const {
         const Activity* a = activity(id);
-        joins->join(user, ActivityEntry{id,
-                                        a ? a->title : QString(),
-                                        now(),
-                                        a ? a->state : QStringLiteral("1"),
-                                        {},
-                                        a ? a->joined : -1});
+        return ActivityEntry{id, a ? a->title : QString(), now(), a ? a->state : QStringLiteral("1"),
+                             {}, a ? a->joined : -1};
+    }
+    int joinedCount(const QString& id) const { return joins->count(id); }
+    void join(const QString& user, const QString& id) { joins->join(user, entryOf(id)); }
+    // The votes of a live event's item, and those of one person among them.
+    int votesFor(const QString& live, const QString& item, const QString& user = {}) const {
+        int count = 0;
+        for (const auto& [voted, by] : ledger.votes(live))
+            if (voted == item && (user.isEmpty() || by == user)) ++count;
+        return count;
+    }
+    // How many votes a person may give an item: as many as the shake item allows when it is
+    // that item, else one.
+    static int voteLimit(const Live& live, const QString& item) {
+        if (live.shake && live.shake->value("idLiveCell").toString() == item)
+            return std::max(1, live.shake->value("numMax").toVariant().toInt());
+        return 1;
+    }
+    // An item of a live event as the caller sees it: its votes, and "voted" once they gave one.
+    QJsonObject voteItem(QJsonObject item, const QString& live, const QString& me) const {
+        const QString id = item.value("idLiveCell").toString();
+        item.insert("numPull", votesFor(live, id));
+        if (item.value("isPull").toInt() != 0 && !me.isEmpty() && votesFor(live, id, me) > 0)
+            item.insert("isPull", 2);
+        return item;
     }
     QJsonObject listEntry(const Activity& a) const {
         QJsonObject entry{{"idActivity", a.id},
@@ -104,9 +144,9 @@ struct ActivitiesPeer::State {
     // The comments of an activity in the asked order: 0 oldest first, 1 newest first.
     QList<Comment> commentsOf(const QString& id, int mode) const {
         QList<Comment> list;
-        for (const Comment& c : comments)
+        for (const Comment& c : ledger.comments())
             if (c.activityId == id) list.append(c);
-        std::sort(list.begin(), list.end(), [mode](const Comment& a, const Comment& b) {
+        std::stable_sort(list.begin(), list.end(), [mode](const Comment& a, const Comment& b) {
             return mode == 1 ? a.timestamp > b.timestamp : a.timestamp < b.timestamp;
         });
         return list;
@@ -132,6 +172,7 @@ ActivitiesPeer::~ActivitiesPeer() = default;
 void ActivitiesPeer::addActivity(const Activity& activity) {
     std::lock_guard lock(_state->mutex);
     _state->activities.append(activity);
+    _state->joins->describe(_state->entryOf(activity.id));
     std::sort(_state->activities.begin(), _state->activities.end(),
               [](const Activity& a, const Activity& b) { return a.timestamp > b.timestamp; });
 }
@@ -143,7 +184,7 @@ void ActivitiesPeer::setPosters(const QList<QJsonObject>& posters) {
 
 void ActivitiesPeer::addComment(const Comment& comment) {
     std::lock_guard lock(_state->mutex);
-    _state->comments.append(comment);
+    _state->ledger.addComment(comment);
 }
 
 void ActivitiesPeer::setJoined(const QString& user, const QString& activityId, bool joined) {
@@ -156,10 +197,7 @@ void ActivitiesPeer::setJoined(const QString& user, const QString& activityId, b
 
 void ActivitiesPeer::setFavorite(const QString& user, const QString& activityId, bool favorite) {
     std::lock_guard lock(_state->mutex);
-    if (favorite)
-        _state->favorites.insert(user + "/" + activityId);
-    else
-        _state->favorites.remove(user + "/" + activityId);
+    _state->joins->setFavourite(user, _state->entryOf(activityId), favorite);
 }
 
 bool ActivitiesPeer::isJoined(const QString& user, const QString& activityId) const {
@@ -169,7 +207,7 @@ bool ActivitiesPeer::isJoined(const QString& user, const QString& activityId) co
 
 bool ActivitiesPeer::isFavorite(const QString& user, const QString& activityId) const {
     std::lock_guard lock(_state->mutex);
-    return _state->favorites.contains(user + "/" + activityId);
+    return _state->joins->isFavourite(user, activityId);
 }
 
 int ActivitiesPeer::commentCount(const QString& activityId) const {
@@ -187,9 +225,9 @@ void ActivitiesPeer::setCirclePosts(const QString& circleId, int posts, int page
     _state->circlePosts.insert(circleId, {posts, pageSize});
 }
 
-int ActivitiesPeer::votesOf(const QString& itemId) const {
+int ActivitiesPeer::votesOf(const QString& liveId, const QString& itemId) const {
     std::lock_guard lock(_state->mutex);
-    return _state->votes.value(itemId);
+    return _state->votesFor(liveId, itemId);
 }
 
 bool ActivitiesPeer::joinLiveCircle(const QString& user, const QString& circleId) {
@@ -212,6 +250,12 @@ void ActivitiesPeer::setServerTime(std::function<qint64()> now) {
 void ActivitiesPeer::useJoins(std::shared_ptr<ActivityJoins> joins) {
     std::lock_guard lock(_state->mutex);
     _state->joins = std::move(joins);
+    for (const Activity& a : _state->activities) _state->joins->describe(_state->entryOf(a.id));
+}
+
+void ActivitiesPeer::useLedger(Ledger ledger) {
+    std::lock_guard lock(_state->mutex);
+    _state->ledger = std::move(ledger);
 }
 
 QList<ActivitiesPeer::Request> ActivitiesPeer::requests() const {
@@ -315,7 +359,9 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               if (needsUser(me)) return notSignedIn;
               const Activity* a = state->activity(request.field("idActivity"));
               if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
-              const QString key = me + "/" + a->id;
+              const QList<Comment> comments = state->commentsOf(a->id, 0);
+              const bool commented = std::any_of(comments.begin(), comments.end(),
+                                                 [&](const Comment& c) { return c.author == me; });
               auto address = [http](const QString& path) {
                   return path.startsWith('/') ? http->baseUrl() + path : path;
               };
@@ -337,13 +383,13 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                                {"state", a->state},
                                {"range", a->range},
                                {"photoSize", a->photos},
-                               {"isMyFavorite", state->favorites.contains(key) ? 1 : 0},
+                               {"isMyFavorite", state->joins->isFavourite(me, a->id) ? 1 : 0},
                                {"statActivity", a->statActivity},
                                {"methodJoin", a->methodJoin},
                                {"isJoin", state->joins->has(me, a->id) ? 1 : 0},
                                {"numJoin", a->joined + state->joinedCount(a->id)},
-                               {"isComment", 0},
-                               {"commentSize", int(state->commentsOf(a->id, 0).size())},
+                               {"isComment", commented ? 1 : 0},
+                               {"commentSize", int(comments.size())},
                                {"comments", state->commentPage(a->id, 0, {})}};
               if (!a->poster.isEmpty()) {
                   data.insert("imagePoster", address(a->poster));
@@ -360,8 +406,9 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                       QJsonObject{{"minUrl", address(QString("/fs/activities/photo%1.png").arg(i % 4 + 1))},
                                   {"midUrl", address(QString("/fs/activities/photo%1.png").arg(i % 4 + 1))}});
               data.insert("photos", photos);
+              const QJsonObject answers = state->ledger.answers(me, a->id);
               data.insert("personalData",
-                          state->participants.value(key, QJsonObject{{"realName", ""}, {"tel", ""}}));
+                          answers.isEmpty() ? QJsonObject{{"realName", ""}, {"tel", ""}} : answers);
               return ActivityReply::ok(data);
           });
     route("POST", kComments, [state](const HttpTestServer::Request& request, const QString&) {
@@ -378,7 +425,6 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               if (needsUser(me)) return notSignedIn;
               const Activity* a = state->activity(request.field("idActivity"));
               if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
-              const QString key = me + "/" + a->id;
               if (state->joins->has(me, a->id))
                   return ActivityReply::envelope(0, 1, QStringLiteral("您已参加该活动"));
               if (a->statActivity == QLatin1String("1"))
@@ -388,9 +434,10 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               if (a->methodJoin != QLatin1String("1")) {
                   if (request.field("realName").isEmpty() || request.field("tel").isEmpty())
                       return ActivityReply::envelope(0, 1, QStringLiteral("请填写报名信息"));
-                  state->participants.insert(key, QJsonObject{{"realName", request.field("realName")},
-                                                              {"tel", request.field("tel")},
-                                                              {"address", request.field("address")}});
+                  state->ledger.setAnswers(me, a->id,
+                                           QJsonObject{{"realName", request.field("realName")},
+                                                       {"tel", request.field("tel")},
+                                                       {"address", request.field("address")}});
               }
               state->join(me, a->id);
               return ActivityReply::ok();
@@ -405,14 +452,11 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     });
     auto favourite = [state](bool on) {
         return [state, on](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-            const QString key = me + "/" + request.field("idActivity");
+            const QString id = request.field("idActivity");
             if (me.isEmpty()) return activityRawState(0, QStringLiteral("请先登录"));
-            if (on == state->favorites.contains(key))
+            if (on == state->joins->isFavourite(me, id))
                 return activityRawState(0, on ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
-            if (on)
-                state->favorites.insert(key);
-            else
-                state->favorites.remove(key);
+            state->joins->setFavourite(me, state->entryOf(id), on);
             return activityRawState(1, {});
         };
     };
@@ -421,11 +465,11 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     route("POST", kDeleteComment,
           [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
               const QString id = request.field("idActcomment");
-              for (int i = 0; i < state->comments.size(); ++i) {
-                  if (state->comments[i].id != id) continue;
-                  if (state->comments[i].author != me)
+              for (const Comment& c : state->ledger.comments()) {
+                  if (c.id != id) continue;
+                  if (c.author != me)
                       return ActivityReply::envelope(0, 1, QStringLiteral("只能删除自己的评论"));
-                  state->comments.removeAt(i);
+                  state->ledger.removeComment(id, me);
                   return ActivityReply::ok();
               }
               return ActivityReply::envelope(0, 1, QStringLiteral("评论不存在"));
@@ -451,14 +495,14 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               return ActivityReply::ok(data);
           });
     route("POST", kLiveVoteList,
-          [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+          [state, http](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
               const QString id = request.field("idLive");
               if (!state->lives.contains(id))
                   return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
               const Live& live = state->lives[id];
               QJsonArray list;
-              for (QJsonObject item : live.items) {
-                  item.insert("numPull", state->votes.value(item.value("idLiveCell").toString()));
+              for (const QJsonObject& given : live.items) {
+                  QJsonObject item = state->voteItem(given, id, me);
                   if (item.value("posterLiveCell").toString().startsWith('/'))
                       item.insert("posterLiveCell",
                                   http->baseUrl() + item.value("posterLiveCell").toString());
@@ -469,13 +513,12 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               return ActivityReply::ok(data);
           });
     route("POST", kLiveShake,
-          [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+          [state, http](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
               const QString id = request.field("idLive");
               if (!state->lives.contains(id) || !state->lives[id].shake)
                   return ActivityReply::envelope(0, 1, QStringLiteral("当前没有可投票的节目"));
-              QJsonObject item = *state->lives[id].shake;
-              item.insert("numPull",
-                          QString::number(state->votes.value(item.value("idLiveCell").toString())));
+              QJsonObject item = state->voteItem(*state->lives[id].shake, id, me);
+              item.insert("numPull", QString::number(item.value("numPull").toInt()));
               if (item.value("posterLiveCell").toString().startsWith('/'))
                   item.insert("posterLiveCell", http->baseUrl() + item.value("posterLiveCell").toString());
               return ActivityReply::ok(item);
@@ -488,10 +531,15 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               if (item.isEmpty()) return ActivityReply::envelope(0, 1, QStringLiteral("请选择节目"));
               if (state->lives.value(live).refusedItems.contains(item))
                   return ActivityReply::envelope(0, 1, QStringLiteral("该节目暂未开放投票"));
-              const int count = state->votes.value(item) + 1;
-              state->votes.insert(item, count);
-              return ActivityReply::envelope(1, 1, QStringLiteral("投票成功"),
-                                             QJsonObject{{"numPull", QString::number(count)}});
+              const int limit = State::voteLimit(state->lives.value(live), item);
+              if (state->votesFor(live, item, me) >= limit)
+                  return ActivityReply::envelope(0, 1,
+                                                 limit == 1 ? QStringLiteral("您已投过票了")
+                                                            : QStringLiteral("每个用户限投%1票").arg(limit));
+              state->ledger.vote(live, item, me);
+              return ActivityReply::envelope(
+                  1, 1, QStringLiteral("投票成功"),
+                  QJsonObject{{"numPull", QString::number(state->votesFor(live, item))}});
           });
     route("POST", kCirclePosts,
           [state](const HttpTestServer::Request& request, const QString&) -> ActivityReply {

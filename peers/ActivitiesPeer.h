@@ -19,9 +19,9 @@ namespace peers {
 // details with the caller's join and favourite state, comments (both orders, delete one's own),
 // join (direct or by form), quit and favourite (answered as raw "state" values); the live events'
 // details with the caller's circle standing, vote lists, the shake item, votes (an item may refuse
-// them) and the interaction circle's posts (three pages). Join and favourite state is kept per
-// user. Every request is recorded. Handlers run on the server's thread; the state is behind one
-// lock.
+// them: a person gives an item one vote, the shake item as many as it allows) and the interaction
+// circle's posts (three pages). Join, favourite, sign-up and vote state is kept per user. Every
+// request is recorded. Handlers run on the server's thread; the state is behind one lock.
 class ActivitiesPeer final {
 public:
     static constexpr int kPageSize = 20;
@@ -108,16 +108,35 @@ public:
     void addLive(const Live& live);
     // The interaction circle's posts: pages of posts per circle, the last without "nextPage".
     void setCirclePosts(const QString& circleId, int posts, int pageSize);
-    int votesOf(const QString& itemId) const;
+    // The votes an item of a live event has.
+    int votesOf(const QString& liveId, const QString& itemId) const;
     int memberStateOf(const QString& user, const QString& liveId) const;
     // The user joins the interaction circle of the live events held in it (what the shared join
     // path does); false when no live event has this circle.
     bool joinLiveCircle(const QString& user, const QString& circleId);
     // The server's time in live replies and of joins (ms since 1970); real time unless set.
     void setServerTime(std::function<qint64()> now);
-    // Keeps the joins in this store (shared with the user centre's list of a user's activities)
-    // instead of one of the peer's own; what was joined so far stays behind.
+    // Keeps the joins and favourites in this store (shared with the user centre's lists of a
+    // user's activities) instead of one of the peer's own; what was kept so far stays behind. The
+    // store is told what each activity is.
     void useJoins(std::shared_ptr<ActivityJoins> joins);
+    // Where the comments, sign-up answers and live votes are kept when a larger record keeps them
+    // (the demo's campus) instead of the peer's own state; what was kept so far stays behind.
+    // Called with the peer's state locked: a ledger never calls back into the peer.
+    struct Ledger {
+        std::function<QList<Comment>()> comments;  // every activity's, in no particular order
+        // The comment's id (one is made for a comment without one).
+        std::function<QString(const Comment& comment)> addComment;
+        std::function<void(const QString& commentId, const QString& author)> removeComment;
+        // A person's sign-up form for an activity (reply keys); empty: none.
+        std::function<QJsonObject(const QString& user, const QString& activityId)> answers;
+        std::function<void(const QString& user, const QString& activityId, const QJsonObject& answers)>
+            setAnswers;
+        // The votes of a live event, one (item, user) a vote, oldest first.
+        std::function<QList<QPair<QString, QString>>(const QString& liveId)> votes;
+        std::function<void(const QString& liveId, const QString& itemId, const QString& user)> vote;
+    };
+    void useLedger(Ledger ledger);
     // What a comment row says of its author beside their code and name (their sex, department and
     // head, as the keys of a comment row); unset: nothing more. Runs with the state locked.
     using PersonHead = std::function<QJsonObject(const QString& code)>;

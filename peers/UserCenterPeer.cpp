@@ -65,7 +65,6 @@ struct UserCenterPeer::State {
     QList<Post> posts;
     QMap<QString, HttpTestServer::Reply> faults;
     QMap<QString, QList<QPair<QString, qint64>>> favoritePosts;  // user → (post, time)
-    QMap<QString, QList<Activity>> favoriteActivities;
     QMap<QString, QList<Subject>> favoriteSubjects;
     const std::shared_ptr<ActivityJoins> joins = std::make_shared<ActivityJoins>();
     QList<Activity> recommended;
@@ -219,7 +218,7 @@ QJsonObject UserCenterPeer::countsOf(const QString& code) const {
         {"fanCount", int(s.list(code, true).size())},
         {"postCount", int(s.postsOf(code).size())},
         {"commentCount", int(s.comments.value(code).size())},
-        {"favoriteCount", int(s.favoritePosts.value(code).size() + s.favoriteActivities.value(code).size() +
+        {"favoriteCount", int(s.favoritePosts.value(code).size() + s.joins->favouritesOf(code).size() +
                               s.favoriteSubjects.value(code).size())},
         {"activityCount", int(s.joins->of(code).size())}};
 }
@@ -262,9 +261,7 @@ void UserCenterPeer::addFavoritePost(const QString& user, const QString& postId,
 }
 
 void UserCenterPeer::addFavoriteActivity(const QString& user, const Activity& activity) {
-    std::lock_guard lock(_state->mutex);
-    _state->favoriteActivities[user].removeIf([&](const Activity& a) { return a.id == activity.id; });
-    _state->favoriteActivities[user].append(activity);
+    _state->joins->setFavourite(user, activity, true);
 }
 
 void UserCenterPeer::addFavoriteSubject(const QString& user, const Subject& subject) {
@@ -508,7 +505,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         return Reply::ok(
             QJsonObject{{"list", list},
                         {"numFavoritePost", int(favorites.size())},
-                        {"activityCount", int(state->favoriteActivities.value(me).size())},
+                        {"activityCount", int(state->joins->favouritesOf(me).size())},
                         {"numFavoriteSubject", QString::number(state->favoriteSubjects.value(me).size())}});
     });
     auto activities = [state, caller](bool favorites) {
@@ -520,7 +517,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
             const QString owner = request.field("codeUser").isEmpty() ? me : request.field("codeUser");
             const QList<Activity> source =
-                favorites ? state->favoriteActivities.value(owner) : state->joins->of(owner);
+                favorites ? state->joins->favouritesOf(owner) : state->joins->of(owner);
             const auto page = pageByStamp(
                 source, [](const Activity& a) { return a.timestamp; },
                 request.field("pageType") == QLatin1String("more"), request.field("timestamp").toLongLong(),
@@ -531,7 +528,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             if (!favorites) {
                 QJsonArray recommend;
                 for (const Activity& a : state->recommended)
-                    recommend.append(activityEntry(a, state->joins->count(a.id)));
+                    recommend.append(activityEntry(state->joins->described(a), state->joins->count(a.id)));
                 data.insert("recommendList", recommend);
             }
             return Reply::ok(data);

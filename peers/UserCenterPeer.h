@@ -110,8 +110,8 @@ public:
     void addFavoriteActivity(const QString& user, const Activity& activity);
     void addFavoriteSubject(const QString& user, const Subject& subject);
     void addJoinedActivity(const QString& user, const Activity& activity);
-    // The store of joined activities this peer lists (the activity service's joins go here too
-    // when it is handed this store).
+    // The store of joined and favourite activities this peer lists (the activity service's go
+    // here too when it is handed this store).
     std::shared_ptr<ActivityJoins> joins() const;
     // What the activity list offers a user who joined none.
     void setRecommendedActivities(const QList<Activity>& activities);

@@ -4,6 +4,8 @@
 // live events 10 minutes and 25 hours ahead, running with and without a vote, ended and bare, with
 // their vote items, a shake item and three pages of circle posts. Pictures under
 // "/fs/activities/".
+#include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -18,7 +20,6 @@
 #include <QJsonObject>
 #include <QPainter>
 
-#include <atomic>
 #include <memory>
 
 namespace peers {
@@ -44,6 +45,55 @@ std::unique_ptr<ActivitiesPeer>& activitiesHolder() {
 }
 
 ActivitiesPeer& activitiesDemoPeer() { return *activitiesHolder(); }
+
+// Who joined which activity and who keeps which as a favourite are the campus record's.
+ActivityJoins::Keeper campusJoins() {
+    using Tie = ActivityJoins::Tie;
+    return {[](Tie tie, const QString& user, const QString& id, bool on, qint64 at) {
+                if (tie == Tie::Joined)
+                    demo::campusRecord().setJoinedActivity(user, id, on, at);
+                else
+                    demo::campusRecord().setFavouriteActivity(user, id, on, at);
+            },
+            [](Tie tie, const QString& user) {
+                return tie == Tie::Joined ? demo::campusRecord().activitiesOf(user)
+                                          : demo::campusRecord().favouriteActivitiesOf(user);
+            },
+            [](const QString& id) { return demo::campusRecord().participantsOf(id); }};
+}
+
+// The activities' comments (the record's comments of kind "2"), sign-up answers and live votes are
+// the campus record's: 我的评论 and the people's pages show the comments too.
+ActivitiesPeer::Ledger campusLedger() {
+    const QString kind = QStringLiteral("2");
+    return {[kind] {
+                QList<ActivitiesPeer::Comment> comments;
+                for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsOf(kind))
+                    comments.append(
+                        {c.id, c.targetId, c.author, demo::personName(c.author), c.content, c.timestamp});
+                return comments;
+            },
+            [kind](const ActivitiesPeer::Comment& c) {
+                return demo::campusRecord().addComment(
+                    {c.id, kind, c.activityId, c.author, c.content, c.timestamp, {}, {}});
+            },
+            [](const QString& id, const QString& author) { demo::campusRecord().removeComment(id, author); },
+            [](const QString& user, const QString& id) {
+                return demo::campusRecord().activityAnswersOf(user, id);
+            },
+            [](const QString& user, const QString& id, const QJsonObject& answers) {
+                demo::campusRecord().setActivityAnswers(user, id, answers);
+            },
+            [](const QString& live) {
+                QList<QPair<QString, QString>> votes;
+                for (const demo::CampusRecord::LiveVote& v : demo::campusRecord().liveVotesOn(live))
+                    votes.append({v.itemId, v.code});
+                return votes;
+            },
+            [](const QString& live, const QString& item, const QString& user) {
+                demo::campusRecord().addLiveVote(live, {item, user});
+            }};
+}
 
 const DemoModule::Registration kActivities("activities and live events", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/activities";
@@ -73,8 +123,13 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
 
     activitiesHolder() = std::make_unique<ActivitiesPeer>();
     ActivitiesPeer& peer = activitiesDemoPeer();
-    // A join is kept where the user centre's "my activities" reads it.
-    peer.useJoins(userCenterDemoPeer().joins());
+    // Joins and favourites are kept where the user centre's 我的活动 and 我的收藏 read them, and
+    // that is the campus record, as the comments, sign-up answers and votes are.
+    const std::shared_ptr<ActivityJoins> joins = userCenterDemoPeer().joins();
+    joins->keepIn(campusJoins());
+    peer.useJoins(joins);
+    peer.useLedger(campusLedger());
+    const bool seeding = demo::campusRecord().seeding();
     const char* const kTitles[] = {"校园十佳歌手大赛", "人工智能前沿讲座", "秋季运动会", "读书分享会",
                                    "创新创业沙龙",     "摄影作品展",       "迎新晚会",   "志愿者招募"};
     const char* const kTypes[][2] = {{"01", "讲座"}, {"02", "比赛"}, {"03", "演出"}};
@@ -131,12 +186,18 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         a.bare = true;
         a.poster.clear();
     });
+    // What the students did before (seeds of the record): both joined s3 and s4, student2 four more
+    // of the list; student1 keeps five of the list as favourites.
     for (const auto& account : demo::kStudents) {
+        if (!seeding) break;
         peer.setJoined(account.userCode, "s3", true);
         peer.setJoined(account.userCode, "s4", true);
     }
-    // student2 joined four more of the list.
-    for (int i = 1; i <= 4; ++i) peer.setJoined(demo::kStudents[1].userCode, QString("a%1").arg(i), true);
+    for (int i = 1; i <= 4 && seeding; ++i)
+        peer.setJoined(demo::kStudents[1].userCode, QString("a%1").arg(i), true);
+    for (int i = 1; i <= 5 && seeding; ++i)
+        demo::campusRecord().setFavouriteActivity(demo::kStudents[0].userCode, QString("a%1").arg(i), true,
+                                                  1700102000000LL + i * 60000LL);
     peer.setPosters({QJsonObject{{"code", "ap1"},
                                  {"fileUrl", "/fs/activities/poster2.png"},
                                  {"url", "sns://campus/activity/s1"},
@@ -150,7 +211,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                  {"url", "sns://campus/live/5"},
                                  {"title", "十佳歌手投票"}}});
     // Comments by 小明 and schoolmates, each named as their record names them.
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 25 && seeding; ++i) {
         const QString author = i % 4 == 0 ? QStringLiteral("10001") : QString::number(20001 + i);
         peer.addComment({QString("c%1").arg(i + 1), "s1", author, demo::demoPerson(author)->name,
                          QString("第%1条评论").arg(i + 1), 1780000000000LL + i * 60000LL});
@@ -200,7 +261,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                  {"nameLiveCell", QString("节目%1").arg(i + 1)},
                                  {"idLiveCell", QString("v%1").arg(i + 1)},
                                  {"source", i % 2 ? "外国语学院" : "计算机学院"},
-                                 {"isPull", i == 2 ? 2 : 1},
+                                 {"isPull", 1},
                                  {"posterLiveCell", kPictures[i % 3]},
                                  {"typeJump", jump},
                                  {"url", linked[jump]}});
@@ -222,6 +283,10 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     }
     for (const ActivitiesPeer::Live& l : {soon, later, runningVote, runningNoVote, ended, bare})
         peer.addLive(l);
+    // Both students voted for the third item of every vote list (seeds of the record).
+    for (const ActivitiesPeer::Live* l : {&soon, &later, &runningVote, &ended})
+        for (const auto& account : demo::kStudents)
+            if (seeding) demo::campusRecord().addLiveVote(l->id, {"v3", account.userCode});
     peer.setCirclePosts("1", 25, 10);
 
     // A comment row carries its author's head as their page shows it.
@@ -247,26 +312,16 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
     // comments, so the detail shows it after its refresh.
-    DemoModule::whenAllInstalled([server = &peers.http] {
-        const QString path = QStringLiteral("/sid/activityService/vid/postActivityComment");
-        const HttpTestServer::Handler before = server->handlerFor("POST", path);
-        server->handle("POST", path, [before](const HttpTestServer::Request& request) {
-            static std::atomic<int> posted{0};
-            const QString me = demoCaller(request);
-            const QString activity = request.field("idActivity");
-            const QString text = request.field("comments");
-            if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty()) {
-                QString name;
-                for (const auto& account : demo::kStudents)
-                    if (me == QLatin1String(account.userCode)) name = QString::fromUtf8(account.nickname);
-                if (const auto made = demo::createdAccountForCode(me.toStdString()))
-                    name = QString::fromStdString(made->nickname);
-                activitiesDemoPeer().addComment({QStringLiteral("n%1").arg(++posted), activity, me, name,
-                                                 text, QDateTime::currentMSecsSinceEpoch()});
-            }
-            return before ? before(request) : HttpTestServer::Reply::ok();
-        });
-    });
+    demo::wrapHandler(peers.http, "POST", QStringLiteral("/sid/activityService/vid/postActivityComment"),
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          const QString me = demoCaller(request);
+                          const QString activity = request.field("idActivity");
+                          const QString text = request.field("comments");
+                          if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty())
+                              activitiesDemoPeer().addComment({QString(), activity, me, demo::personName(me),
+                                                               text, QDateTime::currentMSecsSinceEpoch()});
+                          return before ? before(request) : HttpTestServer::Reply::ok();
+                      });
 });
 
 }  // namespace

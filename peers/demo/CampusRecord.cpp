@@ -396,11 +396,9 @@ void CampusRecord::setJoinedActivity(const QString& code, const QString& activit
     changed();
 }
 
-QStringList CampusRecord::activitiesOf(const QString& code) const {
+QList<QPair<QString, qint64>> CampusRecord::activitiesOf(const QString& code) const {
     std::lock_guard lock(_mutex);
-    QStringList out;
-    for (const auto& [id, at] : byTimeNewestFirst(_activities.value(code))) out << id;
-    return out;
+    return byTimeNewestFirst(_activities.value(code));
 }
 
 QStringList CampusRecord::participantsOf(const QString& activityId) const {
@@ -526,21 +524,23 @@ QJsonObject CampusRecord::toJson() const {
     }
     QJsonArray posts;
     for (const QJsonObject& post : _posts) posts.append(post);
-    return QJsonObject{{"version", kRecordVersion},
-                       {"favourites", favourites},
-                       {"comments", comments},
-                       {"nextComment", _nextComment},
-                       {"votes", votes},
-                       {"circles", circles},
-                       {"follows", follows},
-                       {"blocked", blocked},
-                       {"signatures", signatures},
-                       {"profiles", profiles},
-                       {"mentions", mentions},
-                       {"activities", activities},
-                       {"bound", bound},
-                       {"goodsComments", goods},
-                       {"posts", posts}};
+    QJsonObject json{{"version", kRecordVersion},
+                     {"favourites", favourites},
+                     {"comments", comments},
+                     {"nextComment", _nextComment},
+                     {"votes", votes},
+                     {"circles", circles},
+                     {"follows", follows},
+                     {"blocked", blocked},
+                     {"signatures", signatures},
+                     {"profiles", profiles},
+                     {"mentions", mentions},
+                     {"activities", activities},
+                     {"bound", bound},
+                     {"goodsComments", goods},
+                     {"posts", posts}};
+    activityPartsTo(json);
+    return json;
 }
 
 void CampusRecord::fromJson(const QJsonObject& json) {
@@ -628,6 +628,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     for (const QJsonValue& post : json.value("posts").toArray())
         if (post.isObject() && !post.toObject().value("id").toString().isEmpty())
             _posts.append(post.toObject());
+    activityPartsFrom(json);
     _seeding = false;
 }
 
@@ -647,6 +648,7 @@ void CampusRecord::clear() {
     _bound.clear();
     _goodsComments.clear();
     _posts.clear();
+    clearActivityParts();
     _seeding = true;
 }
 

@@ -110,9 +110,9 @@ public:
     void addMention(const Mention& mention);
     QList<Mention> mentionsOf(const QString& code) const;
 
-    // Activities a person joined (by id) and their answers.
+    // Activities a person joined (by id), with when they joined.
     void setJoinedActivity(const QString& code, const QString& activityId, bool on, qint64 at);
-    QStringList activitiesOf(const QString& code) const;  // newest first
+    QList<QPair<QString, qint64>> activitiesOf(const QString& code) const;  // newest first
     QStringList participantsOf(const QString& activityId) const;
 
     // A person's bound social accounts ("sina", "qq", ...).
@@ -127,6 +127,20 @@ public:
     // "id"), oldest first: every list of posts and the post's page show them.
     void addPost(const QJsonObject& post);
     QList<QJsonObject> posts() const;
+
+    // Activities and live events (their comments are the comments of kind "2"): a person's
+    // favourite activities, the answers of their sign-up forms and the votes cast in live events.
+    void setFavouriteActivity(const QString& code, const QString& activityId, bool on, qint64 at);
+    QList<QPair<QString, qint64>> favouriteActivitiesOf(const QString& code) const;  // newest first
+    void setActivityAnswers(const QString& code, const QString& activityId, const QJsonObject& answers);
+    QJsonObject activityAnswersOf(const QString& code, const QString& activityId) const;
+    struct LiveVote {
+        QString itemId;
+        QString code;
+    };
+    // Every vote cast in a live event, one entry a vote, oldest first.
+    void addLiveVote(const QString& liveId, const LiveVote& vote);
+    QList<LiveVote> liveVotesOn(const QString& liveId) const;
 
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
@@ -151,6 +165,10 @@ private:
         QMap<QString, QString> blacklistedNames;
     };
     void changed();
+    // The activities' part of toJson, fromJson and clear (the lock held).
+    void activityPartsTo(QJsonObject& json) const;
+    void activityPartsFrom(const QJsonObject& json);
+    void clearActivityParts();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -170,6 +188,11 @@ private:
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;
+
+    // Activities and live events.
+    QMap<QString, QList<QPair<QString, qint64>>> _favouriteActivities;  // code → (activity, when)
+    QMap<QString, QMap<QString, QJsonObject>> _activityAnswers;         // code → activity → answers
+    QMap<QString, QList<LiveVote>> _liveVotes;                          // live event → votes
 };
 
 // The record of the running demo peers.

@@ -77,9 +77,9 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
             peer.addPost({"up" + schoolmateCode(s) + "-" + QString::number(i), schoolmateCode(s),
                           QString::fromUtf8(kTitles[(s + i) % 5]),
                           "同学的第" + QString::number(i + 1) + "篇帖子", demo::personPostTime(i), 105});
-    // Favourites of student1: 23 posts of schoolmates, five activities, three subjects. The joined
-    // activities are the activity service's joins (demo/ActivitiesDemo.cpp); an account made on the
-    // spot has none and sees the recommendation card.
+    // Favourites of student1: 23 posts of schoolmates, three subjects (the favourite and joined
+    // activities are the activity service's, demo/ActivitiesDemo.cpp); an account made on the spot
+    // has joined none and sees the recommendation card.
     // The favourite posts are the campus record's (what 收藏 changes).
     demo::CampusRecord& record = demo::campusRecord();
     const bool seeding = record.seeding();
@@ -98,7 +98,6 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         const UserCenterPeer::Activity activity{"a" + QString::number(i + 1),
                                                 QString::fromUtf8(kActivities[i]), favoriteAt += 60000,
                                                 QString::number(i % 3)};
-        if (i < 5) peer.addFavoriteActivity(student1, activity);
         recommended.append(activity);
     }
     peer.setRecommendedActivities(recommended);

@@ -145,6 +145,7 @@ struct Row {
     const char* endpoint;  // the doc's row
     Ask action;
     QList<Read> reads;
+    bool refused = false;  // the action is refused (nothing changes)
 };
 
 // Fields with "{post}" replaced by a post id.
@@ -165,6 +166,14 @@ const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
 const QString kRecent = QStringLiteral("/sid/recommendPostService/vid/recommendPost");
 const QString kMyCircles = QString::fromLatin1(kCircle) + "/newIndex/";
 const QString kCircleInfo = QString::fromLatin1(kCircle) + "/getCircleInfo4New";
+
+constexpr char kActivities[] = "/sid/activityService/vid";
+const QString kActivityPage = QString::fromLatin1(kActivities) + "/getActivityInfo";
+const QString kActivityList = QString::fromLatin1(kActivities) + "/kivActivityList";
+const QString kMyActivities = QString::fromLatin1(kActivities) + "/getUserActivityList";
+const QString kFavouriteActivities = QString::fromLatin1(kActivities) + "/getFavoriteActivityList";
+const QString kActivityComments = QString::fromLatin1(kActivities) + "/getActivityCommentList";
+const QString kLiveVotes = QStringLiteral("/sid/liveService/vid/getLiveCellList");
 
 Ask post(const char* student, const QString& path, const QUrlQuery& fields = {}) {
     return {student, "POST", path, fields};
@@ -321,13 +330,99 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"his page as hers",
            post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20005"}}),
            holds("isPullBlacked", "1")}}},
+
+        // Activities and live events.
+        {"postJoinActivity",
+         post(kMing, QString::fromLatin1(kActivities) + "/postJoinActivity", {{"idActivity", "a7"}}),
+         {{"his 我的活动", post(kMing, kMyActivities), listed("idActivity", "a7")},
+          {"我的家's count", get(kMing, kIndex), moved("activityCount", 1)},
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "a7"}}), holds("isJoin", "1")},
+          {"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "a7"}}), moved("numJoin", 1)},
+          {"the list's row as hers", post(kHong, kActivityList),
+           moved("numParticipant", 1, "idActivity", "a7")},
+          {"his 我的活动 as hers", post(kHong, kMyActivities, {{"codeUser", kMing}}),
+           listed("idActivity", "a7")},
+          {"her 我的活动", post(kHong, kMyActivities), absent("idActivity", "a7")}}},
+        {"postQuitActivity",
+         post(kMing, QString::fromLatin1(kActivities) + "/postQuitActivity", {{"idActivity", "a7"}}),
+         {{"his 我的活动", post(kMing, kMyActivities), unlisted("idActivity", "a7")},
+          {"我的家's count", get(kMing, kIndex), moved("activityCount", -1)},
+          {"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "a7"}}), moved("numJoin", -1)},
+          {"the list's row as hers", post(kHong, kActivityList),
+           moved("numParticipant", -1, "idActivity", "a7")}}},
+        // Failed before: the activity service kept its own favourites; 我的收藏 and the counts never
+        // moved.
+        {"activityService/setFavorite",
+         post(kMing, QString::fromLatin1(kActivities) + "/setFavorite", {{"idActivity", "s2"}}),
+         {{"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
+           holds("isMyFavorite", "1")},
+          {"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "s2"}}),
+           holds("isMyFavorite", "0")},
+          {"his 我的收藏 (activities)", post(kMing, kFavouriteActivities), listed("idActivity", "s2")},
+          {"我的收藏's count", post(kMing, kFavorites), moved("activityCount", 1)},
+          {"我的家's count", get(kMing, kIndex), moved("favoriteCount", 1)},
+          {"her 我的收藏 (activities)", post(kHong, kFavouriteActivities), absent("idActivity", "s2")}}},
+        // Failed before: the favourites 我的收藏 listed were not the activity service's, which refused.
+        {"activityService/cancelFavorite",
+         post(kMing, QString::fromLatin1(kActivities) + "/cancelFavorite", {{"idActivity", "a1"}}),
+         {{"his 我的收藏 (activities)", post(kMing, kFavouriteActivities), unlisted("idActivity", "a1")},
+          {"我的收藏's count", post(kMing, kFavorites), moved("activityCount", -1)},
+          {"我的家's count", get(kMing, kIndex), moved("favoriteCount", -1)},
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "a1"}}),
+           holds("isMyFavorite", "0")}}},
+        // Failed before: 我的评论, its count and his page never showed an activity's comment; the
+        // activity's page never said he had commented.
+        {"postActivityComment",
+         post(kMing, QString::fromLatin1(kActivities) + "/postActivityComment",
+              {{"idActivity", "s2"}, {"comments", "几点集合？"}}),
+         {{"the activity's comments as hers", post(kHong, kActivityComments, {{"idActivity", "s2"}}),
+           listed("commContent", QStringLiteral("几点集合？"))},
+          {"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "s2"}}),
+           moved("commentSize", 1)},
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
+           holds("isComment", "1")},
+          {"his 我的评论", post(kMing, kMyComments), listed("content", QStringLiteral("几点集合？"))},
+          {"我的家's count", get(kMing, kIndex), moved("commentCount", 1)},
+          {"his comments on his page",
+           post(kHong, "/sid/userDetailService/vid/getUserCommentList", {{"codeUser", kMing}}),
+           listed("content", QStringLiteral("几点集合？"))}}},
+        // Failed before: his comment on the activity was not in 我的评论 nor its count.
+        {"activityService/delComment",
+         post(kMing, QString::fromLatin1(kActivities) + "/delComment", {{"idActcomment", "uc22"}}),
+         {{"the activity's comments as hers", post(kHong, kActivityComments, {{"idActivity", "a1"}}),
+           unlisted("idComment", "uc22")},
+          {"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "a1"}}),
+           moved("commentSize", -1)},
+          {"his 我的评论", post(kMing, kMyComments), unlisted("cmtid", "uc22")},
+          {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)}}},
+        // Failed before: every item said "not voted" to everyone, and an item's votes counted in
+        // every live event that lists an item of its id.
+        {"liveService/vote",
+         post(kMing, "/sid/liveService/vid/vote", {{"idLive", "5"}, {"idLiveCell", "v2"}}),
+         {{"the votes as his", post(kMing, kLiveVotes, {{"idLive", "5"}}),
+           moved("numPull", 1, "idLiveCell", "v2")},
+          {"his vote", post(kMing, kLiveVotes, {{"idLive", "5"}}), holds("isPull", "2", "idLiveCell", "v2")},
+          {"the votes as hers", post(kHong, kLiveVotes, {{"idLive", "5"}}),
+           moved("numPull", 1, "idLiveCell", "v2")},
+          {"her vote still to give", post(kHong, kLiveVotes, {{"idLive", "5"}}),
+           holds("isPull", "1", "idLiveCell", "v2")},
+          {"another event's votes", post(kHong, kLiveVotes, {{"idLive", "1"}}),
+           moved("numPull", 0, "idLiveCell", "v2")}}},
+        // Failed before: a student could vote for an item again and again.
+        {"liveService/vote (again)",
+         post(kMing, "/sid/liveService/vid/vote", {{"idLive", "5"}, {"idLiveCell", "v2"}}),
+         {{"the votes as hers", post(kHong, kLiveVotes, {{"idLive", "5"}}),
+           moved("numPull", 0, "idLiveCell", "v2")}},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;
         for (const Read& read : row.reads) before.append(ask(read.ask, votePost).value("data"));
         const QJsonObject done = ask(row.action, votePost);
-        EXPECT_EQ(done.value("state").toInt(), 1) << QJsonDocument(done).toJson().toStdString();
+        // Some services write their state as text.
+        EXPECT_EQ(text(done.value("state")), QString::fromLatin1(row.refused ? "0" : "1"))
+            << QJsonDocument(done).toJson().toStdString();
         for (qsizetype i = 0; i < row.reads.size(); ++i) {
             const Read& read = row.reads.at(i);
             SCOPED_TRACE(read.what);
@@ -347,8 +442,9 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
 }
 
 // The campus outlives a restart of the peers with a state file: a favourite, a signature, a
-// circle joined, a follow and a published post are there after the peers start again from the
-// file; the post in every list that shows it and on its page.
+// circle joined, a follow, a published post, an activity joined and kept, a comment on one and a
+// vote in a live event are there after the peers start again from the file; the post in every
+// list that shows it and on its page.
 TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
     QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
@@ -387,7 +483,14 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
               std::pair{QStringLiteral("/sid/userCenterService/vid/addAttention"),
                         QUrlQuery{{"codeUser", "20004"}}},
               std::pair{QStringLiteral("/sid/postService/vid/topicPostWithCircle"),
-                        QUrlQuery{{"idCircle", "31"}, {"title", "重启以后的帖子"}, {"content", "还在吗"}}}})
+                        QUrlQuery{{"idCircle", "31"}, {"title", "重启以后的帖子"}, {"content", "还在吗"}}},
+              std::pair{QString::fromLatin1(kActivities) + "/postJoinActivity",
+                        QUrlQuery{{"idActivity", "a7"}}},
+              std::pair{QString::fromLatin1(kActivities) + "/setFavorite", QUrlQuery{{"idActivity", "s1"}}},
+              std::pair{QString::fromLatin1(kActivities) + "/postActivityComment",
+                        QUrlQuery{{"idActivity", "s2"}, {"comments", "重启以后的评论"}}},
+              std::pair{QStringLiteral("/sid/liveService/vid/vote"),
+                        QUrlQuery{{"idLive", "5"}, {"idLiveCell", "v2"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
     });
     run([&](peers::HttpTestServer& http) {
@@ -430,6 +533,26 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                            .toObject()
                            .value("titlePost")),
                   title);
+        // Her activity joined and kept, her comment on one, her vote in a live event.
+        const auto listedAs = [&](const QString& path, const QUrlQuery& fields, const QString& key,
+                                  const QString& value) {
+            return !rowWith(envelopeOf(manager, http, "POST", path, kHong, fields).value("data"), key, value)
+                        .isEmpty();
+        };
+        EXPECT_TRUE(listedAs(kMyActivities, {}, "idActivity", "a7")) << "not in her 我的活动";
+        EXPECT_EQ(text(envelopeOf(manager, http, "POST", kActivityPage, kHong, {{"idActivity", "a7"}})
+                           .value("data")
+                           .toObject()
+                           .value("isJoin")),
+                  QStringLiteral("1"));
+        EXPECT_TRUE(listedAs(kFavouriteActivities, {}, "idActivity", "s1")) << "not in her 我的收藏";
+        EXPECT_TRUE(listedAs(kActivityComments, {{"idActivity", "s2"}}, "commContent",
+                             QStringLiteral("重启以后的评论")));
+        const QJsonObject voted =
+            rowWith(envelopeOf(manager, http, "POST", kLiveVotes, kHong, {{"idLive", "5"}}).value("data"),
+                    "idLiveCell", "v2");
+        EXPECT_EQ(number(voted, "numPull"), 1);
+        EXPECT_EQ(text(voted.value("isPull")), QStringLiteral("2"));
         // What the demo starts with is there too, once: 小明's favourites were not seeded again.
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
