@@ -386,7 +386,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"his comments on his page",
            post(kHong, "/sid/userDetailService/vid/getUserCommentList", {{"codeUser", kMing}}),
            listed("content", QStringLiteral("几点集合？"))}}},
-        // Failed before: his comment on the activity was not in 我的评论 nor its count.
+        // Failed before: the activity service did not know the comments 我的评论 lists ("评论不存在"),
+        // so neither the activity nor 我的评论 and its count lost it.
         {"activityService/delComment",
          post(kMing, QString::fromLatin1(kActivities) + "/delComment", {{"idActcomment", "uc22"}}),
          {{"the activity's comments as hers", post(kHong, kActivityComments, {{"idActivity", "a1"}}),
