@@ -3,10 +3,12 @@
 // started again (the peers keep it in their state file). A favourite is in 我的收藏 and its count, a
 // comment in 我的评论 and its count, a joined circle in 我的圈子 until it is quit, a new signature on
 // 我的家, the follows of a new student in 我的关注, a vote on every row of its post, a mention in the
-// mentioned student's 与我相关, a goods comment under its author's name.
+// mentioned student's 与我相关, a goods comment under its author's name, an activity kept and
+// commented on in 我的收藏 and 我的评论.
 #include "AccountRoads.h"
 #include "support/TourFixture.h"
 
+#include "activities/GXActivityDetailsViewController.h"
 #include "circles/GXCircleMineView.h"
 #include "commerce/GoodsComment.h"
 #include "demo/DemoPeople.h"
@@ -29,6 +31,7 @@
 #include "takeaway/goods/GoodsCommentCell.h"
 #include "takeaway/order/GoodsCommentController.h"
 #include "takeaway/order/ZuzOraCommentStarView.h"
+#include "usercenter/GXMyCollectController.h"
 #include "usercenter/GXSignatureController.h"
 #include "userrows/CellUserHome.h"
 #include "userrows/SocialInfoButton.h"
@@ -551,6 +554,69 @@ TEST_F(SecondStudentRecordTour, AGoodsCommentIsSignedByItsAuthor) {
         EXPECT_TRUE(
             driver().waitFor([&] { return sameHead(head->imgView()->image().pixels(), photo); }, 3000))
             << describe();
+    });
+}
+
+// An activity kept as a favourite from its page is under 活动 in 我的收藏 and in the home's 收藏
+// count; a comment written on it is in 我的评论 and the home's 评论 count.
+TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyComments) {
+    const QString title = QStringLiteral("填表报名：编程马拉松");
+    const QString words = QStringLiteral("活动的评论也在我的评论里");
+    const int favourites = homeCount(&CellUserHome::btnFavorite);
+    const int comments = homeCount(&CellUserHome::btnComment);
+    ASSERT_GE(favourites, 0) << describe();
+    // A button of the sheet on top, pressed as a finger does.
+    const auto pressSheet = [&](const QString& name) {
+        QPushButton* found = nullptr;
+        driver().waitFor([&] {
+            for (QPushButton* b : driver().window()->findChildren<QPushButton*>())
+                if (b->text() == name && b->isVisible()) found = b;
+            return found != nullptr;
+        });
+        if (found) found->click();
+        driver().settle();
+        return found != nullptr;
+    };
+    while (driver().back()) driver().settle();
+    ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << describe();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("校园活动"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
+    ASSERT_TRUE(driver().waitForText(title)) << describe();
+    ASSERT_TRUE(driver().tap(title)) << describe();
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    auto* page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+    ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
+    pf::View* more = button(QStringLiteral("更多"));
+    ASSERT_TRUE(more) << describe();
+    driver().tap(more);
+    ASSERT_TRUE(pressSheet(QStringLiteral("收藏"))) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("收藏成功！"))) << driver().toasts().join(' ').toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
+    pf::View* comment = button(QStringLiteral("评论"));
+    ASSERT_TRUE(comment) << describe();
+    driver().tap(comment);
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+    ASSERT_TRUE(driver().type(words));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    ASSERT_TRUE(driver().waitForText(words, true)) << describe();
+
+    nowAndAfterARelaunch([&] {
+        EXPECT_EQ(homeCount(&CellUserHome::btnFavorite), favourites + 1) << describe();
+        EXPECT_EQ(homeCount(&CellUserHome::btnComment), comments + 1) << describe();
+        openTile(&CellUserHome::btnFavorite, "GXMyCollectController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto* collect = qobject_cast<GXMyCollectController*>(driver().screen());
+        ASSERT_TRUE(collect) << describe();
+        driver().tap(collect->btnActivity());
+        EXPECT_TRUE(driver().waitForText(title)) << describe();
+        openTile(&CellUserHome::btnComment, "GXMyCmtController");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(driver().scrollTo(words, true)) << describe();
     });
 }
 
