@@ -37,13 +37,13 @@ struct ActivitiesPeer::State {
     QList<QJsonObject> posters;
     std::shared_ptr<ActivityJoins> joins = std::make_shared<ActivityJoins>();
     QMap<QString, Live> lives;
-    QMap<QString, int> memberStates;  // user + "/" + live
     // The peer's own comments, sign-up answers and votes, kept unless a ledger keeps them.
     struct Own {
         QList<Comment> comments;
         int nextComment = 1;
         QMap<QString, QJsonObject> answers;                   // user + "/" + activity
         QMap<QString, QList<QPair<QString, QString>>> votes;  // live → (item, user)
+        QMap<QString, int> circleStates;                      // user + "/" + circle
     } own;
     Ledger ledger{
         [this] { return own.comments; },
@@ -63,16 +63,25 @@ struct ActivitiesPeer::State {
         [this](const QString& live) { return own.votes.value(live); },
         [this](const QString& live, const QString& item, const QString& user) {
             own.votes[live].append({item, user});
+        },
+        [this](const QString& user, const QString& circle) {
+            return own.circleStates.value(user + "/" + circle);
+        },
+        [this](const QString& user, const QString& circle) {
+            own.circleStates.insert(user + "/" + circle, 2);
         }};
 
     bool joinLiveCircle(const QString& user, const QString& circle) {
-        bool found = false;
-        for (auto it = lives.begin(); it != lives.end(); ++it)
-            if (it->detail.value("idCircle").toString() == circle) {
-                memberStates.insert(user + "/" + it.key(), 2);
-                found = true;
-            }
+        const bool found = std::any_of(lives.begin(), lives.end(), [&](const Live& live) {
+            return live.detail.value("idCircle").toString() == circle;
+        });
+        if (found) ledger.joinCircle(user, circle);
         return found;
+    }
+    // The caller's standing in a live event's circle.
+    int memberStateOf(const QString& user, const Live& live) const {
+        const int state = ledger.circleState(user, live.detail.value("idCircle").toString());
+        return state != 0 ? state : live.memberState;
     }
     QMap<QString, QPair<int, int>> circlePosts;  // circle -> (posts, page size)
     QList<Request> requests;
@@ -237,9 +246,7 @@ bool ActivitiesPeer::joinLiveCircle(const QString& user, const QString& circleId
 
 int ActivitiesPeer::memberStateOf(const QString& user, const QString& liveId) const {
     std::lock_guard lock(_state->mutex);
-    const QString key = user + "/" + liveId;
-    if (_state->memberStates.contains(key)) return _state->memberStates.value(key);
-    return _state->lives.value(liveId).memberState;
+    return _state->memberStateOf(user, _state->lives.value(liveId));
 }
 
 void ActivitiesPeer::setServerTime(std::function<qint64()> now) {
@@ -488,10 +495,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               data.insert("timestamp", double(state->now()));
               if (data.value("posterLive").toString().startsWith('/'))
                   data.insert("posterLive", http->baseUrl() + data.value("posterLive").toString());
-              if (data.contains("idCircle")) {
-                  const QString key = me + "/" + id;
-                  data.insert("memberState", state->memberStates.value(key, live.memberState));
-              }
+              if (data.contains("idCircle")) data.insert("memberState", state->memberStateOf(me, live));
               return ActivityReply::ok(data);
           });
     route("POST", kLiveVoteList,

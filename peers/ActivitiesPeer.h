@@ -135,6 +135,10 @@ public:
         // The votes of a live event, one (item, user) a vote, oldest first.
         std::function<QList<QPair<QString, QString>>(const QString& liveId)> votes;
         std::function<void(const QString& liveId, const QString& itemId, const QString& user)> vote;
+        // A person's standing in a live event's circle as "memberState" gives it (2 a member);
+        // 0: none yet (the event's own memberState stands).
+        std::function<int(const QString& user, const QString& circleId)> circleState;
+        std::function<void(const QString& user, const QString& circleId)> joinCircle;
     };
     void useLedger(Ledger ledger);
     // What a comment row says of its author beside their code and name (their sex, department and

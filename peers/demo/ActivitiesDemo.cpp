@@ -62,8 +62,9 @@ ActivityJoins::Keeper campusJoins() {
             [](const QString& id) { return demo::campusRecord().participantsOf(id); }};
 }
 
-// The activities' comments (the record's comments of kind "2"), sign-up answers and live votes are
-// the campus record's: 我的评论 and the people's pages show the comments too.
+// The activities' comments (the record's comments of kind "2"), sign-up answers, live votes and the
+// standings in the live events' circle are the campus record's: 我的评论 and the people's pages
+// show the comments too.
 ActivitiesPeer::Ledger campusLedger() {
     const QString kind = QStringLiteral("2");
     return {[kind] {
@@ -92,6 +93,25 @@ ActivitiesPeer::Ledger campusLedger() {
             },
             [](const QString& live, const QString& item, const QString& user) {
                 demo::campusRecord().addLiveVote(live, {item, user});
+            },
+            [](const QString& user, const QString& circle) {
+                using Standing = demo::CampusRecord::Standing;
+                switch (demo::campusRecord().standingOf(circle, user)) {
+                    case Standing::Member:
+                        return 2;
+                    case Standing::Vice:
+                        return 5;
+                    case Standing::Applicant:
+                        return 3;
+                    case Standing::Blacklisted:
+                        return 4;
+                    case Standing::Visitor:
+                        break;
+                }
+                return 0;
+            },
+            [](const QString& user, const QString& circle) {
+                demo::campusRecord().setStanding(circle, user, demo::CampusRecord::Standing::Member);
             }};
 }
 

@@ -443,9 +443,9 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
 }
 
 // The campus outlives a restart of the peers with a state file: a favourite, a signature, a
-// circle joined, a follow, a published post, an activity joined and kept, a comment on one and a
-// vote in a live event are there after the peers start again from the file; the post in every
-// list that shows it and on its page.
+// circle joined, a follow, a published post, an activity joined and kept, a comment on one, a
+// vote in a live event and its circle joined are there after the peers start again from the
+// file; the post in every list that shows it and on its page.
 TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
     QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
@@ -491,7 +491,9 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
               std::pair{QString::fromLatin1(kActivities) + "/postActivityComment",
                         QUrlQuery{{"idActivity", "s2"}, {"comments", "重启以后的评论"}}},
               std::pair{QStringLiteral("/sid/liveService/vid/vote"),
-                        QUrlQuery{{"idLive", "5"}, {"idLiveCell", "v2"}}}})
+                        QUrlQuery{{"idLive", "5"}, {"idLiveCell", "v2"}}},
+              std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
+                        QUrlQuery{{"action", "join"}, {"idCircle", "1"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
     });
     run([&](peers::HttpTestServer& http) {
@@ -554,6 +556,12 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                     "idLiveCell", "v2");
         EXPECT_EQ(number(voted, "numPull"), 1);
         EXPECT_EQ(text(voted.value("isPull")), QStringLiteral("2"));
+        // A member of the live event's circle, as she joined it from the event's page.
+        EXPECT_EQ(number(envelopeOf(manager, http, "POST", QStringLiteral("/sid/liveService/vid/details"),
+                                    kHong, {{"idLive", "5"}})
+                             .value("data"),
+                         "memberState"),
+                  2);
         // What the demo starts with is there too, once: 小明's favourites were not seeded again.
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
