@@ -3,7 +3,8 @@
 // ended and joined, taken down, bare, with 0 or 4 photos, 25 comments, description links), and
 // live events 10 minutes and 25 hours ahead, running with and without a vote, ended and bare, with
 // their vote items, a shake item and three pages of circle posts. Pictures under
-// "/fs/activities/".
+// "/fs/activities/". What people do there (joins, favourites, comments, sign-up answers, votes,
+// joining an event's circle) is the campus record's, seeded here while it seeds.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
