@@ -456,6 +456,9 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
             peers::demo::campusRecord().clear();
         }
     } forget;
+    // Peers that ran before in this process (the tours') leave their campus behind: these start
+    // from the seeds.
+    peers::demo::campusRecord().clear();
     QNetworkAccessManager manager;
     const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
         peers::HttpTestServer http;
