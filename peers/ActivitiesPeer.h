@@ -120,8 +120,9 @@ public:
     // user's activities) instead of one of the peer's own; what was kept so far stays behind. The
     // store is told what each activity is.
     void useJoins(std::shared_ptr<ActivityJoins> joins);
-    // Where the comments, sign-up answers and live votes are kept when a larger record keeps them
-    // (the demo's campus) instead of the peer's own state; what was kept so far stays behind.
+    // Where the comments, sign-up answers, live votes and standings in the events' circles are kept
+    // when a larger record keeps them (the demo's campus) instead of the peer's own state; what was
+    // kept so far stays behind.
     // Called with the peer's state locked: a ledger never calls back into the peer.
     struct Ledger {
         std::function<QList<Comment>()> comments;  // every activity's, in no particular order
