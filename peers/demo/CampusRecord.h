@@ -128,6 +128,12 @@ public:
     void addPost(const QJsonObject& post);
     QList<QJsonObject> posts() const;
 
+    // Shopping: each person's takeaway cart, orders, receiving persons and addresses, as the
+    // commerce services keep them (an object of their own form, which only they read: the
+    // business module tells every change and reads them all back at start).
+    void setShopping(const QString& code, const QJsonObject& shopping);
+    QMap<QString, QJsonObject> shoppings() const;
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -151,6 +157,9 @@ private:
         QMap<QString, QString> blacklistedNames;
     };
     void changed();
+    // The shopping's part of the state file (peers/demo/CampusRecordShopping.cpp); the lock held.
+    QJsonObject shoppingsJson() const;
+    void shoppingsFromJson(const QJsonObject& json);
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -167,6 +176,7 @@ private:
     QMap<QString, QStringList> _bound;
     QMap<QString, QList<QJsonObject>> _goodsComments;
     QList<QJsonObject> _posts;
+    QMap<QString, QJsonObject> _shoppings;  // user code -> their shopping
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;
