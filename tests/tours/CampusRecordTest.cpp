@@ -345,9 +345,10 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
            post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20005"}}),
            holds("isPullBlacked", "1")}}},
 
-        // The takeaway's cart, orders and receiving are each student's own. Failed before: one
-        // cart, one order list and one receiving list for every caller, so each read of the other
-        // student's showed the action and 小红 opened 小明's order.
+        // The takeaway's cart, orders and receiving are each student's own. Every row with a read
+        // as the other student failed before (all but removeItems, deleteAddress, deletePerson):
+        // one cart, one order list and one receiving list for every caller, so the other's reads
+        // showed the action and 小红 opened 小明's order.
         {"oCartService addItem (hers)",
          platform(kHong, Takeaway::addItem(3005, 1)),
          {{"her cart", platform(kHong, Takeaway::cart()), listed("productId", "3005")},
@@ -534,7 +535,8 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
 }
 
 // A student's takeaway cart, order and address outlive a restart of the peers with a state file,
-// and stay hers: 小明's are his as the demo gave them.
+// and stay hers: 小明's are his as the demo gave them. Failed before: her cart, address and order
+// were gone after the restart.
 TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
     QTemporaryDir folder(testing_support::temporaryHome() + "/campus-takeaway-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
