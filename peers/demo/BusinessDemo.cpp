@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <thrift/protocol/TJSONProtocol.h>
@@ -53,20 +52,20 @@ void addRecordedComments(BusinessData& data) {
     data.assessments.insert(data.assessments.begin(), recorded.begin(), recorded.end());
 }
 
-// A commerce structure as the campus record keeps it: Apache's JSON form of it, and back (nullopt
-// for what does not read as one).
+// A commerce structure as the campus record keeps it: the text of Apache's JSON form of it (one
+// line of the state file), and back (nullopt for what does not read as one).
 template <class T>
-QJsonObject recordForm(const T& value) {
+QString recordForm(const T& value) {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
     apache::thrift::protocol::TJSONProtocol protocol(buffer);
     value.write(&protocol);
-    return QJsonDocument::fromJson(QByteArray::fromStdString(buffer->getBufferAsString())).object();
+    return QString::fromStdString(buffer->getBufferAsString());
 }
 
 template <class T>
 std::optional<T> fromRecordForm(const QJsonValue& kept) {
-    if (!kept.isObject()) return std::nullopt;
-    QByteArray bytes = QJsonDocument(kept.toObject()).toJson(QJsonDocument::Compact);
+    if (!kept.isString()) return std::nullopt;
+    QByteArray bytes = kept.toString().toUtf8();
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
         reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
         apache::thrift::transport::TMemoryBuffer::COPY);
