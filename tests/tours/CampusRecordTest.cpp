@@ -581,6 +581,15 @@ TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
         EXPECT_FALSE(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").isEmpty());
         EXPECT_FALSE(rowWith(data(Takeaway::orders(Takeaway::openTab()), hers), "id", order).isEmpty());
         EXPECT_EQ(text(data(takeaway.orderPage(), hers).toObject().value("status")), "2");
+        // What she adds now is numbered apart from everything she kept.
+        const QStringList kept{
+            text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("itemId")),
+            text(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").value("id")), order};
+        EXPECT_EQ(Takeaway().saveAddress("桂园4栋305")(hers).value("state").toInt(), 1);
+        const QString added =
+            text(rowWith(data(Takeaway::addresses(), hers), "address", "桂园4栋305").value("id"));
+        EXPECT_FALSE(added.isEmpty());
+        EXPECT_FALSE(kept.contains(added)) << added.toStdString() << " was kept already";
         // His are the demo's: his cart's first line, none of hers.
         EXPECT_FALSE(rowWith(data(Takeaway::cart(), his), "productId", "3001").isEmpty());
         EXPECT_TRUE(rowWith(data(Takeaway::cart(), his), "productId", "3005").isEmpty());

@@ -234,7 +234,7 @@ public:
     }
 
     // ---- lists ----
-    // The cart's lines: {"lines": [{"productId", "quantity"}]}.
+    // The cart's lines: {"lines": [{"itemId", "productId", "quantity"}]}.
     static PlatformAsk cart() {
         return [](const Platform& p) {
             Cart::TCart cart;
@@ -244,7 +244,8 @@ public:
             QJsonArray lines;
             for (const auto& group : cart.shopItems)
                 for (const auto& line : group.items)
-                    lines.append(QJsonObject{{"productId", QString::number(line.product.id)},
+                    lines.append(QJsonObject{{"itemId", QString::number(line.itemId)},
+                                             {"productId", QString::number(line.product.id)},
                                              {"quantity", QString::number(line.quantity)}});
             return platformEnvelope(refused, {{"lines", lines}});
         };
