@@ -2,6 +2,9 @@
 
 #include "peers/ThriftTestServer.h"
 
+#include <algorithm>
+#include <exception>
+
 namespace peers {
 
 const Shop::TShop* BusinessData::shop(int64_t shopId) const {
@@ -26,6 +29,39 @@ int64_t BusinessPeer::State::now() const {
     return data.now +
            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
                .count();
+}
+
+BusinessPeer::Basket BusinessPeer::State::caller() {
+    int64_t user = data.userId;
+    if (const HttpTestServer::Request* request = ThriftTestServer::currentRequest(); shopper && request)
+        user = shopper(*request);
+    if (user == data.userId) return {user, data.cart, data.orders, data.addresses, data.persons};
+    Shopping& own = shoppings[user];
+    return {user, own.cart, own.orders, own.addresses, own.persons};
+}
+
+void BusinessPeer::State::changeBasket(const std::function<void(Basket&)>& work) {
+    Kept tell;
+    int64_t user = 0;
+    Shopping now;
+    std::exception_ptr failed;
+    {
+        std::lock_guard lock(mutex);
+        Basket basket = caller();
+        // A refusal part way (one of several lines) may have changed the basket already.
+        try {
+            work(basket);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        if (kept) {
+            tell = kept;
+            user = basket.userId;
+            now = Shopping{basket.cart, basket.orders, basket.addresses, basket.persons};
+        }
+    }
+    if (tell) tell(user, now);
+    if (failed) std::rethrow_exception(failed);
 }
 
 BusinessPeer::BusinessPeer(BusinessData data) : _state(std::make_shared<State>()) {
@@ -73,6 +109,37 @@ void BusinessPeer::setAuthor(Author author) {
 void BusinessPeer::onCommentTaken(Taken taken) {
     std::lock_guard lock(_state->mutex);
     _state->taken = std::move(taken);
+}
+
+void BusinessPeer::setShopper(Shopper shopper) {
+    std::lock_guard lock(_state->mutex);
+    _state->shopper = std::move(shopper);
+}
+
+void BusinessPeer::onShoppingChanged(Kept kept) {
+    std::lock_guard lock(_state->mutex);
+    _state->kept = std::move(kept);
+}
+
+void BusinessPeer::setShopping(int64_t userId, Shopping shopping) {
+    std::lock_guard lock(_state->mutex);
+    BusinessData& d = _state->data;
+    const auto above = [&d](int64_t id) { d.nextId = std::max(d.nextId, id); };
+    for (const auto& line : shopping.cart) above(line.itemId);
+    for (const auto& order : shopping.orders) {
+        above(order.id);
+        for (const auto& line : order.orderItems) above(line.id);
+    }
+    for (const auto& address : shopping.addresses) above(address.id);
+    for (const auto& person : shopping.persons) above(person.id);
+    if (userId != d.userId) {
+        _state->shoppings[userId] = std::move(shopping);
+        return;
+    }
+    d.cart = std::move(shopping.cart);
+    d.orders = std::move(shopping.orders);
+    d.addresses = std::move(shopping.addresses);
+    d.persons = std::move(shopping.persons);
 }
 
 BusinessData BusinessPeer::data() const {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,10 @@ class ThriftTestServer;
 // goods, product lists, cart, orders and receiving. The handlers answer from a BusinessData set,
 // change it as the real services would (cart lines, orders, addresses, subscriptions) and record
 // every call with its decoded arguments. They run on the server's thread.
+//
+// The cart, orders and receiving persons and addresses are the data set's user's for every call,
+// unless the peer is told whose a call is (setShopper): then each user has their own, the data
+// set's user those of the data set.
 class BusinessPeer final {
 public:
     struct Call {
@@ -36,6 +41,27 @@ public:
     // Told of every goods comment taken, after the handler let go of the state.
     using Taken = std::function<void(const Product::TProductAssessing&)>;
 
+    // One user's cart, orders, receiving addresses and persons.
+    struct Shopping {
+        std::vector<Cart::TCartItem> cart;
+        std::vector<Order::TOrder> orders;
+        std::vector<Receiving::TReceivingAddress> addresses;
+        std::vector<Receiving::TReceivingPerson> persons;
+    };
+    // Whose cart, orders and receiving a call is, by its request (its session): a user id.
+    using Shopper = std::function<int64_t(const HttpTestServer::Request&)>;
+    // Told of a user's cart, orders and receiving after a call changed them, after the handler let
+    // go of the state.
+    using Kept = std::function<void(int64_t userId, const Shopping&)>;
+    // The cart, orders and receiving a handler works on: the calling user's.
+    struct Basket {
+        int64_t userId;
+        std::vector<Cart::TCartItem>& cart;
+        std::vector<Order::TOrder>& orders;
+        std::vector<Receiving::TReceivingAddress>& addresses;
+        std::vector<Receiving::TReceivingPerson>& persons;
+    };
+
     // The handlers' shared state: the data set and the record, under one lock.
     struct State {
         mutable std::mutex mutex;
@@ -44,12 +70,21 @@ public:
         Clock clock;  // empty: the data set's present, moving on with real time from the start
         Author author;
         Taken taken;
+        Shopper shopper;  // empty: every call is the data set's user's
+        Kept kept;
+        std::map<int64_t, Shopping> shoppings;  // every user's but the data set's user's
         std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
         void record(const char* service, const char* method, std::vector<std::string> arguments);
         int64_t newId() { return ++data.nextId; }
         // The current moment: what an order or a comment made now is stamped with.
         int64_t now() const;
+        // The basket of the user whose call the handler answers (the data set's user's when the
+        // peer is not told whose a call is, or outside a call).
+        Basket caller();
+        // Runs work on the caller's basket under the lock, then, with the lock let go, tells who
+        // keeps the baskets (onShoppingChanged) what it is now, and rethrows what work threw.
+        void changeBasket(const std::function<void(Basket&)>& work);
     };
 
     explicit BusinessPeer(BusinessData data);
@@ -71,6 +106,14 @@ public:
     void setAuthor(Author author);
     // Who is told of the goods comments taken from now on.
     void onCommentTaken(Taken taken);
+
+    // Whose each call is, from now on: every user gets a basket of their own (empty at first, the
+    // data set's user the data set's).
+    void setShopper(Shopper shopper);
+    // Who is told of each basket changed from now on.
+    void onShoppingChanged(Kept kept);
+    // Puts a user's basket in place (what was kept of it before); new ids stay above its ids.
+    void setShopping(int64_t userId, Shopping shopping);
 
     // A copy of the data set as it is now; `edit` changes it under the lock.
     BusinessData data() const;

@@ -72,20 +72,20 @@ public:
     void getOrder(Order::TOrder& out, const int64_t id, const Order::TOrderDataOptions& options) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getOrder", {text(id), text(options)});
-        out = *find([&](const Order::TOrder& o) { return o.id == id; });
+        out = *find(_s->caller(), [&](const Order::TOrder& o) { return o.id == id; });
     }
 
     void getOrderByNo(Order::TOrder& out, const std::string& no,
                       const Order::TOrderDataOptions& options) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getOrderByNo", {text(no), text(options)});
-        out = *find([&](const Order::TOrder& o) { return o.no == no; });
+        out = *find(_s->caller(), [&](const Order::TOrder& o) { return o.no == no; });
     }
 
     void getDeliveryByOrder(Order::TOrderDelivery& out, const int64_t id) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getDeliveryByOrder", {text(id)});
-        out = find([&](const Order::TOrder& o) { return o.id == id; })->delivery;
+        out = find(_s->caller(), [&](const Order::TOrder& o) { return o.id == id; })->delivery;
     }
 
     // Newest first; a shop id of 0 means every shop, an empty status list every status.
@@ -94,7 +94,7 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "query", {text(query), text(options)});
         std::vector<Order::TOrder> matching;
-        for (const auto& o : _s->data.orders) {
+        for (const auto& o : _s->caller().orders) {
             if (query.shopId != 0 && o.shopId != query.shopId) continue;
             if (!query.status.empty() &&
                 std::find(query.status.begin(), query.status.end(), o.base.status) == query.status.end())
@@ -114,7 +114,7 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "getOrderPrepares", {text(products), text(shopOptions), text(productOptions)});
         BatchErrors errors;
-        out = prepare(products, errors);
+        out = prepare(_s->caller(), products, errors);
         if (!errors.empty()) throw errors.exception();
     }
 
@@ -126,46 +126,50 @@ public:
         _s->record(kService, "getOrderPreparesWithEx",
                    {text(products), text(shopOptions), text(productOptions)});
         BatchErrors errors;
-        out.orderPrepares = prepare(products, errors);
+        out.orderPrepares = prepare(_s->caller(), products, errors);
         out.isHaveException = !errors.empty();
         if (out.isHaveException) setBex(out, errors.exception());
     }
 
     void batchCreateOrder(std::vector<Order::TOrder>& out, const std::vector<Order::TOrderCreate>& creates,
                           const Order::TOrderDataOptions& options) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "batchCreateOrder", {text(creates), text(options)});
         BatchErrors errors;
-        out = create(creates, errors);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "batchCreateOrder", {text(creates), text(options)});
+            out = create(mine, creates, errors);
+        });
         if (!errors.empty()) throw errors.exception();
     }
 
     void batchCreateOrderWithEx(Order::TOrderReturn& out, const std::vector<Order::TOrderCreate>& creates,
                                 const Order::TOrderDataOptions& options) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "batchCreateOrderWithEx", {text(creates), text(options)});
         BatchErrors errors;
-        out.orders = create(creates, errors);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "batchCreateOrderWithEx", {text(creates), text(options)});
+            out.orders = create(mine, creates, errors);
+        });
         out.isHaveException = !errors.empty();
         if (out.isHaveException) setBex(out, errors.exception());
     }
 
     // Only orders not yet dispatched (status 1 or 2) can be cancelled; they become closed (6).
     void cancelOrder(const int64_t orderId, const std::string& memo) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "cancelOrder", {text(orderId), text(memo)});
-        auto* order = find([&](const Order::TOrder& o) { return o.id == orderId; });
-        if (order->base.status != 1 && order->base.status != 2) fail(400, "订单已处理，不能取消");
-        order->base.status = 6;
-        order->base.memo = memo;
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "cancelOrder", {text(orderId), text(memo)});
+            auto* order = find(mine, [&](const Order::TOrder& o) { return o.id == orderId; });
+            if (order->base.status != 1 && order->base.status != 2) fail(400, "订单已处理，不能取消");
+            order->base.status = 6;
+            order->base.memo = memo;
+        });
     }
 
 private:
     static constexpr const char* kService = "oOrderService";
 
+    // The caller's order that matches: another user's is not found.
     template <class Match>
-    Order::TOrder* find(Match match) {
-        for (auto& o : _s->data.orders)
+    static Order::TOrder* find(const BusinessPeer::Basket& mine, Match match) {
+        for (auto& o : mine.orders)
             if (match(o)) return &o;
         fail(404, "订单不存在");
     }
@@ -214,7 +218,9 @@ private:
         return shops;
     }
 
-    std::vector<Order::TOrderPrepare> prepare(const std::vector<Order::TProductItem>& items,
+    // The caller's first receiving person and address are their last choice.
+    std::vector<Order::TOrderPrepare> prepare(const BusinessPeer::Basket& mine,
+                                              const std::vector<Order::TProductItem>& items,
                                               BatchErrors& errors) {
         const auto& d = _s->data;
         std::vector<Order::TOrderPrepare> out;
@@ -228,14 +234,14 @@ private:
             prepare.paymentTypes = {1};
             prepare.orderItems = lines(shopId, items, errors, &prepare.total);
             const bool lastChoice = d.shopsWithoutLastChoice.count(shopId) == 0;
-            if (lastChoice && !d.persons.empty()) {
-                prepare.lastContacter = d.persons.front().name;
-                prepare.lastTel = d.persons.front().telephone;
-                prepare.lastContacterId = d.persons.front().id;
+            if (lastChoice && !mine.persons.empty()) {
+                prepare.lastContacter = mine.persons.front().name;
+                prepare.lastTel = mine.persons.front().telephone;
+                prepare.lastContacterId = mine.persons.front().id;
             }
-            if (lastChoice && !d.addresses.empty()) {
-                prepare.lastAddress = d.addresses.front().address;
-                prepare.lastAddressId = d.addresses.front().id;
+            if (lastChoice && !mine.addresses.empty()) {
+                prepare.lastAddress = mine.addresses.front().address;
+                prepare.lastAddressId = mine.addresses.front().id;
             }
             out.push_back(prepare);
         }
@@ -243,7 +249,8 @@ private:
     }
 
     // All requests are checked first; nothing is created when any of them fails.
-    std::vector<Order::TOrder> create(const std::vector<Order::TOrderCreate>& creates, BatchErrors& errors) {
+    std::vector<Order::TOrder> create(BusinessPeer::Basket& mine,
+                                      const std::vector<Order::TOrderCreate>& creates, BatchErrors& errors) {
         auto& d = _s->data;
         std::vector<Order::TOrder> made;
         for (const auto& request : creates) {
@@ -290,7 +297,7 @@ private:
                 for (auto& product : d.products)
                     if (product.id == line.product.id) product.orderCount += line.quantity;
             }
-            d.orders.push_back(order);
+            mine.orders.push_back(order);
         }
         return made;
     }
@@ -305,7 +312,7 @@ public:
     void getAddress(Receiving::TReceivingAddress& out, const int64_t id) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getAddress", {text(id)});
-        for (const auto& a : _s->data.addresses)
+        for (const auto& a : _s->caller().addresses)
             if (a.id == id) {
                 out = a;
                 return;
@@ -316,7 +323,7 @@ public:
     void getPerson(Receiving::TReceivingPerson& out, const int64_t id) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getPerson", {text(id)});
-        for (const auto& p : _s->data.persons)
+        for (const auto& p : _s->caller().persons)
             if (p.id == id) {
                 out = p;
                 return;
@@ -327,72 +334,85 @@ public:
     void getAddressByUser(Receiving::TAddressPage& out, const Receiving::TReceivingQuery& query) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getAddressByUser", {text(query)});
-        out.items = page(_s->data.addresses, query.offset, query.limit);
-        out.total = static_cast<int64_t>(_s->data.addresses.size());
+        const auto& addresses = _s->caller().addresses;
+        out.items = page(addresses, query.offset, query.limit);
+        out.total = static_cast<int64_t>(addresses.size());
     }
 
     void getPersonByUser(Receiving::TPersonPage& out, const Receiving::TReceivingQuery& query) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getPersonByUser", {text(query)});
-        out.items = page(_s->data.persons, query.offset, query.limit);
-        out.total = static_cast<int64_t>(_s->data.persons.size());
+        const auto& persons = _s->caller().persons;
+        out.items = page(persons, query.offset, query.limit);
+        out.total = static_cast<int64_t>(persons.size());
     }
 
     // id -1 saves a new address (newest first), any other id replaces that address.
     int64_t saveAddress(const Receiving::TReceivingAddress& address) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "saveAddress", {text(address)});
-        if (address.address.empty()) fail(400, "请填写详细地址");
-        auto saved = address;
-        saved.userId = _s->data.userId;
-        if (address.id == -1) {
-            saved.id = _s->newId();
-            _s->data.addresses.insert(_s->data.addresses.begin(), saved);
-            return saved.id;
-        }
-        for (auto& a : _s->data.addresses)
-            if (a.id == address.id) {
-                a = saved;
-                return saved.id;
+        int64_t id = 0;
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "saveAddress", {text(address)});
+            if (address.address.empty()) fail(400, "请填写详细地址");
+            auto saved = address;
+            saved.userId = mine.userId;
+            if (address.id == -1) {
+                saved.id = _s->newId();
+                mine.addresses.insert(mine.addresses.begin(), saved);
+                id = saved.id;
+                return;
             }
-        fail(404, "地址不存在");
+            for (auto& a : mine.addresses)
+                if (a.id == address.id) {
+                    a = saved;
+                    id = saved.id;
+                    return;
+                }
+            fail(404, "地址不存在");
+        });
+        return id;
     }
 
     void deleteAddress(const int64_t addressId) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "deleteAddress", {text(addressId)});
-        erase(_s->data.addresses, addressId);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "deleteAddress", {text(addressId)});
+            erase(mine.addresses, addressId);
+        });
     }
 
     // A new person, or a changed telephone, needs the code last sent to that number.
     int64_t savePerson(const Receiving::TReceivingPerson& person, const std::string& code) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "savePerson", {text(person), text(code)});
-        if (person.name.empty()) fail(400, "请填写收货人姓名");
-        auto& persons = _s->data.persons;
-        auto existing =
-            std::find_if(persons.begin(), persons.end(), [&](const auto& p) { return p.id == person.id; });
-        if (person.id != -1 && existing == persons.end()) fail(404, "收货人不存在");
-        const bool telephoneChanged = existing == persons.end() || existing->telephone != person.telephone;
-        if (telephoneChanged) {
-            const auto sent = _s->data.sentCodes.find(person.telephone);
-            if (sent == _s->data.sentCodes.end() || sent->second != code) fail(401, "验证码错误");
-        }
-        auto saved = person;
-        saved.userId = _s->data.userId;
-        if (existing == persons.end()) {
-            saved.id = _s->newId();
-            persons.insert(persons.begin(), saved);
-        } else {
-            *existing = saved;
-        }
-        return saved.id;
+        int64_t id = 0;
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "savePerson", {text(person), text(code)});
+            if (person.name.empty()) fail(400, "请填写收货人姓名");
+            auto& persons = mine.persons;
+            auto existing = std::find_if(persons.begin(), persons.end(),
+                                         [&](const auto& p) { return p.id == person.id; });
+            if (person.id != -1 && existing == persons.end()) fail(404, "收货人不存在");
+            const bool telephoneChanged =
+                existing == persons.end() || existing->telephone != person.telephone;
+            if (telephoneChanged) {
+                const auto sent = _s->data.sentCodes.find(person.telephone);
+                if (sent == _s->data.sentCodes.end() || sent->second != code) fail(401, "验证码错误");
+            }
+            auto saved = person;
+            saved.userId = mine.userId;
+            if (existing == persons.end()) {
+                saved.id = _s->newId();
+                persons.insert(persons.begin(), saved);
+            } else {
+                *existing = saved;
+            }
+            id = saved.id;
+        });
+        return id;
     }
 
     void deletePerson(const int64_t personId) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "deletePerson", {text(personId)});
-        erase(_s->data.persons, personId);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "deletePerson", {text(personId)});
+            erase(mine.persons, personId);
+        });
     }
 
     // The local peer sends no SMS: the code is the last six digits of the number reversed.

@@ -114,7 +114,7 @@ public:
             for (const auto& item : list.items) category.products.push_back(item.product);
             out.categorys.push_back(category);
         }
-        for (const auto& line : d.cart)
+        for (const auto& line : _s->caller().cart)
             if (line.product.shop.shopId == shopId) out.quantity += line.quantity;
     }
 
@@ -416,8 +416,9 @@ public:
                  const Product::TProductDataOptions& productOptions) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getCart", {text(shopOptions), text(productOptions)});
-        out.cartId = _s->data.userId;
-        for (const auto& line : _s->data.cart) {
+        const BusinessPeer::Basket mine = _s->caller();
+        out.cartId = mine.userId;
+        for (const auto& line : mine.cart) {
             auto group = std::find_if(out.shopItems.begin(), out.shopItems.end(), [&](const auto& g) {
                 return g.shop.shopId == line.product.shop.shopId;
             });
@@ -436,63 +437,68 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "total", {});
         int32_t count = 0;
-        for (const auto& line : _s->data.cart) count += line.quantity;
+        for (const auto& line : _s->caller().cart) count += line.quantity;
         return count;
     }
 
     void addItem(const int64_t productId, const int32_t quantity) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "addItem", {text(productId), text(quantity)});
-        const auto* product = _s->data.product(productId);
-        if (!product || product->status != 1) fail(404, "商品已下架或不存在");
-        if (quantity <= 0) fail(400, "数量不正确");
-        for (auto& line : _s->data.cart)
-            if (line.product.id == productId) {
-                line.quantity += quantity;
-                return;
-            }
-        Cart::TCartItem line;
-        line.itemId = _s->newId();
-        line.product = *product;
-        line.quantity = quantity;
-        _s->data.cart.push_back(line);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "addItem", {text(productId), text(quantity)});
+            const auto* product = _s->data.product(productId);
+            if (!product || product->status != 1) fail(404, "商品已下架或不存在");
+            if (quantity <= 0) fail(400, "数量不正确");
+            for (auto& line : mine.cart)
+                if (line.product.id == productId) {
+                    line.quantity += quantity;
+                    return;
+                }
+            Cart::TCartItem line;
+            line.itemId = _s->newId();
+            line.product = *product;
+            line.quantity = quantity;
+            mine.cart.push_back(line);
+        });
     }
 
     void updateItem(const int64_t productId, const int32_t quantity) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "updateItem", {text(productId), text(quantity)});
-        update(productId, quantity);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "updateItem", {text(productId), text(quantity)});
+            update(mine.cart, productId, quantity);
+        });
     }
 
     void updateItems(const std::map<int64_t, int32_t>& quantities) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "updateItems", {text(quantities)});
-        for (const auto& [productId, quantity] : quantities) update(productId, quantity);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "updateItems", {text(quantities)});
+            for (const auto& [productId, quantity] : quantities) update(mine.cart, productId, quantity);
+        });
     }
 
     void removeItem(const int64_t itemId) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "removeItem", {text(itemId)});
-        remove({itemId});
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "removeItem", {text(itemId)});
+            remove(mine.cart, {itemId});
+        });
     }
 
     void removeItems(const std::set<int64_t>& itemIds) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "removeItems", {text(itemIds)});
-        remove(itemIds);
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "removeItems", {text(itemIds)});
+            remove(mine.cart, itemIds);
+        });
     }
 
     void clearItems() override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "clearItems", {});
-        _s->data.cart.clear();
+        _s->changeBasket([&](BusinessPeer::Basket& mine) {
+            _s->record(kService, "clearItems", {});
+            mine.cart.clear();
+        });
     }
 
 private:
     static constexpr const char* kService = "oCartService";
 
-    void update(int64_t productId, int32_t quantity) {
-        auto& cart = _s->data.cart;
+    static void update(std::vector<Cart::TCartItem>& cart, int64_t productId, int32_t quantity) {
         for (auto it = cart.begin(); it != cart.end(); ++it)
             if (it->product.id == productId) {
                 if (quantity <= 0)
@@ -504,8 +510,7 @@ private:
         fail(404, "购物车中没有该商品");
     }
 
-    void remove(const std::set<int64_t>& itemIds) {
-        auto& cart = _s->data.cart;
+    static void remove(std::vector<Cart::TCartItem>& cart, const std::set<int64_t>& itemIds) {
         cart.erase(std::remove_if(cart.begin(), cart.end(),
                                   [&](const auto& l) { return itemIds.count(l.itemId) > 0; }),
                    cart.end());

@@ -1,6 +1,7 @@
 // The campus platform's content and commerce services: announcements, news, the takeaway posters,
-// shops, goods, cart, orders and receiving, for the first demo student. The local peer sends no
-// SMS: the verification code of a mobile number is its last six digits reversed.
+// shops, goods, and each student's cart, orders and receiving (the first demo student's are the
+// demo's own). The local peer sends no SMS: the verification code of a mobile number is its last
+// six digits reversed.
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -10,11 +11,16 @@
 #include "peers/HttpTestServer.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <thrift/protocol/TJSONProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace peers {
 namespace {
@@ -46,6 +52,99 @@ void addRecordedComments(BusinessData& data) {
     data.assessments.insert(data.assessments.begin(), recorded.begin(), recorded.end());
 }
 
+// A commerce structure as the campus record keeps it: the text of Apache's JSON form of it (one
+// line of the state file), and back (nullopt for what does not read as one).
+template <class T>
+QString recordForm(const T& value) {
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TJSONProtocol protocol(buffer);
+    value.write(&protocol);
+    return QString::fromStdString(buffer->getBufferAsString());
+}
+
+template <class T>
+std::optional<T> fromRecordForm(const QJsonValue& kept) {
+    if (!kept.isString()) return std::nullopt;
+    QByteArray bytes = kept.toString().toUtf8();
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
+        reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+        apache::thrift::transport::TMemoryBuffer::COPY);
+    apache::thrift::protocol::TJSONProtocol protocol(buffer);
+    T value;
+    try {
+        value.read(&protocol);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <class T>
+QJsonArray recordForms(const std::vector<T>& values) {
+    QJsonArray out;
+    for (const T& value : values) out.append(recordForm(value));
+    return out;
+}
+
+template <class T>
+std::optional<std::vector<T>> fromRecordForms(const QJsonValue& kept) {
+    std::vector<T> out;
+    for (const QJsonValue& entry : kept.toArray()) {
+        auto value = fromRecordForm<T>(entry);
+        if (!value) return std::nullopt;
+        out.push_back(std::move(*value));
+    }
+    return out;
+}
+
+QJsonObject shoppingForm(const BusinessPeer::Shopping& shopping) {
+    return QJsonObject{{"cart", recordForms(shopping.cart)},
+                       {"orders", recordForms(shopping.orders)},
+                       {"addresses", recordForms(shopping.addresses)},
+                       {"persons", recordForms(shopping.persons)}};
+}
+
+std::optional<BusinessPeer::Shopping> shoppingFromForm(const QJsonObject& kept) {
+    auto cart = fromRecordForms<Cart::TCartItem>(kept.value("cart"));
+    auto orders = fromRecordForms<Order::TOrder>(kept.value("orders"));
+    auto addresses = fromRecordForms<Receiving::TReceivingAddress>(kept.value("addresses"));
+    auto persons = fromRecordForms<Receiving::TReceivingPerson>(kept.value("persons"));
+    if (!cart || !orders || !addresses || !persons) return std::nullopt;
+    return BusinessPeer::Shopping{std::move(*cart), std::move(*orders), std::move(*addresses),
+                                  std::move(*persons)};
+}
+
+// Whose cart, orders and receiving a platform call is: the user code of its session (a demo
+// student or an account made on the spot), a campus-only account's campus number ("ids:" and the
+// number); 0 for a guest or no session.
+int64_t shopperOfCall(const HttpTestServer::Request& request) {
+    QString code = QString::fromStdString(demo::platformSessionUser(request.header("ZUL-ST").toStdString()));
+    if (code.startsWith(QLatin1String("ids:"))) code = code.mid(4);
+    bool ok = false;
+    const int64_t user = code.toLongLong(&ok);
+    return ok ? user : 0;
+}
+
+// Each student's cart, orders and receiving are theirs, kept in the campus record: the demo's own
+// (the data set's, 小明's) go in as seeds, a record read from the state file puts back what each
+// student left, and every change goes into it.
+void keepShoppingInTheRecord(BusinessPeer& peer, const BusinessData& data) {
+    demo::CampusRecord& record = demo::campusRecord();
+    if (record.seeding()) {
+        record.setShopping(QString::number(data.userId),
+                           shoppingForm({data.cart, data.orders, data.addresses, data.persons}));
+    } else {
+        const QMap<QString, QJsonObject> kept = record.shoppings();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (auto shopping = shoppingFromForm(it.value()))
+                peer.setShopping(it.key().toLongLong(), *shopping);
+    }
+    peer.setShopper(shopperOfCall);
+    peer.onShoppingChanged([](int64_t user, const BusinessPeer::Shopping& shopping) {
+        if (user != 0) demo::campusRecord().setShopping(QString::number(user), shoppingForm(shopping));
+    });
+}
+
 const DemoModule::Registration kBusiness("content and commerce services", [](DemoPeers& peers) {
     static std::unique_ptr<BusinessPeer> peer;
     const int64_t userId = std::atoll(demo::kStudents[0].userCode);
@@ -55,7 +154,8 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
     addRecordedComments(data);
     DemoModule::whenAllInstalled(
         [data, folder = peers.dataFolder] { demo::writeShopperHeads(data, folder); });
-    peer = std::make_unique<BusinessPeer>(std::move(data));
+    peer = std::make_unique<BusinessPeer>(data);
+    keepShoppingInTheRecord(*peer, data);
     // A goods comment is signed by the student whose platform session wrote it.
     peer->setAuthor([](const HttpTestServer::Request& request) -> std::optional<Ecom::TEcomUser> {
         bool ok = false;

@@ -539,6 +539,7 @@ QJsonObject CampusRecord::toJson() const {
                      {"bound", bound},
                      {"goodsComments", goods},
                      {"posts", posts}};
+    json["shoppings"] = shoppingsJson();
     activityPartsTo(json);
     return json;
 }
@@ -629,6 +630,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
         if (post.isObject() && !post.toObject().value("id").toString().isEmpty())
             _posts.append(post.toObject());
     activityPartsFrom(json);
+    shoppingsFromJson(json.value("shoppings").toObject());
     _seeding = false;
 }
 
@@ -649,6 +651,7 @@ void CampusRecord::clear() {
     _goodsComments.clear();
     _posts.clear();
     clearActivityParts();
+    _shoppings.clear();
     _seeding = true;
 }
 

@@ -141,6 +141,11 @@ public:
     // Every vote cast in a live event, one entry a vote, oldest first.
     void addLiveVote(const QString& liveId, const LiveVote& vote);
     QList<LiveVote> liveVotesOn(const QString& liveId) const;
+    // Shopping: each person's takeaway cart, orders, receiving persons and addresses, as the
+    // commerce services keep them (an object of their own form, which only they read: the
+    // business module tells every change and reads them all back at start).
+    void setShopping(const QString& code, const QJsonObject& shopping);
+    QMap<QString, QJsonObject> shoppings() const;
 
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
@@ -169,6 +174,9 @@ private:
     void activityPartsTo(QJsonObject& json) const;
     void activityPartsFrom(const QJsonObject& json);
     void clearActivityParts();
+    // The shopping's part of the state file (peers/demo/CampusRecordShopping.cpp); the lock held.
+    QJsonObject shoppingsJson() const;
+    void shoppingsFromJson(const QJsonObject& json);
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -185,6 +193,7 @@ private:
     QMap<QString, QStringList> _bound;
     QMap<QString, QList<QJsonObject>> _goodsComments;
     QList<QJsonObject> _posts;
+    QMap<QString, QJsonObject> _shoppings;  // user code -> their shopping
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;

@@ -3,6 +3,8 @@
 // other student; and the campus outlives a restart of the peers with a state file. Each row of the
 // table is a row of docs/peers.md; the rows marked "failed before" failed on the peers that kept
 // each list in the module that served it.
+#include "TakeawayPlatform.h"
+
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -23,11 +25,16 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using takeaway_platform::Platform;
+using takeaway_platform::PlatformAsk;
+using takeaway_platform::platformSession;
+using takeaway_platform::Takeaway;
 using testing_support::tourPeers;
 
 constexpr char kMing[] = "10001";  // 小明
@@ -91,6 +98,13 @@ Shows unlisted(const QString& key, const QString& value) {
         return {};
     };
 }
+Shows stays(const QString& key, const QString& value) {
+    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        if (rowWith(before, key, value).isEmpty()) return "not listed before the action";
+        if (rowWith(after, key, value).isEmpty()) return "gone after someone else's action";
+        return {};
+    };
+}
 Shows absent(const QString& key, const QString& value) {
     return [key, value](const QJsonValue&, const QJsonValue& after) -> std::string {
         return rowWith(after, key, value).isEmpty() ? std::string() : "listed, but not theirs to see";
@@ -133,6 +147,7 @@ struct Ask {
     QByteArray method;
     QString path;
     QUrlQuery fields;
+    PlatformAsk platform;  // set: a Thrift call of the platform in place of the HTTP request
 };
 
 struct Read {
@@ -176,9 +191,10 @@ const QString kActivityComments = QString::fromLatin1(kActivities) + "/getActivi
 const QString kLiveVotes = QStringLiteral("/sid/liveService/vid/getLiveCellList");
 
 Ask post(const char* student, const QString& path, const QUrlQuery& fields = {}) {
-    return {student, "POST", path, fields};
+    return {student, "POST", path, fields, {}};
 }
-Ask get(const char* student, const QString& path) { return {student, "GET", path, {}}; }
+Ask get(const char* student, const QString& path) { return {student, "GET", path, {}, {}}; }
+Ask platform(const char* student, PlatformAsk call) { return {student, {}, {}, {}, std::move(call)}; }
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     if (!tourPeers()) {
@@ -186,7 +202,14 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     QNetworkAccessManager manager;
+    Takeaway takeaway;
+    QMap<QByteArray, std::string> sessions;  // each student's platform session
     const auto ask = [&](const Ask& a, const QString& postId = {}) {
+        if (a.platform) {
+            if (!sessions.contains(a.student))
+                sessions.insert(a.student, platformSession(tourPeers()->thrift, a.student.constData()));
+            return a.platform(Platform{tourPeers()->thrift, sessions.value(a.student)});
+        }
         return envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student,
                           withPost(a.fields, postId));
     };
@@ -415,6 +438,77 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
          {{"the votes as hers", post(kHong, kLiveVotes, {{"idLive", "5"}}),
            moved("numPull", 0, "idLiveCell", "v2")}},
          true},
+        // The takeaway's cart, orders and receiving are each student's own. Every row with a read
+        // as the other student failed before (all but removeItems, deleteAddress, deletePerson):
+        // one cart, one order list and one receiving list for every caller, so the other's reads
+        // showed the action and 小红 opened 小明's order.
+        {"oCartService addItem (hers)",
+         platform(kHong, Takeaway::addItem(3005, 1)),
+         {{"her cart", platform(kHong, Takeaway::cart()), listed("productId", "3005")},
+          {"her cart's count", platform(kHong, Takeaway::cartCount()), moved("count", 1)},
+          {"her shop page's count", platform(kHong, Takeaway::shopPageCount(2002)), moved("quantity", 1)},
+          {"his cart", platform(kMing, Takeaway::cart()), absent("productId", "3005")},
+          {"his cart's count", platform(kMing, Takeaway::cartCount()), moved("count", 0)},
+          {"his shop page's count", platform(kMing, Takeaway::shopPageCount(2002)), moved("quantity", 0)}}},
+        {"oCartService addItem",
+         platform(kMing, Takeaway::addItem(3010, 2)),
+         {{"his cart", platform(kMing, Takeaway::cart()), listed("productId", "3010")},
+          {"his cart's count", platform(kMing, Takeaway::cartCount()), moved("count", 2)},
+          {"her cart", platform(kHong, Takeaway::cart()), absent("productId", "3010")},
+          {"her cart's count", platform(kHong, Takeaway::cartCount()), moved("count", 0)}}},
+        {"oCartService updateItem",
+         platform(kMing, Takeaway::updateItem(3010, 5)),
+         {{"his cart", platform(kMing, Takeaway::cart()), holds("quantity", "5", "productId", "3010")},
+          {"his cart's count", platform(kMing, Takeaway::cartCount()), moved("count", 3)},
+          {"her cart's count", platform(kHong, Takeaway::cartCount()), moved("count", 0)}}},
+        {"oCartService removeItems",
+         platform(kMing, Takeaway::removeLineOf(3010)),
+         {{"his cart", platform(kMing, Takeaway::cart()), unlisted("productId", "3010")},
+          {"his cart's count", platform(kMing, Takeaway::cartCount()), moved("count", -5)}}},
+        {"oCartService clearItems",
+         platform(kMing, Takeaway::clearItems()),
+         {{"his cart's count", platform(kMing, Takeaway::cartCount()), holds("count", "0")},
+          {"her cart", platform(kHong, Takeaway::cart()), stays("productId", "3005")},
+          {"her cart's count", platform(kHong, Takeaway::cartCount()), moved("count", 0)}}},
+        {"oOrderService batchCreateOrderWithEx",
+         platform(kMing, takeaway.submit(2001, 3002, "小明")),
+         {{"his open orders", platform(kMing, Takeaway::orders(Takeaway::openTab())),
+           listed("id", "{order}")},
+          {"his open orders' total", platform(kMing, Takeaway::orders(Takeaway::openTab())),
+           moved("total", 1)},
+          {"the order's page", platform(kMing, takeaway.orderPage()), holds("status", "2")},
+          {"her open orders", platform(kHong, Takeaway::orders(Takeaway::openTab())),
+           absent("id", "{order}")},
+          {"the order's page as hers", platform(kHong, takeaway.orderPage()),
+           holds("refused", "订单不存在")}}},
+        {"oOrderService cancelOrder",
+         platform(kMing, takeaway.cancelOrder()),
+         {{"his open orders", platform(kMing, Takeaway::orders(Takeaway::openTab())),
+           unlisted("id", "{order}")},
+          {"his finished orders", platform(kMing, Takeaway::orders(Takeaway::finishedTab())),
+           listed("id", "{order}")},
+          {"the order's page", platform(kMing, takeaway.orderPage()), holds("status", "6")},
+          {"her finished orders", platform(kHong, Takeaway::orders(Takeaway::finishedTab())),
+           absent("id", "{order}")}}},
+        {"oReceivingService saveAddress",
+         platform(kMing, takeaway.saveAddress("东湖校区7栋502")),
+         {{"his addresses", platform(kMing, Takeaway::addresses()), listed("address", "东湖校区7栋502")},
+          {"his default address", platform(kMing, Takeaway::defaults(3002)),
+           holds("lastAddress", "东湖校区7栋502")},
+          {"her addresses", platform(kHong, Takeaway::addresses()), absent("address", "东湖校区7栋502")},
+          {"her default address", platform(kHong, Takeaway::defaults(3002)), holds("lastAddress", "")}}},
+        {"oReceivingService savePerson",
+         platform(kMing, takeaway.savePerson("林同学", "13912345678")),
+         {{"his receiving persons", platform(kMing, Takeaway::persons()), listed("name", "林同学")},
+          {"his default person", platform(kMing, Takeaway::defaults(3002)), holds("lastContacter", "林同学")},
+          {"her receiving persons", platform(kHong, Takeaway::persons()), absent("name", "林同学")},
+          {"her default person", platform(kHong, Takeaway::defaults(3002)), holds("lastContacter", "")}}},
+        {"oReceivingService deleteAddress",
+         platform(kMing, takeaway.deleteAddress()),
+         {{"his addresses", platform(kMing, Takeaway::addresses()), unlisted("id", "{address}")}}},
+        {"oReceivingService deletePerson",
+         platform(kMing, takeaway.deletePerson()),
+         {{"his receiving persons", platform(kMing, Takeaway::persons()), unlisted("id", "{person}")}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
@@ -433,6 +527,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
                 const auto swap = [&](const QJsonValue& v) {
                     QByteArray json = QJsonDocument(QJsonObject{{"v", v}}).toJson();
                     json.replace(votePost.toUtf8(), "{post}");
+                    for (auto made = takeaway.made().begin(); made != takeaway.made().end(); ++made)
+                        json.replace('"' + made.value().toUtf8() + '"', '"' + made.key().toUtf8() + '"');
                     return QJsonDocument::fromJson(json).object().value("v");
                 };
                 return read.shows(swap(before.at(i)), swap(after));
@@ -569,6 +665,70 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
             23);
+    });
+}
+
+// A student's takeaway cart, order and address outlive a restart of the peers with a state file,
+// and stay hers: 小明's are his as the demo gave them. Failed before: her cart, address and order
+// were gone after the restart.
+TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-takeaway-XXXXXX");
+    const QString state = folder.path() + "/peers/accounts.json";
+    struct Forget {
+        ~Forget() {
+            peers::demo::forgetCreatedAccounts();
+            peers::demo::useStateFile({});
+            peers::demo::campusRecord().clear();
+        }
+    } forget;
+    const auto run = [&](const std::function<void(const Platform& hers, const Platform& his)>& work) {
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data(folder.path() + "/data-XXXXXX");
+        peers::demo::useStateFile(state);
+        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(thrift.start());
+        peers::DemoModule::serversStarted();
+        work(Platform{thrift, platformSession(thrift, kHong)},
+             Platform{thrift, platformSession(thrift, kMing)});
+        thrift.stop();
+        http.stop();
+        peers::demo::forgetChatServer(chat);
+        // The process ends: what it held in memory goes.
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::campusRecord().clear();
+    };
+    Takeaway takeaway;
+    run([&](const Platform& hers, const Platform&) {
+        for (const PlatformAsk& action : {Takeaway::addItem(3005, 2), takeaway.saveAddress("樱园3栋226"),
+                                          takeaway.submit(2002, 3004, "小红")})
+            EXPECT_EQ(action(hers).value("state").toInt(), 1);
+    });
+    const QString order = takeaway.made().value("{order}");
+    ASSERT_FALSE(order.isEmpty());
+    run([&](const Platform& hers, const Platform& his) {
+        const auto data = [](const PlatformAsk& read, const Platform& as) { return read(as).value("data"); };
+        EXPECT_EQ(text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("quantity")), "2");
+        EXPECT_FALSE(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").isEmpty());
+        EXPECT_FALSE(rowWith(data(Takeaway::orders(Takeaway::openTab()), hers), "id", order).isEmpty());
+        EXPECT_EQ(text(data(takeaway.orderPage(), hers).toObject().value("status")), "2");
+        // What she adds now is numbered apart from everything she kept.
+        const QStringList kept{
+            text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("itemId")),
+            text(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").value("id")), order};
+        EXPECT_EQ(Takeaway().saveAddress("桂园4栋305")(hers).value("state").toInt(), 1);
+        const QString added =
+            text(rowWith(data(Takeaway::addresses(), hers), "address", "桂园4栋305").value("id"));
+        EXPECT_FALSE(added.isEmpty());
+        EXPECT_FALSE(kept.contains(added)) << added.toStdString() << " was kept already";
+        // His are the demo's: his cart's first line, none of hers.
+        EXPECT_FALSE(rowWith(data(Takeaway::cart(), his), "productId", "3001").isEmpty());
+        EXPECT_TRUE(rowWith(data(Takeaway::cart(), his), "productId", "3005").isEmpty());
+        EXPECT_TRUE(rowWith(data(Takeaway::addresses(), his), "address", "樱园3栋226").isEmpty());
+        EXPECT_TRUE(rowWith(data(Takeaway::orders(Takeaway::openTab()), his), "id", order).isEmpty());
     });
 }
 
