@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +26,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -147,11 +151,22 @@ struct Row {
     QList<Read> reads;
 };
 
-// Fields with "{post}" replaced by a post id.
+// Further placeholders of the fields, each resolved when a request is made ("{circle}": a circle
+// made by an action of the table).
+std::map<QString, std::function<QString()>>& placeholders() {
+    static std::map<QString, std::function<QString()>> all;
+    return all;
+}
+
+// Fields with "{post}" replaced by a post id, and the further placeholders by their values now.
 QUrlQuery withPost(QUrlQuery fields, const QString& postId) {
     QUrlQuery out;
-    for (const auto& [key, value] : fields.queryItems(QUrl::FullyDecoded))
-        out.addQueryItem(key, QString(value).replace(QStringLiteral("{post}"), postId));
+    for (const auto& [key, value] : fields.queryItems(QUrl::FullyDecoded)) {
+        QString field = QString(value).replace(QStringLiteral("{post}"), postId);
+        for (const auto& [name, resolve] : placeholders())
+            if (field.contains(name)) field.replace(name, resolve());
+        out.addQueryItem(key, field);
+    }
     return out;
 }
 
@@ -170,6 +185,55 @@ Ask post(const char* student, const QString& path, const QUrlQuery& fields = {})
     return {student, "POST", path, fields};
 }
 Ask get(const char* student, const QString& path) { return {student, "GET", path, {}}; }
+
+// Of the circles made and their people: a value of the row whose rowKey holds rowValue turned
+// from one value into another.
+Shows turned(const QString& key, const QString& from, const QString& to, const QString& rowKey,
+             const QString& rowValue) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const QString was = text(rowWith(before, rowKey, rowValue).value(key));
+        const QString is = text(rowWith(after, rowKey, rowValue).value(key));
+        if (was == from && is == to) return {};
+        return key.toStdString() + " was \"" + was.toStdString() + "\", is \"" + is.toStdString() + "\"";
+    };
+}
+
+// A circle icon uploaded as the circle form uploads it; its file id.
+QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                         const QByteArray& student, const QByteArray& png) {
+    QNetworkRequest request(server.url(QStringLiteral("/file/sid/circle/flagTemp/0/")));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"icon\"; filename=\"circleIcon.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    part.setBody(png);
+    parts->append(part);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    reply->deleteLater();
+    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
+}
+
+QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+QByteArray pngOf(const QColor& colour) {
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     if (!tourPeers()) {
@@ -196,6 +260,34 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         text(rowWith(ask(post(kHong, kMyPosts)).value("data"), "titlePost", QStringLiteral("周末去哪儿"))
                  .value("idPost"));
     ASSERT_FALSE(votePost.isEmpty());
+
+    // The circle 小明 makes (found in his 我的圈子 by its first name once made) and the icon he
+    // uploads for it, for the rows of the circles made.
+    const QString madeName = QStringLiteral("围棋新社");
+    const QString editedName = QStringLiteral("围棋研习社");
+    QString madeCircle;
+    placeholders()["{circle}"] = [&] {
+        if (madeCircle.isEmpty())
+            madeCircle = text(rowWith(ask(post(kMing, kMyCircles)).value("data"), "nameCircle", madeName)
+                                  .value("idCircle"));
+        return madeCircle;
+    };
+    struct Forget {
+        ~Forget() { placeholders().clear(); }
+    } forgetPlaceholders;
+    const QByteArray iconPng = pngOf(QColor("#208040"));
+    const QString icon = uploadCircleIcon(manager, tourPeers()->http, kMing, iconPng);
+    ASSERT_FALSE(icon.isEmpty()) << "the icon upload gave no file id";
+    const QString iconUrl = tourPeers()->http.baseUrl() + "/fs/circleicons/" + icon + ".png";
+    const QString kSearch = QString::fromLatin1(kCircle) + "/getSearchCircleList";
+    const QString kCategory = QString::fromLatin1(kCircle) + "/catCircles/";
+    const QString kPostCircles = QStringLiteral("/sid/postService/vid/circleList");
+    const QUrlQuery circleFields{
+        {"codeCircleCat", "c2"}, {"latitude", "-200"}, {"longitude", "-200"}, {"rangeCircle", "1"}};
+    const auto withFields = [&](QUrlQuery fields) {
+        for (const auto& [key, value] : circleFields.queryItems()) fields.addQueryItem(key, value);
+        return fields;
+    };
 
     const Row rows[] = {
         // Failed before: the favourite stayed on the post; 我的收藏 and the home's count never moved.
@@ -321,6 +413,136 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"his page as hers",
            post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20005"}}),
            holds("isPullBlacked", "1")}}},
+
+        // The circles made and edited, their people, and a follow taken back.
+        // Failed before: a circle made was kept nowhere; no list, search or page had it.
+        {"postCreateCircle",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCreateCircle",
+              withFields({{"nameCircle", madeName}, {"descCircle", "一起下围棋"}})),
+         {{"his 我的圈子, 我管理的", post(kMing, kMyCircles), listed("nameCircle", madeName)},
+          {"his 我的圈子's row", post(kMing, kMyCircles), holds("typeCircle", "1", "nameCircle", madeName)},
+          {"its page as his", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("memberState2", "1", "nameCircle", madeName)},
+          {"its members", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("numMember", "1", "nameCircle", madeName)},
+          {"its member list",
+           post(kMing, QString::fromLatin1(kCircle) + "/hostelCircleMemberList", {{"idCircle", "{circle}"}}),
+           holds("isCircleCreator2", "1", "codeUser", kMing)},
+          {"its posts",
+           post(kMing, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                {{"idCircle", "{circle}"}, {"type", "commentType"}}),
+           holds("totalCount", "0")},
+          {"its page as hers", post(kHong, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("memberState2", "4", "nameCircle", madeName)},
+          {"her search", post(kHong, kSearch, {{"nameCircle", "围棋"}}), listed("nameCircle", madeName)},
+          {"her 学习 category", post(kHong, kCategory, {{"codeCat", "c2"}}), listed("nameCircle", madeName)},
+          {"his circles as hers",
+           post(kHong, QString::fromLatin1(kCircle) + "/getCreateCircleList4New", {{"codeUser", kMing}}),
+           listed("nameCircle", madeName)},
+          {"his circles to post in", get(kMing, kPostCircles), listed("nameCircle", madeName)},
+          {"her 我的圈子", post(kHong, kMyCircles), absent("nameCircle", madeName)}}},
+        // Failed before: the circle made could not be joined (no such circle).
+        {"postJoinCircle (a circle made)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"action", "join"}, {"idCircle", "{circle}"}}),
+         {{"her 我的圈子", post(kHong, kMyCircles), listed("nameCircle", madeName)},
+          {"its page as his", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           moved("numMember", 1, "nameCircle", madeName)},
+          {"its member list as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/hostelCircleMemberList", {{"idCircle", "{circle}"}}),
+           listed("codeUser", kHong)},
+          {"its page as hers", post(kHong, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("memberState2", "2", "nameCircle", madeName)}}},
+        // Failed before: an edit was answered and kept nowhere.
+        {"postEditCircle",
+         post(kMing, QString::fromLatin1(kCircle) + "/postEditCircle",
+              withFields({{"idCircle", "{circle}"},
+                          {"nameCircle", editedName},
+                          {"idImage", icon},
+                          {"descCircle", "每周六下午对弈"}})),
+         {{"its page", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           listed("nameCircle", editedName)},
+          {"its page's introduction", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("descCircle", QStringLiteral("每周六下午对弈"), "nameCircle", editedName)},
+          {"its page's icon", post(kHong, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("imageCircle", iconUrl, "nameCircle", editedName)},
+          {"his 我的圈子", post(kMing, kMyCircles), holds("imageCircle", iconUrl, "nameCircle", editedName)},
+          {"her 我的圈子", post(kHong, kMyCircles),
+           holds("descCircle", QStringLiteral("每周六下午对弈"), "nameCircle", editedName)},
+          {"her search", post(kHong, kSearch, {{"nameCircle", "围棋"}}), unlisted("nameCircle", madeName)},
+          {"her search for the new name", post(kHong, kSearch, {{"nameCircle", "研习"}}),
+           listed("nameCircle", editedName)},
+          {"her 学习 category", post(kHong, kCategory, {{"codeCat", "c2"}}),
+           holds("imageCircle", iconUrl, "nameCircle", editedName)},
+          {"his circles to post in", get(kMing, kPostCircles), listed("nameCircle", editedName)}}},
+        // Passed before: the standing was the record's already; the row was not tested.
+        {"postCircleMemManager (on)",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemManager",
+              {{"codeUser", kHong}, {"idCircle", "31"}, {"typeMember", "2"}}),
+         {{"the member rows as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/searchCircleMember",
+                {{"idCircle", "31"}, {"key", "小红"}, {"scope", "0"}}),
+           turned("isCircleCreator2", "0", "2", "codeUser", kHong)},
+          {"her 我的圈子, 我管理的", post(kHong, kMyCircles),
+           turned("typeCircle", "2", "1", "idCircle", "31")},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "31"}}),
+           turned("memberState2", "2", "5", "idCircle", "31")}}},
+        {"postCircleMemManager (off)",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemManager",
+              {{"codeUser", kHong}, {"idCircle", "31"}, {"typeMember", "0"}}),
+         {{"the member rows as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/searchCircleMember",
+                {{"idCircle", "31"}, {"key", "小红"}, {"scope", "0"}}),
+           turned("isCircleCreator2", "2", "0", "codeUser", kHong)},
+          {"her 我的圈子", post(kHong, kMyCircles), turned("typeCircle", "1", "2", "idCircle", "31")},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "31"}}),
+           turned("memberState2", "5", "2", "idCircle", "31")}}},
+        {"postJoinCircle (apply)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"idCircle", "32"}, {"action", "join"}, {"message", "我想加入"}}),
+         {{"the applications as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/getCircleMemberApply", {{"idCircle", "32"}}),
+           listed("message", QStringLiteral("我想加入"))},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "32"}}),
+           turned("memberState2", "4", "3", "idCircle", "32")},
+          {"the circle's applications as his", post(kMing, kCircleInfo, {{"idCircle", "32"}}),
+           moved("numApply2", 1, "idCircle", "32")}}},
+        {"postCircleMemberRefuse",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemberRefuse",
+              {{"idCircle", "32"}, {"codeUser", kHong}}),
+         {{"the applications as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/getCircleMemberApply", {{"idCircle", "32"}}),
+           unlisted("codeUser", kHong)},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "32"}}),
+           turned("memberState2", "3", "4", "idCircle", "32")},
+          {"the circle's applications as his", post(kMing, kCircleInfo, {{"idCircle", "32"}}),
+           moved("numApply2", -1, "idCircle", "32")},
+          {"her 我的圈子", post(kHong, kMyCircles), absent("idCircle", "32")}}},
+        // 小红 follows 小明 in the demo's seeds: she takes it back, then follows him again.
+        {"removeAttention",
+         post(kHong, "/sid/userCenterService/vid/removeAttention", {{"codeUser", kMing}}),
+         {{"her 我的关注", post(kHong, "/sid/userCenterService/vid/getMyAttentionList"),
+           unlisted("codeUser", kMing)},
+          {"her 我的家's count", get(kHong, kIndex), moved("attentionCount", -1)},
+          {"his fans as his", post(kMing, "/sid/userCenterService/vid/getFanList"),
+           unlisted("codeUser", kHong)},
+          {"his 我的家's count", get(kMing, kIndex), moved("fanCount", -1)},
+          {"his page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
+           turned("isAttention", "1", "0", "nameUser", QStringLiteral("小明"))},
+          {"his fans on his page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
+           moved("numFuns", -1)}}},
+        {"addAttention (back)",
+         post(kHong, "/sid/userCenterService/vid/addAttention", {{"codeUser", kMing}}),
+         {{"her 我的关注", post(kHong, "/sid/userCenterService/vid/getMyAttentionList"),
+           listed("codeUser", kMing)},
+          {"his fans as his", post(kMing, "/sid/userCenterService/vid/getFanList"),
+           listed("codeUser", kHong)},
+          {"his 我的家's count", get(kMing, kIndex), moved("fanCount", 1)},
+          {"his page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
+           turned("isAttention", "0", "1", "nameUser", QStringLiteral("小明"))}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
@@ -434,6 +656,85 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
             23);
+    });
+}
+
+// The peers started from the state file, with work done on them, then stopped as a process ends.
+void withPeersFromStateFile(const QString& folder, const QString& state,
+                            const std::function<void(peers::HttpTestServer&)>& work) {
+    peers::HttpTestServer http;
+    peers::ThriftTestServer thrift;
+    peers::ProsodyServer chat;
+    QTemporaryDir data(folder + "/data-XXXXXX");
+    peers::demo::useStateFile(state);
+    peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+    peers::DemoModule::installAll(demo);
+    ASSERT_TRUE(http.start());
+    peers::DemoModule::serversStarted();
+    work(http);
+    http.stop();
+    peers::demo::forgetChatServer(chat);
+    peers::demo::forgetCreatedAccounts();
+    peers::demo::campusRecord().clear();
+}
+
+// A circle made, given an uploaded icon and joined is there after the peers start again from
+// their state file: in both students' 我的圈子 with its new face, its icon served as it was
+// uploaded; a circle made after the restart is a new one.
+TEST(CampusRecord, ACircleMadeOutlivesARestartOfThePeers) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-circles-XXXXXX");
+    const QString state = folder.path() + "/peers/accounts.json";
+    struct Forget {
+        ~Forget() {
+            peers::demo::forgetCreatedAccounts();
+            peers::demo::useStateFile({});
+            peers::demo::campusRecord().clear();
+        }
+    } forget;
+    QNetworkAccessManager manager;
+    const QString service = QString::fromLatin1(kCircle);
+    const QByteArray png = pngOf(QColor("#c04020"));
+    const auto circleNamed = [&](peers::HttpTestServer& http, const char* student, const QString& name) {
+        return rowWith(envelopeOf(manager, http, "POST", kMyCircles, student, {}).value("data"), "nameCircle",
+                       name);
+    };
+    QString made;
+    withPeersFromStateFile(folder.path(), state, [&](peers::HttpTestServer& http) {
+        const auto asks = [&](const char* student, const QString& path, const QUrlQuery& fields) {
+            return envelopeOf(manager, http, "POST", path, student, fields).value("state").toInt();
+        };
+        EXPECT_EQ(asks(kMing, service + "/postCreateCircle",
+                       {{"nameCircle", "夜跑团"}, {"descCircle", "晚上一起跑"}, {"rangeCircle", "1"}}),
+                  1);
+        made = text(circleNamed(http, kMing, QStringLiteral("夜跑团")).value("idCircle"));
+        ASSERT_FALSE(made.isEmpty());
+        const QString icon = uploadCircleIcon(manager, http, kMing, png);
+        EXPECT_EQ(asks(kMing, service + "/postEditCircle",
+                       {{"idCircle", made},
+                        {"nameCircle", "夜跑俱乐部"},
+                        {"idImage", icon},
+                        {"descCircle", "每晚九点"},
+                        {"rangeCircle", "1"}}),
+                  1);
+        EXPECT_EQ(asks(kHong, service + "/postJoinCircle", {{"action", "join"}, {"idCircle", made}}), 1);
+    });
+    withPeersFromStateFile(folder.path(), state, [&](peers::HttpTestServer& http) {
+        const QJsonObject his = circleNamed(http, kMing, QStringLiteral("夜跑俱乐部"));
+        EXPECT_EQ(text(his.value("idCircle")), made);
+        EXPECT_EQ(text(his.value("typeCircle")), "1");
+        EXPECT_EQ(text(his.value("numMember")), "2");
+        EXPECT_EQ(text(his.value("descCircle")), QStringLiteral("每晚九点"));
+        EXPECT_EQ(bytesAt(manager, text(his.value("imageCircle"))), png)
+            << "the icon is not served as uploaded";
+        EXPECT_EQ(text(circleNamed(http, kHong, QStringLiteral("夜跑俱乐部")).value("typeCircle")), "2");
+        EXPECT_EQ(envelopeOf(manager, http, "POST", service + "/postCreateCircle", kHong,
+                             {{"nameCircle", "晨读会"}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        const QString next = text(circleNamed(http, kHong, QStringLiteral("晨读会")).value("idCircle"));
+        EXPECT_FALSE(next.isEmpty());
+        EXPECT_NE(next, made);
     });
 }
 
