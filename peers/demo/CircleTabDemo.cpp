@@ -28,7 +28,6 @@ constexpr int kTabRecentPosts = 35;
 constexpr int kTabPage = 20;
 
 using demo::kTabCircles;
-using demo::kTabNames;
 using demo::tabCircleId;
 
 // A circle's row as the caller sees it: its face as its owner last saved it, the caller's place in
@@ -97,7 +96,8 @@ QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const Q
 }
 
 // Posts count down from the newest; a load-more asks for those older than its timestamp.
-// Each row carries its author's head as their page shows it (files on the server at base).
+// Each row carries its author's head as their page shows it (files on the server at base) and its
+// circle's name as the circle tells it.
 QJsonArray recentPosts(qint64 before, const QString& base) {
     QJsonArray items;
     // The posts published while the peers run come first: they are the newest.
@@ -107,20 +107,21 @@ QJsonArray recentPosts(qint64 before, const QString& base) {
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;
         if (before > 0 && time >= before) continue;
-        QJsonObject row{{"feedType", 107},
-                        {"timestamp", time},
-                        {"codeUser", circleMemberCode(n)},
-                        {"nameUser", circleMemberName(n)},
-                        {"codeCreator", circleMemberCode(n)},
-                        {"nameCreator", circleMemberName(n)},
-                        {"codeSex", circleMemberSex(n)},
-                        {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
-                        {"idCircle", tabCircleId(n % kTabCircles)},
-                        {"nameCircle", QString::fromUtf8(kTabNames[n % 9])},
-                        {"idPost", QStringLiteral("recent-%1").arg(n)},
-                        {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
-                        {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
-                        {"countComments", n % 4}};
+        QJsonObject row{
+            {"feedType", 107},
+            {"timestamp", time},
+            {"codeUser", circleMemberCode(n)},
+            {"nameUser", circleMemberName(n)},
+            {"codeCreator", circleMemberCode(n)},
+            {"nameCreator", circleMemberName(n)},
+            {"codeSex", circleMemberSex(n)},
+            {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
+            {"idCircle", tabCircleId(n % kTabCircles)},
+            {"nameCircle", demo::circleFace(tabCircleId(n % kTabCircles), base).value("nameCircle")},
+            {"idPost", QStringLiteral("recent-%1").arg(n)},
+            {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
+            {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
+            {"countComments", n % 4}};
         demo::putHead(row, circleMemberCode(n), base, "iconCreator");
         items.append(row);
     }
