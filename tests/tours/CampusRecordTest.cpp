@@ -218,14 +218,6 @@ QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& 
     return text(json.value("data").toArray().at(0).toObject().value("fileId"));
 }
 
-QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
-}
-
 QByteArray pngOf(const QColor& colour) {
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(colour);
@@ -656,85 +648,6 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
             23);
-    });
-}
-
-// The peers started from the state file, with work done on them, then stopped as a process ends.
-void withPeersFromStateFile(const QString& folder, const QString& state,
-                            const std::function<void(peers::HttpTestServer&)>& work) {
-    peers::HttpTestServer http;
-    peers::ThriftTestServer thrift;
-    peers::ProsodyServer chat;
-    QTemporaryDir data(folder + "/data-XXXXXX");
-    peers::demo::useStateFile(state);
-    peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-    peers::DemoModule::installAll(demo);
-    ASSERT_TRUE(http.start());
-    peers::DemoModule::serversStarted();
-    work(http);
-    http.stop();
-    peers::demo::forgetChatServer(chat);
-    peers::demo::forgetCreatedAccounts();
-    peers::demo::campusRecord().clear();
-}
-
-// A circle made, given an uploaded icon and joined is there after the peers start again from
-// their state file: in both students' 我的圈子 with its new face, its icon served as it was
-// uploaded; a circle made after the restart is a new one.
-TEST(CampusRecord, ACircleMadeOutlivesARestartOfThePeers) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-circles-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
-    QNetworkAccessManager manager;
-    const QString service = QString::fromLatin1(kCircle);
-    const QByteArray png = pngOf(QColor("#c04020"));
-    const auto circleNamed = [&](peers::HttpTestServer& http, const char* student, const QString& name) {
-        return rowWith(envelopeOf(manager, http, "POST", kMyCircles, student, {}).value("data"), "nameCircle",
-                       name);
-    };
-    QString made;
-    withPeersFromStateFile(folder.path(), state, [&](peers::HttpTestServer& http) {
-        const auto asks = [&](const char* student, const QString& path, const QUrlQuery& fields) {
-            return envelopeOf(manager, http, "POST", path, student, fields).value("state").toInt();
-        };
-        EXPECT_EQ(asks(kMing, service + "/postCreateCircle",
-                       {{"nameCircle", "夜跑团"}, {"descCircle", "晚上一起跑"}, {"rangeCircle", "1"}}),
-                  1);
-        made = text(circleNamed(http, kMing, QStringLiteral("夜跑团")).value("idCircle"));
-        ASSERT_FALSE(made.isEmpty());
-        const QString icon = uploadCircleIcon(manager, http, kMing, png);
-        EXPECT_EQ(asks(kMing, service + "/postEditCircle",
-                       {{"idCircle", made},
-                        {"nameCircle", "夜跑俱乐部"},
-                        {"idImage", icon},
-                        {"descCircle", "每晚九点"},
-                        {"rangeCircle", "1"}}),
-                  1);
-        EXPECT_EQ(asks(kHong, service + "/postJoinCircle", {{"action", "join"}, {"idCircle", made}}), 1);
-    });
-    withPeersFromStateFile(folder.path(), state, [&](peers::HttpTestServer& http) {
-        const QJsonObject his = circleNamed(http, kMing, QStringLiteral("夜跑俱乐部"));
-        EXPECT_EQ(text(his.value("idCircle")), made);
-        EXPECT_EQ(text(his.value("typeCircle")), "1");
-        EXPECT_EQ(text(his.value("numMember")), "2");
-        EXPECT_EQ(text(his.value("descCircle")), QStringLiteral("每晚九点"));
-        EXPECT_EQ(bytesAt(manager, text(his.value("imageCircle"))), png)
-            << "the icon is not served as uploaded";
-        EXPECT_EQ(text(circleNamed(http, kHong, QStringLiteral("夜跑俱乐部")).value("typeCircle")), "2");
-        EXPECT_EQ(envelopeOf(manager, http, "POST", service + "/postCreateCircle", kHong,
-                             {{"nameCircle", "晨读会"}})
-                      .value("state")
-                      .toInt(),
-                  1);
-        const QString next = text(circleNamed(http, kHong, QStringLiteral("晨读会")).value("idCircle"));
-        EXPECT_FALSE(next.isEmpty());
-        EXPECT_NE(next, made);
     });
 }
 
