@@ -540,6 +540,7 @@ QJsonObject CampusRecord::toJson() const {
                      {"goodsComments", goods},
                      {"posts", posts}};
     json["shoppings"] = shoppingsJson();
+    json["circleFacts"] = circleFactsJson();
     activityPartsTo(json);
     return json;
 }
@@ -631,6 +632,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
             _posts.append(post.toObject());
     activityPartsFrom(json);
     shoppingsFromJson(json.value("shoppings").toObject());
+    readCircleFacts(json.value("circleFacts").toObject());
     _seeding = false;
 }
 
@@ -652,6 +654,7 @@ void CampusRecord::clear() {
     _posts.clear();
     clearActivityParts();
     _shoppings.clear();
+    clearCircleFacts();
     _seeding = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace peers::demo {
 
@@ -146,6 +148,28 @@ public:
     // business module tells every change and reads them all back at start).
     void setShopping(const QString& code, const QJsonObject& shopping);
     QMap<QString, QJsonObject> shoppings() const;
+    // Circles people made, and what an owner saved of a circle's face (a made one or the demo's):
+    // its name, introduction, icon, category and who may join. The maker of a circle owns it. The
+    // icons uploaded for circles are kept here too, PNG bytes by file id.
+    struct CircleFacts {
+        QString id;
+        QString owner;  // the maker of a made circle; empty for the demo's own circles
+        QString name;
+        QString description;
+        QString imageId;   // the icon's file id, as the client sends it back
+        QString category;  // the category's code
+        int range = 1;     // 1 open, 2 by application, 4 friends only
+        qint64 timestamp = 0;
+    };
+    // A new circle with the next free id, which it returns.
+    QString makeCircle(CircleFacts facts);
+    // An owner's edit: the face of the circle; a made circle keeps its maker and time.
+    void editCircle(const CircleFacts& facts);
+    std::optional<CircleFacts> circleFacts(const QString& circleId) const;
+    QList<CircleFacts> madeCircles() const;  // oldest first
+    QString addCircleIcon(const QByteArray& png);
+    QByteArray circleIcon(const QString& fileId) const;
+    QStringList circleIcons() const;
 
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
@@ -177,6 +201,10 @@ private:
     // The shopping's part of the state file (peers/demo/CampusRecordShopping.cpp); the lock held.
     QJsonObject shoppingsJson() const;
     void shoppingsFromJson(const QJsonObject& json);
+    // The made circles' part of the state file, with the lock held.
+    QJsonObject circleFactsJson() const;
+    void readCircleFacts(const QJsonObject& json);
+    void clearCircleFacts();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -194,6 +222,12 @@ private:
     QMap<QString, QList<QJsonObject>> _goodsComments;
     QList<QJsonObject> _posts;
     QMap<QString, QJsonObject> _shoppings;  // user code -> their shopping
+    // Made and edited circles, their icons.
+    QMap<QString, CircleFacts> _circleFacts;
+    QStringList _madeCircles;
+    int _nextCircle = 1001;
+    QMap<QString, QByteArray> _circleIcons;
+    int _nextCircleIcon = 1;
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,16 @@ struct CircleRelation {
 };
 CircleRelation circleRelation(const QString& circleId, const QString& code);
 // The circles a person is in (owner, vice-owner or member) or whose black list has them: the
-// circle pages' four, then the tab's.
+// circle pages' four, then the tab's, then those the students made.
 QStringList circlesOf(const QString& code);
 int circlePostCount(const QString& circleId);
+
+// What every row of a circle shows of it, as its owner last saved it ("nameCircle", "descCircle",
+// "imageCircle", "idImage", "rangeCircle", "codeCirclecat", "nameCirclecat"), its files on the
+// server at base; empty for an unknown circle.
+QJsonObject circleFace(const QString& circleId, const QString& base);
+// How many circles a student may still make (the circle tab's "num").
+inline constexpr int kCirclesToMake = 2;
+int circlesLeftToMake(const QString& code);
 
 }  // namespace peers::demo

@@ -2,6 +2,7 @@
 // first three and has joined the next five), my circles, 35 recent posts in pages of 20, the hot
 // and recommended circles, search, the categories in two pages, the circles a post may go to,
 // a user's circles and the create check. Icons under "/fs/circletab/".
+#include "demo/CampusRecord.h"
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
@@ -16,6 +17,9 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <functional>
+#include <tuple>
+
 namespace peers {
 namespace {
 
@@ -24,37 +28,40 @@ constexpr int kTabRecentPosts = 35;
 constexpr int kTabPage = 20;
 
 using demo::kTabCircles;
-using demo::kTabNames;
 using demo::tabCircleId;
 
-// A tab circle as the caller sees it: their place in it is the campus record's.
-QJsonObject tabCircle(int i, const QString& files, const QString& caller) {
-    const int range = demo::tabCircleRange(i);
-    const demo::CircleRelation relation = demo::circleRelation(tabCircleId(i), caller);
-    const int isJoin = relation.isJoin;
-    const int typeCircle = relation.manages ? 1 : 2;
-    return QJsonObject{{"idCircle", tabCircleId(i)},
-                       {"nameCircle", demo::tabCircleName(i)},
-                       {"descCircle", demo::circleDescription(tabCircleId(i))},
-                       {"imageCircle", files + tabCircleId(i) + ".png"},
-                       {"numPost", demo::circlePostCount(tabCircleId(i))},
-                       {"numEssence", demo::kCircleEssence},
-                       {"numMember", demo::circleMemberCount(tabCircleId(i))},
-                       {"rangeCircle", range},
-                       {"isJoin", isJoin},
-                       {"typeCircle", typeCircle},
-                       {"flagChat", demo::tabCircleRoom(i) ? 1 : 0},
-                       {"flagNewFeed", i % 4 == 1 ? 1 : 0},
-                       {"numApply2", relation.applications},
-                       {"titlePostNewest", QStringLiteral("最新帖子 %1").arg(i)},
-                       {"codeCirclecat", i % 2 ? "c2" : "c1"}};
+// A circle's row as the caller sees it: its face as its owner last saved it, the caller's place in
+// it and its counts as the campus record has them. The tab's circles, the circle pages' own four
+// (ids 31 to 34) and the circles students made alike; base is the server's address.
+QJsonObject circleRow(const QString& id, const QString& base, const QString& caller) {
+    const int tab = demo::tabCircleIndex(id);
+    const bool page = tab < 0 && demo::circleName(id) != QString();
+    const demo::CircleRelation relation = demo::circleRelation(id, caller);
+    const bool room =
+        tab >= 0 ? demo::tabCircleRoom(tab) : id == QLatin1String("31") || id == QLatin1String("33");
+    const bool newFeed = tab >= 0 ? tab % 4 == 1 : id == QLatin1String("31");
+    QJsonObject row{{"idCircle", id},
+                    {"numPost", demo::circlePostCount(id)},
+                    {"numEssence", tab >= 0 || page ? demo::kCircleEssence : 0},
+                    {"numMember", demo::circleMemberCount(id)},
+                    {"isJoin", relation.isJoin},
+                    {"typeCircle", relation.manages ? 1 : 2},
+                    {"flagChat", room ? 1 : 0},
+                    {"flagNewFeed", newFeed ? 1 : 0},
+                    {"numApply2", relation.applications},
+                    {"titlePostNewest", tab >= 0 ? QStringLiteral("最新帖子 %1").arg(tab)
+                                        : page   ? QStringLiteral("帖子 1")
+                                                 : QString()}};
+    const QJsonObject face = demo::circleFace(id, base);
+    for (auto it = face.begin(); it != face.end(); ++it) row.insert(it.key(), it.value());
+    return row;
 }
 
-QJsonArray tabCircles(const QString& files, const QString& caller, int from, int to,
+QJsonArray tabCircles(const QString& base, const QString& caller, int from, int to,
                       const QString& category = {}, const QString& keyword = {}) {
     QJsonArray list;
     for (int i = from; i < to && i < kTabCircles; ++i) {
-        const QJsonObject circle = tabCircle(i, files, caller);
+        const QJsonObject circle = circleRow(tabCircleId(i), base, caller);
         if (!category.isEmpty() && circle.value("codeCirclecat").toString() != category) continue;
         if (!keyword.isEmpty() && !circle.value("nameCircle").toString().contains(keyword)) continue;
         list.append(circle);
@@ -62,26 +69,22 @@ QJsonArray tabCircles(const QString& files, const QString& caller, int from, int
     return list;
 }
 
-// One of the circle pages' own four circles (ids 31 to 34) as the caller sees it.
-QJsonObject pageCircle(const QString& id, const QString& base, const QString& caller) {
-    const demo::CircleRelation relation = demo::circleRelation(id, caller);
-    return QJsonObject{{"idCircle", id},
-                       {"nameCircle", demo::circleName(id)},
-                       {"descCircle", demo::circleDescription(id)},
-                       {"imageCircle", base + id + ".png"},
-                       {"numPost", demo::circlePostCount(id)},
-                       {"numEssence", demo::kCircleEssence},
-                       {"numMember", demo::circleMemberCount(id)},
-                       {"rangeCircle", id == QLatin1String("32")   ? 2
-                                       : id == QLatin1String("33") ? 4
-                                                                   : 1},
-                       {"isJoin", relation.isJoin},
-                       {"typeCircle", relation.manages ? 1 : 2},
-                       {"flagChat", id == QLatin1String("31") || id == QLatin1String("33") ? 1 : 0},
-                       {"flagNewFeed", id == QLatin1String("31") ? 1 : 0},
-                       {"numApply2", relation.applications},
-                       {"titlePostNewest", "帖子 1"},
-                       {"codeCirclecat", "c1"}};
+// The circles students made, newest first, whose row passes the test.
+QJsonArray madeCircles(
+    const QString& base, const QString& caller,
+    const std::function<bool(const demo::CampusRecord::CircleFacts&, const QJsonObject&)>& keep) {
+    QJsonArray list;
+    const QList<demo::CampusRecord::CircleFacts> made = demo::campusRecord().madeCircles();
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        const QJsonObject row = circleRow(it->id, base, caller);
+        if (keep(*it, row)) list.append(row);
+    }
+    return list;
+}
+
+QJsonArray joined(QJsonArray first, const QJsonArray& then) {
+    for (const QJsonValue& v : then) first.append(v);
+    return first;
 }
 
 QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const QString& next) {
@@ -93,7 +96,8 @@ QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const Q
 }
 
 // Posts count down from the newest; a load-more asks for those older than its timestamp.
-// Each row carries its author's head as their page shows it (files on the server at base).
+// Each row carries its author's head as their page shows it (files on the server at base) and its
+// circle's name as the circle tells it.
 QJsonArray recentPosts(qint64 before, const QString& base) {
     QJsonArray items;
     // The posts published while the peers run come first: they are the newest.
@@ -103,20 +107,21 @@ QJsonArray recentPosts(qint64 before, const QString& base) {
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;
         if (before > 0 && time >= before) continue;
-        QJsonObject row{{"feedType", 107},
-                        {"timestamp", time},
-                        {"codeUser", circleMemberCode(n)},
-                        {"nameUser", circleMemberName(n)},
-                        {"codeCreator", circleMemberCode(n)},
-                        {"nameCreator", circleMemberName(n)},
-                        {"codeSex", circleMemberSex(n)},
-                        {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
-                        {"idCircle", tabCircleId(n % kTabCircles)},
-                        {"nameCircle", QString::fromUtf8(kTabNames[n % 9])},
-                        {"idPost", QStringLiteral("recent-%1").arg(n)},
-                        {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
-                        {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
-                        {"countComments", n % 4}};
+        QJsonObject row{
+            {"feedType", 107},
+            {"timestamp", time},
+            {"codeUser", circleMemberCode(n)},
+            {"nameUser", circleMemberName(n)},
+            {"codeCreator", circleMemberCode(n)},
+            {"nameCreator", circleMemberName(n)},
+            {"codeSex", circleMemberSex(n)},
+            {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
+            {"idCircle", tabCircleId(n % kTabCircles)},
+            {"nameCircle", demo::circleFace(tabCircleId(n % kTabCircles), base).value("nameCircle")},
+            {"idPost", QStringLiteral("recent-%1").arg(n)},
+            {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
+            {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
+            {"countComments", n % 4}};
         demo::putHead(row, circleMemberCode(n), base, "iconCreator");
         items.append(row);
     }
@@ -138,33 +143,23 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     QDir().mkpath(folder);
     for (int i = 0; i < kTabCircles; ++i) writeTabIcon(folder + "/" + tabCircleId(i) + ".png", i);
     HttpTestServer* http = &peers.http;
-    const auto files = [http] { return http->baseUrl() + "/fs/circletab/"; };
+    const auto base = [http] { return http->baseUrl(); };
 
     // My circles: the circles the caller is in, as the campus record has them (those they manage
-    // first), the circle pages' own before the tab's.
-    http->handle("POST", kTabCircleService + "/newIndex/", [files](const HttpTestServer::Request& request) {
+    // first), the circle pages' own before the tab's, then those the students made.
+    http->handle("POST", kTabCircleService + "/newIndex/", [base](const HttpTestServer::Request& request) {
         const QString caller = demo::callerCode(request);
-        const QString base = files().section(QStringLiteral("/fs/"), 0, 0) + "/fs/circles/";
         QJsonArray managed;
-        QJsonArray joined;
-        for (const QString& id : demo::circlesOf(caller)) {
-            const demo::CircleRelation relation = demo::circleRelation(id, caller);
-            const int tab = demo::tabCircleIndex(id);
-            QJsonObject circle;
-            if (tab >= 0) {
-                circle = tabCircle(tab, files(), caller);
-            } else {
-                circle = pageCircle(id, base, caller);
-            }
-            (relation.manages ? managed : joined).append(circle);
-        }
-        for (const QJsonValue& circle : joined) managed.append(circle);
-        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", managed}});
+        QJsonArray member;
+        for (const QString& id : demo::circlesOf(caller))
+            (demo::circleRelation(id, caller).manages ? managed : member)
+                .append(circleRow(id, base(), caller));
+        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", joined(managed, member)}});
     });
-    http->handle("GET", kTabCircleService + "/topCircle", [files](const HttpTestServer::Request& r) {
+    http->handle("GET", kTabCircleService + "/topCircle", [base](const HttpTestServer::Request& r) {
         const QString caller = demo::callerCode(r);
-        return HttpTestServer::Reply::ok(QJsonObject{{"hotCircleList", tabCircles(files(), caller, 8, 11)},
-                                                     {"remCircleList", tabCircles(files(), caller, 11, 19)},
+        return HttpTestServer::Reply::ok(QJsonObject{{"hotCircleList", tabCircles(base(), caller, 8, 11)},
+                                                     {"remCircleList", tabCircles(base(), caller, 11, 19)},
                                                      {"title", "同学们都在玩"}});
     });
     http->handle(
@@ -173,40 +168,59 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                 r.field("action") == QLatin1String("more") ? r.field("timestamp").toLongLong() : 0;
             return HttpTestServer::Reply::ok(QJsonObject{{"hotList", recentPosts(before, http->baseUrl())}});
         });
-    const QJsonArray categories{
-        QJsonObject{
-            {"codeCat", "c1"}, {"nameCat", "兴趣"}, {"countCircle", 23}, {"descCat", "爱好相投的同学"}},
-        QJsonObject{
-            {"codeCat", "c2"}, {"nameCat", "学习"}, {"countCircle", 22}, {"descCat", "一起学习一起进步"}}};
+    // The categories count their circles: the tab's and those the students made in them.
+    const auto categories = [base] {
+        QStringList ids;
+        for (int i = 0; i < kTabCircles; ++i) ids << tabCircleId(i);
+        for (const demo::CampusRecord::CircleFacts& made : demo::campusRecord().madeCircles()) ids << made.id;
+        QJsonArray list;
+        for (const auto& [code, name, desc] :
+             {std::tuple{"c1", "兴趣", "爱好相投的同学"}, std::tuple{"c2", "学习", "一起学习一起进步"}}) {
+            int count = 0;
+            for (const QString& id : ids)
+                if (demo::circleFace(id, base()).value("codeCirclecat").toString() == QLatin1String(code))
+                    ++count;
+            list.append(
+                QJsonObject{{"codeCat", code}, {"nameCat", name}, {"countCircle", count}, {"descCat", desc}});
+        }
+        return list;
+    };
     http->handle("GET", kTabCircleService + "/circleCatList/", [categories](const HttpTestServer::Request&) {
-        return HttpTestServer::Reply::ok(QJsonObject{{"catList", categories}});
+        return HttpTestServer::Reply::ok(QJsonObject{{"catList", categories()}});
     });
     // The picker's categories come in two pages of one.
     http->handle("GET", kTabCircleService + "/circleCats", [categories](const HttpTestServer::Request& r) {
         const int page = r.field("page").toInt();
-        QJsonObject data{{"catList", QJsonArray{categories.at(qBound(0, page, 1))}}};
+        QJsonObject data{{"catList", QJsonArray{categories().at(qBound(0, page, 1))}}};
         if (page == 0) data.insert("nextPage", kTabCircleService + "/circleCats?page=1");
         return HttpTestServer::Reply::ok(data);
     });
-    http->handle("POST", kTabCircleService + "/catCircles/", [files](const HttpTestServer::Request& r) {
+    // A category's circles: those the students made in it first, newest first.
+    http->handle("POST", kTabCircleService + "/catCircles/", [base](const HttpTestServer::Request& r) {
         const QString code = r.field("codeCat").isEmpty() ? QStringLiteral("c1") : r.field("codeCat");
+        const QString caller = demo::callerCode(r);
+        const QJsonArray made = madeCircles(base(), caller, [&](const auto&, const QJsonObject& row) {
+            return row.value("codeCirclecat") == code;
+        });
         return HttpTestServer::Reply::ok(
-            tabPage(tabCircles(files(), demo::callerCode(r), 0, kTabCircles, code), r.field("page").toInt(),
+            tabPage(joined(made, tabCircles(base(), caller, 0, kTabCircles, code)), r.field("page").toInt(),
                     "circleList", kTabCircleService + "/catCircles/?codeCat=" + code + "&page=%1"));
     });
-    // A search finds the circle pages' own circles as well as the tab's.
-    const auto search = [files](const HttpTestServer::Request& r) {
+    // A search finds the circle pages' own circles and those the students made as well as the
+    // tab's, by the names their owners gave them.
+    const auto search = [base](const HttpTestServer::Request& r) {
         const QString name = r.field("nameCircle");
         const QString caller = demo::callerCode(r);
-        const QString base = files().section(QStringLiteral("/fs/"), 0, 0) + "/fs/circles/";
+        const auto named = [&](const QJsonObject& row) {
+            return !name.isEmpty() && row.value("nameCircle").toString().contains(name);
+        };
         QJsonArray found;
-        for (int page = 0; page < 4; ++page) {
-            const QString id = QString::number(31 + page);
-            if (!name.isEmpty() && demo::circleName(id).contains(name))
-                found.append(pageCircle(id, base, caller));
-        }
-        for (const QJsonValue& circle : tabCircles(files(), caller, 0, kTabCircles, {}, name))
-            found.append(circle);
+        for (int page = 0; page < 4; ++page)
+            if (const QJsonObject row = circleRow(QString::number(31 + page), base(), caller); named(row))
+                found.append(row);
+        found = joined(found, madeCircles(base(), caller,
+                                          [&](const auto&, const QJsonObject& row) { return named(row); }));
+        found = joined(found, tabCircles(base(), caller, 0, kTabCircles, {}, name));
         return HttpTestServer::Reply::ok(tabPage(found, r.field("page").toInt(), "list",
                                                  kTabCircleService + "/getSearchCircleList?nameCircle=" +
                                                      QString::fromLatin1(QUrl::toPercentEncoding(name)) +
@@ -214,17 +228,33 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     };
     http->handle("POST", kTabCircleService + "/getSearchCircleList", search);
     http->handle("GET", kTabCircleService + "/getSearchCircleList", search);
+    // A person's circles: those they made first.
     http->handle("POST", kTabCircleService + "/getCreateCircleList4New",
-                 [files, http](const HttpTestServer::Request& r) {
+                 [base, http](const HttpTestServer::Request& r) {
+                     const QString caller = demo::callerCode(r);
+                     const QString person = r.field("codeUser");
+                     const QJsonArray made = madeCircles(
+                         base(), caller,
+                         [&](const auto& circle, const QJsonObject&) { return circle.owner == person; });
                      return HttpTestServer::Reply::ok(tabPage(
-                         tabCircles(files(), demo::callerCode(r), 0, kTabCircles), r.field("page").toInt(),
+                         joined(made, tabCircles(base(), caller, 0, kTabCircles)), r.field("page").toInt(),
                          "list", http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?page=%1"));
                  });
-    http->handle("GET", "/sid/postService/vid/circleList", [files](const HttpTestServer::Request& r) {
+    // The circles a post may go to: on the first page, those the caller made or joined of the
+    // students' circles before the tab's.
+    http->handle("GET", "/sid/postService/vid/circleList", [base](const HttpTestServer::Request& r) {
         const int page = r.field("page").toInt();
+        const QString caller = demo::callerCode(r);
+        QJsonArray rows = tabCircles(base(), caller, page * kTabPage, (page + 1) * kTabPage);
+        if (page == 0)
+            rows = joined(madeCircles(base(), caller,
+                                      [&](const auto&, const QJsonObject& row) {
+                                          const int isJoin = row.value("isJoin").toInt();
+                                          return isJoin == 0 || isJoin == 4;
+                                      }),
+                          rows);
         QJsonArray list;
-        for (const QJsonValue& v :
-             tabCircles(files(), demo::callerCode(r), page * kTabPage, (page + 1) * kTabPage)) {
+        for (const QJsonValue& v : rows) {
             const QJsonObject c = v.toObject();
             list.append(QJsonObject{{"idCircle", c.value("idCircle")},
                                     {"nameCircle", c.value("nameCircle")},
@@ -235,9 +265,12 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
             data.insert("more", QStringLiteral("/sid/postService/vid/circleList?page=%1").arg(page + 1));
         return HttpTestServer::Reply::ok(data);
     });
-    http->reply("GET", kTabCircleService + "/getNumCircleForCreate",
-                HttpTestServer::Reply::ok(QJsonObject{
-                    {"num", 2}, {"desc", "每位同学最多创建三个圈子"}, {"instruction", "填写圈子资料"}}));
+    // How many circles the caller may still make: each student makes up to two.
+    http->handle("GET", kTabCircleService + "/getNumCircleForCreate", [](const HttpTestServer::Request& r) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"num", demo::circlesLeftToMake(demo::callerCode(r))},
+                                                     {"desc", "每位同学最多创建三个圈子"},
+                                                     {"instruction", "填写圈子资料"}});
+    });
 });
 
 }  // namespace

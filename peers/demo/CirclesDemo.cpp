@@ -1,8 +1,8 @@
 // The circles of the demo campus: four circles (public with a room, by application, friends only,
 // public without a room), the current user 10001 owner of one and vice-owner of another; three
 // pages of posts in each order, 45 members with the owner on the second page, applications,
-// blacklist and muted members, create and edit, the icon upload, and the icons under
-// "/fs/circles/".
+// blacklist and muted members, and the icons under "/fs/circles/". The circles the students make,
+// what owners change of a circle's face and the icons they upload are the campus record's.
 #include "demo/CampusRecord.h"
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
@@ -12,6 +12,7 @@
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,21 +22,23 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
-#include <vector>
+#include <optional>
 
 namespace peers {
 namespace {
 
 struct DemoCircle {
-    const char* id;
-    const char* name;
+    QString id;
+    QString name;
     int range;
     bool room;
     int memberState;  // of the current user
     int isJoin;
-    const char* owner;
-    const char* colour;
+    QString owner;
+    QString colour;
+    bool made = false;  // made by a student while the peers ran: no rows, posts or seeds of the demo
 };
 
 const DemoCircle kDemoCircles[] = {
@@ -47,45 +50,65 @@ const DemoCircle kDemoCircles[] = {
 
 // The circle tab's circles (CircleTabData.h) as circle pages: the student owns the first three,
 // is a member of the next five and a visitor of the rest.
-const DemoCircle* tabDemoCircle(int index) {
-    struct Table {
-        QList<QByteArray> ids, names;
-        std::vector<DemoCircle> circles;
-    };
-    static const Table table = [] {
-        Table t;
-        for (int i = 0; i < demo::kTabCircles; ++i) {
-            t.ids << demo::tabCircleId(i).toUtf8();
-            t.names << demo::tabCircleName(i).toUtf8();
-        }
-        for (int i = 0; i < demo::kTabCircles; ++i) {
-            const int relation = demo::tabCircleRelation(i);
-            t.circles.push_back(DemoCircle{t.ids.at(i).constData(), t.names.at(i).constData(),
-                                           demo::tabCircleRange(i), demo::tabCircleRoom(i),
-                                           relation == 4   ? 1
-                                           : relation == 0 ? 2
-                                                           : 4,
-                                           relation, relation == 4 ? "10001" : "10008", "#5090c0"});
-        }
-        return t;
-    }();
-    return index >= 0 && index < int(table.circles.size()) ? &table.circles[index] : nullptr;
+std::optional<DemoCircle> tabDemoCircle(int index) {
+    if (index < 0 || index >= demo::kTabCircles) return std::nullopt;
+    const int relation = demo::tabCircleRelation(index);
+    return DemoCircle{demo::tabCircleId(index),
+                      demo::tabCircleName(index),
+                      demo::tabCircleRange(index),
+                      demo::tabCircleRoom(index),
+                      relation == 4   ? 1
+                      : relation == 0 ? 2
+                                      : 4,
+                      relation,
+                      relation == 4 ? "10001" : "10008",
+                      "#5090c0"};
 }
 
-const DemoCircle* demoCircle(const QString& id) {
+// A circle as it is now: the demo's, or one a student made, with the face its owner last saved.
+std::optional<DemoCircle> demoCircle(const QString& id) {
+    std::optional<DemoCircle> circle;
     for (const DemoCircle& c : kDemoCircles)
-        if (id == QLatin1String(c.id)) return &c;
-    return tabDemoCircle(demo::tabCircleIndex(id));
+        if (id == c.id) circle = c;
+    if (!circle) circle = tabDemoCircle(demo::tabCircleIndex(id));
+    const auto facts = demo::campusRecord().circleFacts(id);
+    if (!circle && facts && !facts->owner.isEmpty())
+        circle = DemoCircle{id, facts->name, facts->range, false, 4, 1, facts->owner, "#5090c0", true};
+    if (circle && facts) {
+        circle->name = facts->name;
+        circle->range = facts->range;
+    }
+    return circle;
 }
 
-// Where a circle's icon is: the tab's circles have theirs with the tab's pictures.
-QString circleFiles(const DemoCircle& c, const QString& base) {
-    return base + (demo::tabCircleIndex(QString::fromUtf8(c.id)) >= 0 ? "/fs/circletab/" : "/fs/circles/");
+// What the lists show of a circle: its name, introduction, icon and category, as its owner last
+// saved them (the demo's own until then). The tab's circles have their icons with the tab's
+// pictures; an uploaded icon is served with the uploads.
+QJsonObject faceOf(const DemoCircle& c, const QString& base) {
+    const int tab = demo::tabCircleIndex(c.id);
+    const auto facts = demo::campusRecord().circleFacts(c.id);
+    const QString category = facts ? facts->category : tab >= 0 && tab % 2 ? QStringLiteral("c2") : "c1";
+    const QString icon = facts ? facts->imageId : QString();
+    const bool uploaded = !icon.isEmpty() && !demo::campusRecord().circleIcon(icon).isEmpty();
+    return QJsonObject{{"nameCircle", c.name},
+                       {"descCircle", facts ? facts->description : demo::circleDescription(c.id)},
+                       {"imageCircle", uploaded   ? base + "/fs/circleicons/" + icon + ".png"
+                                       : c.made   ? base + "/fs/circles/made.png"
+                                       : tab >= 0 ? base + "/fs/circletab/" + c.id + ".png"
+                                                  : base + "/fs/circles/" + c.id + ".png"},
+                       {"idImage", uploaded ? icon : QStringLiteral("img%1").arg(c.id)},
+                       {"rangeCircle", c.range},
+                       {"codeCirclecat", category},
+                       {"nameCirclecat", category == QLatin1String("c2") ? "学习" : "兴趣"}};
 }
 
-int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromUtf8(c.id)); }
+// A circle a student made starts with its maker alone.
+int memberCount(const DemoCircle& c) { return c.made ? 1 : demo::circleMembers(c.id); }
 // The owner's row among the members: on the second page where there is one.
 int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
+
+// The largest circle icon kept.
+constexpr qsizetype kIconLimit = 2 * 1024 * 1024;
 
 // What the owners, vice-owners and students did in a circle is the campus record's: who is
 // muted, on its black list (out of its members), a vice-owner, still applying, or a member past
@@ -111,7 +134,7 @@ const char* const kChessRoomMembers[] = {"10002"};
 // of the tab's circles past the three they own).
 void seedCircle(const DemoCircle& c) {
     demo::CampusRecord& record = demo::campusRecord();
-    const QString id = QString::fromUtf8(c.id);
+    const QString id = c.id;
     record.markCircle(id);
     record.setMuted(id, circleMemberCode(5), true);
     record.setStanding(id, circleMemberCode(3), Standing::Vice);
@@ -120,7 +143,7 @@ void seedCircle(const DemoCircle& c) {
     for (const Applicant& a : kApplicants)
         record.setStanding(id, QString::fromLatin1(a.code), Standing::Applicant,
                            QString::fromUtf8(a.message));
-    if (id == QLatin1String(kDemoCircles[0].id))
+    if (id == kDemoCircles[0].id)
         for (const char* code : kChessRoomMembers)
             record.setStanding(id, QString::fromLatin1(code), Standing::Member);
     const QString student = QString::fromLatin1(demo::kStudents[0].userCode);
@@ -145,53 +168,50 @@ struct Standings {
 };
 Standings standingOf(const DemoCircle& c, const QString& code) {
     if (code.isEmpty()) return {4, 1, 1, 0};
-    switch (demo::campusRecord().standingOf(QString::fromUtf8(c.id), code)) {
+    switch (demo::campusRecord().standingOf(c.id, code)) {
         case Standing::Blacklisted:
             return {4, 3, 2, 0};
         case Standing::Vice:
             return {5, 0, 1, 1};
         case Standing::Member:
-            return code == QLatin1String(c.owner) ? Standings{1, 4, 1, 1} : Standings{2, 0, 1, 1};
+            return code == c.owner ? Standings{1, 4, 1, 1} : Standings{2, 0, 1, 1};
         case Standing::Applicant:
             return {3, 2, 1, 0};
         case Standing::Visitor:
             break;
     }
-    if (code == QLatin1String(c.owner)) return {1, 4, 1, 1};
+    if (code == c.owner) return {1, 4, 1, 1};
     return {4, 1, 1, 0};
 }
 
-QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
-    return QJsonObject{{"idCircle", c.id},
-                       {"nameCircle", c.name},
-                       {"descCircle", demo::circleDescription(QString::fromUtf8(c.id))},
-                       {"nameLocation", "主校区"},
-                       {"imageCircle", files + c.id + ".png"},
-                       {"codeCreator", c.owner},
-                       {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
-                       {"numMember", memberCount(c)},
-                       {"numPost", demo::circlePostCount(QString::fromUtf8(c.id))},
-                       {"numEssence", demo::kCircleEssence},
-                       {"rangeCircle", c.range},
-                       {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
-                       {"isJoin", c.isJoin},
-                       {"flagChat", c.room ? 1 : 0},
-                       {"onLineMems", c.room ? 6 : 0},
-                       {"memberState2", c.memberState},
-                       {"canOperate", c.memberState == 4 ? 0 : 1},
-                       {"canJoin", 1},
-                       {"nameSchool", demo::kUniversity},
-                       {"idImage", QStringLiteral("img%1").arg(c.id)},
-                       {"idLocation", "loc1"},
-                       {"codeCirclecat", "c1"},
-                       {"nameCirclecat", "兴趣"},
-                       {"isShowNotice", c.room ? 1 : 0},
-                       {"contentNotice", QString::fromUtf8(c.id) == "31"
-                                             ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
-                                         : c.room ? "今晚八点聊天室见"
-                                                  : ""},
-                       {"nameCircleLevel", "LV2"},
-                       {"circleLevelDesc", "活跃圈子"}};
+QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
+    const auto owner = demo::demoPerson(c.owner);
+    QJsonObject circle{
+        {"idCircle", c.id},
+        {"nameLocation", "主校区"},
+        {"codeCreator", c.owner},
+        {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
+        {"numMember", memberCount(c)},
+        {"numPost", demo::circlePostCount(c.id)},
+        {"numEssence", c.made ? 0 : demo::kCircleEssence},
+        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
+        {"isJoin", c.isJoin},
+        {"flagChat", c.room ? 1 : 0},
+        {"onLineMems", c.room ? 6 : 0},
+        {"memberState2", c.memberState},
+        {"canOperate", c.memberState == 4 ? 0 : 1},
+        {"canJoin", 1},
+        {"nameSchool", demo::kUniversity},
+        {"idLocation", "loc1"},
+        {"isShowNotice", c.room ? 1 : 0},
+        {"contentNotice", c.id == "31" ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
+                          : c.room ? "今晚八点聊天室见"
+                                   : ""},
+        {"nameCircleLevel", c.made ? "LV1" : "LV2"},
+        {"circleLevelDesc", c.made ? "新圈子" : "活跃圈子"}};
+    const QJsonObject face = faceOf(c, base);
+    for (auto it = face.begin(); it != face.end(); ++it) circle.insert(it.key(), it.value());
+    return circle;
 }
 
 // The server the circle lists are answered from: their rows' photos are its files.
@@ -205,11 +225,14 @@ QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QStr
 // author's head as their page shows it.
 QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
     QJsonArray items;
+    const auto circle = demoCircle(circleId);
     // The posts published in the circle while the peers run are its newest.
     if (before <= 0 && order != QLatin1String("best"))
         for (const demo::PublishedPost& post :
              demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
             items.append(post.item);
+    // A circle a student made has only what was published in it.
+    if (circle && circle->made) return items;
     const qint64 top = demo::kCirclePostsTop;
     const qint64 start = before > 0 ? before : top + 1;
     const int essenceStep = order == QLatin1String("best") ? 3 : 1;
@@ -237,6 +260,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
 }
 
 QJsonArray demoStickPosts(const QString& circleId) {
+    if (const auto circle = demoCircle(circleId); circle && circle->made) return {};
     return QJsonArray{QJsonObject{{"idPost", circleId + "-top1"},
                                   {"titlePost", "圈规"},
                                   {"contentPost", "请友善交流"},
@@ -250,13 +274,13 @@ QJsonArray demoStickPosts(const QString& circleId) {
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const bool owner = i == ownerRow(c);
     // The owner's row is theirs where the owner is a demo person (the student owning 棋艺社).
-    const auto ownerPerson = owner ? demo::demoPerson(QString::fromUtf8(c.owner)) : std::nullopt;
+    const auto ownerPerson = owner ? demo::demoPerson(c.owner) : std::nullopt;
     const demo::Person member =
         ownerPerson ? *ownerPerson
                     : demo::demoPerson(circleMemberCode(i))
                           .value_or(demo::Person{circleMemberCode(i), circleMemberName(i), circleMemberSex(i),
                                                  demo::kUniversity, QStringLiteral("计算机学院")});
-    return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : member.code},
+    return QJsonObject{{"codeUser", owner ? c.owner : member.code},
                        {"nameUser", owner && !ownerPerson ? QStringLiteral("圈主") : member.name},
                        {"indexLetter", "T"},
                        {"codeSex", member.sex},
@@ -270,7 +294,7 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
 // members who joined or were let in; vice-owners and muted members marked.
 QList<QJsonObject> currentMembers(const DemoCircle& c) {
     const demo::CampusRecord& record = demo::campusRecord();
-    const QString id = QString::fromUtf8(c.id);
+    const QString id = c.id;
     const QStringList blacked = record.peopleOf(id, Standing::Blacklisted);
     const QStringList vices = record.peopleOf(id, Standing::Vice);
     const QStringList muted = record.mutedOf(id);
@@ -318,13 +342,47 @@ QJsonObject withHead(QJsonObject row) {
     return row;
 }
 
-void writeCircleIcon(const QString& path, const char* colour) {
+void writeCircleIcon(const QString& path, const QString& colour) {
     QImage image(140, 140, QImage::Format_RGB32);
     image.fill(QColor(colour));
     QPainter painter(&image);
     painter.fillRect(40, 40, 60, 60, QColor("#ffffff"));
     painter.end();
     image.save(path, "PNG");
+}
+
+// A circle's face as the create and edit forms send it.
+demo::CampusRecord::CircleFacts formFacts(const HttpTestServer::Request& request) {
+    demo::CampusRecord::CircleFacts facts;
+    facts.name = request.field("nameCircle").trimmed();
+    facts.description = request.field("descCircle");
+    facts.imageId = request.field("idImage");
+    facts.category =
+        request.field("codeCircleCat").isEmpty() ? QStringLiteral("c1") : request.field("codeCircleCat");
+    const int range = request.field("rangeCircle").toInt();
+    facts.range = range == 2 || range == 4 ? range : 1;
+    return facts;
+}
+
+// What the forms check, checked again: a name of at most 20 (two for a character past Latin-1),
+// an introduction of at most 140 characters.
+QString faceProblem(const demo::CampusRecord::CircleFacts& facts) {
+    if (facts.name.isEmpty()) return QStringLiteral("请填写圈子名称");
+    int width = 0;
+    for (const QChar ch : facts.name) width += ch.unicode() > 0xff ? 2 : 1;
+    if (width > 20) return QStringLiteral("圈子名称过长");
+    if (facts.description.size() > 140) return QStringLiteral("圈子介绍内容过长哦");
+    return {};
+}
+
+bool isMade(const QString& circleId) {
+    const auto circle = demoCircle(circleId);
+    return circle && circle->made;
+}
+
+void writeIconFile(const QString& folder, const QString& fileId, const QByteArray& png) {
+    QFile file(folder + "/" + fileId + ".png");
+    if (file.open(QIODevice::WriteOnly)) file.write(png);
 }
 
 const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
@@ -337,15 +395,21 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/circles";
     QDir().mkpath(folder);
     for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);
+    writeCircleIcon(folder + "/made.png", QStringLiteral("#5090c0"));
+    // The icons uploaded for circles, served with the uploads (the record keeps their bytes).
+    const QString icons = peers.dataFolder + QStringLiteral("/fs/circleicons");
+    QDir().mkpath(icons);
+    for (const QString& icon : demo::campusRecord().circleIcons())
+        writeIconFile(icons, icon, demo::campusRecord().circleIcon(icon));
 
     HttpTestServer& http = peers.http;
     circlesServer() = &http;
     http.handle(
         "POST", kCircleService + "/getCircleInfo4New", [&http](const HttpTestServer::Request& request) {
-            const DemoCircle* c = demoCircle(request.field("idCircle"));
+            const auto c = demoCircle(request.field("idCircle"));
             if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-            const QString id = QString::fromUtf8(c->id);
-            QJsonObject circle = demoCircleObject(*c, circleFiles(*c, http.baseUrl()));
+            const QString id = c->id;
+            QJsonObject circle = demoCircleObject(*c, http.baseUrl());
             // What the caller may do, after what the circle's managers and the caller did.
             const QString caller = demo::callerCode(request);
             const demo::CampusRecord& record = demo::campusRecord();
@@ -364,16 +428,17 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                                                          {"stickPosts", demoStickPosts(id)},
                                                          {"totalCount", demo::circlePostCount(id)}});
         });
-    http.handle("POST", kCircleService + "/getCirclePostList4New",
-                [](const HttpTestServer::Request& request) {
-                    const QString id = request.field("idCircle");
-                    const QString order = request.field("type");
-                    return HttpTestServer::Reply::ok(QJsonObject{
-                        {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
-                        {"stickPosts", demoStickPosts(id)},
-                        {"totalCount",
-                         order == QLatin1String("best") ? demo::kCircleEssence : demo::circlePostCount(id)}});
-                });
+    http.handle(
+        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
+            const QString id = request.field("idCircle");
+            const QString order = request.field("type");
+            return HttpTestServer::Reply::ok(
+                QJsonObject{{"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
+                            {"stickPosts", demoStickPosts(id)},
+                            {"totalCount", order != QLatin1String("best") ? demo::circlePostCount(id)
+                                           : isMade(id)                   ? 0
+                                                                          : demo::kCircleEssence}});
+        });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.
@@ -382,7 +447,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const HttpTestServer::Handler before = server->handlerFor("POST", path);
         server->handle("POST", path, [before](const HttpTestServer::Request& request) {
             const QString id = request.field("idCircle");
-            const DemoCircle* c = demoCircle(id);
+            const auto c = demoCircle(id);
             if (!c && before) return before(request);
             // The circle tab's circles (ids from 40) take every join, quit and application.
             if (!c && id.toInt() >= 40) return HttpTestServer::Reply::envelope(1, 1);
@@ -396,7 +461,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             const Standing now = record.standingOf(id, caller);
             if (request.field("action") == QLatin1String("exit")) {
                 // The owner stays; a member, vice-owner or applicant leaves.
-                if (now != Standing::Blacklisted && caller != QLatin1String(c->owner))
+                if (now != Standing::Blacklisted && caller != c->owner)
                     record.setStanding(id, caller, Standing::Visitor);
                 return HttpTestServer::Reply::envelope(1, 1);
             }
@@ -414,8 +479,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     // page is the list's own path with the page's number in its query, asked by GET (the member
     // list) or by a form POST (the member management) alike.
     const auto memberPage = [](const HttpTestServer::Request& request, const QString& list, bool online) {
-        const DemoCircle* c = demoCircle(request.field("idCircle"));
-        if (!c) c = &kDemoCircles[0];
+        auto c = demoCircle(request.field("idCircle"));
+        if (!c) c = kDemoCircles[0];
         const int page = qMax(0, request.queryItem("page").toInt());
         const QList<QJsonObject> all = currentMembers(*c);
         const int members = int(all.size());
@@ -424,9 +489,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i)));
         QJsonObject data{{"list", rows}, {"numMember", members}};
         if ((page + 1) * 20 < members)
-            data.insert("nextPage", kCircleService + QStringLiteral("/%1?idCircle=%2&page=%3")
-                                                         .arg(list, QString::fromUtf8(c->id))
-                                                         .arg(page + 1));
+            data.insert(
+                "nextPage",
+                kCircleService + QStringLiteral("/%1?idCircle=%2&page=%3").arg(list, c->id).arg(page + 1));
         return HttpTestServer::Reply::ok(data);
     };
     for (const QString list :
@@ -438,7 +503,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         });
     http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
         const QString id = request.field("idCircle");
-        const DemoCircle* c = demoCircle(id);
+        const auto c = demoCircle(id);
         const demo::CampusRecord& record = demo::campusRecord();
         QJsonArray rows;
         for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
@@ -451,8 +516,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     });
     http.handle("POST", kCircleService + "/getCircleMemShutupList",
                 [](const HttpTestServer::Request& request) {
-                    const DemoCircle* c = demoCircle(request.field("idCircle"));
-                    if (!c) c = &kDemoCircles[0];
+                    auto c = demoCircle(request.field("idCircle"));
+                    if (!c) c = kDemoCircles[0];
                     QJsonArray rows;
                     for (const QJsonObject& row : currentMembers(*c))
                         if (row.value("isShutup").toString() == QLatin1String("1"))
@@ -462,8 +527,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 });
     // Member search in a management tab: the members whose name holds the key.
     http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
-        const DemoCircle* c = demoCircle(request.field("idCircle"));
-        if (!c) c = &kDemoCircles[0];
+        auto c = demoCircle(request.field("idCircle"));
+        if (!c) c = kDemoCircles[0];
         const QString key = request.field("key");
         QJsonArray rows;
         if (request.field("scope") == QLatin1String("0"))
@@ -476,14 +541,14 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                                                 const HttpTestServer::Request&)>
                                  change) {
         return [change](const HttpTestServer::Request& request) {
-            const DemoCircle* c = demoCircle(request.field("idCircle"));
+            const auto c = demoCircle(request.field("idCircle"));
             const QString caller = demo::callerCode(request);
             if (!c || caller.isEmpty())
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
             const int state = standingOf(*c, caller).memberState;
             if (state != 1 && state != 5)
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
-            change(demo::campusRecord(), QString::fromUtf8(c->id), *c, request);
+            change(demo::campusRecord(), c->id, *c, request);
             return HttpTestServer::Reply::envelope(1, 1);
         };
     };
@@ -508,14 +573,21 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     record.setStanding(id, code, Standing::Blacklisted);
                 }));
     http.handle("POST", kCircleService + "/postCircleMemManager",
-                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
                             const HttpTestServer::Request& r) {
                     const QString code = r.field("codeUser");
                     const Standing now = record.standingOf(id, code);
-                    if (r.field("typeMember") == QLatin1String("2"))
-                        record.setStanding(id, code, Standing::Vice);
-                    else if (now == Standing::Vice)
+                    // Only a member becomes a vice-owner: not the owner, a visitor or an applicant.
+                    const auto member = [&] {
+                        for (const QJsonObject& row : currentMembers(c))
+                            if (row.value("codeUser").toString() == code) return code != c.owner;
+                        return false;
+                    };
+                    if (r.field("typeMember") == QLatin1String("2")) {
+                        if (now != Standing::Vice && member()) record.setStanding(id, code, Standing::Vice);
+                    } else if (now == Standing::Vice) {
                         record.setStanding(id, code, Standing::Member);
+                    }
                 }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.handle("POST", kCircleService + "/getCircleMemberApply", [](const HttpTestServer::Request& request) {
@@ -549,28 +621,61 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     if (record.standingOf(id, r.field("codeUser")) == Standing::Applicant)
                         record.setStanding(id, r.field("codeUser"), Standing::Visitor);
                 }));
-    http.reply("POST", kCircleService + "/postCreateCircle", HttpTestServer::Reply::envelope(1, 1));
-    http.reply("POST", kCircleService + "/postEditCircle", HttpTestServer::Reply::envelope(1, 1));
-    // The file service takes a circle icon only as one PNG part "icon".
-    http.handle("POST", "/file/sid/circle/flagTemp/0/", [](const HttpTestServer::Request& request) {
+    // A circle a student makes is theirs: its face as the form sent it, its maker its owner and
+    // only member, its posts none yet. Every list that tells circles shows it.
+    http.handle("POST", kCircleService + "/postCreateCircle", [](const HttpTestServer::Request& request) {
+        const QString caller = demo::callerCode(request);
+        if (caller.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("请先登录"));
+        demo::CampusRecord::CircleFacts facts = formFacts(request);
+        if (const QString problem = faceProblem(facts); !problem.isEmpty())
+            return HttpTestServer::Reply::envelope(0, 1, problem);
+        if (demo::circlesLeftToMake(caller) <= 0)
+            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("每位同学最多创建三个圈子"));
+        facts.owner = caller;
+        facts.timestamp = QDateTime::currentMSecsSinceEpoch();
+        demo::campusRecord().makeCircle(facts);
+        return HttpTestServer::Reply::envelope(1, 1);
+    });
+    // Its owner changes a circle's face: its page and every row of it show the new one.
+    http.handle("POST", kCircleService + "/postEditCircle", [](const HttpTestServer::Request& request) {
+        const auto c = demoCircle(request.field("idCircle"));
+        const QString caller = demo::callerCode(request);
+        if (!c || caller.isEmpty())
+            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+        if (standingOf(*c, caller).memberState != 1)
+            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
+        demo::CampusRecord::CircleFacts facts = formFacts(request);
+        if (const QString problem = faceProblem(facts); !problem.isEmpty())
+            return HttpTestServer::Reply::envelope(0, 1, problem);
+        facts.id = c->id;
+        demo::campusRecord().editCircle(facts);
+        return HttpTestServer::Reply::envelope(1, 1);
+    });
+    // The file service takes a circle icon only as one PNG part "icon", and keeps it: a circle made
+    // or edited with its file id shows it.
+    http.handle("POST", "/file/sid/circle/flagTemp/0/", [icons](const HttpTestServer::Request& request) {
         const HttpTestServer::Part* icon = request.part("icon");
         if (request.parts.size() != 1 || !icon || icon->fileName != "circleIcon.png" ||
             icon->contentType != "image/png" || !icon->data.startsWith("\x89PNG\r\n\x1a\n"))
             return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("上传失败"));
-        return HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9101"}}});
+        if (icon->data.size() > kIconLimit)
+            return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("图片太大"));
+        const QString id = demo::campusRecord().addCircleIcon(icon->data);
+        writeIconFile(icons, id, icon->data);
+        return HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", id}}});
     });
 });
 
 }  // namespace
 
 int demo::circleMemberCount(const QString& circleId) {
-    const DemoCircle* c = demoCircle(circleId);
+    const auto c = demoCircle(circleId);
     if (!c) return demo::circleMembers(circleId);
     return int(currentMembers(*c).size());
 }
 
 demo::CircleRelation demo::circleRelation(const QString& circleId, const QString& code) {
-    const DemoCircle* c = demoCircle(circleId);
+    const auto c = demoCircle(circleId);
     if (!c) return {};
     const int state = standingOf(*c, code).memberState;
     const bool manages = state == 1 || state == 5;
@@ -580,8 +685,9 @@ demo::CircleRelation demo::circleRelation(const QString& circleId, const QString
 
 QStringList demo::circlesOf(const QString& code) {
     QStringList ids;
-    for (const DemoCircle& c : kDemoCircles) ids << QString::fromUtf8(c.id);
+    for (const DemoCircle& c : kDemoCircles) ids << c.id;
     for (int i = 0; i < kTabCircles; ++i) ids << tabCircleId(i);
+    for (const CampusRecord::CircleFacts& made : campusRecord().madeCircles()) ids << made.id;
     // A circle whose black list has them stays theirs to see, marked so ("isJoin" 3).
     QStringList in;
     for (const QString& id : ids) {
@@ -594,9 +700,22 @@ QStringList demo::circlesOf(const QString& code) {
 }
 
 int demo::circlePostCount(const QString& circleId) {
-    return demo::kCirclePosts + int(demo::publishedPosts([&](const demo::PublishedPost& p) {
-                                        return p.circleId == circleId;
-                                    }).size());
+    return (isMade(circleId) ? 0 : demo::kCirclePosts) +
+           int(demo::publishedPosts([&](const demo::PublishedPost& p) {
+                   return p.circleId == circleId;
+               }).size());
+}
+
+QJsonObject demo::circleFace(const QString& circleId, const QString& base) {
+    const auto c = demoCircle(circleId);
+    return c ? faceOf(*c, base) : QJsonObject();
+}
+
+int demo::circlesLeftToMake(const QString& code) {
+    int made = 0;
+    for (const CampusRecord::CircleFacts& circle : campusRecord().madeCircles())
+        if (circle.owner == code) ++made;
+    return std::max(0, kCirclesToMake - made);
 }
 
 }  // namespace peers

@@ -5,6 +5,7 @@
 // list show it first (PublishedPosts.h).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -182,7 +183,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     }
     if (!circleId.isEmpty()) {
         post.circleId = circleId;
-        post.fields["nameCircle"] = circleName(circleId);
+        post.fields["nameCircle"] = circleFace(circleId, {}).value("nameCircle").toString();
         post.members = {author};
     }
     post.posters = posters;
@@ -217,7 +218,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     }
     if (!circleId.isEmpty()) {
         item["idCircle"] = circleId;
-        item["nameCircle"] = circleName(circleId);
+        item["nameCircle"] = post.fields.value("nameCircle").toString();
     }
     if (!posters.isEmpty()) {
         item["posterMinURI"] = posters.first().toObject().value("posterMinURI");

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 
 namespace {
@@ -163,11 +167,22 @@ struct Row {
     bool refused = false;  // the action is refused (nothing changes)
 };
 
-// Fields with "{post}" replaced by a post id.
+// Further placeholders of the fields, each resolved when a request is made ("{circle}": a circle
+// made by an action of the table).
+std::map<QString, std::function<QString()>>& placeholders() {
+    static std::map<QString, std::function<QString()>> all;
+    return all;
+}
+
+// Fields with "{post}" replaced by a post id, and the further placeholders by their values now.
 QUrlQuery withPost(QUrlQuery fields, const QString& postId) {
     QUrlQuery out;
-    for (const auto& [key, value] : fields.queryItems(QUrl::FullyDecoded))
-        out.addQueryItem(key, QString(value).replace(QStringLiteral("{post}"), postId));
+    for (const auto& [key, value] : fields.queryItems(QUrl::FullyDecoded)) {
+        QString field = QString(value).replace(QStringLiteral("{post}"), postId);
+        for (const auto& [name, resolve] : placeholders())
+            if (field.contains(name)) field.replace(name, resolve());
+        out.addQueryItem(key, field);
+    }
     return out;
 }
 
@@ -195,6 +210,47 @@ Ask post(const char* student, const QString& path, const QUrlQuery& fields = {})
 }
 Ask get(const char* student, const QString& path) { return {student, "GET", path, {}, {}}; }
 Ask platform(const char* student, PlatformAsk call) { return {student, {}, {}, {}, std::move(call)}; }
+
+// Of the circles made and their people: a value of the row whose rowKey holds rowValue turned
+// from one value into another.
+Shows turned(const QString& key, const QString& from, const QString& to, const QString& rowKey,
+             const QString& rowValue) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const QString was = text(rowWith(before, rowKey, rowValue).value(key));
+        const QString is = text(rowWith(after, rowKey, rowValue).value(key));
+        if (was == from && is == to) return {};
+        return key.toStdString() + " was \"" + was.toStdString() + "\", is \"" + is.toStdString() + "\"";
+    };
+}
+
+// A circle icon uploaded as the circle form uploads it; its file id.
+QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                         const QByteArray& student, const QByteArray& png) {
+    QNetworkRequest request(server.url(QStringLiteral("/file/sid/circle/flagTemp/0/")));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"icon\"; filename=\"circleIcon.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    part.setBody(png);
+    parts->append(part);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    reply->deleteLater();
+    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
+}
+
+QByteArray pngOf(const QColor& colour) {
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     if (!tourPeers()) {
@@ -228,6 +284,34 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         text(rowWith(ask(post(kHong, kMyPosts)).value("data"), "titlePost", QStringLiteral("周末去哪儿"))
                  .value("idPost"));
     ASSERT_FALSE(votePost.isEmpty());
+
+    // The circle 小明 makes (found in his 我的圈子 by its first name once made) and the icon he
+    // uploads for it, for the rows of the circles made.
+    const QString madeName = QStringLiteral("围棋新社");
+    const QString editedName = QStringLiteral("围棋研习社");
+    QString madeCircle;
+    placeholders()["{circle}"] = [&] {
+        if (madeCircle.isEmpty())
+            madeCircle = text(rowWith(ask(post(kMing, kMyCircles)).value("data"), "nameCircle", madeName)
+                                  .value("idCircle"));
+        return madeCircle;
+    };
+    struct Forget {
+        ~Forget() { placeholders().clear(); }
+    } forgetPlaceholders;
+    const QByteArray iconPng = pngOf(QColor("#208040"));
+    const QString icon = uploadCircleIcon(manager, tourPeers()->http, kMing, iconPng);
+    ASSERT_FALSE(icon.isEmpty()) << "the icon upload gave no file id";
+    const QString iconUrl = tourPeers()->http.baseUrl() + "/fs/circleicons/" + icon + ".png";
+    const QString kSearch = QString::fromLatin1(kCircle) + "/getSearchCircleList";
+    const QString kCategory = QString::fromLatin1(kCircle) + "/catCircles/";
+    const QString kPostCircles = QStringLiteral("/sid/postService/vid/circleList");
+    const QUrlQuery circleFields{
+        {"codeCircleCat", "c2"}, {"latitude", "-200"}, {"longitude", "-200"}, {"rangeCircle", "1"}};
+    const auto withFields = [&](QUrlQuery fields) {
+        for (const auto& [key, value] : circleFields.queryItems()) fields.addQueryItem(key, value);
+        return fields;
+    };
 
     const Row rows[] = {
         // Failed before: the favourite stayed on the post; 我的收藏 and the home's count never moved.
@@ -509,6 +593,135 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         {"oReceivingService deletePerson",
          platform(kMing, takeaway.deletePerson()),
          {{"his receiving persons", platform(kMing, Takeaway::persons()), unlisted("id", "{person}")}}},
+        // The circles made and edited, their people, and a follow taken back.
+        // Failed before: a circle made was kept nowhere; no list, search or page had it.
+        {"postCreateCircle",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCreateCircle",
+              withFields({{"nameCircle", madeName}, {"descCircle", "一起下围棋"}})),
+         {{"his 我的圈子, 我管理的", post(kMing, kMyCircles), listed("nameCircle", madeName)},
+          {"his 我的圈子's row", post(kMing, kMyCircles), holds("typeCircle", "1", "nameCircle", madeName)},
+          {"its page as his", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("memberState2", "1", "nameCircle", madeName)},
+          {"its members", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("numMember", "1", "nameCircle", madeName)},
+          {"its member list",
+           post(kMing, QString::fromLatin1(kCircle) + "/hostelCircleMemberList", {{"idCircle", "{circle}"}}),
+           holds("isCircleCreator2", "1", "codeUser", kMing)},
+          {"its posts",
+           post(kMing, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                {{"idCircle", "{circle}"}, {"type", "commentType"}}),
+           holds("totalCount", "0")},
+          {"its page as hers", post(kHong, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("memberState2", "4", "nameCircle", madeName)},
+          {"her search", post(kHong, kSearch, {{"nameCircle", "围棋"}}), listed("nameCircle", madeName)},
+          {"her 学习 category", post(kHong, kCategory, {{"codeCat", "c2"}}), listed("nameCircle", madeName)},
+          {"his circles as hers",
+           post(kHong, QString::fromLatin1(kCircle) + "/getCreateCircleList4New", {{"codeUser", kMing}}),
+           listed("nameCircle", madeName)},
+          {"his circles to post in", get(kMing, kPostCircles), listed("nameCircle", madeName)},
+          {"her 我的圈子", post(kHong, kMyCircles), absent("nameCircle", madeName)}}},
+        // Failed before: the circle made could not be joined (no such circle).
+        {"postJoinCircle (a circle made)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"action", "join"}, {"idCircle", "{circle}"}}),
+         {{"her 我的圈子", post(kHong, kMyCircles), listed("nameCircle", madeName)},
+          {"its page as his", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           moved("numMember", 1, "nameCircle", madeName)},
+          {"its member list as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/hostelCircleMemberList", {{"idCircle", "{circle}"}}),
+           listed("codeUser", kHong)},
+          {"its page as hers", post(kHong, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("memberState2", "2", "nameCircle", madeName)}}},
+        // Failed before: an edit was answered and kept nowhere.
+        {"postEditCircle",
+         post(kMing, QString::fromLatin1(kCircle) + "/postEditCircle",
+              withFields({{"idCircle", "{circle}"},
+                          {"nameCircle", editedName},
+                          {"idImage", icon},
+                          {"descCircle", "每周六下午对弈"}})),
+         {{"its page", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           listed("nameCircle", editedName)},
+          {"its page's introduction", post(kMing, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("descCircle", QStringLiteral("每周六下午对弈"), "nameCircle", editedName)},
+          {"its page's icon", post(kHong, kCircleInfo, {{"idCircle", "{circle}"}}),
+           holds("imageCircle", iconUrl, "nameCircle", editedName)},
+          {"his 我的圈子", post(kMing, kMyCircles), holds("imageCircle", iconUrl, "nameCircle", editedName)},
+          {"her 我的圈子", post(kHong, kMyCircles),
+           holds("descCircle", QStringLiteral("每周六下午对弈"), "nameCircle", editedName)},
+          {"her search", post(kHong, kSearch, {{"nameCircle", "围棋"}}), unlisted("nameCircle", madeName)},
+          {"her search for the new name", post(kHong, kSearch, {{"nameCircle", "研习"}}),
+           listed("nameCircle", editedName)},
+          {"her 学习 category", post(kHong, kCategory, {{"codeCat", "c2"}}),
+           holds("imageCircle", iconUrl, "nameCircle", editedName)},
+          {"his circles to post in", get(kMing, kPostCircles), listed("nameCircle", editedName)}}},
+        // Passed before: the standing was the record's already; the row was not tested.
+        {"postCircleMemManager (on)",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemManager",
+              {{"codeUser", kHong}, {"idCircle", "31"}, {"typeMember", "2"}}),
+         {{"the member rows as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/searchCircleMember",
+                {{"idCircle", "31"}, {"key", "小红"}, {"scope", "0"}}),
+           turned("isCircleCreator2", "0", "2", "codeUser", kHong)},
+          {"her 我的圈子, 我管理的", post(kHong, kMyCircles),
+           turned("typeCircle", "2", "1", "idCircle", "31")},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "31"}}),
+           turned("memberState2", "2", "5", "idCircle", "31")}}},
+        {"postCircleMemManager (off)",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemManager",
+              {{"codeUser", kHong}, {"idCircle", "31"}, {"typeMember", "0"}}),
+         {{"the member rows as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/searchCircleMember",
+                {{"idCircle", "31"}, {"key", "小红"}, {"scope", "0"}}),
+           turned("isCircleCreator2", "2", "0", "codeUser", kHong)},
+          {"her 我的圈子", post(kHong, kMyCircles), turned("typeCircle", "1", "2", "idCircle", "31")},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "31"}}),
+           turned("memberState2", "5", "2", "idCircle", "31")}}},
+        {"postJoinCircle (apply)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"idCircle", "32"}, {"action", "join"}, {"message", "我想加入"}}),
+         {{"the applications as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/getCircleMemberApply", {{"idCircle", "32"}}),
+           listed("message", QStringLiteral("我想加入"))},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "32"}}),
+           turned("memberState2", "4", "3", "idCircle", "32")},
+          {"the circle's applications as his", post(kMing, kCircleInfo, {{"idCircle", "32"}}),
+           moved("numApply2", 1, "idCircle", "32")}}},
+        {"postCircleMemberRefuse",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemberRefuse",
+              {{"idCircle", "32"}, {"codeUser", kHong}}),
+         {{"the applications as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/getCircleMemberApply", {{"idCircle", "32"}}),
+           unlisted("codeUser", kHong)},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "32"}}),
+           turned("memberState2", "3", "4", "idCircle", "32")},
+          {"the circle's applications as his", post(kMing, kCircleInfo, {{"idCircle", "32"}}),
+           moved("numApply2", -1, "idCircle", "32")},
+          {"her 我的圈子", post(kHong, kMyCircles), absent("idCircle", "32")}}},
+        // 小红 follows 小明 in the demo's seeds: she takes it back, then follows him again.
+        {"removeAttention",
+         post(kHong, "/sid/userCenterService/vid/removeAttention", {{"codeUser", kMing}}),
+         {{"her 我的关注", post(kHong, "/sid/userCenterService/vid/getMyAttentionList"),
+           unlisted("codeUser", kMing)},
+          {"her 我的家's count", get(kHong, kIndex), moved("attentionCount", -1)},
+          {"his fans as his", post(kMing, "/sid/userCenterService/vid/getFanList"),
+           unlisted("codeUser", kHong)},
+          {"his 我的家's count", get(kMing, kIndex), moved("fanCount", -1)},
+          {"his page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
+           turned("isAttention", "1", "0", "nameUser", QStringLiteral("小明"))},
+          {"his fans on his page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
+           moved("numFuns", -1)}}},
+        {"addAttention (back)",
+         post(kHong, "/sid/userCenterService/vid/addAttention", {{"codeUser", kMing}}),
+         {{"her 我的关注", post(kHong, "/sid/userCenterService/vid/getMyAttentionList"),
+           listed("codeUser", kMing)},
+          {"his fans as his", post(kMing, "/sid/userCenterService/vid/getFanList"),
+           listed("codeUser", kHong)},
+          {"his 我的家's count", get(kMing, kIndex), moved("fanCount", 1)},
+          {"his page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
+           turned("isAttention", "0", "1", "nameUser", QStringLiteral("小明"))}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);

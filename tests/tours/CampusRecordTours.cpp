@@ -9,6 +9,8 @@
 #include "support/TourFixture.h"
 
 #include "activities/GXActivityDetailsViewController.h"
+#include "circles/GXCircleDetailsView.h"
+#include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleMineView.h"
 #include "commerce/GoodsComment.h"
 #include "demo/DemoPeople.h"
@@ -618,6 +620,54 @@ TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyCommen
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(driver().scrollTo(words, true)) << describe();
     });
+// The owner renames 棋艺社 and gives it a new introduction in 资料编辑 of its page: the page, his
+// 我的圈子 and 小红's (a member) show the new name and introduction, after a relaunch of the
+// application and of the peers too.
+TEST_F(CampusRecordTour, ACircleEditedByItsOwnerShowsInEveryRowOfIt) {
+    const QString name = QStringLiteral("棋艺研究社");
+    const QString intro = QStringLiteral("每周六下午对弈");
+    // The circle's page from 我的圈子.
+    const auto openCircle = [&](const QString& circle) {
+        GXCircleMineView* mine = openMyCircles();
+        ASSERT_TRUE(mine) << describe();
+        ASSERT_TRUE(driver().scrollTo(circle)) << describe();
+        ASSERT_TRUE(driver().tap(circle)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+    };
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    auto* page = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+    ASSERT_TRUE(page && page->viewDetails());
+    pf::Button* more = page->viewDetails()->btnMore();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); })) << describe();
+    driver().tap(more);
+    ASSERT_TRUE(driver().tap(QStringLiteral("资料编辑"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXCircleCreateViewController")) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"))) << describe();
+    ASSERT_TRUE(driver().type(name));
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社的同学们在这里交流。"))) << describe();
+    ASSERT_TRUE(driver().type(intro));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView()) << describe();
+    driver().tap(bar->righView());
+    ASSERT_TRUE(toasted(QStringLiteral("编辑圈子成功"))) << driver().toasts().join(' ').toStdString();
+
+    nowAndAfterARelaunch([&] {
+        GXCircleMineView* mine = openMyCircles();
+        ASSERT_TRUE(mine) << describe();
+        const QStringList managed = circleNames(mine->arrManager());
+        EXPECT_TRUE(managed.contains(name)) << managed.join(' ').toStdString();
+        EXPECT_FALSE(managed.contains(QStringLiteral("棋艺社"))) << managed.join(' ').toStdString();
+        openCircle(name);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(driver().waitForText(intro)) << describe();
+    });
+    if (HasFatalFailure()) return;
+    relaunchAs(QStringLiteral("student2"));
+    if (HasFatalFailure()) return;
+    GXCircleMineView* hers = openMyCircles();
+    ASSERT_TRUE(hers) << describe();
+    EXPECT_TRUE(circleNames(hers->arrJoin()).contains(name)) << describe();
 }
 
 }  // namespace CAMPUS_TEST_FILE
