@@ -620,6 +620,8 @@ TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyCommen
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(driver().scrollTo(words, true)) << describe();
     });
+}
+
 // The owner renames 棋艺社 and gives it a new introduction in 资料编辑 of its page: the page, his
 // 我的圈子 and 小红's (a member) show the new name and introduction, after a relaunch of the
 // application and of the peers too.
