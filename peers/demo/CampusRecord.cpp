@@ -526,21 +526,23 @@ QJsonObject CampusRecord::toJson() const {
     }
     QJsonArray posts;
     for (const QJsonObject& post : _posts) posts.append(post);
-    return QJsonObject{{"version", kRecordVersion},
-                       {"favourites", favourites},
-                       {"comments", comments},
-                       {"nextComment", _nextComment},
-                       {"votes", votes},
-                       {"circles", circles},
-                       {"follows", follows},
-                       {"blocked", blocked},
-                       {"signatures", signatures},
-                       {"profiles", profiles},
-                       {"mentions", mentions},
-                       {"activities", activities},
-                       {"bound", bound},
-                       {"goodsComments", goods},
-                       {"posts", posts}};
+    QJsonObject json{{"version", kRecordVersion},
+                     {"favourites", favourites},
+                     {"comments", comments},
+                     {"nextComment", _nextComment},
+                     {"votes", votes},
+                     {"circles", circles},
+                     {"follows", follows},
+                     {"blocked", blocked},
+                     {"signatures", signatures},
+                     {"profiles", profiles},
+                     {"mentions", mentions},
+                     {"activities", activities},
+                     {"bound", bound},
+                     {"goodsComments", goods},
+                     {"posts", posts}};
+    peopleToJson(json);
+    return json;
 }
 
 void CampusRecord::fromJson(const QJsonObject& json) {
@@ -628,6 +630,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     for (const QJsonValue& post : json.value("posts").toArray())
         if (post.isObject() && !post.toObject().value("id").toString().isEmpty())
             _posts.append(post.toObject());
+    peopleFromJson(json);
     _seeding = false;
 }
 
@@ -647,6 +650,7 @@ void CampusRecord::clear() {
     _bound.clear();
     _goodsComments.clear();
     _posts.clear();
+    clearPeople();
     _seeding = true;
 }
 
