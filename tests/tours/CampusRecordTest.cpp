@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
@@ -672,8 +673,26 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
                 << path.toStdString();
         head = text(data(http, "GET", kIndex, kHong).value("photoUser"));
     });
-    ASSERT_TRUE(head.contains(kChosenPictures)) << head.toStdString();
+    EXPECT_TRUE(head.contains(kChosenPictures)) << head.toStdString();
     const QString headPath = QUrl(head).path();
+    // The state file holds them (the modules' own memory does not outlive a process).
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject campus = QJsonDocument::fromJson(file.readAll()).object().value("campus").toObject();
+    const QJsonObject hong = campus.value("people").toObject().value(kHong).toObject();
+    const QJsonObject ming = campus.value("people").toObject().value(kMing).toObject();
+    const struct {
+        const char* what;
+        bool kept;
+    } kept[] = {
+        {"her head", !hong.value("head").toString().isEmpty() && hong.value("head").toString() == headPath},
+        {"its picture", campus.value("pictures").toObject().contains(headPath.section('/', -1))},
+        {"her bound account", campus.value("bound").toObject().value(kHong).toArray().contains("sina")},
+        {"her reminder", hong.value("settings").toObject().value("flagAt").toString() == "0"},
+        {"his remark", ming.value("aliases").toObject().value(kHong).toString() == QStringLiteral("同桌")},
+        {"his greeting", ming.value("greeted").toArray().contains("20001")},
+    };
+    for (const auto& fact : kept) EXPECT_TRUE(fact.kept) << fact.what << " is not in the state file";
     run([&](peers::HttpTestServer& http) {
         EXPECT_EQ(QUrl(text(data(http, "GET", kIndex, kHong).value("photoUser"))).path(), headPath);
         EXPECT_EQ(QUrl(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}}).value("photoUser")))
