@@ -156,7 +156,8 @@ QStringList peopleRowPaths() {
                       PostDetailPeer::kMoreJoin,
                       QStringLiteral("/sid/recommendPostService/vid/recommendPost"),
                       QStringLiteral("/sid/feedService/vid/sevenFeedList"),
-                      QStringLiteral("/sid/imService/vid/chatFriends")};
+                      QStringLiteral("/sid/imService/vid/chatFriends"),
+                      QStringLiteral("/sid/findPersonService/vid/userInfo")};
     for (const char* circle : {"/getCircleInfo4New", "/getCirclePostList4New", "/hostelCircleMemberList",
                                "/hostelCircleOnlineMemberList", "/getCircleBlackList",
                                "/getCircleMemShutupList", "/getCircleMemberApply", "/searchCircleMember"})
