@@ -88,8 +88,7 @@ const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
         return loggedIn(student.userCode, student.chatKey);
     });
     peers.http.reply("POST", "/sns/oauth/updateUser", HttpTestServer::Reply::ok());
-    peers.http.reply("POST", "/file/sid/updateUserPhoto/flagTemp/0/",
-                     HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9001"}}}));
+    // The head upload is the home's (UserHomeDemo.cpp), which answers one before a session too.
     peers.http.handle(
         "POST", "/sid/resetPassWordService/vid/getPassWord", [](const HttpTestServer::Request& request) {
             if (request.field("mail").endsWith(QLatin1String("@campus.local"))) {

@@ -2,6 +2,7 @@
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
 
@@ -22,12 +23,8 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
     }
     // The school's departments for the department picker.
     QJsonArray departments;
-    const char* const names[] = {"计算机学院",   "外国语学院", "机械工程学院",
-                                 "经济管理学院", "数学学院",   "艺术学院"};
-    for (int i = 0; i < 6; ++i)
-        departments.append(
-            QJsonObject{{"codeDepartment", QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))},
-                        {"nameDepartment", QString::fromUtf8(names[i])}});
+    for (const auto& [code, name] : demo::schoolDepartments())
+        departments.append(QJsonObject{{"codeDepartment", code}, {"nameDepartment", name}});
     peers.http.reply("*", "/sid/userCenterService/vid/schDepartmentList",
                      HttpTestServer::Reply::ok(QJsonObject{{"departmentList", departments}}));
     peer.install(peers.http, demo::callerCode);

@@ -542,6 +542,7 @@ QJsonObject CampusRecord::toJson() const {
     json["shoppings"] = shoppingsJson();
     json["circleFacts"] = circleFactsJson();
     activityPartsTo(json);
+    peopleToJson(json);
     return json;
 }
 
@@ -633,6 +634,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     activityPartsFrom(json);
     shoppingsFromJson(json.value("shoppings").toObject());
     readCircleFacts(json.value("circleFacts").toObject());
+    peopleFromJson(json);
     _seeding = false;
 }
 
@@ -655,6 +657,7 @@ void CampusRecord::clear() {
     clearActivityParts();
     _shoppings.clear();
     clearCircleFacts();
+    clearPeople();
     _seeding = true;
 }
 

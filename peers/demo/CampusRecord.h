@@ -170,6 +170,38 @@ public:
     QString addCircleIcon(const QByteArray& png);
     QByteArray circleIcon(const QString& fileId) const;
     QStringList circleIcons() const;
+    // People's own facts: what a person set for themself (their head, photo wall and background,
+    // their account and notice settings), what they keep about others (a remark, a greeting sent,
+    // a chat friend let go) and the pictures those facts name, kept here so they outlive a restart.
+    struct Picture {
+        QString id;    // the photo's id on the home
+        QString path;  // on the demo's servers ("/fs/…")
+    };
+    // The head a person chose ("/fs/…"); empty: still the one the demo gave them.
+    void setHead(const QString& code, const QString& path);
+    QString headOf(const QString& code) const;
+    // A person's photo wall once they changed it; nullopt: still the demo's own.
+    void setPhotoWall(const QString& code, const QList<Picture>& photos);
+    std::optional<QList<Picture>> photoWallOf(const QString& code) const;
+    // A person's background once they changed it (empty: none); nullopt: still the demo's own.
+    void setBackground(const QString& code, const QString& path);
+    std::optional<QString> backgroundOf(const QString& code) const;
+    // The bytes of a picture people put up, by its name under kPicturePrefix.
+    static constexpr char kPicturePrefix[] = "/fs/campus/";
+    void setPicture(const QString& name, const QByteArray& bytes);
+    QByteArray picture(const QString& name) const;
+    // A person's account and notice settings as they saved them (reply keys, texts).
+    void setSetting(const QString& code, const QString& key, const QString& value);
+    QMap<QString, QString> settingsOf(const QString& code) const;
+    // The remark from gives to (empty: none).
+    void setAlias(const QString& from, const QString& to, const QString& alias);
+    QString aliasOf(const QString& from, const QString& to) const;
+    // Greetings: from said hello to to (once).
+    void setGreeted(const QString& from, const QString& to);
+    bool greeted(const QString& from, const QString& to) const;
+    // Chat friends a person let go of (their conversation left the list).
+    void dropChatFriend(const QString& code, const QString& other);
+    bool droppedChatFriend(const QString& code, const QString& other) const;
 
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
@@ -205,6 +237,10 @@ private:
     QJsonObject circleFactsJson() const;
     void readCircleFacts(const QJsonObject& json);
     void clearCircleFacts();
+    // The state file's part of people's own facts (with the lock held).
+    void peopleToJson(QJsonObject& json) const;
+    void peopleFromJson(const QJsonObject& json);
+    void clearPeople();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -228,6 +264,17 @@ private:
     int _nextCircle = 1001;
     QMap<QString, QByteArray> _circleIcons;
     int _nextCircleIcon = 1;
+    struct OwnFacts {
+        QString head;
+        std::optional<QList<Picture>> photos;
+        std::optional<QString> background;
+        QMap<QString, QString> settings;
+        QMap<QString, QString> aliases;  // by the person remarked on
+        QSet<QString> greeted;
+        QSet<QString> droppedChatFriends;
+    };
+    QMap<QString, OwnFacts> _own;
+    QMap<QString, QByteArray> _pictures;
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;

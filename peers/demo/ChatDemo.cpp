@@ -4,6 +4,7 @@
 #include "demo/ChatDemo.h"
 
 #include "ChatRelayBot.h"
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -90,9 +91,15 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request, const 
         if (chatFriendsFault()) return *chatFriendsFault();
     }
     const demo::Account* me = studentBySession(request);
+    const QString myCode = me ? QString::fromLatin1(me->userCode) : QString();
+    // The conversations the caller let go of are not theirs any more.
+    const auto dropped = [&myCode](const char* code) {
+        return !myCode.isEmpty() && demo::campusRecord().droppedChatFriend(myCode, QString::fromLatin1(code));
+    };
     QJsonArray list;
     for (const auto& account : demo::kStudents) {
         if (me && QByteArray(account.userCode) == me->userCode) continue;
+        if (dropped(account.userCode)) continue;
         list.append(QJsonObject{{"codeUser", account.userCode},
                                 {"nameUser", QString::fromUtf8(account.nickname)},
                                 {"codeSex", account.sex},
@@ -103,14 +110,15 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request, const 
                                 {"flagDel", "0"}});
     }
     // The schoolmate who answers at once.
-    list.append(QJsonObject{{"codeUser", demo::kChatPartner.userCode},
-                            {"nameUser", QString::fromUtf8(demo::kChatPartner.nickname)},
-                            {"codeSex", demo::kChatPartner.sex},
-                            {"iconUser", photoOf(QString::fromLatin1(demo::kChatPartner.userCode), base)},
-                            {"lastMsg", ""},
-                            {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
-                            {"flagRs", "1"},
-                            {"flagDel", "0"}});
+    if (!dropped(demo::kChatPartner.userCode))
+        list.append(QJsonObject{{"codeUser", demo::kChatPartner.userCode},
+                                {"nameUser", QString::fromUtf8(demo::kChatPartner.nickname)},
+                                {"codeSex", demo::kChatPartner.sex},
+                                {"iconUser", photoOf(QString::fromLatin1(demo::kChatPartner.userCode), base)},
+                                {"lastMsg", ""},
+                                {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
+                                {"flagRs", "1"},
+                                {"flagDel", "0"}});
     return HttpTestServer::Reply::ok(
         QJsonObject{{"updateTime", QString::number(QDateTime::currentMSecsSinceEpoch())}, {"list", list}});
 }

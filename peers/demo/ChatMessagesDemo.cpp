@@ -3,6 +3,7 @@
 // points, conversation deletion, chat-media uploads and their downloads, and one system card of
 // every kind waiting for each student on the chat server.
 #include "ChatRelayBot.h"
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 
@@ -166,7 +167,15 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
     chatMediaFolder() = peers.dataFolder + "/chat-media";
     chatSeedMedia(chatMediaFolder());
     peers.http.handle("*", "/sid/imService/vid/chatRecords", chatHistory);
-    peers.http.reply("*", "/sid/imService/vid/delChatFriend", HttpTestServer::Reply::ok());
+    // A conversation let go leaves the caller's chat friends (the campus record keeps it so).
+    peers.http.handle("*", "/sid/imService/vid/delChatFriend", [](const HttpTestServer::Request& request) {
+        const QString me = demo::callerCode(request);
+        if (me.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        const QString other = request.field("codeUser");
+        if (other.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("参数错误"));
+        demo::campusRecord().dropChatFriend(me, other);
+        return HttpTestServer::Reply::ok();
+    });
     peers.http.reply("*", "/sid/feedService/vid/getNewFriendFeedRemind",
                      HttpTestServer::Reply::ok(QJsonObject{
                          {"hasNew", 1},

@@ -1,5 +1,6 @@
 #include "demo/DemoPeople.h"
 
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/UserCenterDemo.h"
 
@@ -51,7 +52,10 @@ constexpr const char* kFoundDepartments[] = {"计算机学院", "外国语学院
 
 }  // namespace
 
-std::optional<Person> demoPerson(const QString& code) {
+namespace {
+
+// The demo's own facts of a person, before what they set for themself.
+std::optional<Person> demoOwnPerson(const QString& code) {
     for (std::size_t s = 0; s < kStudents.size(); ++s) {
         const Account& account = kStudents[s];
         if (code != QLatin1String(account.userCode)) continue;
@@ -87,6 +91,51 @@ std::optional<Person> demoPerson(const QString& code) {
             head};
     }
     return std::nullopt;
+}
+
+// What a person set for themself: their head, and the profile editor's fields.
+Person withOwnFacts(Person person) {
+    const CampusRecord& record = campusRecord();
+    if (const QString head = record.headOf(person.code); !head.isEmpty()) {
+        person.photo = head;
+        person.largePhoto = head;
+    }
+    const QJsonObject profile = record.profileOf(person.code);
+    if (const QString name = profile.value("nameUser").toString(); !name.isEmpty()) person.name = name;
+    if (const int sex = profile.value("codeSex").toVariant().toInt(); sex == 1 || sex == 2) person.sex = sex;
+    if (const QString code = profile.value("codeDepartment").toString(); !code.isEmpty()) {
+        if (const QString name = departmentName(code); !name.isEmpty()) {
+            person.departmentCode = code;
+            person.department = name;
+        }
+    }
+    if (const QString year = profile.value("schoolYear").toVariant().toString(); !year.isEmpty())
+        person.schoolYear = year;
+    return person;
+}
+
+}  // namespace
+
+std::optional<Person> demoPerson(const QString& code) {
+    if (const auto person = demoOwnPerson(code)) return withOwnFacts(*person);
+    return std::nullopt;
+}
+
+QList<QPair<QString, QString>> schoolDepartments() {
+    static const char* const kNames[] = {"计算机学院",   "外国语学院", "机械工程学院",
+                                         "经济管理学院", "数学学院",   "艺术学院"};
+    QList<QPair<QString, QString>> out;
+    for (int i = 0; i < int(std::size(kNames)); ++i)
+        out.append({QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromUtf8(kNames[i])});
+    return out;
+}
+
+QString departmentName(const QString& code) {
+    for (const auto& [id, name] : schoolDepartments())
+        if (id == code) return name;
+    for (const StudentRecord& record : kStudentRecords)
+        if (code == QLatin1String(record.departmentCode)) return QString::fromUtf8(record.department);
+    return {};
 }
 
 QList<Person> demoPeople() {

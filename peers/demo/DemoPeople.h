@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -34,7 +35,9 @@ inline constexpr int kFoundPeople = 40;
 inline QString foundPersonCode(int index) { return QString::number(40001 + index); }
 
 // The demo students, the schoolmates (the user centre's and the further ones of the user pages),
-// the circles' members and the people found by a search; nullopt for anyone else.
+// the circles' members and the people found by a search; nullopt for anyone else. What a person
+// set for themself in the campus record wins over the demo's own facts: the head they chose, the
+// nickname, sex, department and year of the profile editor.
 std::optional<Person> demoPerson(const QString& code);
 // Every one of them, in that order.
 QList<Person> demoPeople();
@@ -45,5 +48,10 @@ QList<Person> demoPeople();
 void putHead(QJsonObject& row, const Person& person, const QString& base, const char* photoKey);
 // The same for the person of this user code, when they are a demo person; nothing otherwise.
 void putHead(QJsonObject& row, const QString& code, const QString& base, const char* photoKey);
+
+// The school's departments as the department picker offers them: code and name.
+QList<QPair<QString, QString>> schoolDepartments();
+// The name of a department of the picker or of a demo person's record; empty for an unknown code.
+QString departmentName(const QString& code);
 
 }  // namespace peers::demo

@@ -1,11 +1,10 @@
 // Registration by e-mail: "/snsUserRegister" makes a community account with its chat account on
 // the running chat server, "/saveUserInfo" takes the new account's profile under its session, and
-// the avatar goes to the file service's user folder. The new account logs in again with its
-// e-mail and password (DemoAccounts.h).
+// the avatar goes to the file service's user folder (the home's upload). The new account logs in again with
+// its e-mail and password (DemoAccounts.h).
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QUuid>
 
@@ -52,18 +51,10 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer::Request& reque
     return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("保存成功"));
 }
 
-HttpTestServer::Reply uploadUserHead(const HttpTestServer::Request& request) {
-    for (const auto& part : request.parts) {
-        if (part.name == QByteArrayLiteral("photo") && !part.data.isEmpty())
-            return HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9101"}}});
-    }
-    return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("上传失败"));
-}
-
 const DemoModule::Registration kRegistration("registration", [](DemoPeers& peers) {
     peers.http.handle("POST", "/sid/registerTokenService/vid/snsUserRegister", registerByMail);
     peers.http.handle("POST", "/sid/registerTokenService/vid/saveUserInfo", saveRegisteredProfile);
-    peers.http.handle("POST", "/file/sid/user/flagTemp/0/", uploadUserHead);
+    // The avatar's upload is the home's (UserHomeDemo.cpp): the new account is signed in by then.
 });
 
 }  // namespace

@@ -9,16 +9,21 @@
 #include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/GradePeer.h"
+#include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
 #include "peers/UserHomePeer.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+
+#include <atomic>
 
 namespace peers {
 namespace {
@@ -74,6 +79,153 @@ QJsonObject homeProfile(const demo::Account& account, int index) {
         {"usercertifyinfo", "校园认证: " + school.department + "学生"},
         {"flagFinish", index == 0 ? 1 : 0},
     };
+}
+
+// A person's head, photo wall and background are the campus record's once they changed them; the
+// home peer is kept in step with it, so its changes start from what the record holds.
+void syncHome(const QString& code) {
+    const demo::CampusRecord& record = demo::campusRecord();
+    if (const auto wall = record.photoWallOf(code)) {
+        QList<UserHomePeer::Photo> photos;
+        for (const demo::CampusRecord::Picture& p : *wall) photos.append({p.id, p.path});
+        homePeer().setPhotos(code, photos);
+    }
+    if (const auto background = record.backgroundOf(code)) homePeer().setBackground(code, *background);
+    if (const QString head = record.headOf(code); !head.isEmpty()) homePeer().setAvatar(code, head);
+}
+
+// A picture uploaded in this run, kept in the record under a name of its own (the home's upload
+// ids start again with every run); its path there, empty for none.
+QString keepUpload(const QString& code, const QString& fileId) {
+    const QByteArray bytes = homePeer().uploadedBytes(fileId);
+    if (bytes.isEmpty()) return {};
+    static std::atomic<int> kept{0};
+    const QString name = QStringLiteral("%1-%2-%3.png")
+                             .arg(code)
+                             .arg(QDateTime::currentMSecsSinceEpoch())
+                             .arg(kept.fetch_add(1));
+    demo::campusRecord().setPicture(name, bytes);
+    return QString::fromLatin1(demo::CampusRecord::kPicturePrefix) + name;
+}
+
+QString absoluteOn(const QString& base, const QString& path) {
+    return path.startsWith(QLatin1Char('/')) ? base + path : path;
+}
+
+// The home's answer with the record's facts of its owner: head, photo wall, background, profile.
+void putOwnPictures(QJsonObject& data, const QString& me, const QString& base) {
+    syncHome(me);
+    const demo::CampusRecord& record = demo::campusRecord();
+    if (const QString head = record.headOf(me); !head.isEmpty()) data.insert("photoUser", base + head);
+    if (const auto wall = record.photoWallOf(me)) {
+        QJsonArray photos;
+        for (const demo::CampusRecord::Picture& p : *wall) {
+            const QString url = absoluteOn(base, p.path);
+            photos.append(QJsonObject{{"photoId", p.id}, {"photoUrl", url}, {"largePhotoUrl", url}});
+        }
+        data.insert("photoList", photos);
+        data.insert("photoCount", int(wall->size()));
+    }
+    if (const auto background = record.backgroundOf(me)) data.insert("bgImg", absoluteOn(base, *background));
+    const QJsonObject profile = record.profileOf(me);
+    for (const char* key : {"nameUser", "codeDepartment", "nameDepartment", "schoolYear"})
+        if (profile.contains(QLatin1String(key)))
+            data.insert(QLatin1String(key), profile.value(QLatin1String(key)));
+    if (profile.contains("codeSex")) data.insert("codeSex", profile.value("codeSex").toVariant().toInt());
+}
+
+// The uploads of the home, the head, photo-wall and background changes as the record keeps them,
+// the pictures the record keeps, and a person's page with their home's photo wall and background.
+void installOwnPictures(HttpTestServer& http) {
+    using Request = HttpTestServer::Request;
+    using Reply = HttpTestServer::Reply;
+    http.handlePrefix("GET", demo::CampusRecord::kPicturePrefix, [](const Request& request) {
+        const QByteArray bytes = demo::campusRecord().picture(
+            request.path.mid(QString::fromLatin1(demo::CampusRecord::kPicturePrefix).size()));
+        return bytes.isEmpty() ? Reply::notFound() : Reply::raw(bytes, "image/png");
+    });
+    const auto succeeded = [](const Reply& reply) {
+        return reply.status == 200 &&
+               QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("state").toInt() ==
+                   1;
+    };
+    // The account roads upload a head before there is a session (a social login's completion): it
+    // is taken, with a file id of its own, and goes nowhere.
+    for (const char* path : {UserHomePeer::kAvatarUpload, UserHomePeer::kPhotoUpload})
+        demo::wrapHandler(http, "POST", path, [](const auto& before, const Request& request) {
+            if (!demo::callerCode(request).isEmpty()) return before(request);
+            const HttpTestServer::Part* part = request.part("photo");
+            if (!part || part->data.isEmpty()) return Reply::envelope(0, 0, QStringLiteral("上传失败"));
+            return Reply::ok(QJsonArray{QJsonObject{{"fileId", "9001"}}});
+        });
+    demo::wrapHandler(http, "POST", UserHomePeer::kUpdateUserPhoto,
+                      [succeeded](const auto& before, const Request& request) {
+                          const QString me = demo::callerCode(request);
+                          if (!me.isEmpty()) syncHome(me);
+                          const Reply reply = before(request);
+                          if (!succeeded(reply) || me.isEmpty()) return reply;
+                          if (const QString head = keepUpload(me, request.formField("fileId"));
+                              !head.isEmpty()) {
+                              demo::campusRecord().setHead(me, head);
+                              homePeer().setAvatar(me, head);
+                          }
+                          return reply;
+                      });
+    demo::wrapHandler(http, "POST", UserHomePeer::kNewUpdatePhoto,
+                      [succeeded](const auto& before, const Request& request) {
+                          const QString me = demo::callerCode(request);
+                          if (!me.isEmpty()) syncHome(me);
+                          const Reply reply = before(request);
+                          if (!succeeded(reply) || me.isEmpty()) return reply;
+                          QList<demo::CampusRecord::Picture> wall;
+                          for (const UserHomePeer::Photo& photo : homePeer().photosOf(me)) {
+                              const QString kept = keepUpload(me, photo.id);
+                              if (kept.isEmpty())
+                                  wall.append({photo.id, photo.path});
+                              else
+                                  wall.append({QFileInfo(kept).completeBaseName(), kept});
+                          }
+                          demo::campusRecord().setPhotoWall(me, wall);
+                          syncHome(me);
+                          return reply;
+                      });
+    demo::wrapHandler(
+        http, "POST", UserHomePeer::kSetBgImg, [succeeded](const auto& before, const Request& request) {
+            const QString me = demo::callerCode(request);
+            if (!me.isEmpty()) syncHome(me);
+            const Reply reply = before(request);
+            if (!succeeded(reply) || me.isEmpty()) return reply;
+            const QString kept = keepUpload(me, request.formField("idBgPhoto"));
+            demo::campusRecord().setBackground(me, kept.isEmpty() ? homePeer().backgroundOf(me) : kept);
+            syncHome(me);
+            return reply;
+        });
+    // Another person's page shows the photo wall and background of their home, when they have one.
+    demo::wrapHandler(http, "POST", PeopleDetailPeer::kUserInfo,
+                      [server = &http](const auto& before, const Request& request) {
+                          const QString code = request.field("codeUser");
+                          syncHome(code);
+                          const QList<UserHomePeer::Photo> photos = homePeer().photosOf(code);
+                          const bool hasHome =
+                              !photos.isEmpty() || demo::campusRecord().photoWallOf(code).has_value();
+                          if (!hasHome) return before(request);
+                          const QString base = server->baseUrl();
+                          return demo::withData(before(request), [&](QJsonValue& value) {
+                              QJsonObject data = value.toObject();
+                              QJsonArray list;
+                              for (const UserHomePeer::Photo& photo : photos) {
+                                  const QString url = absoluteOn(base, photo.path);
+                                  list.append(QJsonObject{{"photoUrl", url}, {"largePhotoUrl", url}});
+                              }
+                              data.insert("photoList", list);
+                              const QString background = homePeer().backgroundOf(code);
+                              if (background.isEmpty())
+                                  data.remove("bgImg");
+                              else
+                                  data.insert("bgImg", absoluteOn(base, background));
+                              value = data;
+                          });
+                      });
 }
 
 const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
@@ -132,12 +284,13 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         homePeer().setBackground(code, "/fs/home/demo-bg.png");
     });
     peer.install(peers.http, demo::callerCode);
+    installOwnPictures(peers.http);
     // The home's counts are the lengths of the lists they open, as the user centre answers them.
     DemoModule::whenAllInstalled([server = &peers.http] {
         const QString path = QString::fromLatin1(UserHomePeer::kIndex);
         const HttpTestServer::Handler before = server->handlerFor("GET", path);
         if (!before) return;
-        server->handle("GET", path, [before](const HttpTestServer::Request& request) {
+        server->handle("GET", path, [before, server](const HttpTestServer::Request& request) {
             HttpTestServer::Reply reply = before(request);
             QJsonObject root = QJsonDocument::fromJson(reply.body).object();
             QJsonObject envelope = root.value("json").toObject();
@@ -146,6 +299,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             QJsonObject data = envelope.value("data").toObject();
             const QJsonObject counts = demo::campusCounts(me);
             for (auto it = counts.begin(); it != counts.end(); ++it) data.insert(it.key(), it.value());
+            putOwnPictures(data, me, server->baseUrl());
             // The signature is the person's one, as the profile editor saved it.
             if (const QString signature = demo::campusRecord().signatureOf(me); !signature.isNull())
                 data.insert("introduction", signature);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -146,6 +148,73 @@ Shows votedOnce(const QString& postId, const QString& option) {
     };
 }
 
+// Where the demo keeps the pictures people put up.
+constexpr char kChosenPictures[] = "/fs/campus/";
+
+// People's own facts. A head a person chose is a picture the record keeps under its prefix, named
+// after them: the row's head key (of the row whose rowKey holds rowValue) names it after the
+// action and not before.
+Shows newHead(const QString& key, const QString& code, const QString& rowKey = {},
+              const QString& rowValue = {}) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const auto head = [&](const QJsonValue& data) {
+            const QJsonObject o = rowKey.isEmpty() ? data.toObject() : rowWith(data, rowKey, rowValue);
+            return text(o.value(key));
+        };
+        const QString chosen = QString::fromLatin1(kChosenPictures) + code + "-";
+        if (head(before).contains(chosen)) return "the chosen head was there before the action";
+        if (!head(after).contains(chosen))
+            return key.toStdString() + " is \"" + head(after).toStdString() + "\"";
+        return {};
+    };
+}
+// A text of the data (or of the row whose rowKey holds rowValue) ends with suffix.
+Shows endsWith(const QString& key, const QString& suffix, const QString& rowKey = {},
+               const QString& rowValue = {}) {
+    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const QJsonObject o = rowKey.isEmpty() ? after.toObject() : rowWith(after, rowKey, rowValue);
+        const QString is = text(o.value(key));
+        return is.endsWith(suffix) ? std::string() : key.toStdString() + " is \"" + is.toStdString() + "\"";
+    };
+}
+// The length of a list of the data moved by delta.
+Shows counted(const QString& key, int delta) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const auto length = [&](const QJsonValue& data) {
+            return int(data.toObject().value(key).toArray().size());
+        };
+        if (length(after) == length(before) + delta) return {};
+        return key.toStdString() + " had " + std::to_string(length(before)) + " entries, has " +
+               std::to_string(length(after));
+    };
+}
+
+// A picture a demo student uploads to their home; its file id (empty when refused).
+QString uploadPicture(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                      const QByteArray& student, const QString& path) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QVariant("form-data; name=\"photo\"; filename=\"head.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QVariant("image/png"));
+    part.setBody(png);
+    parts->append(part);
+    QNetworkRequest request(server.url(path));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    reply->deleteLater();
+    return text(json.value("data").toArray().first().toObject().value("fileId"));
+}
+
 struct Ask {
     QByteArray student;
     QByteArray method;
@@ -204,6 +273,12 @@ const QString kMyActivities = QString::fromLatin1(kActivities) + "/getUserActivi
 const QString kFavouriteActivities = QString::fromLatin1(kActivities) + "/getFavoriteActivityList";
 const QString kActivityComments = QString::fromLatin1(kActivities) + "/getActivityCommentList";
 const QString kLiveVotes = QStringLiteral("/sid/liveService/vid/getLiveCellList");
+const QString kAvatarUpload = QStringLiteral("/file/sid/updateUserPhoto/flagTemp/0/");
+const QString kPhotoUpload = QStringLiteral("/file/sid/user/flagTemp/0/");
+const QString kPersonPage = QStringLiteral("/sid/userDetailService/vid/getUserInfo4New");
+const QString kPersonDetails = QStringLiteral("/sid/userDetailService/vid/getUserDetail");
+const QString kAccountInfo = QStringLiteral("/sid/userCenterService/vid/getAccountInfo");
+const QString kBoundList = QStringLiteral("/sid/postService/vid/boundList");
 
 Ask post(const char* student, const QString& path, const QUrlQuery& fields = {}) {
     return {student, "POST", path, fields, {}};
@@ -312,6 +387,11 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         for (const auto& [key, value] : circleFields.queryItems()) fields.addQueryItem(key, value);
         return fields;
     };
+    // 小红's pictures for her head, her photo wall and her background.
+    const QString headFile = uploadPicture(manager, tourPeers()->http, kHong, kAvatarUpload);
+    const QString photoFile = uploadPicture(manager, tourPeers()->http, kHong, kPhotoUpload);
+    ASSERT_FALSE(headFile.isEmpty());
+    ASSERT_FALSE(photoFile.isEmpty());
 
     const Row rows[] = {
         // Failed before: the favourite stayed on the post; 我的收藏 and the home's count never moved.
@@ -722,6 +802,114 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"his page as hers",
            post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kMing}}),
            turned("isAttention", "0", "1", "nameUser", QStringLiteral("小明"))}}},
+        // People's own facts.
+        // Failed before: the home refused the head (the account roads' upload stand-in answered a
+        // file id the home never had), and every row and page kept the demo's head.
+        {"updateUserPhoto",
+         post(kHong, "/sid/userCenterService/vid/updateUserPhoto", {{"fileId", headFile}}),
+         {{"我的家", get(kHong, kIndex), newHead("photoUser", kHong)},
+          {"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}), newHead("photoUser", kHong)},
+          {"her details as his", post(kMing, kPersonDetails, {{"codeUser", kHong}}),
+           newHead("photoUser", kHong)},
+          {"his fans", post(kMing, "/sid/userCenterService/vid/getFanList", {{"codeUser", kMing}}),
+           newHead("iconUser", kHong, "codeUser", kHong)},
+          {"his 我的关注", post(kMing, "/sid/userCenterService/vid/getMyAttentionList"),
+           newHead("iconUser", kHong, "codeUser", kHong)},
+          {"找朋友 as his", post(kMing, "/sid/findPersonService/vid/findPerson", {{"key", "小红"}}),
+           newHead("iconUser", kHong, "codeUser", kHong)},
+          {"his chat friends", post(kMing, "/sid/imService/vid/chatFriends"),
+           newHead("iconUser", kHong, "codeUser", kHong)},
+          {"a circle's members as his",
+           post(kMing, QString::fromLatin1(kCircle) + "/searchCircleMember",
+                {{"idCircle", "34"}, {"scope", "0"}, {"key", "小红"}}),
+           newHead("imageUser", kHong, "codeUser", kHong)},
+          {"her post in 刚刚发生 as his", post(kMing, kRecent),
+           newHead("iconCreator", kHong, "idPost", "{post}")},
+          {"her comment on the post's page", post(kMing, kDetail, {{"idPost", "recent-1"}}),
+           newHead("iconUser", kHong, "commContent", QStringLiteral("@小明 一起去吧"))}}},
+        // Failed before: the home refused the photo (the registration's upload stand-in answered
+        // in its place), and her page showed the demo's six photos whatever her home held.
+        {"newUpdatePhoto",
+         post(kHong, "/sid/userCenterService/vid/newUpdatePhoto", {{"idNewPhoto", photoFile}}),
+         {{"我的家", get(kHong, kIndex), counted("photoList", 1)},
+          {"我的家's count", get(kHong, kIndex), moved("photoCount", 1)},
+          {"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}), counted("photoList", 1)}}},
+        // Failed before: her page kept the demo's background (her home showed the new one).
+        {"setBgImg",
+         post(kHong, "/sid/userCenterService/vid/setBgImg", {{"idPhoto", "demo-10002-3"}}),
+         {{"我的家", get(kHong, kIndex), endsWith("bgImg", "/fs/home/demo-photo-3.png")},
+          {"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
+           endsWith("bgImg", "/fs/home/demo-photo-3.png")}}},
+        {"addBound",
+         post(kHong, "/sid/userCenterService/vid/addBound", {{"source", "01"}, {"accessToken", "t"}}),
+         {{"账号设置", get(kHong, kAccountInfo), holds("sinaBound", "1")},
+          {"the share's bound list", post(kHong, kBoundList), holds("sina", "1")},
+          {"his bound list", post(kMing, kBoundList), holds("sina", "0")},
+          {"his 账号设置", get(kMing, kAccountInfo), holds("sinaBound", "0")}}},
+        {"removeBound",
+         post(kHong, "/sid/userCenterService/vid/removeBound", {{"source", "01"}}),
+         {{"账号设置", get(kHong, kAccountInfo), holds("sinaBound", "0")},
+          {"the share's bound list", post(kHong, kBoundList), holds("sina", "0")}}},
+        // Failed before: 资料编辑 kept its own e-mail.
+        {"saveAccountInfo",
+         post(kHong, "/sid/userCenterService/vid/saveAccountInfo", {{"mail", "hong@new.example"}}),
+         {{"账号设置", get(kHong, kAccountInfo), holds("mail", "hong@new.example")},
+          {"资料编辑", get(kHong, "/sid/userCenterService/vid/getUserInfo"),
+           holds("mail", "hong@new.example")},
+          {"his 账号设置", get(kMing, kAccountInfo), holds("mail", "10001@school.example")}}},
+        {"saveNoticeSet",
+         post(kHong, "/sid/userCenterService/vid/saveNoticeSet", {{"flagStranger", "0"}}),
+         {{"her settings", get(kHong, "/sid/userCenterService/vid/getNoticeSetInfo"),
+           holds("flagStranger", "0")},
+          {"his settings", get(kMing, "/sid/userCenterService/vid/getNoticeSetInfo"),
+           holds("flagStranger", "1")}}},
+        {"saveNotifyrecSet",
+         post(kHong, "/sid/userCenterService/vid/saveNotifyrecSet", {{"flagAt", "0"}}),
+         {{"her reminders", get(kHong, "/sid/userCenterService/vid/getNotifyrecInfo"), holds("flagAt", "0")},
+          {"his reminders", get(kMing, "/sid/userCenterService/vid/getNotifyrecInfo"),
+           holds("flagAt", "1")}}},
+        {"modifyAlias",
+         post(kMing, "/sid/userDetailService/vid/modifyAlias",
+              {{"codeUser", kHong}, {"aliasAttention", "同桌"}}),
+         {{"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
+           holds("aliasAttention", QStringLiteral("同桌"))},
+          {"her details as his", post(kMing, kPersonDetails, {{"codeUser", kHong}}),
+           holds("aliasAttention", QStringLiteral("同桌"))},
+          {"her page as hers", post(kHong, kPersonPage, {{"codeUser", kHong}}),
+           holds("aliasAttention", "")}}},
+        // Failed before: only 资料编辑 kept the fields; her page, her details and 我的家 kept the
+        // demo's.
+        {"saveUserInfo (profile)",
+         post(kHong, "/sid/userCenterService/vid/saveUserInfo",
+              {{"nameUser", "小红同学"}, {"codeDepartment", "03"}, {"mobile", "13900000002"}}),
+         {{"资料编辑", get(kHong, "/sid/userCenterService/vid/getUserInfo"),
+           holds("nameUser", QStringLiteral("小红同学"))},
+          {"我的家", get(kHong, kIndex), holds("nameDepartment", QStringLiteral("机械工程学院"))},
+          {"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
+           holds("nameUser", QStringLiteral("小红同学"))},
+          {"her page's department as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
+           holds("nameDepartment", QStringLiteral("机械工程学院"))},
+          {"her details as his", post(kMing, kPersonDetails, {{"codeUser", kHong}}),
+           holds("mobile", "13900000002")},
+          {"his fans", post(kMing, "/sid/userCenterService/vid/getFanList", {{"codeUser", kMing}}),
+           holds("nameUser", QStringLiteral("小红同学"), "codeUser", kHong)},
+          {"his chat friends", post(kMing, "/sid/imService/vid/chatFriends"),
+           holds("nameUser", QStringLiteral("小红同学"), "codeUser", kHong)},
+          {"the chat's look-up as his",
+           post(kMing, "/sid/findPersonService/vid/userInfo", {{"codeUser", kHong}}),
+           holds("nameUser", QStringLiteral("小红同学"))}}},
+        {"sayHello",
+         post(kMing, "/sid/userDetailService/vid/sayHello", {{"codeUser", "20001"}}),
+         {{"the page as the greeter", post(kMing, kPersonPage, {{"codeUser", "20001"}}),
+           holds("canSayHello", "0")},
+          {"the page as hers", post(kHong, kPersonPage, {{"codeUser", "20001"}}),
+           holds("canSayHello", "1")}}},
+        // Failed before: the conversation let go stayed in the chat friends.
+        {"delChatFriend",
+         post(kMing, "/sid/imService/vid/delChatFriend", {{"codeUser", kHong}}),
+         {{"his chat friends", post(kMing, "/sid/imService/vid/chatFriends"), unlisted("codeUser", kHong)},
+          {"her chat friends", post(kHong, "/sid/imService/vid/chatFriends"),
+           holds("nameUser", "小明", "codeUser", kMing)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
@@ -942,6 +1130,105 @@ TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
         EXPECT_TRUE(rowWith(data(Takeaway::cart(), his), "productId", "3005").isEmpty());
         EXPECT_TRUE(rowWith(data(Takeaway::addresses(), his), "address", "樱园3栋226").isEmpty());
         EXPECT_TRUE(rowWith(data(Takeaway::orders(Takeaway::openTab()), his), "id", order).isEmpty());
+    });
+}
+
+
+// People's own facts outlive a restart of the peers with a state file: the head she chose (its
+// picture too), a bound account, a reminder switched off, a remark and a greeting.
+TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-people-XXXXXX");
+    const QString state = folder.path() + "/peers/accounts.json";
+    struct Forget {
+        ~Forget() {
+            peers::demo::forgetCreatedAccounts();
+            peers::demo::useStateFile({});
+            peers::demo::campusRecord().clear();
+        }
+    } forget;
+    QNetworkAccessManager manager;
+    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data(folder.path() + "/data-XXXXXX");
+        peers::demo::useStateFile(state);
+        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        peers::DemoModule::serversStarted();
+        work(http);
+        http.stop();
+        peers::demo::forgetChatServer(chat);
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::campusRecord().clear();
+    };
+    const auto data = [&](peers::HttpTestServer& http, const QByteArray& method, const QString& path,
+                          const QByteArray& student, const QUrlQuery& fields = {}) {
+        return envelopeOf(manager, http, method, path, student, fields).value("data").toObject();
+    };
+    QString head;
+    run([&](peers::HttpTestServer& http) {
+        const QString file = uploadPicture(manager, http, kHong, kAvatarUpload);
+        for (const auto& [student, path, fields] :
+             {std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/updateUserPhoto"),
+                         QUrlQuery{{"fileId", file}}},
+              std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/addBound"),
+                         QUrlQuery{{"source", "01"}, {"accessToken", "t"}}},
+              std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/saveNotifyrecSet"),
+                         QUrlQuery{{"flagAt", "0"}}},
+              std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/modifyAlias"),
+                         QUrlQuery{{"codeUser", kHong}, {"aliasAttention", "同桌"}}},
+              std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/sayHello"),
+                         QUrlQuery{{"codeUser", "20001"}}}})
+            EXPECT_EQ(envelopeOf(manager, http, "POST", path, student, fields).value("state").toInt(), 1)
+                << path.toStdString();
+        head = text(data(http, "GET", kIndex, kHong).value("photoUser"));
+    });
+    EXPECT_TRUE(head.contains(kChosenPictures)) << head.toStdString();
+    const QString headPath = QUrl(head).path();
+    // The state file holds them (the modules' own memory does not outlive a process).
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject campus = QJsonDocument::fromJson(file.readAll()).object().value("campus").toObject();
+    const QJsonObject hong = campus.value("people").toObject().value(kHong).toObject();
+    const QJsonObject ming = campus.value("people").toObject().value(kMing).toObject();
+    const struct {
+        const char* what;
+        bool kept;
+    } kept[] = {
+        {"her head", !hong.value("head").toString().isEmpty() && hong.value("head").toString() == headPath},
+        {"its picture", campus.value("pictures").toObject().contains(headPath.section('/', -1))},
+        {"her bound account", campus.value("bound").toObject().value(kHong).toArray().contains("sina")},
+        {"her reminder", hong.value("settings").toObject().value("flagAt").toString() == "0"},
+        {"his remark", ming.value("aliases").toObject().value(kHong).toString() == QStringLiteral("同桌")},
+        {"his greeting", ming.value("greeted").toArray().contains("20001")},
+    };
+    for (const auto& fact : kept) EXPECT_TRUE(fact.kept) << fact.what << " is not in the state file";
+    run([&](peers::HttpTestServer& http) {
+        EXPECT_EQ(QUrl(text(data(http, "GET", kIndex, kHong).value("photoUser"))).path(), headPath);
+        EXPECT_EQ(QUrl(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}}).value("photoUser")))
+                      .path(),
+                  headPath);
+        QNetworkReply* picture = manager.get(QNetworkRequest(http.url(headPath)));
+        EXPECT_TRUE(testing_support::spinUntil([picture] { return picture->isFinished(); }));
+        EXPECT_EQ(picture->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_FALSE(QImage::fromData(picture->readAll()).isNull());
+        picture->deleteLater();
+        EXPECT_EQ(text(data(http, "GET", kAccountInfo, kHong).value("sinaBound")), "1");
+        EXPECT_EQ(
+            text(data(http, "GET", "/sid/userCenterService/vid/getNotifyrecInfo", kHong).value("flagAt")),
+            "0");
+        const QJsonObject page = data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}});
+        EXPECT_EQ(text(page.value("aliasAttention")), QStringLiteral("同桌"));
+        EXPECT_EQ(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", "20001"}}).value("canSayHello")),
+                  "0");
+        EXPECT_NE(envelopeOf(manager, http, "POST", "/sid/userDetailService/vid/sayHello", kMing,
+                             {{"codeUser", "20001"}})
+                      .value("state")
+                      .toInt(),
+                  1)
+            << "greeted twice";
     });
 }
 
