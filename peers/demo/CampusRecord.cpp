@@ -540,7 +540,8 @@ QJsonObject CampusRecord::toJson() const {
                        {"activities", activities},
                        {"bound", bound},
                        {"goodsComments", goods},
-                       {"posts", posts}};
+                       {"posts", posts},
+                       {"moderation", moderationJson()}};
 }
 
 void CampusRecord::fromJson(const QJsonObject& json) {
@@ -628,6 +629,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     for (const QJsonValue& post : json.value("posts").toArray())
         if (post.isObject() && !post.toObject().value("id").toString().isEmpty())
             _posts.append(post.toObject());
+    moderationFromJson(json.value("moderation").toObject());
     _seeding = false;
 }
 
@@ -647,6 +649,7 @@ void CampusRecord::clear() {
     _bound.clear();
     _goodsComments.clear();
     _posts.clear();
+    clearModeration();
     _seeding = true;
 }
 

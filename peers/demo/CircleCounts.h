@@ -22,6 +22,9 @@ CircleRelation circleRelation(const QString& circleId, const QString& code);
 // The circles a person is in (owner, vice-owner or member) or whose black list has them: the
 // circle pages' four, then the tab's.
 QStringList circlesOf(const QString& code);
+// The posts a circle's lists show: the demo's and those published in it, less those removed.
 int circlePostCount(const QString& circleId);
+// Who moderates a circle's posts: its owner, then its vice-owners; none for an unknown circle.
+QStringList circleManagers(const QString& circleId);
 
 }  // namespace peers::demo

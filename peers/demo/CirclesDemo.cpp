@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <map>
@@ -594,9 +595,29 @@ QStringList demo::circlesOf(const QString& code) {
 }
 
 int demo::circlePostCount(const QString& circleId) {
-    return demo::kCirclePosts + int(demo::publishedPosts([&](const demo::PublishedPost& p) {
-                                        return p.circleId == circleId;
-                                    }).size());
+    // The published posts that were removed are in no list already; the demo's own ("<circle>-
+    // <order>-<n>" of its lists) count off here.
+    QSet<QString> published;
+    for (const QJsonObject& post : demo::campusRecord().posts())
+        published.insert(post.value("id").toString());
+    const QRegularExpression own(
+        QStringLiteral("^%1-[A-Za-z]+-\\d+$").arg(QRegularExpression::escape(circleId)));
+    int removed = 0;
+    for (const demo::CampusRecord::RemovedPost& post : demo::campusRecord().removedPosts())
+        if (post.circleId == circleId && !published.contains(post.id) && own.match(post.id).hasMatch() &&
+            !post.id.contains(QLatin1String("-best-")))
+            ++removed;
+    return demo::kCirclePosts - removed + int(demo::publishedPosts([&](const demo::PublishedPost& p) {
+                                                  return p.circleId == circleId;
+                                              }).size());
+}
+
+QStringList demo::circleManagers(const QString& circleId) {
+    const DemoCircle* c = demoCircle(circleId);
+    if (!c) return {};
+    QStringList managers{QString::fromUtf8(c->owner)};
+    managers << demo::campusRecord().peopleOf(circleId, Standing::Vice);
+    return managers;
 }
 
 }  // namespace peers

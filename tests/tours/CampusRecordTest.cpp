@@ -196,6 +196,23 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         text(rowWith(ask(post(kHong, kMyPosts)).value("data"), "titlePost", QStringLiteral("周末去哪儿"))
                  .value("idPost"));
     ASSERT_FALSE(votePost.isEmpty());
+    // 小明's comment on her vote post naming her and his favourite of it, for the rows that take the
+    // comment back and remove the post.
+    const QString namingHer = QStringLiteral("@小红 这一票我投图书馆");
+    ASSERT_EQ(
+        ask(post(kMing, "/sid/postService/vid/commentPost", {{"idPost", votePost}, {"comments", namingHer}}))
+            .value("state")
+            .toInt(),
+        1);
+    const QString hisComment =
+        text(rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHer).value("cmtid"));
+    ASSERT_FALSE(hisComment.isEmpty());
+    ASSERT_EQ(
+        ask(post(kMing, "/sid/postService/vid/setFavorite", {{"idPost", votePost}})).value("state").toInt(),
+        1);
+    const Ask chessPosts = post(kMing, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                                {{"idCircle", "31"}, {"type", "commentType"}});
+    const Ask chessPostsAsHers{kHong, chessPosts.method, chessPosts.path, chessPosts.fields};
 
     const Row rows[] = {
         // Failed before: the favourite stayed on the post; 我的收藏 and the home's count never moved.
@@ -321,6 +338,52 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"his page as hers",
            post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20005"}}),
            holds("isPullBlacked", "1")}}},
+
+        // Moderation of posts and taking a comment back, on her vote post in 棋艺社 (his circle).
+        {"delComment",
+         post(kMing, "/sid/postService/vid/delComment", {{"idPostcomment", hisComment}}),
+         {{"the thread as hers", post(kHong, kDetail, {{"idPost", "{post}"}}),
+           unlisted("idComment", hisComment)},
+          {"the post's count", post(kHong, kDetail, {{"idPost", "{post}"}}), moved("countComments", -1)},
+          {"刚刚发生's row", post(kHong, kRecent), moved("countComments", -1, "idPost", "{post}")},
+          {"his 我的评论", post(kMing, kMyComments), unlisted("cmtid", hisComment)},
+          {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
+          {"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("shareComments", namingHer)}}},
+        {"setTop",
+         post(kMing, "/sid/postService/vid/setTop", {{"idPost", "{post}"}}),
+         {{"the circle's row as his", chessPosts, holds("isTop", "1", "idPost", "{post}")},
+          {"the circle's row as hers", chessPostsAsHers, holds("isTop", "1", "idPost", "{post}")},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isTop", "1")},
+          {"her 我的帖子", post(kHong, kMyPosts), holds("isTop", "1", "idPost", "{post}")}}},
+        {"setEssence",
+         post(kMing, "/sid/postService/vid/setEssence", {{"idPost", "{post}"}}),
+         {{"the circle's row as his", chessPosts, holds("isEssence", "1", "idPost", "{post}")},
+          {"the circle's row as hers", chessPostsAsHers, holds("isEssence", "1", "idPost", "{post}")},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "1")}}},
+        {"cancelTop",
+         post(kMing, "/sid/postService/vid/cancelTop", {{"idPost", "{post}"}}),
+         {{"the circle's row as hers", chessPostsAsHers, holds("isTop", "0", "idPost", "{post}")},
+          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isTop", "0")}}},
+        {"cancelEssence",
+         post(kMing, "/sid/postService/vid/cancelEssence", {{"idPost", "{post}"}}),
+         {{"the circle's row as hers", chessPostsAsHers, holds("isEssence", "0", "idPost", "{post}")},
+          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "0")}}},
+        {"deletePost",
+         post(kHong, "/sid/postService/vid/deletePost", {{"idPost", "{post}"}, {"type", "1"}}),
+         {{"the post's page", post(kMing, kDetail, {{"idPost", "{post}"}}), unlisted("idPost", "{post}")},
+          {"刚刚发生", post(kMing, kRecent), unlisted("idPost", "{post}")},
+          {"the circle's posts", chessPosts, unlisted("idPost", "{post}")},
+          {"the circle's count", post(kMing, kCircleInfo, {{"idCircle", "31"}}),
+           moved("numPost", -1, "idCircle", "31")},
+          {"her 我的帖子", post(kHong, kMyPosts), unlisted("idPost", "{post}")},
+          {"her 我的家's count", get(kHong, kIndex), moved("postCount", -1)},
+          {"his 我的收藏", post(kMing, kFavorites), unlisted("idPost", "{post}")},
+          {"his 我的收藏's count", post(kMing, kFavorites), moved("numFavoritePost", -1)},
+          {"her posts as his", post(kMing, "/sid/userDetailService/vid/getUserPost", {{"codeUser", kHong}}),
+           unlisted("idPost", "{post}")},
+          {"her page's count",
+           post(kMing, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kHong}}),
+           moved("numPost", -1)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
@@ -389,6 +452,17 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
               std::pair{QStringLiteral("/sid/postService/vid/topicPostWithCircle"),
                         QUrlQuery{{"idCircle", "31"}, {"title", "重启以后的帖子"}, {"content", "还在吗"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
+        // 棋艺社's owner pins one of its posts and removes another.
+        EXPECT_EQ(envelopeOf(manager, http, "POST", kDetail.section('/', 0, -2) + "/setTop", kMing,
+                             {{"idPost", "31-commentType-3"}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        EXPECT_EQ(envelopeOf(manager, http, "POST", kDetail.section('/', 0, -2) + "/deletePost", kMing,
+                             {{"idPost", "31-commentType-4"}, {"type", "0"}})
+                      .value("state")
+                      .toInt(),
+                  1);
     });
     run([&](peers::HttpTestServer& http) {
         EXPECT_FALSE(
@@ -430,6 +504,17 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                            .toObject()
                            .value("titlePost")),
                   title);
+        // The pinned post is pinned and the removed one gone, for her too.
+        const QJsonValue chess =
+            envelopeOf(manager, http, "POST", QString::fromLatin1(kCircle) + "/getCirclePostList4New", kHong,
+                       {{"idCircle", "31"}, {"type", "commentType"}})
+                .value("data");
+        EXPECT_EQ(text(rowWith(chess, "idPost", "31-commentType-3").value("isTop")), "1");
+        EXPECT_TRUE(rowWith(chess, "idPost", "31-commentType-4").isEmpty());
+        EXPECT_NE(envelopeOf(manager, http, "POST", kDetail, kHong, {{"idPost", "31-commentType-4"}})
+                      .value("state")
+                      .toInt(),
+                  1);
         // What the demo starts with is there too, once: 小明's favourites were not seeded again.
         EXPECT_EQ(
             number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
