@@ -422,6 +422,9 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
             peers::demo::campusRecord().clear();
         }
     } forget;
+    // The campus starts from the demo's seeds: the tours' peers of this process (a state file of
+    // their own) may have left what their students did in the record.
+    peers::demo::campusRecord().clear();
     QNetworkAccessManager manager;
     const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
         peers::HttpTestServer http;
