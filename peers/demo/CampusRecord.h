@@ -146,6 +146,8 @@ public:
     void setPostMark(const QString& postId, PostMark mark, bool on);
     // The mark as a moderator left it; nullopt: never set.
     std::optional<bool> postMark(const QString& postId, PostMark mark) const;
+    // The posts a moderator gave the mark (and did not take it back), in the order of their ids.
+    QStringList markedPosts(PostMark mark) const;
 
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;

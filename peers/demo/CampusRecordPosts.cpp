@@ -68,6 +68,15 @@ std::optional<bool> CampusRecord::postMark(const QString& postId, PostMark mark)
     return *it;
 }
 
+QStringList CampusRecord::markedPosts(PostMark mark) const {
+    std::lock_guard lock(_mutex);
+    const QMap<QString, bool>& marks = mark == PostMark::Top ? _pinned : _essence;
+    QStringList ids;
+    for (auto it = marks.begin(); it != marks.end(); ++it)
+        if (it.value()) ids << it.key();
+    return ids;
+}
+
 QJsonObject CampusRecord::moderationJson() const {
     QJsonArray removed;
     for (const RemovedPost& p : _removedPosts)

@@ -11,6 +11,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
+#include "peers/PostDetailPeer.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,15 +238,22 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
     return items;
 }
 
+// The pinned posts of a circle: the demo's two while they stay pinned, then those its moderators
+// pinned, as their pages tell them.
 QJsonArray demoStickPosts(const QString& circleId) {
-    return QJsonArray{QJsonObject{{"idPost", circleId + "-top1"},
-                                  {"titlePost", "圈规"},
-                                  {"contentPost", "请友善交流"},
-                                  {"isEssence", 1}},
-                      QJsonObject{{"idPost", circleId + "-top2"},
-                                  {"titlePost", "活动通知"},
-                                  {"contentPost", "周末活动"},
-                                  {"isEssence", 0}}};
+    QJsonArray sticks;
+    QStringList ids{circleId + "-top1", circleId + "-top2"};
+    for (const QString& id : demo::campusRecord().markedPosts(demo::CampusRecord::PostMark::Top))
+        if (!ids.contains(id)) ids << id;
+    for (const QString& id : ids) {
+        const std::optional<PostDetailPeer::Post> post = demo::postDetailDemoPeer().post(id);
+        if (!post || !post->top || post->circleId != circleId) continue;
+        sticks.append(QJsonObject{{"idPost", id},
+                                  {"titlePost", post->fields.value("titlePost")},
+                                  {"contentPost", post->fields.value("contentPost")},
+                                  {"isEssence", post->essence ? 1 : 0}});
+    }
+    return sticks;
 }
 
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {

@@ -128,6 +128,15 @@ Shows votedOnce(const QString& postId, const QString& option) {
     };
 }
 
+// Whether a circle's pinned posts ("stickPosts") have the post, as they should.
+Shows pinned(const QString& postId, bool should) {
+    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const bool is = !rowWith(after.toObject().value("stickPosts"), "idPost", postId).isEmpty();
+        if (is == should) return {};
+        return should ? "not among the pinned posts" : "still among the pinned posts";
+    };
+}
+
 struct Ask {
     QByteArray student;
     QByteArray method;
@@ -354,7 +363,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
          {{"the circle's row as his", chessPosts, holds("isTop", "1", "idPost", "{post}")},
           {"the circle's row as hers", chessPostsAsHers, holds("isTop", "1", "idPost", "{post}")},
           {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isTop", "1")},
-          {"her 我的帖子", post(kHong, kMyPosts), holds("isTop", "1", "idPost", "{post}")}}},
+          {"her 我的帖子", post(kHong, kMyPosts), holds("isTop", "1", "idPost", "{post}")},
+          {"the circle's pinned posts as hers", chessPostsAsHers, pinned("{post}", true)}}},
         {"setEssence",
          post(kMing, "/sid/postService/vid/setEssence", {{"idPost", "{post}"}}),
          {{"the circle's row as his", chessPosts, holds("isEssence", "1", "idPost", "{post}")},
@@ -363,7 +373,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         {"cancelTop",
          post(kMing, "/sid/postService/vid/cancelTop", {{"idPost", "{post}"}}),
          {{"the circle's row as hers", chessPostsAsHers, holds("isTop", "0", "idPost", "{post}")},
-          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isTop", "0")}}},
+          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isTop", "0")},
+          {"the circle's pinned posts as hers", chessPostsAsHers, pinned("{post}", false)}}},
         {"cancelEssence",
          post(kMing, "/sid/postService/vid/cancelEssence", {{"idPost", "{post}"}}),
          {{"the circle's row as hers", chessPostsAsHers, holds("isEssence", "0", "idPost", "{post}")},
