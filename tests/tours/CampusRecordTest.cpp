@@ -349,6 +349,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
            holds("isPullBlacked", "1")}}},
 
         // Moderation of posts and taking a comment back, on her vote post in 棋艺社 (his circle).
+        // A comment taken back leaves the thread, the counts, 我的评论 and 与我相关 of the one it named.
         {"delComment",
          post(kMing, "/sid/postService/vid/delComment", {{"idPostcomment", hisComment}}),
          {{"the thread as hers", post(kHong, kDetail, {{"idPost", "{post}"}}),
@@ -358,6 +359,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"his 我的评论", post(kMing, kMyComments), unlisted("cmtid", hisComment)},
           {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
           {"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("shareComments", namingHer)}}},
+        // Failed before: a post published in a circle had no moderators (the owner was refused), and
+        // the rows kept their own marks whatever the page said.
         {"setTop",
          post(kMing, "/sid/postService/vid/setTop", {{"idPost", "{post}"}}),
          {{"the circle's row as his", chessPosts, holds("isTop", "1", "idPost", "{post}")},
@@ -379,6 +382,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
          post(kMing, "/sid/postService/vid/cancelEssence", {{"idPost", "{post}"}}),
          {{"the circle's row as hers", chessPostsAsHers, holds("isEssence", "0", "idPost", "{post}")},
           {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "0")}}},
+        // Failed before: the removed post stayed in every list and count but its page.
         {"deletePost",
          post(kHong, "/sid/postService/vid/deletePost", {{"idPost", "{post}"}, {"type", "1"}}),
          {{"the post's page", post(kMing, kDetail, {{"idPost", "{post}"}}), unlisted("idPost", "{post}")},
