@@ -24,6 +24,9 @@ CircleRelation circleRelation(const QString& circleId, const QString& code);
 QStringList circlesOf(const QString& code);
 // The posts a circle's lists show: the demo's and those published in it, less those removed.
 int circlePostCount(const QString& circleId);
+// The posts of a circle's essence list: the demo's, less those whose mark a moderator took back,
+// with those a moderator marked.
+int circleEssenceCount(const QString& circleId);
 // Who moderates a circle's posts: its owner, then its vice-owners; none for an unknown circle.
 QStringList circleManagers(const QString& circleId);
 

@@ -38,7 +38,7 @@ QJsonObject tabCircle(int i, const QString& files, const QString& caller) {
                        {"descCircle", demo::circleDescription(tabCircleId(i))},
                        {"imageCircle", files + tabCircleId(i) + ".png"},
                        {"numPost", demo::circlePostCount(tabCircleId(i))},
-                       {"numEssence", demo::kCircleEssence},
+                       {"numEssence", demo::circleEssenceCount(tabCircleId(i))},
                        {"numMember", demo::circleMemberCount(tabCircleId(i))},
                        {"rangeCircle", range},
                        {"isJoin", isJoin},
@@ -70,7 +70,7 @@ QJsonObject pageCircle(const QString& id, const QString& base, const QString& ca
                        {"descCircle", demo::circleDescription(id)},
                        {"imageCircle", base + id + ".png"},
                        {"numPost", demo::circlePostCount(id)},
-                       {"numEssence", demo::kCircleEssence},
+                       {"numEssence", demo::circleEssenceCount(id)},
                        {"numMember", demo::circleMemberCount(id)},
                        {"rangeCircle", id == QLatin1String("32")   ? 2
                                        : id == QLatin1String("33") ? 4

@@ -4,6 +4,7 @@
 // blacklist and muted members, create and edit, the icon upload, and the icons under
 // "/fs/circles/".
 #include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
@@ -173,7 +174,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
                        {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
                        {"numMember", memberCount(c)},
                        {"numPost", demo::circlePostCount(QString::fromUtf8(c.id))},
-                       {"numEssence", demo::kCircleEssence},
+                       {"numEssence", demo::circleEssenceCount(QString::fromUtf8(c.id))},
                        {"rangeCircle", c.range},
                        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
                        {"isJoin", c.isJoin},
@@ -205,6 +206,17 @@ QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QStr
 
 // Ten posts per page, three pages per order; the paging time counts down. Each row carries its
 // author's head as their page shows it.
+// The posts of a circle a moderator marked essence, other than those of its essence list.
+QStringList markedEssence(const QString& circleId) {
+    QStringList ids;
+    for (const QString& id : demo::campusRecord().markedPosts(demo::CampusRecord::PostMark::Essence)) {
+        if (id.contains(QLatin1String("-best-"))) continue;
+        const std::optional<PostDetailPeer::Post> post = demo::postDetailDemoPeer().post(id);
+        if (post && post->essence && post->circleId == circleId) ids << id;
+    }
+    return ids;
+}
+
 QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
     QJsonArray items;
     // The posts published in the circle while the peers run are its newest.
@@ -212,6 +224,9 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
         for (const demo::PublishedPost& post :
              demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
             items.append(post.item);
+    // The essence list starts with the posts its moderators marked.
+    if (before <= 0 && order == QLatin1String("best"))
+        for (const QString& id : markedEssence(circleId)) items.append(demo::postRow(id, {}, filesBase()));
     const qint64 top = demo::kCirclePostsTop;
     const qint64 start = before > 0 ? before : top + 1;
     const int essenceStep = order == QLatin1String("best") ? 3 : 1;
@@ -219,6 +234,11 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
         const qint64 time = start - (i + 1) * 60000LL * essenceStep;
         const int n = int((top - time) / 60000LL);
         if (n > 30 * essenceStep) break;
+        const QString id = QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n);
+        // An essence post whose mark a moderator took back is no longer in the essence list.
+        if (order == QLatin1String("best") &&
+            demo::campusRecord().postMark(id, demo::CampusRecord::PostMark::Essence) == false)
+            continue;
         // A feed item of a post, its fields at the top level as the feed parser reads them.
         QJsonObject row{{"feedType", 107},
                         {"timestamp", time},
@@ -227,7 +247,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
                         {"codeCreator", circleMemberCode(n % 45)},
                         {"nameCreator", circleMemberName(n % 45)},
                         {"codeSex", circleMemberSex(n % 45)},
-                        {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
+                        {"idPost", id},
                         {"titlePost", QStringLiteral("帖子 %1").arg(n)},
                         {"contentPost", demo::circlePostText(circleId, n)},
                         {"countComments", n % 5},
@@ -373,16 +393,16 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                                                          {"stickPosts", demoStickPosts(id)},
                                                          {"totalCount", demo::circlePostCount(id)}});
         });
-    http.handle("POST", kCircleService + "/getCirclePostList4New",
-                [](const HttpTestServer::Request& request) {
-                    const QString id = request.field("idCircle");
-                    const QString order = request.field("type");
-                    return HttpTestServer::Reply::ok(QJsonObject{
-                        {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
-                        {"stickPosts", demoStickPosts(id)},
-                        {"totalCount",
-                         order == QLatin1String("best") ? demo::kCircleEssence : demo::circlePostCount(id)}});
-                });
+    http.handle(
+        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
+            const QString id = request.field("idCircle");
+            const QString order = request.field("type");
+            return HttpTestServer::Reply::ok(
+                QJsonObject{{"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
+                            {"stickPosts", demoStickPosts(id)},
+                            {"totalCount", order == QLatin1String("best") ? demo::circleEssenceCount(id)
+                                                                          : demo::circlePostCount(id)}});
+        });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.
@@ -618,6 +638,16 @@ int demo::circlePostCount(const QString& circleId) {
     return demo::kCirclePosts - removed + int(demo::publishedPosts([&](const demo::PublishedPost& p) {
                                                   return p.circleId == circleId;
                                               }).size());
+}
+
+int demo::circleEssenceCount(const QString& circleId) {
+    // The ids the essence list gives its posts ("<circle>-best-<n>", n from 2 in steps of 3).
+    int taken = 0;
+    for (int n = 2; n <= 90; n += 3)
+        if (demo::campusRecord().postMark(QStringLiteral("%1-best-%2").arg(circleId).arg(n),
+                                          demo::CampusRecord::PostMark::Essence) == false)
+            ++taken;
+    return demo::kCircleEssence - taken + int(markedEssence(circleId).size());
 }
 
 QStringList demo::circleManagers(const QString& circleId) {

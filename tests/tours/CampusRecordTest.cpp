@@ -128,12 +128,13 @@ Shows votedOnce(const QString& postId, const QString& option) {
     };
 }
 
-// Whether a circle's pinned posts ("stickPosts") have the post, as they should.
-Shows pinned(const QString& postId, bool should) {
+// Whether a part of the data (a circle's "list" of posts, its pinned "stickPosts") has the post, as
+// it should.
+Shows among(const QString& part, const QString& postId, bool should) {
     return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
-        const bool is = !rowWith(after.toObject().value("stickPosts"), "idPost", postId).isEmpty();
+        const bool is = !rowWith(after.toObject().value(part), "idPost", postId).isEmpty();
         if (is == should) return {};
-        return should ? "not among the pinned posts" : "still among the pinned posts";
+        return (should ? "not among " : "still among ") + part.toStdString();
     };
 }
 
@@ -222,6 +223,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     const Ask chessPosts = post(kMing, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
                                 {{"idCircle", "31"}, {"type", "commentType"}});
     const Ask chessPostsAsHers{kHong, chessPosts.method, chessPosts.path, chessPosts.fields};
+    const Ask chessEssence = post(kHong, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                                  {{"idCircle", "31"}, {"type", "best"}});
 
     const Row rows[] = {
         // Failed before: the favourite stayed on the post; 我的收藏 and the home's count never moved.
@@ -367,21 +370,25 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the circle's row as hers", chessPostsAsHers, holds("isTop", "1", "idPost", "{post}")},
           {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isTop", "1")},
           {"her 我的帖子", post(kHong, kMyPosts), holds("isTop", "1", "idPost", "{post}")},
-          {"the circle's pinned posts as hers", chessPostsAsHers, pinned("{post}", true)}}},
+          {"the circle's pinned posts as hers", chessPostsAsHers, among("stickPosts", "{post}", true)}}},
         {"setEssence",
          post(kMing, "/sid/postService/vid/setEssence", {{"idPost", "{post}"}}),
          {{"the circle's row as his", chessPosts, holds("isEssence", "1", "idPost", "{post}")},
           {"the circle's row as hers", chessPostsAsHers, holds("isEssence", "1", "idPost", "{post}")},
-          {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "1")}}},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "1")},
+          {"the circle's essence as hers", chessEssence, among("list", "{post}", true)},
+          {"the essence count", chessEssence, moved("totalCount", 1)}}},
         {"cancelTop",
          post(kMing, "/sid/postService/vid/cancelTop", {{"idPost", "{post}"}}),
          {{"the circle's row as hers", chessPostsAsHers, holds("isTop", "0", "idPost", "{post}")},
           {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isTop", "0")},
-          {"the circle's pinned posts as hers", chessPostsAsHers, pinned("{post}", false)}}},
+          {"the circle's pinned posts as hers", chessPostsAsHers, among("stickPosts", "{post}", false)}}},
         {"cancelEssence",
          post(kMing, "/sid/postService/vid/cancelEssence", {{"idPost", "{post}"}}),
          {{"the circle's row as hers", chessPostsAsHers, holds("isEssence", "0", "idPost", "{post}")},
-          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "0")}}},
+          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "0")},
+          {"the circle's essence as hers", chessEssence, among("list", "{post}", false)},
+          {"the essence count", chessEssence, moved("totalCount", -1)}}},
         // Failed before: the removed post stayed in every list and count but its page.
         {"deletePost",
          post(kHong, "/sid/postService/vid/deletePost", {{"idPost", "{post}"}, {"type", "1"}}),
