@@ -52,6 +52,13 @@ void PeopleDetailPeer::setProfile(const Profile& profile) {
     _state->profiles.insert(profile.code, profile);
 }
 
+std::optional<PeopleDetailPeer::Profile> PeopleDetailPeer::profileOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    const auto it = _state->profiles.constFind(code);
+    if (it == _state->profiles.constEnd()) return std::nullopt;
+    return *it;
+}
+
 void PeopleDetailPeer::setGreetingData(const QJsonValue& data) {
     std::lock_guard lock(_state->mutex);
     _state->greetingData = data;

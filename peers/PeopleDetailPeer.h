@@ -73,6 +73,7 @@ public:
     PeopleDetailPeer& operator=(const PeopleDetailPeer&) = delete;
 
     void setProfile(const Profile& profile);
+    std::optional<Profile> profileOf(const QString& code) const;
     // What a greeting answers as its data (merged with "codeUser"); a non-object answers as is.
     void setGreetingData(const QJsonValue& data);
     // Greetings sent so far, "from>to".

@@ -98,16 +98,28 @@ struct PostDetailPeer::State {
     // The post's record, made from the source the first time a post it knows is asked for (the
     // lock held); end() for an unknown post.
     QMap<QString, PostRecord>::iterator findOrMake(const QString& postid) {
+        if (removed(postid)) return posts.end();
         auto it = posts.find(postid);
         if (it == posts.end() && source && !postid.isEmpty()) {
             if (const std::optional<Post> made = source(postid)) {
                 PostRecord added;
                 added.post = *made;
                 added.nextComment = int(made->comments.size()) + 1;
+                added.top = made->top;
+                added.essence = made->essence;
                 it = posts.insert(postid, added);
             }
         }
         return it;
+    }
+    bool removed(const QString& postid) const {
+        return ledger && ledger->isRemoved && ledger->isRemoved(postid);
+    }
+    // The pinned or essence mark of a post now.
+    bool marked(const QString& postid, const PostRecord& record, bool essence) const {
+        const bool own = essence ? record.essence : record.top;
+        if (!ledger || !ledger->mark) return own;
+        return ledger->mark(postid, essence).value_or(own);
     }
     // The record with the ledger's comments after the post's own.
     PostRecord withLedger(const QString& postid, const PostRecord& record) const {
@@ -156,8 +168,8 @@ struct PostDetailPeer::State {
         QJsonObject o = post.fields;
         o["idPost"] = postid;
         o["countComments"] = int(post.comments.size());
-        o["isTop"] = record.top ? 1 : 0;
-        o["isEssence"] = record.essence ? 1 : 0;
+        o["isTop"] = marked(postid, record, false) ? 1 : 0;
+        o["isEssence"] = marked(postid, record, true) ? 1 : 0;
         o["isMyFavorite"] = favorite(postid, record, code) ? 1 : 0;
         o["canComments"] = 1;
         o["isComment"] = std::any_of(post.comments.begin(), post.comments.end(),
@@ -206,6 +218,8 @@ void PostDetailPeer::addPost(const QString& postid, const Post& post) {
     PostRecord record;
     record.post = post;
     record.nextComment = int(post.comments.size()) + 1;
+    record.top = post.top;
+    record.essence = post.essence;
     _state->posts.insert(postid, record);
 }
 
@@ -246,15 +260,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         };
     };
     const auto record = [](State& state, const QString& postid) -> PostRecord* {
-        auto it = state.posts.find(postid);
-        if (it == state.posts.end() && state.source && !postid.isEmpty()) {
-            if (const std::optional<Post> made = state.source(postid)) {
-                PostRecord added;
-                added.post = *made;
-                added.nextComment = int(made->comments.size()) + 1;
-                it = state.posts.insert(postid, added);
-            }
-        }
+        const auto it = state.findOrMake(postid);
         return it == state.posts.end() || it->post.refused ? nullptr : &*it;
     };
 
@@ -354,7 +360,10 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
                 PostRecord* post = record(state, postid);
                 if (!post) return Reply::envelope(0, 1, "帖子不存在");
                 if (!post->post.moderators.contains(code)) return Reply::envelope(0, 1, "您没有权限");
-                (essence ? post->essence : post->top) = on;
+                if (state.ledger && state.ledger->setMark)
+                    state.ledger->setMark(postid, essence, on);
+                else
+                    (essence ? post->essence : post->top) = on;
                 return Reply::envelope(1, 1, on ? (essence ? "已设为精华" : "已置顶") : QString());
             });
     };
@@ -371,6 +380,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             const bool asOwner = request.formField("type") == QLatin1String("1");
             if (asOwner != own || (!own && !post->post.moderators.contains(code)))
                 return Reply::envelope(0, 1, "您没有权限");
+            if (state.ledger && state.ledger->removePost) state.ledger->removePost(postid, post->post);
             state.posts.remove(postid);
             return Reply::envelope(1, 1, "删除成功");
         }));
@@ -433,7 +443,10 @@ std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) 
     QMutexLocker locker(&_state->lock);
     auto it = _state->findOrMake(postid);
     if (it == _state->posts.end() || it->post.refused) return std::nullopt;
-    return _state->withLedger(postid, *it).post;
+    Post post = _state->withLedger(postid, *it).post;
+    post.top = _state->marked(postid, *it, false);
+    post.essence = _state->marked(postid, *it, true);
+    return post;
 }
 
 QMap<QString, QStringList> PostDetailPeer::votesOn(const QString& postid) {
@@ -446,7 +459,7 @@ QMap<QString, QStringList> PostDetailPeer::votesOn(const QString& postid) {
 
 bool PostDetailPeer::exists(const QString& postid) const {
     QMutexLocker locker(&_state->lock);
-    return _state->posts.contains(postid);
+    return _state->posts.contains(postid) && !_state->removed(postid);
 }
 
 int PostDetailPeer::commentCount(const QString& postid) const {
@@ -461,12 +474,12 @@ bool PostDetailPeer::isFavorite(const QString& postid, const QString& code) cons
 
 bool PostDetailPeer::isTop(const QString& postid) const {
     QMutexLocker locker(&_state->lock);
-    return _state->posts.value(postid).top;
+    return _state->marked(postid, _state->posts.value(postid), false);
 }
 
 bool PostDetailPeer::isEssence(const QString& postid) const {
     QMutexLocker locker(&_state->lock);
-    return _state->posts.value(postid).essence;
+    return _state->marked(postid, _state->posts.value(postid), true);
 }
 
 QStringList PostDetailPeer::votesOf(const QString& postid, const QString& code) const {

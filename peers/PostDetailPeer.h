@@ -74,6 +74,9 @@ public:
         std::optional<std::pair<int, QString>> joinRefusal;
         // Refused as removed whatever is asked.
         bool refused = false;
+        // Pinned and essence as the post starts (a moderator changes them; post() tells them now).
+        bool top = false;
+        bool essence = false;
     };
 
     using Caller = std::function<QString(const HttpTestServer::Request&)>;
@@ -111,9 +114,17 @@ public:
         std::function<QList<Comment>(const QString& postid)> comments;
         // False when the ledger holds no such comment of that person.
         std::function<bool(const QString& commentId, const QString& code)> removeComment;
+        // Moderation: whether a post was removed (its page and every list that showed it tell it
+        // gone), a post removed (as its page told it), and the pinned ("top") and essence marks as
+        // moderators left them (nullopt: the post's own). Unset: the peer keeps them itself.
+        std::function<bool(const QString& postid)> isRemoved;
+        std::function<void(const QString& postid, const Post& post)> removePost;
+        std::function<std::optional<bool>(const QString& postid, bool essence)> mark;
+        std::function<void(const QString& postid, bool essence, bool on)> setMark;
     };
     void useLedger(Ledger ledger);
-    // A post as its page tells it (its comments the ledger's too), made by the source if need be.
+    // A post as its page tells it (its comments the ledger's too, its marks as they are now), made
+    // by the source if need be; nullopt for an unknown or removed post.
     std::optional<Post> post(const QString& postid);
     // A post's votes: who chose which options.
     QMap<QString, QStringList> votesOn(const QString& postid);

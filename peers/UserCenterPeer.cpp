@@ -63,6 +63,7 @@ struct UserCenterPeer::State {
     // Remarks per user: whose remark → (for whom → the remark).
     QMap<QString, QMap<QString, QString>> aliases;
     QList<Post> posts;
+    std::function<bool(const QString&)> postShown;
     QMap<QString, HttpTestServer::Reply> faults;
     QMap<QString, QList<QPair<QString, qint64>>> favoritePosts;  // user → (post, time)
     QMap<QString, QList<Subject>> favoriteSubjects;
@@ -77,7 +78,7 @@ struct UserCenterPeer::State {
     QList<Post> postsOf(const QString& author) const {
         QList<Post> out;
         for (const Post& p : posts)
-            if (p.author == author) out.append(p);
+            if (p.author == author && (!postShown || postShown(p.id))) out.append(p);
         std::sort(out.begin(), out.end(),
                   [](const Post& a, const Post& b) { return a.timestamp > b.timestamp; });
         return out;
@@ -228,6 +229,18 @@ void UserCenterPeer::addPost(const Post& post) {
     // A post is kept once: the same id again (the demo installed anew) replaces it.
     _state->posts.removeIf([&](const Post& p) { return p.id == post.id; });
     _state->posts.append(post);
+}
+
+std::optional<UserCenterPeer::Post> UserCenterPeer::postOf(const QString& id) const {
+    std::lock_guard lock(_state->mutex);
+    for (const Post& p : _state->posts)
+        if (p.id == id) return p;
+    return std::nullopt;
+}
+
+void UserCenterPeer::setPostShown(std::function<bool(const QString& id)> shown) {
+    std::lock_guard lock(_state->mutex);
+    _state->postShown = std::move(shown);
 }
 
 void UserCenterPeer::addComment(const QString& author, const QString& cmtid, const QString& type,

@@ -99,6 +99,10 @@ public:
     void setBlocked(const QString& from, const QString& to, bool blocked);
     QStringList blacklistOf(const QString& code) const;
     void addPost(const Post& post);
+    // The post of that id as the lists give it; nullopt when the peer keeps none.
+    std::optional<Post> postOf(const QString& id) const;
+    // Which posts the lists and counts show (unset: every one kept); called with the state locked.
+    void setPostShown(std::function<bool(const QString& id)> shown);
     // A comment by author on a post ("1"), activity ("2") or subject ("3") with that id.
     void addComment(const QString& author, const QString& cmtid, const QString& type, const QString& linkid,
                     const QString& content, qint64 timestamp);

@@ -540,6 +540,7 @@ QJsonObject CampusRecord::toJson() const {
                      {"goodsComments", goods},
                      {"posts", posts}};
     json["shoppings"] = shoppingsJson();
+    json["moderation"] = moderationJson();
     json["circleFacts"] = circleFactsJson();
     activityPartsTo(json);
     peopleToJson(json);
@@ -635,6 +636,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     shoppingsFromJson(json.value("shoppings").toObject());
     readCircleFacts(json.value("circleFacts").toObject());
     peopleFromJson(json);
+    moderationFromJson(json.value("moderation").toObject());
     _seeding = false;
 }
 
@@ -658,6 +660,7 @@ void CampusRecord::clear() {
     _shoppings.clear();
     clearCircleFacts();
     clearPeople();
+    clearModeration();
     _seeding = true;
 }
 

@@ -202,6 +202,25 @@ public:
     // Chat friends a person let go of (their conversation left the list).
     void dropChatFriend(const QString& code, const QString& other);
     bool droppedChatFriend(const QString& code, const QString& other) const;
+    // Moderation of posts: the posts removed (each with its author and circle, for the counts of the
+    // lists that showed it) and the pinned and essence marks a moderator set or took back. A mark
+    // not set here is the post's own (as the demo made it). Removing a post takes it out of every
+    // favourite list too.
+    struct RemovedPost {
+        QString id;
+        QString author;
+        QString circleId;
+        qint64 timestamp = 0;
+    };
+    enum class PostMark { Top, Essence };
+    void removePost(const RemovedPost& post);
+    bool isRemoved(const QString& postId) const;
+    QList<RemovedPost> removedPosts() const;
+    void setPostMark(const QString& postId, PostMark mark, bool on);
+    // The mark as a moderator left it; nullopt: never set.
+    std::optional<bool> postMark(const QString& postId, PostMark mark) const;
+    // The posts a moderator gave the mark (and did not take it back), in the order of their ids.
+    QStringList markedPosts(PostMark mark) const;
 
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
@@ -241,6 +260,10 @@ private:
     void peopleToJson(QJsonObject& json) const;
     void peopleFromJson(const QJsonObject& json);
     void clearPeople();
+    // The moderation's part of the state file (CampusRecordPosts.cpp), the lock held.
+    QJsonObject moderationJson() const;
+    void moderationFromJson(const QJsonObject& json);
+    void clearModeration();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -275,6 +298,10 @@ private:
     };
     QMap<QString, OwnFacts> _own;
     QMap<QString, QByteArray> _pictures;
+    // Moderation of posts.
+    QList<RemovedPost> _removedPosts;
+    QMap<QString, bool> _pinned;
+    QMap<QString, bool> _essence;
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;

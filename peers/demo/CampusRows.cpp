@@ -51,18 +51,26 @@ QJsonArray voteRows(const PostDetailPeer::Post& post, const QMap<QString, QStrin
     return list;
 }
 
+// A row of a removed post: no list shows it any more.
+bool ofRemovedPost(const QJsonValue& entry) {
+    const QString id = entry.toObject().value("idPost").toString();
+    return !id.isEmpty() && campusRecord().isRemoved(id);
+}
+
 void patchRows(QJsonValue& value, const QString& caller) {
     if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        for (auto it = array.begin(); it != array.end(); ++it) {
-            QJsonValue entry = *it;
+        QJsonArray array;
+        for (const QJsonValue& given : value.toArray()) {
+            if (ofRemovedPost(given)) continue;
+            QJsonValue entry = given;
             patchRows(entry, caller);
-            *it = entry;
+            array.append(entry);
         }
         value = array;
     } else if (value.isObject()) {
         QJsonObject object = value.toObject();
-        if (object.contains("idPost") && (object.contains("countComments") || object.contains("voteList"))) {
+        if (object.contains("idPost") && (object.contains("countComments") || object.contains("voteList") ||
+                                          object.contains("isTop") || object.contains("isEssence"))) {
             object = withPageFacts(object, caller);
         } else {
             for (auto it = object.begin(); it != object.end(); ++it) {
@@ -119,6 +127,19 @@ PostDetailPeer::Ledger campusLedger() {
     ledger.removeComment = [](const QString& id, const QString& code) {
         return campusRecord().removeComment(id, code);
     };
+    ledger.isRemoved = [](const QString& postid) { return campusRecord().isRemoved(postid); };
+    ledger.removePost = [](const QString& postid, const PostDetailPeer::Post& post) {
+        campusRecord().removePost({postid, post.fields.value("codeCreator").toString(), post.circleId,
+                                   QDateTime::currentMSecsSinceEpoch()});
+    };
+    ledger.mark = [](const QString& postid, bool essence) {
+        return campusRecord().postMark(
+            postid, essence ? CampusRecord::PostMark::Essence : CampusRecord::PostMark::Top);
+    };
+    ledger.setMark = [](const QString& postid, bool essence, bool on) {
+        campusRecord().setPostMark(
+            postid, essence ? CampusRecord::PostMark::Essence : CampusRecord::PostMark::Top, on);
+    };
     return ledger;
 }
 
@@ -128,12 +149,18 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller) {
     const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
     if (!post) return row;
     row["countComments"] = int(post->comments.size());
+    row["isTop"] = post->top ? 1 : 0;
+    row["isEssence"] = post->essence ? 1 : 0;
     if (post->voteType != 0) {
         const QMap<QString, QStringList> votes = postDetailDemoPeer().votesOn(id);
         row["voteList"] = voteRows(*post, votes);
         row["joinNum"] = int(votes.size());
         // The caller's own choices.
         row["idVote"] = votes.value(caller).join(',');
+    } else {
+        // A post with no vote shows none on its rows either.
+        row.remove("voteList");
+        row.remove("idVote");
     }
     if (!caller.isEmpty()) row["isMyFavorite"] = campusRecord().isFavourite(caller, id) ? 1 : 0;
     return row;

@@ -23,7 +23,13 @@ CircleRelation circleRelation(const QString& circleId, const QString& code);
 // The circles a person is in (owner, vice-owner or member) or whose black list has them: the
 // circle pages' four, then the tab's, then those the students made.
 QStringList circlesOf(const QString& code);
+// The posts a circle's lists show: the demo's and those published in it, less those removed.
 int circlePostCount(const QString& circleId);
+// The posts of a circle's essence list: the demo's, less those whose mark a moderator took back,
+// with those a moderator marked.
+int circleEssenceCount(const QString& circleId);
+// Who moderates a circle's posts: its owner, then its vice-owners; none for an unknown circle.
+QStringList circleManagers(const QString& circleId);
 
 // What every row of a circle shows of it, as its owner last saved it ("nameCircle", "descCircle",
 // "imageCircle", "idImage", "rangeCircle", "codeCirclecat", "nameCirclecat"), its files on the

@@ -42,7 +42,7 @@ QJsonObject circleRow(const QString& id, const QString& base, const QString& cal
     const bool newFeed = tab >= 0 ? tab % 4 == 1 : id == QLatin1String("31");
     QJsonObject row{{"idCircle", id},
                     {"numPost", demo::circlePostCount(id)},
-                    {"numEssence", tab >= 0 || page ? demo::kCircleEssence : 0},
+                    {"numEssence", tab >= 0 || page ? demo::circleEssenceCount(id) : 0},
                     {"numMember", demo::circleMemberCount(id)},
                     {"isJoin", relation.isJoin},
                     {"typeCircle", relation.manages ? 1 : 2},

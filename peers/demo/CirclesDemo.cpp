@@ -4,6 +4,7 @@
 // blacklist and muted members, and the icons under "/fs/circles/". The circles the students make,
 // what owners change of a circle's face and the icons they upload are the campus record's.
 #include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
@@ -11,6 +12,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
+#include "peers/PostDetailPeer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -193,7 +196,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
         {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
         {"numMember", memberCount(c)},
         {"numPost", demo::circlePostCount(c.id)},
-        {"numEssence", c.made ? 0 : demo::kCircleEssence},
+        {"numEssence", c.made ? 0 : demo::circleEssenceCount(c.id)},
         {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
         {"isJoin", c.isJoin},
         {"flagChat", c.room ? 1 : 0},
@@ -223,6 +226,17 @@ QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QStr
 
 // Ten posts per page, three pages per order; the paging time counts down. Each row carries its
 // author's head as their page shows it.
+// The posts of a circle a moderator marked essence, other than those of its essence list.
+QStringList markedEssence(const QString& circleId) {
+    QStringList ids;
+    for (const QString& id : demo::campusRecord().markedPosts(demo::CampusRecord::PostMark::Essence)) {
+        if (id.contains(QLatin1String("-best-"))) continue;
+        const std::optional<PostDetailPeer::Post> post = demo::postDetailDemoPeer().post(id);
+        if (post && post->essence && post->circleId == circleId) ids << id;
+    }
+    return ids;
+}
+
 QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
     QJsonArray items;
     const auto circle = demoCircle(circleId);
@@ -233,6 +247,9 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
             items.append(post.item);
     // A circle a student made has only what was published in it.
     if (circle && circle->made) return items;
+    // The essence list starts with the posts its moderators marked.
+    if (before <= 0 && order == QLatin1String("best"))
+        for (const QString& id : markedEssence(circleId)) items.append(demo::postRow(id, {}, filesBase()));
     const qint64 top = demo::kCirclePostsTop;
     const qint64 start = before > 0 ? before : top + 1;
     const int essenceStep = order == QLatin1String("best") ? 3 : 1;
@@ -240,6 +257,11 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
         const qint64 time = start - (i + 1) * 60000LL * essenceStep;
         const int n = int((top - time) / 60000LL);
         if (n > 30 * essenceStep) break;
+        const QString id = QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n);
+        // An essence post whose mark a moderator took back is no longer in the essence list.
+        if (order == QLatin1String("best") &&
+            demo::campusRecord().postMark(id, demo::CampusRecord::PostMark::Essence) == false)
+            continue;
         // A feed item of a post, its fields at the top level as the feed parser reads them.
         QJsonObject row{{"feedType", 107},
                         {"timestamp", time},
@@ -248,7 +270,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
                         {"codeCreator", circleMemberCode(n % 45)},
                         {"nameCreator", circleMemberName(n % 45)},
                         {"codeSex", circleMemberSex(n % 45)},
-                        {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
+                        {"idPost", id},
                         {"titlePost", QStringLiteral("帖子 %1").arg(n)},
                         {"contentPost", demo::circlePostText(circleId, n)},
                         {"countComments", n % 5},
@@ -259,16 +281,23 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
     return items;
 }
 
+// The pinned posts of a circle: the demo's two while they stay pinned, then those its moderators
+// pinned, as their pages tell them.
 QJsonArray demoStickPosts(const QString& circleId) {
     if (const auto circle = demoCircle(circleId); circle && circle->made) return {};
-    return QJsonArray{QJsonObject{{"idPost", circleId + "-top1"},
-                                  {"titlePost", "圈规"},
-                                  {"contentPost", "请友善交流"},
-                                  {"isEssence", 1}},
-                      QJsonObject{{"idPost", circleId + "-top2"},
-                                  {"titlePost", "活动通知"},
-                                  {"contentPost", "周末活动"},
-                                  {"isEssence", 0}}};
+    QJsonArray sticks;
+    QStringList ids{circleId + "-top1", circleId + "-top2"};
+    for (const QString& id : demo::campusRecord().markedPosts(demo::CampusRecord::PostMark::Top))
+        if (!ids.contains(id)) ids << id;
+    for (const QString& id : ids) {
+        const std::optional<PostDetailPeer::Post> post = demo::postDetailDemoPeer().post(id);
+        if (!post || !post->top || post->circleId != circleId) continue;
+        sticks.append(QJsonObject{{"idPost", id},
+                                  {"titlePost", post->fields.value("titlePost")},
+                                  {"contentPost", post->fields.value("contentPost")},
+                                  {"isEssence", post->essence ? 1 : 0}});
+    }
+    return sticks;
 }
 
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
@@ -437,7 +466,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                             {"stickPosts", demoStickPosts(id)},
                             {"totalCount", order != QLatin1String("best") ? demo::circlePostCount(id)
                                            : isMade(id)                   ? 0
-                                                                          : demo::kCircleEssence}});
+                                                                          : demo::circleEssenceCount(id)}});
         });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
@@ -700,7 +729,19 @@ QStringList demo::circlesOf(const QString& code) {
 }
 
 int demo::circlePostCount(const QString& circleId) {
-    return (isMade(circleId) ? 0 : demo::kCirclePosts) +
+    // The published posts that were removed are in no list already; the demo's own ("<circle>-
+    // <order>-<n>" of its lists) count off here.
+    QSet<QString> published;
+    for (const QJsonObject& post : demo::campusRecord().posts())
+        published.insert(post.value("id").toString());
+    const QRegularExpression own(
+        QStringLiteral("^%1-[A-Za-z]+-\\d+$").arg(QRegularExpression::escape(circleId)));
+    int removed = 0;
+    for (const demo::CampusRecord::RemovedPost& post : demo::campusRecord().removedPosts())
+        if (post.circleId == circleId && !published.contains(post.id) && own.match(post.id).hasMatch() &&
+            !post.id.contains(QLatin1String("-best-")))
+            ++removed;
+    return (isMade(circleId) ? 0 : demo::kCirclePosts - removed) +
            int(demo::publishedPosts([&](const demo::PublishedPost& p) {
                    return p.circleId == circleId;
                }).size());
@@ -716,6 +757,24 @@ int demo::circlesLeftToMake(const QString& code) {
     for (const CampusRecord::CircleFacts& circle : campusRecord().madeCircles())
         if (circle.owner == code) ++made;
     return std::max(0, kCirclesToMake - made);
+}
+
+int demo::circleEssenceCount(const QString& circleId) {
+    // The ids the essence list gives its posts ("<circle>-best-<n>", n from 2 in steps of 3).
+    int taken = 0;
+    for (int n = 2; n <= 90; n += 3)
+        if (demo::campusRecord().postMark(QStringLiteral("%1-best-%2").arg(circleId).arg(n),
+                                          demo::CampusRecord::PostMark::Essence) == false)
+            ++taken;
+    return demo::kCircleEssence - taken + int(markedEssence(circleId).size());
+}
+
+QStringList demo::circleManagers(const QString& circleId) {
+    const auto c = demoCircle(circleId);
+    if (!c) return {};
+    QStringList managers{c->owner};
+    managers << demo::campusRecord().peopleOf(circleId, Standing::Vice);
+    return managers;
 }
 
 }  // namespace peers

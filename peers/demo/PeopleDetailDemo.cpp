@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace peers {
 namespace {
 
@@ -96,8 +98,11 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["idActivity"] = QString("a%1").arg(index % 6 + 1);
             o["nameActivity"] = "校园歌手大赛";
             break;
-        default:  // 105 and 302: posts
-            o["idPost"] = QString("up%1-%2").arg(code).arg(index);
+        default:  // 105 and 302: posts (302: a comment on one of the first student's posts)
+            o["idPost"] =
+                type == 302
+                    ? QString("up%1-%2").arg(QString::fromLatin1(demo::kStudents[0].userCode)).arg(index)
+                    : QString("up%1-%2").arg(code).arg(index);
             o["titlePost"] = type == 302 ? "评论了你的帖子" : "图书馆占座攻略";
             o["contentPost"] = "第" + QString::number(index + 1) + "条动态：今天的夕阳很美";
             o["countComments"] = index % 5;
@@ -169,6 +174,41 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
     return p;
 }
 
+// The posts of a page's feed are the person's posts: the user centre's list of them (their posts
+// list, 我的帖子 and the counts) says what the feed says. A post the list has already (the demo's
+// seeds of it) gives the feed its title, text and time; any other goes into the list. People the
+// user centre does not know keep their feed as it is.
+void asTheirPosts(PeopleDetailPeer::Profile& profile) {
+    UserCenterPeer& relations = userCenterDemoPeer();
+    if (!relations.personOf(profile.code)) return;
+    for (QJsonObject& entry : profile.feeds) {
+        const int type = entry.value("feedType").toInt();
+        const QString id = entry.value("idPost").toString();
+        if ((type != 105 && type != 106) || id.isEmpty()) continue;
+        if (const auto listed = relations.postOf(id)) {
+            entry["titlePost"] = listed->title;
+            entry["contentPost"] = listed->content;
+            entry["timestamp"] = listed->timestamp;
+            continue;
+        }
+        UserCenterPeer::Post post{id,
+                                  profile.code,
+                                  entry.value("titlePost").toString(),
+                                  entry.value("contentPost").toString(),
+                                  entry.value("timestamp").toInteger(),
+                                  type,
+                                  {}};
+        for (const char* key : {"idCircle", "nameCircle", "posterMinURI", "posterNum", "voteList", "idVote",
+                                "joinList", "joinNum", "source"})
+            if (entry.contains(QLatin1String(key))) post.extra.insert(QLatin1String(key), entry.value(key));
+        relations.addPost(post);
+    }
+    std::stable_sort(profile.feeds.begin(), profile.feeds.end(),
+                     [](const QJsonObject& a, const QJsonObject& b) {
+                         return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
+                     });
+}
+
 const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers& peers) {
     writePictures(peers.dataFolder + "/fs/people");
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
@@ -190,6 +230,16 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         peer.setProfile(
             profileFor(*demo::demoPerson(circleMemberCode(i)), kAllSchoolmates + demo::kFoundPeople + i));
     peer.install(peers.http, demo::callerCode, relations);
+    // Once the user centre has its seeds: each page's posts are the person's list of posts.
+    DemoModule::whenAllInstalled([] {
+        PeopleDetailPeer& pages = peopleDetailDemoPeer();
+        for (const UserCenterPeer::Person& person : userCenterDemoPeer().people()) {
+            std::optional<PeopleDetailPeer::Profile> profile = pages.profileOf(person.code);
+            if (!profile) continue;
+            asTheirPosts(*profile);
+            pages.setProfile(*profile);
+        }
+    });
 });
 
 }  // namespace

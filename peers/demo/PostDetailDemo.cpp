@@ -4,6 +4,7 @@
 // post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -85,6 +86,16 @@ QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, q
         comments.append(c);
     }
     return comments;
+}
+
+// A person's post says what their list of posts says of it (its title, text and time), when the
+// list has it.
+void asListed(PostDetailPeer::Post& post, const QString& postid) {
+    const std::optional<UserCenterPeer::Post> listed = userCenterDemoPeer().postOf(postid);
+    if (!listed) return;
+    post.fields["titlePost"] = listed->title;
+    post.fields["contentPost"] = listed->content;
+    post.fields["timestamp"] = listed->timestamp;
 }
 
 // A two-frame animated picture of one pixel, black then white, under the feed's file folder.
@@ -197,6 +208,9 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(circleMemberCode(n % 45), circleMemberName(n % 45), QStringLiteral("帖子 %1").arg(n),
                          demo::circlePostText(m.captured(1), n), demo::circlePostTime(n), fs);
             post.circleId = m.captured(1);
+            post.moderators = demo::circleManagers(post.circleId);
+            // The essence list's posts are its essence.
+            post.essence = m.captured(2) == QLatin1String("best");
             post.comments =
                 demoComments(n % 5, post.fields.value("codeCreator").toString(), demo::circlePostTime(n));
             return post;
@@ -206,6 +220,10 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post = basePost("10001", "小明", rules ? "圈规" : "活动通知",
                                                  rules ? "请友善交流" : "周末活动", 1700000000000LL, fs);
             post.circleId = m.captured(1);
+            post.moderators = demo::circleManagers(post.circleId);
+            // Pinned, as the circle's list shows them; the rules are its essence too.
+            post.top = true;
+            post.essence = rules;
             return post;
         }
         if (const auto m = recentPost.match(postid); m.hasMatch()) {
@@ -225,6 +243,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post = basePost(m.captured(1), {}, QStringLiteral("图书馆占座攻略"),
                                                  QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1),
                                                  demo::personPostTime(n), fs);
+            asListed(post, postid);
             post.circleId = "c1";
             post.fields["nameCircle"] = "户外";
             post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(n));
@@ -237,6 +256,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post =
                 basePost(m.captured(1), {}, QStringLiteral("周末去哪里自习？"),
                          QStringLiteral("投票选一个地方"), demo::personPostTime(n), fs);
+            asListed(post, postid);
             post.circleId = "c2";
             post.fields["nameCircle"] = "学习";
             post.voteType = 1;

@@ -94,7 +94,28 @@ PostDetailPeer::Post detailOf(const QJsonObject& json) {
         post.voteOptions.append({option.toArray().at(0).toString(), option.toArray().at(1).toString()});
     post.circleId = json.value("circleId").toString();
     for (const QJsonValue& member : json.value("members").toArray()) post.members.append(member.toString());
+    // The circle's managers moderate it, as they are when the post opens.
+    post.moderators = circleManagers(post.circleId);
     return post;
+}
+
+// The author's own list (我的帖子, their page's posts and counts) shows the post as the lists'
+// item tells it.
+void addToOwnList(const QString& id, const QString& author, const QJsonObject& item) {
+    const bool vote = item.contains("voteList");
+    UserCenterPeer::Post own{id,
+                             author,
+                             item.value("titlePost").toString(),
+                             item.value("contentPost").toString(),
+                             item.value("timestamp").toInteger(),
+                             vote ? 106 : 107,
+                             {}};
+    for (const QString& key :
+         {QStringLiteral("idCircle"), QStringLiteral("nameCircle"), QStringLiteral("posterMinURI"),
+          QStringLiteral("posterNum"), QStringLiteral("nameLocation"), QStringLiteral("voteList"),
+          QStringLiteral("atList"), QStringLiteral("audioPost")})
+        if (item.contains(key)) own.extra.insert(key, item.value(key));
+    userCenterDemoPeer().addPost(own);
 }
 
 // The id of the next post: one past the highest the record keeps.
@@ -185,6 +206,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         post.circleId = circleId;
         post.fields["nameCircle"] = circleFace(circleId, {}).value("nameCircle").toString();
         post.members = {author};
+        post.moderators = circleManagers(circleId);
     }
     post.posters = posters;
     if (vote) {
@@ -246,14 +268,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     // Everyone it names finds it in their 与我相关.
     demo::recordMentions(author, id, {}, title + QLatin1Char(' ') + content, now);
 
-    // The author's own list.
-    UserCenterPeer::Post own{id, author, title, content, now, vote ? 106 : 107, {}};
-    for (const QString& key :
-         {QStringLiteral("idCircle"), QStringLiteral("nameCircle"), QStringLiteral("posterMinURI"),
-          QStringLiteral("posterNum"), QStringLiteral("nameLocation"), QStringLiteral("voteList"),
-          QStringLiteral("atList"), QStringLiteral("audioPost")})
-        if (item.contains(key)) own.extra.insert(key, item.value(key));
-    userCenterDemoPeer().addPost(own);
+    addToOwnList(id, author, item);
 }
 
 const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
@@ -280,6 +295,8 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
             const QJsonObject post = currentForm(kept);
             postDetailDemoPeer().addPost(post.value("id").toString(),
                                          detailOf(post.value("detail").toObject()));
+            addToOwnList(post.value("id").toString(), post.value("author").toString(),
+                         post.value("item").toObject());
         }
     });
     DemoModule::whenAllInstalled([server = &peers.http, folder] {
@@ -354,6 +371,8 @@ QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost
         const PublishedPost published{
             post.value("id").toString(), post.value("author").toString(), post.value("circleId").toString(),
             post.value("timestamp").toString().toLongLong(), post.value("item").toObject()};
+        // A post a moderator removed is in no list.
+        if (campusRecord().isRemoved(published.id)) continue;
         if (!keep || keep(published)) out.append(published);
     }
     return out;

@@ -70,7 +70,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     const char* const kTitles[] = {"图书馆占座攻略", "周末去紫金山", "二手自行车转让", "考研经验分享",
                                    "食堂新菜品测评"};
     for (int i = 0; i < 25; ++i)
-        peer.addPost({"up1-" + QString::number(i), student1, QString::fromUtf8(kTitles[i % 5]),
+        peer.addPost({"up" + student1 + "-" + QString::number(i), student1, QString::fromUtf8(kTitles[i % 5]),
                       "第" + QString::number(i + 1) + "篇帖子的正文", 1700000000000LL + i * 3600000LL, 105});
     for (int s = 0; s < 3; ++s)
         for (int i = 0; i < 12; ++i)
@@ -136,6 +136,8 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     for (int i = 27; i < kKnownSchoolmates && seeding; ++i)
         peer.setBlocked(student1, schoolmateCode(i), true);
 
+    // A post a moderator removed is in nobody's list or count.
+    peer.setPostShown([](const QString& id) { return !demo::campusRecord().isRemoved(id); });
     // The demo session cookie names the caller.
     peer.install(peers.http, demo::callerCode);
 

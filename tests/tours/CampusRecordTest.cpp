@@ -3,329 +3,14 @@
 // other student; and the campus outlives a restart of the peers with a state file. Each row of the
 // table is a row of docs/peers.md; the rows marked "failed before" failed on the peers that kept
 // each list in the module that served it.
-#include "TakeawayPlatform.h"
-
-#include "demo/CampusRecord.h"
-#include "demo/DemoAccounts.h"
-#include "demo/DemoModule.h"
-#include "peers/HttpTestServer.h"
-#include "peers/ProsodyServer.h"
-#include "peers/ThriftTestServer.h"
-#include "support/TestSupport.h"
-#include "support/TourFixture.h"
+#include "CampusRecordReads.h"
 
 #include <gtest/gtest.h>
-
-#include <QBuffer>
-#include <QFile>
-#include <QHttpMultiPart>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTemporaryDir>
-#include <QUrlQuery>
-
-#include <functional>
-#include <memory>
-#include <map>
-#include <optional>
-#include <tuple>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using takeaway_platform::Platform;
-using takeaway_platform::PlatformAsk;
-using takeaway_platform::platformSession;
-using takeaway_platform::Takeaway;
-using testing_support::tourPeers;
-
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-
-// The community envelope of an answer from server to a request with a demo student's session.
-QJsonObject envelopeOf(QNetworkAccessManager& manager, peers::HttpTestServer& server,
-                       const QByteArray& method, const QString& path, const QByteArray& student,
-                       const QUrlQuery& fields) {
-    QNetworkRequest request(server.url(path));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = method == "GET"
-                               ? manager.get(request)
-                               : manager.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return QJsonDocument::fromJson(body).object().value("json").toObject();
-}
-
-// Every object at any depth of value.
-void eachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& visit) {
-    if (value.isArray()) {
-        for (const QJsonValue& entry : value.toArray()) eachObject(entry, visit);
-    } else if (value.isObject()) {
-        visit(value.toObject());
-        for (const QJsonValue& entry : value.toObject()) eachObject(entry, visit);
-    }
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
-
-// The first object at any depth whose key holds the value; empty for none.
-QJsonObject rowWith(const QJsonValue& data, const QString& key, const QString& value) {
-    QJsonObject found;
-    eachObject(data, [&](const QJsonObject& o) {
-        if (found.isEmpty() && o.contains(key) && text(o.value(key)) == value) found = o;
-    });
-    return found;
-}
-
-int number(const QJsonValue& data, const QString& key) {
-    return data.toObject().value(key).toVariant().toInt();
-}
-
-// What a read must show after the action, given its data before and after; empty when it does.
-using Shows = std::function<std::string(const QJsonValue& before, const QJsonValue& after)>;
-
-Shows listed(const QString& key, const QString& value) {
-    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        if (!rowWith(before, key, value).isEmpty()) return "listed before the action already";
-        if (rowWith(after, key, value).isEmpty()) return "not listed after the action";
-        return {};
-    };
-}
-Shows unlisted(const QString& key, const QString& value) {
-    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        if (rowWith(before, key, value).isEmpty()) return "not listed before the action";
-        if (!rowWith(after, key, value).isEmpty()) return "still listed after the action";
-        return {};
-    };
-}
-Shows stays(const QString& key, const QString& value) {
-    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        if (rowWith(before, key, value).isEmpty()) return "not listed before the action";
-        if (rowWith(after, key, value).isEmpty()) return "gone after someone else's action";
-        return {};
-    };
-}
-Shows absent(const QString& key, const QString& value) {
-    return [key, value](const QJsonValue&, const QJsonValue& after) -> std::string {
-        return rowWith(after, key, value).isEmpty() ? std::string() : "listed, but not theirs to see";
-    };
-}
-// A number of the data (a key of the top, or of the row whose rowKey holds rowValue) moved by delta.
-Shows moved(const QString& key, int delta, const QString& rowKey = {}, const QString& rowValue = {}) {
-    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        const QJsonValue was = rowKey.isEmpty() ? before : QJsonValue(rowWith(before, rowKey, rowValue));
-        const QJsonValue is = rowKey.isEmpty() ? after : QJsonValue(rowWith(after, rowKey, rowValue));
-        if (number(is, key) == number(was, key) + delta) return {};
-        return key.toStdString() + " was " + std::to_string(number(was, key)) + ", is " +
-               std::to_string(number(is, key)) + ", not moved by " + std::to_string(delta);
-    };
-}
-Shows holds(const QString& key, const QString& value, const QString& rowKey = {},
-            const QString& rowValue = {}) {
-    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
-        const QJsonObject o = rowKey.isEmpty() ? after.toObject() : rowWith(after, rowKey, rowValue);
-        const QString is = text(o.value(key));
-        return is == value ? std::string() : key.toStdString() + " is \"" + is.toStdString() + "\"";
-    };
-}
-// The votes of an option on the row of a post (list rows "voteList", the page's "voteInfo").
-Shows votedOnce(const QString& postId, const QString& option) {
-    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        const auto votes = [&](const QJsonValue& data) {
-            const QJsonObject post = rowWith(data, "idPost", postId);
-            return number(rowWith(post, "idVoteItem", option), "voteNum");
-        };
-        if (rowWith(after, "idPost", postId).isEmpty()) return "the post is not listed";
-        if (votes(after) == votes(before) + 1) return {};
-        return "the option has " + std::to_string(votes(after)) + " votes, had " +
-               std::to_string(votes(before));
-    };
-}
-
-// Where the demo keeps the pictures people put up.
-constexpr char kChosenPictures[] = "/fs/campus/";
-
-// People's own facts. A head a person chose is a picture the record keeps under its prefix, named
-// after them: the row's head key (of the row whose rowKey holds rowValue) names it after the
-// action and not before.
-Shows newHead(const QString& key, const QString& code, const QString& rowKey = {},
-              const QString& rowValue = {}) {
-    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        const auto head = [&](const QJsonValue& data) {
-            const QJsonObject o = rowKey.isEmpty() ? data.toObject() : rowWith(data, rowKey, rowValue);
-            return text(o.value(key));
-        };
-        const QString chosen = QString::fromLatin1(kChosenPictures) + code + "-";
-        if (head(before).contains(chosen)) return "the chosen head was there before the action";
-        if (!head(after).contains(chosen))
-            return key.toStdString() + " is \"" + head(after).toStdString() + "\"";
-        return {};
-    };
-}
-// A text of the data (or of the row whose rowKey holds rowValue) ends with suffix.
-Shows endsWith(const QString& key, const QString& suffix, const QString& rowKey = {},
-               const QString& rowValue = {}) {
-    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
-        const QJsonObject o = rowKey.isEmpty() ? after.toObject() : rowWith(after, rowKey, rowValue);
-        const QString is = text(o.value(key));
-        return is.endsWith(suffix) ? std::string() : key.toStdString() + " is \"" + is.toStdString() + "\"";
-    };
-}
-// The length of a list of the data moved by delta.
-Shows counted(const QString& key, int delta) {
-    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        const auto length = [&](const QJsonValue& data) {
-            return int(data.toObject().value(key).toArray().size());
-        };
-        if (length(after) == length(before) + delta) return {};
-        return key.toStdString() + " had " + std::to_string(length(before)) + " entries, has " +
-               std::to_string(length(after));
-    };
-}
-
-// A picture a demo student uploads to their home; its file id (empty when refused).
-QString uploadPicture(QNetworkAccessManager& manager, peers::HttpTestServer& server,
-                      const QByteArray& student, const QString& path) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QVariant("form-data; name=\"photo\"; filename=\"head.png\""));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QVariant("image/png"));
-    part.setBody(png);
-    parts->append(part);
-    QNetworkRequest request(server.url(path));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
-    QNetworkReply* reply = manager.post(request, parts);
-    parts->setParent(reply);
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
-    reply->deleteLater();
-    return text(json.value("data").toArray().first().toObject().value("fileId"));
-}
-
-struct Ask {
-    QByteArray student;
-    QByteArray method;
-    QString path;
-    QUrlQuery fields;
-    PlatformAsk platform;  // set: a Thrift call of the platform in place of the HTTP request
-};
-
-struct Read {
-    const char* what;
-    Ask ask;
-    Shows shows;
-};
-
-struct Row {
-    const char* endpoint;  // the doc's row
-    Ask action;
-    QList<Read> reads;
-    bool refused = false;  // the action is refused (nothing changes)
-};
-
-// Further placeholders of the fields, each resolved when a request is made ("{circle}": a circle
-// made by an action of the table).
-std::map<QString, std::function<QString()>>& placeholders() {
-    static std::map<QString, std::function<QString()>> all;
-    return all;
-}
-
-// Fields with "{post}" replaced by a post id, and the further placeholders by their values now.
-QUrlQuery withPost(QUrlQuery fields, const QString& postId) {
-    QUrlQuery out;
-    for (const auto& [key, value] : fields.queryItems(QUrl::FullyDecoded)) {
-        QString field = QString(value).replace(QStringLiteral("{post}"), postId);
-        for (const auto& [name, resolve] : placeholders())
-            if (field.contains(name)) field.replace(name, resolve());
-        out.addQueryItem(key, field);
-    }
-    return out;
-}
-
-constexpr char kCircle[] = "/sid/circleService/vid";
-const QString kIndex = QStringLiteral("/sid/userCenterService/vid/index");
-const QString kFavorites = QStringLiteral("/sid/userCenterService/vid/getFavoriteList");
-const QString kMyComments = QStringLiteral("/sid/userCenterService/vid/getCommentList");
-const QString kMyPosts = QStringLiteral("/sid/userCenterService/vid/getPostList");
-const QString kDetail = QStringLiteral("/sid/postService/vid/postInfo");
-const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
-const QString kRecent = QStringLiteral("/sid/recommendPostService/vid/recommendPost");
-const QString kMyCircles = QString::fromLatin1(kCircle) + "/newIndex/";
-const QString kCircleInfo = QString::fromLatin1(kCircle) + "/getCircleInfo4New";
-
-constexpr char kActivities[] = "/sid/activityService/vid";
-const QString kActivityPage = QString::fromLatin1(kActivities) + "/getActivityInfo";
-const QString kActivityList = QString::fromLatin1(kActivities) + "/kivActivityList";
-const QString kMyActivities = QString::fromLatin1(kActivities) + "/getUserActivityList";
-const QString kFavouriteActivities = QString::fromLatin1(kActivities) + "/getFavoriteActivityList";
-const QString kActivityComments = QString::fromLatin1(kActivities) + "/getActivityCommentList";
-const QString kLiveVotes = QStringLiteral("/sid/liveService/vid/getLiveCellList");
-const QString kAvatarUpload = QStringLiteral("/file/sid/updateUserPhoto/flagTemp/0/");
-const QString kPhotoUpload = QStringLiteral("/file/sid/user/flagTemp/0/");
-const QString kPersonPage = QStringLiteral("/sid/userDetailService/vid/getUserInfo4New");
-const QString kPersonDetails = QStringLiteral("/sid/userDetailService/vid/getUserDetail");
-const QString kAccountInfo = QStringLiteral("/sid/userCenterService/vid/getAccountInfo");
-const QString kBoundList = QStringLiteral("/sid/postService/vid/boundList");
-
-Ask post(const char* student, const QString& path, const QUrlQuery& fields = {}) {
-    return {student, "POST", path, fields, {}};
-}
-Ask get(const char* student, const QString& path) { return {student, "GET", path, {}, {}}; }
-Ask platform(const char* student, PlatformAsk call) { return {student, {}, {}, {}, std::move(call)}; }
-
-// Of the circles made and their people: a value of the row whose rowKey holds rowValue turned
-// from one value into another.
-Shows turned(const QString& key, const QString& from, const QString& to, const QString& rowKey,
-             const QString& rowValue) {
-    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
-        const QString was = text(rowWith(before, rowKey, rowValue).value(key));
-        const QString is = text(rowWith(after, rowKey, rowValue).value(key));
-        if (was == from && is == to) return {};
-        return key.toStdString() + " was \"" + was.toStdString() + "\", is \"" + is.toStdString() + "\"";
-    };
-}
-
-// A circle icon uploaded as the circle form uploads it; its file id.
-QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
-                         const QByteArray& student, const QByteArray& png) {
-    QNetworkRequest request(server.url(QStringLiteral("/file/sid/circle/flagTemp/0/")));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
-    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"icon\"; filename=\"circleIcon.png\""));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
-    part.setBody(png);
-    parts->append(part);
-    QNetworkReply* reply = manager.post(request, parts);
-    parts->setParent(reply);
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
-    reply->deleteLater();
-    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
-}
-
-QByteArray pngOf(const QColor& colour) {
-    QImage image(60, 60, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
+using namespace campus_record_reads;
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     if (!tourPeers()) {
@@ -359,6 +44,25 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         text(rowWith(ask(post(kHong, kMyPosts)).value("data"), "titlePost", QStringLiteral("周末去哪儿"))
                  .value("idPost"));
     ASSERT_FALSE(votePost.isEmpty());
+    // 小明's comment on her vote post naming her and his favourite of it, for the rows that take the
+    // comment back and remove the post.
+    const QString namingHer = QStringLiteral("@小红 这一票我投图书馆");
+    ASSERT_EQ(
+        ask(post(kMing, "/sid/postService/vid/commentPost", {{"idPost", votePost}, {"comments", namingHer}}))
+            .value("state")
+            .toInt(),
+        1);
+    const QString hisComment =
+        text(rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHer).value("cmtid"));
+    ASSERT_FALSE(hisComment.isEmpty());
+    ASSERT_EQ(
+        ask(post(kMing, "/sid/postService/vid/setFavorite", {{"idPost", votePost}})).value("state").toInt(),
+        1);
+    const Ask chessPosts = post(kMing, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                                {{"idCircle", "31"}, {"type", "commentType"}});
+    const Ask chessPostsAsHers{kHong, chessPosts.method, chessPosts.path, chessPosts.fields};
+    const Ask chessEssence = post(kHong, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                                  {{"idCircle", "31"}, {"type", "best"}});
 
     // The circle 小明 makes (found in his 我的圈子 by its first name once made) and the icon he
     // uploads for it, for the rows of the circles made.
@@ -910,6 +614,61 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
          {{"his chat friends", post(kMing, "/sid/imService/vid/chatFriends"), unlisted("codeUser", kHong)},
           {"her chat friends", post(kHong, "/sid/imService/vid/chatFriends"),
            holds("nameUser", "小明", "codeUser", kMing)}}},
+        // Moderation of posts and taking a comment back, on her vote post in 棋艺社 (his circle).
+        // A comment taken back leaves the thread, the counts, 我的评论 and 与我相关 of the one it named.
+        {"delComment",
+         post(kMing, "/sid/postService/vid/delComment", {{"idPostcomment", hisComment}}),
+         {{"the thread as hers", post(kHong, kDetail, {{"idPost", "{post}"}}),
+           unlisted("idComment", hisComment)},
+          {"the post's count", post(kHong, kDetail, {{"idPost", "{post}"}}), moved("countComments", -1)},
+          {"刚刚发生's row", post(kHong, kRecent), moved("countComments", -1, "idPost", "{post}")},
+          {"his 我的评论", post(kMing, kMyComments), unlisted("cmtid", hisComment)},
+          {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
+          {"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("shareComments", namingHer)}}},
+        // Failed before: a post published in a circle had no moderators (the owner was refused), and
+        // the rows kept their own marks whatever the page said.
+        {"setTop",
+         post(kMing, "/sid/postService/vid/setTop", {{"idPost", "{post}"}}),
+         {{"the circle's row as his", chessPosts, holds("isTop", "1", "idPost", "{post}")},
+          {"the circle's row as hers", chessPostsAsHers, holds("isTop", "1", "idPost", "{post}")},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isTop", "1")},
+          {"her 我的帖子", post(kHong, kMyPosts), holds("isTop", "1", "idPost", "{post}")},
+          {"the circle's pinned posts as hers", chessPostsAsHers, among("stickPosts", "{post}", true)}}},
+        {"setEssence",
+         post(kMing, "/sid/postService/vid/setEssence", {{"idPost", "{post}"}}),
+         {{"the circle's row as his", chessPosts, holds("isEssence", "1", "idPost", "{post}")},
+          {"the circle's row as hers", chessPostsAsHers, holds("isEssence", "1", "idPost", "{post}")},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "1")},
+          {"the circle's essence as hers", chessEssence, among("list", "{post}", true)},
+          {"the essence count", chessEssence, moved("totalCount", 1)}}},
+        {"cancelTop",
+         post(kMing, "/sid/postService/vid/cancelTop", {{"idPost", "{post}"}}),
+         {{"the circle's row as hers", chessPostsAsHers, holds("isTop", "0", "idPost", "{post}")},
+          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isTop", "0")},
+          {"the circle's pinned posts as hers", chessPostsAsHers, among("stickPosts", "{post}", false)}}},
+        {"cancelEssence",
+         post(kMing, "/sid/postService/vid/cancelEssence", {{"idPost", "{post}"}}),
+         {{"the circle's row as hers", chessPostsAsHers, holds("isEssence", "0", "idPost", "{post}")},
+          {"the post as his", post(kMing, kDetail, {{"idPost", "{post}"}}), holds("isEssence", "0")},
+          {"the circle's essence as hers", chessEssence, among("list", "{post}", false)},
+          {"the essence count", chessEssence, moved("totalCount", -1)}}},
+        // Failed before: the removed post stayed in every list and count but its page.
+        {"deletePost",
+         post(kHong, "/sid/postService/vid/deletePost", {{"idPost", "{post}"}, {"type", "1"}}),
+         {{"the post's page", post(kMing, kDetail, {{"idPost", "{post}"}}), unlisted("idPost", "{post}")},
+          {"刚刚发生", post(kMing, kRecent), unlisted("idPost", "{post}")},
+          {"the circle's posts", chessPosts, unlisted("idPost", "{post}")},
+          {"the circle's count", post(kMing, kCircleInfo, {{"idCircle", "31"}}),
+           moved("numPost", -1, "idCircle", "31")},
+          {"her 我的帖子", post(kHong, kMyPosts), unlisted("idPost", "{post}")},
+          {"her 我的家's count", get(kHong, kIndex), moved("postCount", -1)},
+          {"his 我的收藏", post(kMing, kFavorites), unlisted("idPost", "{post}")},
+          {"his 我的收藏's count", post(kMing, kFavorites), moved("numFavoritePost", -1)},
+          {"her posts as his", post(kMing, "/sid/userDetailService/vid/getUserPost", {{"codeUser", kHong}}),
+           unlisted("idPost", "{post}")},
+          {"her page's count",
+           post(kMing, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kHong}}),
+           moved("numPost", -1)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
@@ -937,299 +696,6 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
             EXPECT_EQ(wrong, std::string());
         }
     }
-}
-
-// The campus outlives a restart of the peers with a state file: a favourite, a signature, a
-// circle joined, a follow, a published post, an activity joined and kept, a comment on one, a
-// vote in a live event and its circle joined are there after the peers start again from the
-// file; the post in every list that shows it and on its page.
-TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
-    // Peers that ran before in this process (the tours') leave their campus behind: these start
-    // from the seeds.
-    peers::demo::campusRecord().clear();
-    QNetworkAccessManager manager;
-    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
-        peers::HttpTestServer http;
-        peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
-        QTemporaryDir data(folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(state);
-        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-        peers::DemoModule::installAll(demo);
-        ASSERT_TRUE(http.start());
-        peers::DemoModule::serversStarted();
-        work(http);
-        http.stop();
-        peers::demo::forgetChatServer(chat);
-        // The process ends: what it held in memory goes.
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    };
-    run([&](peers::HttpTestServer& http) {
-        for (const auto& [path, fields] :
-             {std::pair{QStringLiteral("/sid/postService/vid/setFavorite"), QUrlQuery{{"idPost", "p2"}}},
-              std::pair{QStringLiteral("/sid/userCenterService/vid/saveUserInfo"),
-                        QUrlQuery{{"introduction", "重启以后还在"}}},
-              std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
-                        QUrlQuery{{"action", "join"}, {"idCircle", "34"}}},
-              std::pair{QStringLiteral("/sid/userCenterService/vid/addAttention"),
-                        QUrlQuery{{"codeUser", "20004"}}},
-              std::pair{QStringLiteral("/sid/postService/vid/topicPostWithCircle"),
-                        QUrlQuery{{"idCircle", "31"}, {"title", "重启以后的帖子"}, {"content", "还在吗"}}},
-              std::pair{QString::fromLatin1(kActivities) + "/postJoinActivity",
-                        QUrlQuery{{"idActivity", "a7"}}},
-              std::pair{QString::fromLatin1(kActivities) + "/setFavorite", QUrlQuery{{"idActivity", "s1"}}},
-              std::pair{QString::fromLatin1(kActivities) + "/postActivityComment",
-                        QUrlQuery{{"idActivity", "s2"}, {"comments", "重启以后的评论"}}},
-              std::pair{QStringLiteral("/sid/liveService/vid/vote"),
-                        QUrlQuery{{"idLive", "5"}, {"idLiveCell", "v2"}}},
-              std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
-                        QUrlQuery{{"action", "join"}, {"idCircle", "1"}}}})
-            EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
-    });
-    run([&](peers::HttpTestServer& http) {
-        EXPECT_FALSE(
-            rowWith(envelopeOf(manager, http, "POST", kFavorites, kHong, {}).value("data"), "idPost", "p2")
-                .isEmpty());
-        EXPECT_EQ(text(envelopeOf(manager, http, "GET", kIndex, kHong, {})
-                           .value("data")
-                           .toObject()
-                           .value("introduction")),
-                  QStringLiteral("重启以后还在"));
-        EXPECT_FALSE(
-            rowWith(envelopeOf(manager, http, "POST", kMyCircles, kHong, {}).value("data"), "idCircle", "34")
-                .isEmpty());
-        EXPECT_FALSE(
-            rowWith(envelopeOf(manager, http, "POST",
-                               QStringLiteral("/sid/userCenterService/vid/getMyAttentionList"), kHong, {})
-                        .value("data"),
-                    "codeUser", "20004")
-                .isEmpty());
-        // Her post, as 小明 sees it in 刚刚发生 and the circle and as she sees it in 我的帖子, opens.
-        const QString title = QStringLiteral("重启以后的帖子");
-        const QString postId = text(
-            rowWith(envelopeOf(manager, http, "POST", kMyPosts, kHong, {}).value("data"), "titlePost", title)
-                .value("idPost"));
-        ASSERT_FALSE(postId.isEmpty()) << "not in her 我的帖子";
-        EXPECT_FALSE(
-            rowWith(envelopeOf(manager, http, "POST", kRecent, kMing, {}).value("data"), "idPost", postId)
-                .isEmpty())
-            << "not in 刚刚发生";
-        EXPECT_FALSE(
-            rowWith(envelopeOf(manager, http, "POST", QString::fromLatin1(kCircle) + "/getCirclePostList4New",
-                               kMing, {{"idCircle", "31"}, {"type", "commentType"}})
-                        .value("data"),
-                    "idPost", postId)
-                .isEmpty())
-            << "not on the circle's page";
-        EXPECT_EQ(text(envelopeOf(manager, http, "POST", kDetail, kMing, {{"idPost", postId}})
-                           .value("data")
-                           .toObject()
-                           .value("titlePost")),
-                  title);
-        // Her activity joined and kept, her comment on one, her vote in a live event.
-        const auto listedAs = [&](const QString& path, const QUrlQuery& fields, const QString& key,
-                                  const QString& value) {
-            return !rowWith(envelopeOf(manager, http, "POST", path, kHong, fields).value("data"), key, value)
-                        .isEmpty();
-        };
-        EXPECT_TRUE(listedAs(kMyActivities, {}, "idActivity", "a7")) << "not in her 我的活动";
-        EXPECT_EQ(text(envelopeOf(manager, http, "POST", kActivityPage, kHong, {{"idActivity", "a7"}})
-                           .value("data")
-                           .toObject()
-                           .value("isJoin")),
-                  QStringLiteral("1"));
-        EXPECT_TRUE(listedAs(kFavouriteActivities, {}, "idActivity", "s1")) << "not in her 我的收藏";
-        EXPECT_TRUE(listedAs(kActivityComments, {{"idActivity", "s2"}}, "commContent",
-                             QStringLiteral("重启以后的评论")));
-        const QJsonObject voted =
-            rowWith(envelopeOf(manager, http, "POST", kLiveVotes, kHong, {{"idLive", "5"}}).value("data"),
-                    "idLiveCell", "v2");
-        EXPECT_EQ(number(voted, "numPull"), 1);
-        EXPECT_EQ(text(voted.value("isPull")), QStringLiteral("2"));
-        // A member of the live event's circle, as she joined it from the event's page.
-        EXPECT_EQ(number(envelopeOf(manager, http, "POST", QStringLiteral("/sid/liveService/vid/details"),
-                                    kHong, {{"idLive", "5"}})
-                             .value("data"),
-                         "memberState"),
-                  2);
-        // What the demo starts with is there too, once: 小明's favourites were not seeded again.
-        EXPECT_EQ(
-            number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
-            23);
-    });
-}
-
-// A student's takeaway cart, order and address outlive a restart of the peers with a state file,
-// and stay hers: 小明's are his as the demo gave them. Failed before: her cart, address and order
-// were gone after the restart.
-TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-takeaway-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
-    const auto run = [&](const std::function<void(const Platform& hers, const Platform& his)>& work) {
-        peers::HttpTestServer http;
-        peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
-        QTemporaryDir data(folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(state);
-        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-        peers::DemoModule::installAll(demo);
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(thrift.start());
-        peers::DemoModule::serversStarted();
-        work(Platform{thrift, platformSession(thrift, kHong)},
-             Platform{thrift, platformSession(thrift, kMing)});
-        thrift.stop();
-        http.stop();
-        peers::demo::forgetChatServer(chat);
-        // The process ends: what it held in memory goes.
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    };
-    Takeaway takeaway;
-    run([&](const Platform& hers, const Platform&) {
-        for (const PlatformAsk& action : {Takeaway::addItem(3005, 2), takeaway.saveAddress("樱园3栋226"),
-                                          takeaway.submit(2002, 3004, "小红")})
-            EXPECT_EQ(action(hers).value("state").toInt(), 1);
-    });
-    const QString order = takeaway.made().value("{order}");
-    ASSERT_FALSE(order.isEmpty());
-    run([&](const Platform& hers, const Platform& his) {
-        const auto data = [](const PlatformAsk& read, const Platform& as) { return read(as).value("data"); };
-        EXPECT_EQ(text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("quantity")), "2");
-        EXPECT_FALSE(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").isEmpty());
-        EXPECT_FALSE(rowWith(data(Takeaway::orders(Takeaway::openTab()), hers), "id", order).isEmpty());
-        EXPECT_EQ(text(data(takeaway.orderPage(), hers).toObject().value("status")), "2");
-        // What she adds now is numbered apart from everything she kept.
-        const QStringList kept{
-            text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("itemId")),
-            text(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").value("id")), order};
-        EXPECT_EQ(Takeaway().saveAddress("桂园4栋305")(hers).value("state").toInt(), 1);
-        const QString added =
-            text(rowWith(data(Takeaway::addresses(), hers), "address", "桂园4栋305").value("id"));
-        EXPECT_FALSE(added.isEmpty());
-        EXPECT_FALSE(kept.contains(added)) << added.toStdString() << " was kept already";
-        // His are the demo's: his cart's first line, none of hers.
-        EXPECT_FALSE(rowWith(data(Takeaway::cart(), his), "productId", "3001").isEmpty());
-        EXPECT_TRUE(rowWith(data(Takeaway::cart(), his), "productId", "3005").isEmpty());
-        EXPECT_TRUE(rowWith(data(Takeaway::addresses(), his), "address", "樱园3栋226").isEmpty());
-        EXPECT_TRUE(rowWith(data(Takeaway::orders(Takeaway::openTab()), his), "id", order).isEmpty());
-    });
-}
-
-
-// People's own facts outlive a restart of the peers with a state file: the head she chose (its
-// picture too), a bound account, a reminder switched off, a remark and a greeting.
-TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-people-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
-    QNetworkAccessManager manager;
-    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
-        peers::HttpTestServer http;
-        peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
-        QTemporaryDir data(folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(state);
-        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-        peers::DemoModule::installAll(demo);
-        ASSERT_TRUE(http.start());
-        peers::DemoModule::serversStarted();
-        work(http);
-        http.stop();
-        peers::demo::forgetChatServer(chat);
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    };
-    const auto data = [&](peers::HttpTestServer& http, const QByteArray& method, const QString& path,
-                          const QByteArray& student, const QUrlQuery& fields = {}) {
-        return envelopeOf(manager, http, method, path, student, fields).value("data").toObject();
-    };
-    QString head;
-    run([&](peers::HttpTestServer& http) {
-        const QString file = uploadPicture(manager, http, kHong, kAvatarUpload);
-        for (const auto& [student, path, fields] :
-             {std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/updateUserPhoto"),
-                         QUrlQuery{{"fileId", file}}},
-              std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/addBound"),
-                         QUrlQuery{{"source", "01"}, {"accessToken", "t"}}},
-              std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/saveNotifyrecSet"),
-                         QUrlQuery{{"flagAt", "0"}}},
-              std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/modifyAlias"),
-                         QUrlQuery{{"codeUser", kHong}, {"aliasAttention", "同桌"}}},
-              std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/sayHello"),
-                         QUrlQuery{{"codeUser", "20001"}}}})
-            EXPECT_EQ(envelopeOf(manager, http, "POST", path, student, fields).value("state").toInt(), 1)
-                << path.toStdString();
-        head = text(data(http, "GET", kIndex, kHong).value("photoUser"));
-    });
-    EXPECT_TRUE(head.contains(kChosenPictures)) << head.toStdString();
-    const QString headPath = QUrl(head).path();
-    // The state file holds them (the modules' own memory does not outlive a process).
-    QFile file(state);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject campus = QJsonDocument::fromJson(file.readAll()).object().value("campus").toObject();
-    const QJsonObject hong = campus.value("people").toObject().value(kHong).toObject();
-    const QJsonObject ming = campus.value("people").toObject().value(kMing).toObject();
-    const struct {
-        const char* what;
-        bool kept;
-    } kept[] = {
-        {"her head", !hong.value("head").toString().isEmpty() && hong.value("head").toString() == headPath},
-        {"its picture", campus.value("pictures").toObject().contains(headPath.section('/', -1))},
-        {"her bound account", campus.value("bound").toObject().value(kHong).toArray().contains("sina")},
-        {"her reminder", hong.value("settings").toObject().value("flagAt").toString() == "0"},
-        {"his remark", ming.value("aliases").toObject().value(kHong).toString() == QStringLiteral("同桌")},
-        {"his greeting", ming.value("greeted").toArray().contains("20001")},
-    };
-    for (const auto& fact : kept) EXPECT_TRUE(fact.kept) << fact.what << " is not in the state file";
-    run([&](peers::HttpTestServer& http) {
-        EXPECT_EQ(QUrl(text(data(http, "GET", kIndex, kHong).value("photoUser"))).path(), headPath);
-        EXPECT_EQ(QUrl(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}}).value("photoUser")))
-                      .path(),
-                  headPath);
-        QNetworkReply* picture = manager.get(QNetworkRequest(http.url(headPath)));
-        EXPECT_TRUE(testing_support::spinUntil([picture] { return picture->isFinished(); }));
-        EXPECT_EQ(picture->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-        EXPECT_FALSE(QImage::fromData(picture->readAll()).isNull());
-        picture->deleteLater();
-        EXPECT_EQ(text(data(http, "GET", kAccountInfo, kHong).value("sinaBound")), "1");
-        EXPECT_EQ(
-            text(data(http, "GET", "/sid/userCenterService/vid/getNotifyrecInfo", kHong).value("flagAt")),
-            "0");
-        const QJsonObject page = data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}});
-        EXPECT_EQ(text(page.value("aliasAttention")), QStringLiteral("同桌"));
-        EXPECT_EQ(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", "20001"}}).value("canSayHello")),
-                  "0");
-        EXPECT_NE(envelopeOf(manager, http, "POST", "/sid/userDetailService/vid/sayHello", kMing,
-                             {{"codeUser", "20001"}})
-                      .value("state")
-                      .toInt(),
-                  1)
-            << "greeted twice";
-    });
 }
 
 }  // namespace CAMPUS_TEST_FILE

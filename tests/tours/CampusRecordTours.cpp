@@ -672,5 +672,51 @@ TEST_F(CampusRecordTour, ACircleEditedByItsOwnerShowsInEveryRowOfIt) {
     EXPECT_TRUE(circleNames(hers->arrJoin()).contains(name)) << describe();
 }
 
+// A post 小明 publishes and then deletes on its page (the more menu, confirmed) is gone from
+// 刚刚发生 and 我的帖子, and the home's 帖子 counts it no more.
+TEST_F(CampusRecordTour, ADeletedPostIsGoneFromItsListsAndTheirCount) {
+    const int before = homeCount(&CellUserHome::btnPost);
+    ASSERT_GE(before, 0) << describe();
+    const QString title = QStringLiteral("发了就删的帖子");
+    PostController* composer = compose(QStringLiteral("发帖"), QStringLiteral("篮球社0"));
+    ASSERT_TRUE(composer) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("标题(选填)"))) << describe();
+    ASSERT_TRUE(driver().type(title));
+    driver().tap(composer->tvContent());
+    ASSERT_TRUE(driver().type(QStringLiteral("写错了，马上删掉")));
+    driver().tap(composer->btnCommit());
+    ASSERT_TRUE(toasted(QStringLiteral("发布成功"))) << driver().toasts().join(' ').toStdString();
+    ASSERT_EQ(homeCount(&CellUserHome::btnPost), before + 1) << describe();
+
+    openRecentPosts();
+    if (HasFatalFailure()) return;
+    driver().swipe(QPointF(160, 140), QPointF(160, 420));
+    driver().settle(1500);
+    ASSERT_TRUE(openPost(title)) << describe();
+    pf::View* more = button(QStringLiteral("更多"));
+    ASSERT_TRUE(more) << describe();
+    driver().tap(more);
+    ASSERT_TRUE(driver().tap(QStringLiteral("删除"))) << describe();
+    // The question's own button, drawn over the menu's.
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("真的要删除该贴吗？"))) << describe();
+    driver().settle(800);
+    pf::View* confirm = button(QStringLiteral("删除"));
+    ASSERT_TRUE(confirm) << describe();
+    driver().tap(confirm);
+    ASSERT_TRUE(toasted(QStringLiteral("删除成功"))) << driver().toasts().join(' ').toStdString();
+
+    nowAndAfterARelaunch([&] {
+        EXPECT_EQ(homeCount(&CellUserHome::btnPost), before) << describe();
+        openTile(&CellUserHome::btnPost, "GXMyPostController");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(driver().scrollTo(title, true)) << describe();
+        openRecentPosts();
+        ASSERT_FALSE(HasFatalFailure());
+        driver().swipe(QPointF(160, 140), QPointF(160, 420));
+        driver().settle(1500);
+        EXPECT_FALSE(driver().scrollTo(title, true)) << describe();
+    });
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -1,0 +1,340 @@
+#pragma once
+
+// Reading the demo peers as their students do, for the tests of the one campus: a request with a
+// demo student's session, its answer's envelope, the rows and numbers in it, and what a read must
+// show after an action (the tables of CampusRecordTest.cpp and CampusRestartTest.cpp).
+#include "TakeawayPlatform.h"
+
+#include "demo/CampusRecord.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/HttpTestServer.h"
+#include "peers/ProsodyServer.h"
+#include "peers/ThriftTestServer.h"
+#include "support/TestSupport.h"
+#include "support/TourFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QColor>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace campus_record_reads {
+
+using takeaway_platform::Platform;
+using takeaway_platform::PlatformAsk;
+using takeaway_platform::platformSession;
+using takeaway_platform::Takeaway;
+using testing_support::tourPeers;
+
+constexpr char kMing[] = "10001";  // 小明
+constexpr char kHong[] = "10002";  // 小红
+
+// The community envelope of an answer from server to a request with a demo student's session.
+inline QJsonObject envelopeOf(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                              const QByteArray& method, const QString& path, const QByteArray& student,
+                              const QUrlQuery& fields) {
+    QNetworkRequest request(server.url(path));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = method == "GET"
+                               ? manager.get(request)
+                               : manager.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(body).object().value("json").toObject();
+}
+
+// Every object at any depth of value.
+inline void eachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& visit) {
+    if (value.isArray()) {
+        for (const QJsonValue& entry : value.toArray()) eachObject(entry, visit);
+    } else if (value.isObject()) {
+        visit(value.toObject());
+        for (const QJsonValue& entry : value.toObject()) eachObject(entry, visit);
+    }
+}
+
+inline QString text(const QJsonValue& value) { return value.toVariant().toString(); }
+
+// The first object at any depth whose key holds the value; empty for none.
+inline QJsonObject rowWith(const QJsonValue& data, const QString& key, const QString& value) {
+    QJsonObject found;
+    eachObject(data, [&](const QJsonObject& o) {
+        if (found.isEmpty() && o.contains(key) && text(o.value(key)) == value) found = o;
+    });
+    return found;
+}
+
+inline int number(const QJsonValue& data, const QString& key) {
+    return data.toObject().value(key).toVariant().toInt();
+}
+
+// What a read must show after the action, given its data before and after; empty when it does.
+using Shows = std::function<std::string(const QJsonValue& before, const QJsonValue& after)>;
+
+inline Shows listed(const QString& key, const QString& value) {
+    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        if (!rowWith(before, key, value).isEmpty()) return "listed before the action already";
+        if (rowWith(after, key, value).isEmpty()) return "not listed after the action";
+        return {};
+    };
+}
+inline Shows unlisted(const QString& key, const QString& value) {
+    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        if (rowWith(before, key, value).isEmpty()) return "not listed before the action";
+        if (!rowWith(after, key, value).isEmpty()) return "still listed after the action";
+        return {};
+    };
+}
+inline Shows stays(const QString& key, const QString& value) {
+    return [key, value](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        if (rowWith(before, key, value).isEmpty()) return "not listed before the action";
+        if (rowWith(after, key, value).isEmpty()) return "gone after someone else's action";
+        return {};
+    };
+}
+inline Shows absent(const QString& key, const QString& value) {
+    return [key, value](const QJsonValue&, const QJsonValue& after) -> std::string {
+        return rowWith(after, key, value).isEmpty() ? std::string() : "listed, but not theirs to see";
+    };
+}
+// A number of the data (a key of the top, or of the row whose rowKey holds rowValue) moved by delta.
+inline Shows moved(const QString& key, int delta, const QString& rowKey = {}, const QString& rowValue = {}) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const QJsonValue was = rowKey.isEmpty() ? before : QJsonValue(rowWith(before, rowKey, rowValue));
+        const QJsonValue is = rowKey.isEmpty() ? after : QJsonValue(rowWith(after, rowKey, rowValue));
+        if (number(is, key) == number(was, key) + delta) return {};
+        return key.toStdString() + " was " + std::to_string(number(was, key)) + ", is " +
+               std::to_string(number(is, key)) + ", not moved by " + std::to_string(delta);
+    };
+}
+inline Shows holds(const QString& key, const QString& value, const QString& rowKey = {},
+                   const QString& rowValue = {}) {
+    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const QJsonObject o = rowKey.isEmpty() ? after.toObject() : rowWith(after, rowKey, rowValue);
+        const QString is = text(o.value(key));
+        return is == value ? std::string() : key.toStdString() + " is \"" + is.toStdString() + "\"";
+    };
+}
+// The votes of an option on the row of a post (list rows "voteList", the page's "voteInfo").
+inline Shows votedOnce(const QString& postId, const QString& option) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const auto votes = [&](const QJsonValue& data) {
+            const QJsonObject post = rowWith(data, "idPost", postId);
+            return number(rowWith(post, "idVoteItem", option), "voteNum");
+        };
+        if (rowWith(after, "idPost", postId).isEmpty()) return "the post is not listed";
+        if (votes(after) == votes(before) + 1) return {};
+        return "the option has " + std::to_string(votes(after)) + " votes, had " +
+               std::to_string(votes(before));
+    };
+}
+
+// Where the demo keeps the pictures people put up.
+constexpr char kChosenPictures[] = "/fs/campus/";
+
+// People's own facts. A head a person chose is a picture the record keeps under its prefix, named
+// after them: the row's head key (of the row whose rowKey holds rowValue) names it after the
+// action and not before.
+inline Shows newHead(const QString& key, const QString& code, const QString& rowKey = {},
+                     const QString& rowValue = {}) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const auto head = [&](const QJsonValue& data) {
+            const QJsonObject o = rowKey.isEmpty() ? data.toObject() : rowWith(data, rowKey, rowValue);
+            return text(o.value(key));
+        };
+        const QString chosen = QString::fromLatin1(kChosenPictures) + code + "-";
+        if (head(before).contains(chosen)) return "the chosen head was there before the action";
+        if (!head(after).contains(chosen))
+            return key.toStdString() + " is \"" + head(after).toStdString() + "\"";
+        return {};
+    };
+}
+// A text of the data (or of the row whose rowKey holds rowValue) ends with suffix.
+inline Shows endsWith(const QString& key, const QString& suffix, const QString& rowKey = {},
+                      const QString& rowValue = {}) {
+    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const QJsonObject o = rowKey.isEmpty() ? after.toObject() : rowWith(after, rowKey, rowValue);
+        const QString is = text(o.value(key));
+        return is.endsWith(suffix) ? std::string() : key.toStdString() + " is \"" + is.toStdString() + "\"";
+    };
+}
+// The length of a list of the data moved by delta.
+inline Shows counted(const QString& key, int delta) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const auto length = [&](const QJsonValue& data) {
+            return int(data.toObject().value(key).toArray().size());
+        };
+        if (length(after) == length(before) + delta) return {};
+        return key.toStdString() + " had " + std::to_string(length(before)) + " entries, has " +
+               std::to_string(length(after));
+    };
+}
+
+// A picture a demo student uploads to their home; its file id (empty when refused).
+inline QString uploadPicture(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                             const QByteArray& student, const QString& path) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QVariant("form-data; name=\"photo\"; filename=\"head.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QVariant("image/png"));
+    part.setBody(png);
+    parts->append(part);
+    QNetworkRequest request(server.url(path));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    reply->deleteLater();
+    return text(json.value("data").toArray().first().toObject().value("fileId"));
+}
+// Whether a part of the data (a circle's "list" of posts, its pinned "stickPosts") has the post, as
+// it should.
+inline Shows among(const QString& part, const QString& postId, bool should) {
+    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const bool is = !rowWith(after.toObject().value(part), "idPost", postId).isEmpty();
+        if (is == should) return {};
+        return (should ? "not among " : "still among ") + part.toStdString();
+    };
+}
+
+struct Ask {
+    QByteArray student;
+    QByteArray method;
+    QString path;
+    QUrlQuery fields;
+    PlatformAsk platform;  // set: a Thrift call of the platform in place of the HTTP request
+};
+
+struct Read {
+    const char* what;
+    Ask ask;
+    Shows shows;
+};
+
+struct Row {
+    const char* endpoint;  // the doc's row
+    Ask action;
+    QList<Read> reads;
+    bool refused = false;  // the action is refused (nothing changes)
+};
+
+// Further placeholders of the fields, each resolved when a request is made ("{circle}": a circle
+// made by an action of the table).
+std::map<QString, std::function<QString()>>& placeholders() {
+    static std::map<QString, std::function<QString()>> all;
+    return all;
+}
+
+// Fields with "{post}" replaced by a post id, and the further placeholders by their values now.
+inline QUrlQuery withPost(QUrlQuery fields, const QString& postId) {
+    QUrlQuery out;
+    for (const auto& [key, value] : fields.queryItems(QUrl::FullyDecoded)) {
+        QString field = QString(value).replace(QStringLiteral("{post}"), postId);
+        for (const auto& [name, resolve] : placeholders())
+            if (field.contains(name)) field.replace(name, resolve());
+        out.addQueryItem(key, field);
+    }
+    return out;
+}
+
+constexpr char kCircle[] = "/sid/circleService/vid";
+const QString kIndex = QStringLiteral("/sid/userCenterService/vid/index");
+const QString kFavorites = QStringLiteral("/sid/userCenterService/vid/getFavoriteList");
+const QString kMyComments = QStringLiteral("/sid/userCenterService/vid/getCommentList");
+const QString kMyPosts = QStringLiteral("/sid/userCenterService/vid/getPostList");
+const QString kDetail = QStringLiteral("/sid/postService/vid/postInfo");
+const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
+const QString kRecent = QStringLiteral("/sid/recommendPostService/vid/recommendPost");
+const QString kMyCircles = QString::fromLatin1(kCircle) + "/newIndex/";
+const QString kCircleInfo = QString::fromLatin1(kCircle) + "/getCircleInfo4New";
+
+constexpr char kActivities[] = "/sid/activityService/vid";
+const QString kActivityPage = QString::fromLatin1(kActivities) + "/getActivityInfo";
+const QString kActivityList = QString::fromLatin1(kActivities) + "/kivActivityList";
+const QString kMyActivities = QString::fromLatin1(kActivities) + "/getUserActivityList";
+const QString kFavouriteActivities = QString::fromLatin1(kActivities) + "/getFavoriteActivityList";
+const QString kActivityComments = QString::fromLatin1(kActivities) + "/getActivityCommentList";
+const QString kLiveVotes = QStringLiteral("/sid/liveService/vid/getLiveCellList");
+const QString kAvatarUpload = QStringLiteral("/file/sid/updateUserPhoto/flagTemp/0/");
+const QString kPhotoUpload = QStringLiteral("/file/sid/user/flagTemp/0/");
+const QString kPersonPage = QStringLiteral("/sid/userDetailService/vid/getUserInfo4New");
+const QString kPersonDetails = QStringLiteral("/sid/userDetailService/vid/getUserDetail");
+const QString kAccountInfo = QStringLiteral("/sid/userCenterService/vid/getAccountInfo");
+const QString kBoundList = QStringLiteral("/sid/postService/vid/boundList");
+
+inline Ask post(const char* student, const QString& path, const QUrlQuery& fields = {}) {
+    return {student, "POST", path, fields, {}};
+}
+inline Ask get(const char* student, const QString& path) { return {student, "GET", path, {}, {}}; }
+inline Ask platform(const char* student, PlatformAsk call) { return {student, {}, {}, {}, std::move(call)}; }
+
+// Of the circles made and their people: a value of the row whose rowKey holds rowValue turned
+// from one value into another.
+inline Shows turned(const QString& key, const QString& from, const QString& to, const QString& rowKey,
+                    const QString& rowValue) {
+    return [=](const QJsonValue& before, const QJsonValue& after) -> std::string {
+        const QString was = text(rowWith(before, rowKey, rowValue).value(key));
+        const QString is = text(rowWith(after, rowKey, rowValue).value(key));
+        if (was == from && is == to) return {};
+        return key.toStdString() + " was \"" + was.toStdString() + "\", is \"" + is.toStdString() + "\"";
+    };
+}
+
+// A circle icon uploaded as the circle form uploads it; its file id.
+inline QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                                const QByteArray& student, const QByteArray& png) {
+    QNetworkRequest request(server.url(QStringLiteral("/file/sid/circle/flagTemp/0/")));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"icon\"; filename=\"circleIcon.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    part.setBody(png);
+    parts->append(part);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    reply->deleteLater();
+    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
+}
+
+inline QByteArray pngOf(const QColor& colour) {
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+}  // namespace campus_record_reads

@@ -1,0 +1,326 @@
+// The demo peers' one campus outlives a restart of the peers with a state file: what the students
+// did is there after the peers start again from the file, and stays each student's own.
+#include "CampusRecordReads.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using namespace campus_record_reads;
+// The campus outlives a restart of the peers with a state file: a favourite, a signature, a
+// circle joined, a follow, a published post, an activity joined and kept, a comment on one, a
+// vote in a live event and its circle joined are there after the peers start again from the
+// file; the post in every list that shows it and on its page.
+TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
+    const QString state = folder.path() + "/peers/accounts.json";
+    struct Forget {
+        ~Forget() {
+            peers::demo::forgetCreatedAccounts();
+            peers::demo::useStateFile({});
+            peers::demo::campusRecord().clear();
+        }
+    } forget;
+    // Peers that ran before in this process (the tours') leave their campus behind: these start
+    // from the seeds.
+    peers::demo::campusRecord().clear();
+    QNetworkAccessManager manager;
+    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data(folder.path() + "/data-XXXXXX");
+        peers::demo::useStateFile(state);
+        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        peers::DemoModule::serversStarted();
+        work(http);
+        http.stop();
+        peers::demo::forgetChatServer(chat);
+        // The process ends: what it held in memory goes.
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::campusRecord().clear();
+    };
+    run([&](peers::HttpTestServer& http) {
+        for (const auto& [path, fields] :
+             {std::pair{QStringLiteral("/sid/postService/vid/setFavorite"), QUrlQuery{{"idPost", "p2"}}},
+              std::pair{QStringLiteral("/sid/userCenterService/vid/saveUserInfo"),
+                        QUrlQuery{{"introduction", "重启以后还在"}}},
+              std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
+                        QUrlQuery{{"action", "join"}, {"idCircle", "34"}}},
+              std::pair{QStringLiteral("/sid/userCenterService/vid/addAttention"),
+                        QUrlQuery{{"codeUser", "20004"}}},
+              std::pair{QStringLiteral("/sid/postService/vid/topicPostWithCircle"),
+                        QUrlQuery{{"idCircle", "31"}, {"title", "重启以后的帖子"}, {"content", "还在吗"}}},
+              std::pair{QString::fromLatin1(kActivities) + "/postJoinActivity",
+                        QUrlQuery{{"idActivity", "a7"}}},
+              std::pair{QString::fromLatin1(kActivities) + "/setFavorite", QUrlQuery{{"idActivity", "s1"}}},
+              std::pair{QString::fromLatin1(kActivities) + "/postActivityComment",
+                        QUrlQuery{{"idActivity", "s2"}, {"comments", "重启以后的评论"}}},
+              std::pair{QStringLiteral("/sid/liveService/vid/vote"),
+                        QUrlQuery{{"idLive", "5"}, {"idLiveCell", "v2"}}},
+              std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
+                        QUrlQuery{{"action", "join"}, {"idCircle", "1"}}}})
+            EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
+        // 棋艺社's owner pins one of its posts and removes another.
+        EXPECT_EQ(envelopeOf(manager, http, "POST", kDetail.section('/', 0, -2) + "/setTop", kMing,
+                             {{"idPost", "31-commentType-3"}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        EXPECT_EQ(envelopeOf(manager, http, "POST", kDetail.section('/', 0, -2) + "/deletePost", kMing,
+                             {{"idPost", "31-commentType-4"}, {"type", "0"}})
+                      .value("state")
+                      .toInt(),
+                  1);
+    });
+    run([&](peers::HttpTestServer& http) {
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST", kFavorites, kHong, {}).value("data"), "idPost", "p2")
+                .isEmpty());
+        EXPECT_EQ(text(envelopeOf(manager, http, "GET", kIndex, kHong, {})
+                           .value("data")
+                           .toObject()
+                           .value("introduction")),
+                  QStringLiteral("重启以后还在"));
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST", kMyCircles, kHong, {}).value("data"), "idCircle", "34")
+                .isEmpty());
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST",
+                               QStringLiteral("/sid/userCenterService/vid/getMyAttentionList"), kHong, {})
+                        .value("data"),
+                    "codeUser", "20004")
+                .isEmpty());
+        // Her post, as 小明 sees it in 刚刚发生 and the circle and as she sees it in 我的帖子, opens.
+        const QString title = QStringLiteral("重启以后的帖子");
+        const QString postId = text(
+            rowWith(envelopeOf(manager, http, "POST", kMyPosts, kHong, {}).value("data"), "titlePost", title)
+                .value("idPost"));
+        ASSERT_FALSE(postId.isEmpty()) << "not in her 我的帖子";
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST", kRecent, kMing, {}).value("data"), "idPost", postId)
+                .isEmpty())
+            << "not in 刚刚发生";
+        EXPECT_FALSE(
+            rowWith(envelopeOf(manager, http, "POST", QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                               kMing, {{"idCircle", "31"}, {"type", "commentType"}})
+                        .value("data"),
+                    "idPost", postId)
+                .isEmpty())
+            << "not on the circle's page";
+        EXPECT_EQ(text(envelopeOf(manager, http, "POST", kDetail, kMing, {{"idPost", postId}})
+                           .value("data")
+                           .toObject()
+                           .value("titlePost")),
+                  title);
+        // Her activity joined and kept, her comment on one, her vote in a live event.
+        const auto listedAs = [&](const QString& path, const QUrlQuery& fields, const QString& key,
+                                  const QString& value) {
+            return !rowWith(envelopeOf(manager, http, "POST", path, kHong, fields).value("data"), key, value)
+                        .isEmpty();
+        };
+        EXPECT_TRUE(listedAs(kMyActivities, {}, "idActivity", "a7")) << "not in her 我的活动";
+        EXPECT_EQ(text(envelopeOf(manager, http, "POST", kActivityPage, kHong, {{"idActivity", "a7"}})
+                           .value("data")
+                           .toObject()
+                           .value("isJoin")),
+                  QStringLiteral("1"));
+        EXPECT_TRUE(listedAs(kFavouriteActivities, {}, "idActivity", "s1")) << "not in her 我的收藏";
+        EXPECT_TRUE(listedAs(kActivityComments, {{"idActivity", "s2"}}, "commContent",
+                             QStringLiteral("重启以后的评论")));
+        const QJsonObject voted =
+            rowWith(envelopeOf(manager, http, "POST", kLiveVotes, kHong, {{"idLive", "5"}}).value("data"),
+                    "idLiveCell", "v2");
+        EXPECT_EQ(number(voted, "numPull"), 1);
+        EXPECT_EQ(text(voted.value("isPull")), QStringLiteral("2"));
+        // A member of the live event's circle, as she joined it from the event's page.
+        EXPECT_EQ(number(envelopeOf(manager, http, "POST", QStringLiteral("/sid/liveService/vid/details"),
+                                    kHong, {{"idLive", "5"}})
+                             .value("data"),
+                         "memberState"),
+                  2);
+        // The pinned post is pinned and the removed one gone, for her too.
+        const QJsonValue chess =
+            envelopeOf(manager, http, "POST", QString::fromLatin1(kCircle) + "/getCirclePostList4New", kHong,
+                       {{"idCircle", "31"}, {"type", "commentType"}})
+                .value("data");
+        EXPECT_EQ(text(rowWith(chess, "idPost", "31-commentType-3").value("isTop")), "1");
+        EXPECT_TRUE(rowWith(chess, "idPost", "31-commentType-4").isEmpty());
+        EXPECT_NE(envelopeOf(manager, http, "POST", kDetail, kHong, {{"idPost", "31-commentType-4"}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        // What the demo starts with is there too, once: 小明's favourites were not seeded again.
+        EXPECT_EQ(
+            number(envelopeOf(manager, http, "POST", kFavorites, kMing, {}).value("data"), "numFavoritePost"),
+            23);
+    });
+}
+
+// A student's takeaway cart, order and address outlive a restart of the peers with a state file,
+// and stay hers: 小明's are his as the demo gave them. Failed before: her cart, address and order
+// were gone after the restart.
+TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-takeaway-XXXXXX");
+    const QString state = folder.path() + "/peers/accounts.json";
+    struct Forget {
+        ~Forget() {
+            peers::demo::forgetCreatedAccounts();
+            peers::demo::useStateFile({});
+            peers::demo::campusRecord().clear();
+        }
+    } forget;
+    const auto run = [&](const std::function<void(const Platform& hers, const Platform& his)>& work) {
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data(folder.path() + "/data-XXXXXX");
+        peers::demo::useStateFile(state);
+        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(thrift.start());
+        peers::DemoModule::serversStarted();
+        work(Platform{thrift, platformSession(thrift, kHong)},
+             Platform{thrift, platformSession(thrift, kMing)});
+        thrift.stop();
+        http.stop();
+        peers::demo::forgetChatServer(chat);
+        // The process ends: what it held in memory goes.
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::campusRecord().clear();
+    };
+    Takeaway takeaway;
+    run([&](const Platform& hers, const Platform&) {
+        for (const PlatformAsk& action : {Takeaway::addItem(3005, 2), takeaway.saveAddress("樱园3栋226"),
+                                          takeaway.submit(2002, 3004, "小红")})
+            EXPECT_EQ(action(hers).value("state").toInt(), 1);
+    });
+    const QString order = takeaway.made().value("{order}");
+    ASSERT_FALSE(order.isEmpty());
+    run([&](const Platform& hers, const Platform& his) {
+        const auto data = [](const PlatformAsk& read, const Platform& as) { return read(as).value("data"); };
+        EXPECT_EQ(text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("quantity")), "2");
+        EXPECT_FALSE(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").isEmpty());
+        EXPECT_FALSE(rowWith(data(Takeaway::orders(Takeaway::openTab()), hers), "id", order).isEmpty());
+        EXPECT_EQ(text(data(takeaway.orderPage(), hers).toObject().value("status")), "2");
+        // What she adds now is numbered apart from everything she kept.
+        const QStringList kept{
+            text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("itemId")),
+            text(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").value("id")), order};
+        EXPECT_EQ(Takeaway().saveAddress("桂园4栋305")(hers).value("state").toInt(), 1);
+        const QString added =
+            text(rowWith(data(Takeaway::addresses(), hers), "address", "桂园4栋305").value("id"));
+        EXPECT_FALSE(added.isEmpty());
+        EXPECT_FALSE(kept.contains(added)) << added.toStdString() << " was kept already";
+        // His are the demo's: his cart's first line, none of hers.
+        EXPECT_FALSE(rowWith(data(Takeaway::cart(), his), "productId", "3001").isEmpty());
+        EXPECT_TRUE(rowWith(data(Takeaway::cart(), his), "productId", "3005").isEmpty());
+        EXPECT_TRUE(rowWith(data(Takeaway::addresses(), his), "address", "樱园3栋226").isEmpty());
+        EXPECT_TRUE(rowWith(data(Takeaway::orders(Takeaway::openTab()), his), "id", order).isEmpty());
+    });
+}
+
+// People's own facts outlive a restart of the peers with a state file: the head she chose (its
+// picture too), a bound account, a reminder switched off, a remark and a greeting.
+TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-people-XXXXXX");
+    const QString state = folder.path() + "/peers/accounts.json";
+    struct Forget {
+        ~Forget() {
+            peers::demo::forgetCreatedAccounts();
+            peers::demo::useStateFile({});
+            peers::demo::campusRecord().clear();
+        }
+    } forget;
+    QNetworkAccessManager manager;
+    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data(folder.path() + "/data-XXXXXX");
+        peers::demo::useStateFile(state);
+        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        peers::DemoModule::serversStarted();
+        work(http);
+        http.stop();
+        peers::demo::forgetChatServer(chat);
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::campusRecord().clear();
+    };
+    const auto data = [&](peers::HttpTestServer& http, const QByteArray& method, const QString& path,
+                          const QByteArray& student, const QUrlQuery& fields = {}) {
+        return envelopeOf(manager, http, method, path, student, fields).value("data").toObject();
+    };
+    QString head;
+    run([&](peers::HttpTestServer& http) {
+        const QString file = uploadPicture(manager, http, kHong, kAvatarUpload);
+        for (const auto& [student, path, fields] :
+             {std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/updateUserPhoto"),
+                         QUrlQuery{{"fileId", file}}},
+              std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/addBound"),
+                         QUrlQuery{{"source", "01"}, {"accessToken", "t"}}},
+              std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/saveNotifyrecSet"),
+                         QUrlQuery{{"flagAt", "0"}}},
+              std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/modifyAlias"),
+                         QUrlQuery{{"codeUser", kHong}, {"aliasAttention", "同桌"}}},
+              std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/sayHello"),
+                         QUrlQuery{{"codeUser", "20001"}}}})
+            EXPECT_EQ(envelopeOf(manager, http, "POST", path, student, fields).value("state").toInt(), 1)
+                << path.toStdString();
+        head = text(data(http, "GET", kIndex, kHong).value("photoUser"));
+    });
+    EXPECT_TRUE(head.contains(kChosenPictures)) << head.toStdString();
+    const QString headPath = QUrl(head).path();
+    // The state file holds them (the modules' own memory does not outlive a process).
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject campus = QJsonDocument::fromJson(file.readAll()).object().value("campus").toObject();
+    const QJsonObject hong = campus.value("people").toObject().value(kHong).toObject();
+    const QJsonObject ming = campus.value("people").toObject().value(kMing).toObject();
+    const struct {
+        const char* what;
+        bool kept;
+    } kept[] = {
+        {"her head", !hong.value("head").toString().isEmpty() && hong.value("head").toString() == headPath},
+        {"its picture", campus.value("pictures").toObject().contains(headPath.section('/', -1))},
+        {"her bound account", campus.value("bound").toObject().value(kHong).toArray().contains("sina")},
+        {"her reminder", hong.value("settings").toObject().value("flagAt").toString() == "0"},
+        {"his remark", ming.value("aliases").toObject().value(kHong).toString() == QStringLiteral("同桌")},
+        {"his greeting", ming.value("greeted").toArray().contains("20001")},
+    };
+    for (const auto& fact : kept) EXPECT_TRUE(fact.kept) << fact.what << " is not in the state file";
+    run([&](peers::HttpTestServer& http) {
+        EXPECT_EQ(QUrl(text(data(http, "GET", kIndex, kHong).value("photoUser"))).path(), headPath);
+        EXPECT_EQ(QUrl(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}}).value("photoUser")))
+                      .path(),
+                  headPath);
+        QNetworkReply* picture = manager.get(QNetworkRequest(http.url(headPath)));
+        EXPECT_TRUE(testing_support::spinUntil([picture] { return picture->isFinished(); }));
+        EXPECT_EQ(picture->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_FALSE(QImage::fromData(picture->readAll()).isNull());
+        picture->deleteLater();
+        EXPECT_EQ(text(data(http, "GET", kAccountInfo, kHong).value("sinaBound")), "1");
+        EXPECT_EQ(
+            text(data(http, "GET", "/sid/userCenterService/vid/getNotifyrecInfo", kHong).value("flagAt")),
+            "0");
+        const QJsonObject page = data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}});
+        EXPECT_EQ(text(page.value("aliasAttention")), QStringLiteral("同桌"));
+        EXPECT_EQ(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", "20001"}}).value("canSayHello")),
+                  "0");
+        EXPECT_NE(envelopeOf(manager, http, "POST", "/sid/userDetailService/vid/sayHello", kMing,
+                             {{"codeUser", "20001"}})
+                      .value("state")
+                      .toInt(),
+                  1)
+            << "greeted twice";
+    });
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
