@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/TestMode.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 namespace pf {

@@ -35,6 +35,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+// The fixture's Q_OBJECT screen (its header): its meta-object code compiles with this source.
+#include "moc_ActivitiesTestFixture.cpp"
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 

@@ -1,24 +1,17 @@
 // The province and school pickers over the built school database: the search rules, the tick of
 // the opener's school, and where each choice returns.
 #include "kit/GXActivity.h"
-#include "kit/GXController.h"
 #include "kit/GXSearchBar.h"
-#include "platform/Application.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
-#include "platform/Window.h"
-#include "support/ScopedApplicationContext.h"
-#include "support/TestSupport.h"
+#include "support/ScreenFixture.h"
 #include "usercenter/GXUserCenterProvinceController.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include <memory>
 #include <optional>
 
 namespace {
@@ -26,23 +19,17 @@ namespace CAMPUS_TEST_FILE {
 
 namespace schoolpicker_tests {
 
-class SchoolPickerTest : public ::testing::Test {
+class SchoolPickerTest : public testing_support::ScreenFixture {
 protected:
+    // No peer: the context points at a closed port.
     void SetUp() override {
         context.emplace(testing_support::ScopedApplicationContext::testConfiguration("http://127.0.0.1:9"));
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
-        opener = new GXController();
-        nav = std::make_unique<pf::NavigationController>(opener);
-        window->setRootViewController(nav.get());
+        openWindow();
+        openNavigation();
+        opener = nav->topViewController();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindow();
         context.reset();
     }
     GXUserCenterProvinceController* open(const QString& initSchoolid, bool withBlock = true) {
@@ -60,11 +47,7 @@ protected:
         picker->search();
     }
 
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
-    GXController* opener = nullptr;
+    pf::ViewController* opener = nullptr;
     std::optional<QString> chosen;
 };
 

@@ -1,21 +1,15 @@
 // The department picker against a local server: the reply rules, the marked current department,
 // and the choice handed back once (never on the way back).
-#include "kit/GXActivity.h"
-#include "kit/GXTipView.h"
 #include "peers/HttpTestServer.h"
-#include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
-#include "platform/Window.h"
 #include "session/GXAcademy.h"
-#include "support/ScopedApplicationContext.h"
-#include "support/TestSupport.h"
+#include "support/ScreenFixture.h"
 #include "userrows/CellForUserCenterSchool.h"
 #include "userrows/GXAcademyController.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -48,56 +42,25 @@ TEST(GXAcademyModelTest, SameDepartmentByItsCode) {
     EXPECT_TRUE(a->isEqualToAcademy(same));
 }
 
-class GXAcademyTest : public ::testing::Test {
+class GXAcademyTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        ASSERT_TRUE(startPeerAndContext());
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindow();
+        closeContext();
     }
     GXAcademyController* open(const QString& current = {}) {
         auto* picker = new GXAcademyController();
         picker->setSchoolid("10086");
         picker->setInitAcademyid(current);
         picker->academyBlock = [this](const GXAcademy& chosen) { chosenCodes << chosen.code.toString(); };
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(picker, false);
-        picker->view();
-        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-        return picker;
-    }
-    QStringList toasts() const {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-            }
-        return titles;
+        openNavigation();
+        return push(picker);
     }
 
-    HttpTestServer server;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
     QStringList chosenCodes;
 };
 
@@ -137,7 +100,7 @@ TEST_F(GXAcademyTest, ListStatesAndTheMarkedRow) {
         for (int row = 0; row < c.rows; ++row) picker->table()->cellForRow({0, row});
         EXPECT_EQ(picker->lastSelected().has_value(), c.marked.has_value());
         if (c.marked) EXPECT_EQ(picker->lastSelected()->row, *c.marked);
-        const QStringList shown = toasts();
+        const QStringList shown = takeToasts();
         EXPECT_EQ(shown.contains("网络异常, 请稍后再试"), c.toast);
         EXPECT_FALSE(shown.contains("学校不存在"));
     }

@@ -1,25 +1,19 @@
 // The hometown picker: grouping a fixture district database, the groups opening and closing, and
 // the choice handed back.
-#include "kit/GXController.h"
-#include "platform/Application.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
-#include "platform/Window.h"
 #include "services/DatabaseManager.h"
-#include "support/ScopedApplicationContext.h"
-#include "support/TestSupport.h"
+#include "support/ScreenFixture.h"
 #include "userrows/HometownController.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -79,37 +73,27 @@ TEST(HometownDataTest, DistrictsGroupUnderTheirTopLevelDistrict) {
     EXPECT_TRUE(HometownController::districtData(DatabaseManager("/nonexistent/citys.sqlite")).isEmpty());
 }
 
-class HometownScreenTest : public ::testing::Test {
+// No peer: the context points at a closed port.
+class HometownScreenTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
         context.emplace(testing_support::ScopedApplicationContext::testConfiguration("http://127.0.0.1:9"));
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+        openWindow();
     }
     void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindow();
         context.reset();
     }
     HometownController* open(bool withBlock) {
         auto* screen = new HometownController();
         if (withBlock)
             screen->setCompletionBlock([this](const GXDistrict& d) { chosen = d.code + " " + d.name; });
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
+        openNavigation();
         nav->pushViewController(screen, false);
         screen->view();
         return screen;
     }
 
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
     std::optional<QString> chosen;
 };
 

@@ -1,0 +1,4 @@
+// The class is defined in its header; its meta-object code compiles here, in the folder's batch.
+#include "feed/DynamicMineView.h"
+
+#include "moc_DynamicMineView.cpp"
