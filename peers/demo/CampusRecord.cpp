@@ -139,8 +139,12 @@ bool CampusRecord::removeComment(const QString& id, const QString& by) {
 QList<CampusRecord::Comment> CampusRecord::commentsBy(const QString& code) const {
     std::lock_guard lock(_mutex);
     QList<Comment> out;
+    // A comment on a post that was removed went with the post.
     for (const Comment& c : _comments)
-        if (c.author == code) out.append(c);
+        if (c.author == code && !(c.kind == QLatin1String("1") &&
+                                  std::any_of(_removedPosts.begin(), _removedPosts.end(),
+                                              [&](const RemovedPost& p) { return p.id == c.targetId; })))
+            out.append(c);
     newestFirst(out, &Comment::timestamp);
     return out;
 }

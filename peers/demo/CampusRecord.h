@@ -66,7 +66,8 @@ public:
     // without one. Removing is the author's only; false for anyone else or an unknown id.
     QString addComment(Comment comment);
     bool removeComment(const QString& id, const QString& by);
-    QList<Comment> commentsBy(const QString& code) const;                           // newest first
+    // A person's comments, newest first; those on a post that was removed went with it.
+    QList<Comment> commentsBy(const QString& code) const;
     QList<Comment> commentsOn(const QString& kind, const QString& targetId) const;  // oldest first
     QList<Comment> commentsOf(const QString& kind) const;                           // oldest first
 

@@ -55,6 +55,13 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     const QString hisComment =
         text(rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHer).value("cmtid"));
     ASSERT_FALSE(hisComment.isEmpty());
+    // A second comment of his that stays on the post until it is removed.
+    const QString staying = QStringLiteral("结果出来再看看");
+    ASSERT_EQ(
+        ask(post(kMing, "/sid/postService/vid/commentPost", {{"idPost", votePost}, {"comments", staying}}))
+            .value("state")
+            .toInt(),
+        1);
     ASSERT_EQ(
         ask(post(kMing, "/sid/postService/vid/setFavorite", {{"idPost", votePost}})).value("state").toInt(),
         1);
@@ -668,7 +675,10 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
            unlisted("idPost", "{post}")},
           {"her page's count",
            post(kMing, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", kHong}}),
-           moved("numPost", -1)}}},
+           moved("numPost", -1)},
+          // Failed before: his comment on the removed post stayed in 我的评论 and its count.
+          {"his 我的评论", post(kMing, kMyComments), unlisted("content", staying)},
+          {"his 我的家's comment count", get(kMing, kIndex), moved("commentCount", -1)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
