@@ -1,6 +1,8 @@
 // The circles students make and edit on the demo peers: what the forms may send and who may edit
 // (a refusal changes nothing), and a circle made, its icon and its members after a restart of the
 // peers with a state file.
+#include "CampusRecordReads.h"
+
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -28,8 +30,8 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
+using namespace campus_record_reads;
+
 const QString kCircle = QStringLiteral("/sid/circleService/vid");
 const QString kMyCircles = kCircle + "/newIndex/";
 
@@ -48,59 +50,6 @@ QJsonObject envelopeOf(QNetworkAccessManager& manager, peers::HttpTestServer& se
     const QByteArray body = reply->readAll();
     reply->deleteLater();
     return QJsonDocument::fromJson(body).object().value("json").toObject();
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
-
-// The first object at any depth whose key holds the value; empty for none.
-QJsonObject rowWith(const QJsonValue& data, const QString& key, const QString& value) {
-    if (data.isObject()) {
-        const QJsonObject object = data.toObject();
-        if (object.contains(key) && text(object.value(key)) == value) return object;
-        for (const QJsonValue& child : object)
-            if (QJsonObject found = rowWith(child, key, value); !found.isEmpty()) return found;
-    } else if (data.isArray()) {
-        for (const QJsonValue& child : data.toArray())
-            if (QJsonObject found = rowWith(child, key, value); !found.isEmpty()) return found;
-    }
-    return {};
-}
-
-QByteArray pngOf(const QColor& colour) {
-    QImage image(60, 60, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-
-// A circle icon uploaded as the circle form uploads it; its file id.
-QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
-                         const QByteArray& student, const QByteArray& png) {
-    QNetworkRequest request(server.url(QStringLiteral("/file/sid/circle/flagTemp/0/")));
-    request.setRawHeader("Cookie", sessionCookie(student));
-    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"icon\"; filename=\"circleIcon.png\""));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
-    part.setBody(png);
-    parts->append(part);
-    QNetworkReply* reply = manager.post(request, parts);
-    parts->setParent(reply);
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
-    reply->deleteLater();
-    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
-}
-
-QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
 }
 
 // What the forms check is checked again, and only the owner edits: each refusal says why and
@@ -189,38 +138,11 @@ TEST(CampusRecord, ACircleIsMadeAndEditedOnlyAsItsFormAndItsOwnerMay) {
     num->deleteLater();
 }
 
-// The peers started from the state file, with work done on them, then stopped as a process ends.
-void withPeersFromStateFile(const QString& folder, const QString& state,
-                            const std::function<void(peers::HttpTestServer&)>& work) {
-    peers::HttpTestServer http;
-    peers::ThriftTestServer thrift;
-    peers::ProsodyServer chat;
-    QTemporaryDir data(folder + "/data-XXXXXX");
-    peers::demo::useStateFile(state);
-    peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-    peers::DemoModule::installAll(demo);
-    ASSERT_TRUE(http.start());
-    peers::DemoModule::serversStarted();
-    work(http);
-    http.stop();
-    peers::demo::forgetChatServer(chat);
-    peers::demo::forgetCreatedAccounts();
-    peers::demo::campusRecord().clear();
-}
-
 // A circle made, given an uploaded icon and joined is there after the peers start again from
 // their state file: in both students' 我的圈子 with its new face, its icon served as it was
 // uploaded; a circle made after the restart is a new one.
 TEST(CampusRecord, ACircleMadeOutlivesARestartOfThePeers) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-circles-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
+    StateFilePeers peersOnFile("campus-circles");
     QNetworkAccessManager manager;
     const QString service = kCircle;
     const QByteArray png = pngOf(QColor("#c04020"));
@@ -228,7 +150,7 @@ TEST(CampusRecord, ACircleMadeOutlivesARestartOfThePeers) {
         return rowWith(envelopeOf(manager, http, kMyCircles, student, {}).value("data"), "nameCircle", name);
     };
     QString made;
-    withPeersFromStateFile(folder.path(), state, [&](peers::HttpTestServer& http) {
+    peersOnFile.run([&](peers::HttpTestServer& http) {
         const auto asks = [&](const char* student, const QString& path, const QUrlQuery& fields) {
             return envelopeOf(manager, http, path, student, fields).value("state").toInt();
         };
@@ -247,7 +169,7 @@ TEST(CampusRecord, ACircleMadeOutlivesARestartOfThePeers) {
                   1);
         EXPECT_EQ(asks(kHong, service + "/postJoinCircle", {{"action", "join"}, {"idCircle", made}}), 1);
     });
-    withPeersFromStateFile(folder.path(), state, [&](peers::HttpTestServer& http) {
+    peersOnFile.run([&](peers::HttpTestServer& http) {
         const QJsonObject his = circleNamed(http, kMing, QStringLiteral("夜跑俱乐部"));
         EXPECT_EQ(text(his.value("idCircle")), made);
         EXPECT_EQ(text(his.value("typeCircle")), "1");

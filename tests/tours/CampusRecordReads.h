@@ -308,6 +308,15 @@ inline Shows turned(const QString& key, const QString& from, const QString& to, 
     };
 }
 
+// The bytes the server answers a plain GET of url with.
+inline QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
 // A circle icon uploaded as the circle form uploads it; its file id.
 inline QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
                                 const QByteArray& student, const QByteArray& png) {
@@ -336,5 +345,51 @@ inline QByteArray pngOf(const QColor& colour) {
     image.save(&buffer, "PNG");
     return buffer.data();
 }
+
+// The demo peers on a state file of their own, started again for each run as a process of the
+// demo peers would be: a run installs them, serves work, stops them and forgets what the process
+// held in memory (the next run reads the file). Gone with the object: the file, the accounts made
+// and the record.
+class StateFilePeers {
+public:
+    explicit StateFilePeers(const QString& name)
+        : _folder(testing_support::temporaryHome() + "/" + name + "-XXXXXX"),
+          _state(_folder.path() + "/peers/accounts.json") {}
+    ~StateFilePeers() {
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::useStateFile({});
+        peers::demo::campusRecord().clear();
+    }
+    StateFilePeers(const StateFilePeers&) = delete;
+    StateFilePeers& operator=(const StateFilePeers&) = delete;
+
+    const QString& stateFile() const { return _state; }
+    void run(const std::function<void(peers::HttpTestServer&, peers::ThriftTestServer&)>& work) {
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data(_folder.path() + "/data-XXXXXX");
+        peers::demo::useStateFile(_state);
+        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(thrift.start());
+        peers::DemoModule::serversStarted();
+        work(http, thrift);
+        thrift.stop();
+        http.stop();
+        peers::demo::forgetChatServer(chat);
+        // The process ends: what it held in memory goes.
+        peers::demo::forgetCreatedAccounts();
+        peers::demo::campusRecord().clear();
+    }
+    void run(const std::function<void(peers::HttpTestServer&)>& work) {
+        run([&](peers::HttpTestServer& http, peers::ThriftTestServer&) { work(http); });
+    }
+
+private:
+    QTemporaryDir _folder;
+    QString _state;
+};
 
 }  // namespace campus_record_reads

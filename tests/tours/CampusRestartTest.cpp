@@ -13,37 +13,12 @@ using namespace campus_record_reads;
 // vote in a live event and its circle joined are there after the peers start again from the
 // file; the post in every list that shows it and on its page.
 TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-record-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
+    StateFilePeers peersOnFile("campus-record");
     // Peers that ran before in this process (the tours') leave their campus behind: these start
     // from the seeds.
     peers::demo::campusRecord().clear();
     QNetworkAccessManager manager;
-    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
-        peers::HttpTestServer http;
-        peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
-        QTemporaryDir data(folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(state);
-        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-        peers::DemoModule::installAll(demo);
-        ASSERT_TRUE(http.start());
-        peers::DemoModule::serversStarted();
-        work(http);
-        http.stop();
-        peers::demo::forgetChatServer(chat);
-        // The process ends: what it held in memory goes.
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    };
-    run([&](peers::HttpTestServer& http) {
+    peersOnFile.run([&](peers::HttpTestServer& http) {
         for (const auto& [path, fields] :
              {std::pair{QStringLiteral("/sid/postService/vid/setFavorite"), QUrlQuery{{"idPost", "p2"}}},
               std::pair{QStringLiteral("/sid/userCenterService/vid/saveUserInfo"),
@@ -76,7 +51,7 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                       .toInt(),
                   1);
     });
-    run([&](peers::HttpTestServer& http) {
+    peersOnFile.run([&](peers::HttpTestServer& http) {
         EXPECT_FALSE(
             rowWith(envelopeOf(manager, http, "POST", kFavorites, kHong, {}).value("data"), "idPost", "p2")
                 .isEmpty());
@@ -164,44 +139,19 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
 // and stay hers: 小明's are his as the demo gave them. Failed before: her cart, address and order
 // were gone after the restart.
 TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-takeaway-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
-    const auto run = [&](const std::function<void(const Platform& hers, const Platform& his)>& work) {
-        peers::HttpTestServer http;
-        peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
-        QTemporaryDir data(folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(state);
-        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-        peers::DemoModule::installAll(demo);
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(thrift.start());
-        peers::DemoModule::serversStarted();
-        work(Platform{thrift, platformSession(thrift, kHong)},
-             Platform{thrift, platformSession(thrift, kMing)});
-        thrift.stop();
-        http.stop();
-        peers::demo::forgetChatServer(chat);
-        // The process ends: what it held in memory goes.
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    };
+    StateFilePeers peersOnFile("campus-takeaway");
     Takeaway takeaway;
-    run([&](const Platform& hers, const Platform&) {
+    peersOnFile.run([&](peers::HttpTestServer&, peers::ThriftTestServer& thrift) {
+        const Platform hers{thrift, platformSession(thrift, kHong)};
         for (const PlatformAsk& action : {Takeaway::addItem(3005, 2), takeaway.saveAddress("樱园3栋226"),
                                           takeaway.submit(2002, 3004, "小红")})
             EXPECT_EQ(action(hers).value("state").toInt(), 1);
     });
     const QString order = takeaway.made().value("{order}");
     ASSERT_FALSE(order.isEmpty());
-    run([&](const Platform& hers, const Platform& his) {
+    peersOnFile.run([&](peers::HttpTestServer&, peers::ThriftTestServer& thrift) {
+        const Platform hers{thrift, platformSession(thrift, kHong)};
+        const Platform his{thrift, platformSession(thrift, kMing)};
         const auto data = [](const PlatformAsk& read, const Platform& as) { return read(as).value("data"); };
         EXPECT_EQ(text(rowWith(data(Takeaway::cart(), hers), "productId", "3005").value("quantity")), "2");
         EXPECT_FALSE(rowWith(data(Takeaway::addresses(), hers), "address", "樱园3栋226").isEmpty());
@@ -227,38 +177,14 @@ TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
 // People's own facts outlive a restart of the peers with a state file: the head she chose (its
 // picture too), a bound account, a reminder switched off, a remark and a greeting.
 TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
-    QTemporaryDir folder(testing_support::temporaryHome() + "/campus-people-XXXXXX");
-    const QString state = folder.path() + "/peers/accounts.json";
-    struct Forget {
-        ~Forget() {
-            peers::demo::forgetCreatedAccounts();
-            peers::demo::useStateFile({});
-            peers::demo::campusRecord().clear();
-        }
-    } forget;
+    StateFilePeers peersOnFile("campus-people");
     QNetworkAccessManager manager;
-    const auto run = [&](const std::function<void(peers::HttpTestServer&)>& work) {
-        peers::HttpTestServer http;
-        peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
-        QTemporaryDir data(folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(state);
-        peers::DemoPeers demo{http, thrift, chat, data.path(), false};
-        peers::DemoModule::installAll(demo);
-        ASSERT_TRUE(http.start());
-        peers::DemoModule::serversStarted();
-        work(http);
-        http.stop();
-        peers::demo::forgetChatServer(chat);
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    };
     const auto data = [&](peers::HttpTestServer& http, const QByteArray& method, const QString& path,
                           const QByteArray& student, const QUrlQuery& fields = {}) {
         return envelopeOf(manager, http, method, path, student, fields).value("data").toObject();
     };
     QString head;
-    run([&](peers::HttpTestServer& http) {
+    peersOnFile.run([&](peers::HttpTestServer& http) {
         const QString file = uploadPicture(manager, http, kHong, kAvatarUpload);
         for (const auto& [student, path, fields] :
              {std::tuple{kHong, QStringLiteral("/sid/userCenterService/vid/updateUserPhoto"),
@@ -278,7 +204,7 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
     EXPECT_TRUE(head.contains(kChosenPictures)) << head.toStdString();
     const QString headPath = QUrl(head).path();
     // The state file holds them (the modules' own memory does not outlive a process).
-    QFile file(state);
+    QFile file(peersOnFile.stateFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject campus = QJsonDocument::fromJson(file.readAll()).object().value("campus").toObject();
     const QJsonObject hong = campus.value("people").toObject().value(kHong).toObject();
@@ -295,7 +221,7 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
         {"his greeting", ming.value("greeted").toArray().contains("20001")},
     };
     for (const auto& fact : kept) EXPECT_TRUE(fact.kept) << fact.what << " is not in the state file";
-    run([&](peers::HttpTestServer& http) {
+    peersOnFile.run([&](peers::HttpTestServer& http) {
         EXPECT_EQ(QUrl(text(data(http, "GET", kIndex, kHong).value("photoUser"))).path(), headPath);
         EXPECT_EQ(QUrl(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}}).value("photoUser")))
                       .path(),
