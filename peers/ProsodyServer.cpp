@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
@@ -76,6 +77,9 @@ struct ProsodyServer::Impl {
     quint16 port = 0;
     std::unique_ptr<QProcess> process;
     QString error;
+    // The last start found its port taken by another program between choosing it and listening.
+    bool portTaken = false;
+    qint64 logStart = 0;
 
     QString path(const QString& name) const { return folder + '/' + name; }
     bool prepareFolder();
@@ -176,7 +180,18 @@ bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
     const QByteArray open = "<?xml version='1.0'?><stream:stream to='" + options.host.toUtf8() +
                             "' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
                             "version='1.0'>";
+    portTaken = false;
+    const QByteArray taken = "Failed to open server port " + QByteArray::number(port);
     while (timer.elapsed() < timeoutMs) {
+        // A port another program took between our choice and the server's listen: the server
+        // logs it and runs on without a client port, so the probe below would only ever meet that
+        // other program.
+        if (QFile log(path("prosody.log"));
+            log.open(QIODevice::ReadOnly) && log.seek(logStart) && log.readAll().contains(taken)) {
+            error = QStringLiteral("prosody could not listen on port %1: another program has it").arg(port);
+            portTaken = true;
+            return false;
+        }
         if (process->state() == QProcess::NotRunning) {
             error = QStringLiteral("prosody exited with code %1").arg(process->exitCode());
             return false;
@@ -225,10 +240,23 @@ bool ProsodyServer::start(int timeoutMs) {
         return false;
     }
     if (!_d->prepareFolder()) return false;
-    _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
     if (_d->options.tls && _d->options.certificate.isEmpty() &&
         !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
         return false;
+    // A port of our choosing may be taken by another program before the server listens on it:
+    // then the server starts again on another one.
+    for (int attempt = 1;; ++attempt) {
+        if (startOnce(timeoutMs)) break;
+        if (!_d->portTaken || _d->options.clientPort || attempt == 3) return false;
+    }
+    qCInfo(lcProsody) << "prosody serves" << _d->options.host << "on 127.0.0.1 port" << _d->port;
+    return true;
+}
+
+bool ProsodyServer::startOnce(int timeoutMs) {
+    _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
+    // What this start logs comes after what the log holds already.
+    _d->logStart = QFileInfo(_d->path("prosody.log")).size();
     if (!_d->writeConfig()) return false;
 
     _d->process = std::make_unique<QProcess>();
@@ -248,7 +276,6 @@ bool ProsodyServer::start(int timeoutMs) {
         stop();
         return false;
     }
-    qCInfo(lcProsody) << "prosody serves" << _d->options.host << "on 127.0.0.1 port" << _d->port;
     return true;
 }
 

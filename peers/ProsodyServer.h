@@ -51,6 +51,8 @@ public:
     QString errorString() const;
 
 private:
+    // One try on the chosen port (start() tries again on another when that port was taken).
+    bool startOnce(int timeoutMs);
     struct Impl;
     std::unique_ptr<Impl> _d;
 };

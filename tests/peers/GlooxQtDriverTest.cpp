@@ -2,6 +2,7 @@
 
 #include "chat/GXChatStreamLoader.h"
 
+#include "peers/ProsodyServer.h"
 #include "support/PeersFixture.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <memory>
@@ -134,6 +136,23 @@ TEST_F(GlooxQtDriverTest, FailuresEndInOneDisconnect) {
         EXPECT_EQ(peer.connects, 0);
         EXPECT_EQ(peer.driver.state(), GlooxQtDriver::State::Disconnected);
     }
+}
+
+// A client port another program listens on: the server says so at once instead of waiting out its
+// start's deadline against that other program (before, 60 s and "did not come up").
+TEST(ProsodyServerStart, APortAnotherProgramHoldsIsToldAtOnce) {
+    if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    peers::ProsodyServer::Options options;
+    options.clientPort = holder.serverPort();
+    peers::ProsodyServer server(options);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(server.start(60000));
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_TRUE(server.errorString().contains(QStringLiteral("could not listen on port")))
+        << server.errorString().toStdString();
 }
 
 TEST(GlooxQtDriverTlsTest, AcceptsOnlyACertificateThatVerifies) {
