@@ -587,27 +587,17 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         std::lock_guard lock(state->mutex);
         if (state->faults.contains(kSaveUserInfo)) return state->faults.value(kSaveUserInfo);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-        static const QMap<QString, QString> kReplyKeys{{"nameUser", "nameUser"},
-                                                       {"introduction", "introduction"},
-                                                       {"codeDepartment", "codeDepartment"},
-                                                       {"schoolYear", "schoolYear"},
-                                                       {"major", "special"},
-                                                       {"districtCode", "codeHometown"},
-                                                       {"birthday", "birthday"},
-                                                       {"codeSex", "codeSex"},
-                                                       {"qq", "qq"},
-                                                       {"mail", "mail"},
-                                                       {"mobile", "mobile"}};
+        const QMap<QString, QString>& replyKeys = profileReplyKeys();
         QJsonObject& profile = state->profiles[me];
         for (const auto& [name, value] : request.formFields) {
-            if (!kReplyKeys.contains(name)) continue;
+            if (!replyKeys.contains(name)) continue;
             if (name == QLatin1String("nameUser")) {
                 int units = 0;
                 for (const QChar c : value) units += c.unicode() <= 0xFF ? 1 : 2;
                 if (units < 4 || units > 10) return Reply::envelope(0, 1, QStringLiteral("昵称不合法"));
                 state->people[me].name = value;
             }
-            profile.insert(kReplyKeys.value(name), value);
+            profile.insert(replyKeys.value(name), value);
         }
         return Reply::ok();
     });
@@ -633,6 +623,21 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     };
     server.handle("POST", kCommentList, comments(true));
     server.handle("POST", kUserCommentList, comments(false));
+}
+
+const QMap<QString, QString>& UserCenterPeer::profileReplyKeys() {
+    static const QMap<QString, QString> keys{{"nameUser", "nameUser"},
+                                             {"introduction", "introduction"},
+                                             {"codeDepartment", "codeDepartment"},
+                                             {"schoolYear", "schoolYear"},
+                                             {"major", "special"},
+                                             {"districtCode", "codeHometown"},
+                                             {"birthday", "birthday"},
+                                             {"codeSex", "codeSex"},
+                                             {"qq", "qq"},
+                                             {"mail", "mail"},
+                                             {"mobile", "mobile"}};
+    return keys;
 }
 
 }  // namespace peers

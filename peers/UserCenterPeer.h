@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,8 @@ public:
 
     static constexpr char kGetUserInfo[] = "/sid/userCenterService/vid/getUserInfo";
     static constexpr char kSaveUserInfo[] = "/sid/userCenterService/vid/saveUserInfo";
+    // The profile editor's form fields that saveUserInfo keeps, each with the key its answer gives it.
+    static const QMap<QString, QString>& profileReplyKeys();
     static constexpr char kCommentList[] = "/sid/userCenterService/vid/getCommentList";
     static constexpr char kUserCommentList[] = "/sid/userDetailService/vid/getUserCommentList";
     static constexpr char kFavoriteList[] = "/sid/userCenterService/vid/getFavoriteList";

@@ -47,18 +47,6 @@ Reply withObject(Reply reply, const std::function<void(QJsonObject&)>& change) {
     });
 }
 
-// The profile editor's fields as the form sends them, under the keys its answer gives them.
-const QList<QPair<QString, QString>> kProfileFields{{"nameUser", "nameUser"},
-                                                    {"codeDepartment", "codeDepartment"},
-                                                    {"schoolYear", "schoolYear"},
-                                                    {"major", "special"},
-                                                    {"districtCode", "codeHometown"},
-                                                    {"birthday", "birthday"},
-                                                    {"codeSex", "codeSex"},
-                                                    {"qq", "qq"},
-                                                    {"mail", "mail"},
-                                                    {"mobile", "mobile"}};
-
 // A person's page or details with their own facts: what the profile editor saved, the head they
 // chose, the caller's remark on them and whether the caller greeted them already.
 void putOwnFacts(QJsonObject& data, const QString& me, const QString& code, const QString& base,
@@ -173,9 +161,12 @@ void installProfiles(HttpTestServer& http) {
                           const Reply reply = before(request);
                           const QString me = demo::callerCode(request);
                           if (!succeeded(reply) || me.isEmpty()) return reply;
-                          for (const auto& [field, key] : kProfileFields)
-                              if (sent(request, field))
-                                  campusRecord().setProfileField(me, key, request.formField(field));
+                          // The signature is kept apart (setSignature); the other fields as the
+                          // user centre answers them.
+                          const QMap<QString, QString>& keys = UserCenterPeer::profileReplyKeys();
+                          for (auto it = keys.begin(); it != keys.end(); ++it)
+                              if (it.key() != QLatin1String("introduction") && sent(request, it.key()))
+                                  campusRecord().setProfileField(me, it.value(), request.formField(it.key()));
                           if (const QString name = demo::departmentName(request.formField("codeDepartment"));
                               sent(request, "codeDepartment") && !name.isEmpty())
                               campusRecord().setProfileField(me, "nameDepartment", name);
