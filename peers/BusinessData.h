@@ -40,18 +40,23 @@ struct BusinessData {
     std::map<int64_t, std::set<std::string>> shopCategoryKeys;  // shop id -> category keys
     // shop id -> days ("HH:mm" slots by the day's distance from the present's date, in local time)
     std::map<int64_t, Shop::TDeliveryTime> deliveryTimes;
-    std::vector<Product::TProduct> products;                        // each with its shop and category
+    // Each with its shop and category; the pieces sold and the buyers (`soldCount`,
+    // `soldOrderCount`) are the shop's, moved by every order, whoever ordered.
+    std::vector<Product::TProduct> products;
     std::map<int64_t, int64_t> stock;                               // product id -> pieces left
     std::vector<ProductList::TProductListDefinition> productLists;  // with their items
     std::vector<Product::TProductAssessing> assessments;
     std::vector<WordList::TWordItem> shopWords;
     std::vector<WordList::TWordItem> goodsWords;
 
-    // The session user's cart, orders, addresses and receiving persons.
+    // The session user's cart, orders, addresses and receiving persons, and the pieces of each
+    // goods item they ordered (product id -> pieces), which count against the goods' limit: a goods
+    // item tells its caller what they ordered of it (its `orderCount`), never what others did.
     std::vector<Cart::TCartItem> cart;
     std::vector<Order::TOrder> orders;
     std::vector<Receiving::TReceivingAddress> addresses;
     std::vector<Receiving::TReceivingPerson> persons;
+    std::map<int64_t, int64_t> ordered;
     std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
     std::set<int64_t> shopsWithoutLastChoice;  // shops whose prepared order names no last person or address
 

@@ -35,9 +35,37 @@ BusinessPeer::Basket BusinessPeer::State::caller() {
     int64_t user = data.userId;
     if (const HttpTestServer::Request* request = ThriftTestServer::currentRequest(); shopper && request)
         user = shopper(*request);
-    if (user == data.userId) return {user, data.cart, data.orders, data.addresses, data.persons};
+    if (user == data.userId)
+        return {user, data.cart, data.orders, data.addresses, data.persons, data.ordered};
     Shopping& own = shoppings[user];
-    return {user, own.cart, own.orders, own.addresses, own.persons};
+    return {user, own.cart, own.orders, own.addresses, own.persons, own.ordered};
+}
+
+void BusinessPeer::State::show(Product::TProduct& product) {
+    const Basket mine = caller();
+    const auto ordered = mine.ordered.find(product.id);
+    product.orderCount = ordered == mine.ordered.end() ? 0 : ordered->second;
+    if (const Product::TProduct* goods = data.product(product.id)) {
+        product.base.soldCount = goods->base.soldCount;
+        product.base.soldOrderCount = goods->base.soldOrderCount;
+    }
+}
+
+void BusinessPeer::State::tellSales(const std::vector<int64_t>& productIds) {
+    Sold tell;
+    std::map<int64_t, Sales> figures;
+    {
+        std::lock_guard lock(mutex);
+        if (!sold) return;
+        tell = sold;
+        for (const int64_t id : productIds)
+            if (const Product::TProduct* goods = data.product(id)) {
+                const auto left = data.stock.find(id);
+                figures[id] = Sales{goods->base.soldCount, goods->base.soldOrderCount,
+                                    left == data.stock.end() ? 0 : left->second};
+            }
+    }
+    if (!figures.empty()) tell(figures);
 }
 
 void BusinessPeer::State::changeBasket(const std::function<void(Basket&)>& work) {
@@ -57,7 +85,7 @@ void BusinessPeer::State::changeBasket(const std::function<void(Basket&)>& work)
         if (kept) {
             tell = kept;
             user = basket.userId;
-            now = Shopping{basket.cart, basket.orders, basket.addresses, basket.persons};
+            now = Shopping{basket.cart, basket.orders, basket.addresses, basket.persons, basket.ordered};
         }
     }
     if (tell) tell(user, now);
@@ -140,6 +168,24 @@ void BusinessPeer::setShopping(int64_t userId, Shopping shopping) {
     d.orders = std::move(shopping.orders);
     d.addresses = std::move(shopping.addresses);
     d.persons = std::move(shopping.persons);
+    d.ordered = std::move(shopping.ordered);
+}
+
+void BusinessPeer::onSalesChanged(Sold sold) {
+    std::lock_guard lock(_state->mutex);
+    _state->sold = std::move(sold);
+}
+
+void BusinessPeer::setSales(const std::map<int64_t, Sales>& sales) {
+    std::lock_guard lock(_state->mutex);
+    BusinessData& d = _state->data;
+    for (Product::TProduct& goods : d.products) {
+        const auto kept = sales.find(goods.id);
+        if (kept == sales.end()) continue;
+        goods.base.soldCount = kept->second.sold;
+        goods.base.soldOrderCount = kept->second.buyers;
+        d.stock[goods.id] = kept->second.stock;
+    }
 }
 
 BusinessData BusinessPeer::data() const {

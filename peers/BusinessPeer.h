@@ -22,9 +22,10 @@ class ThriftTestServer;
 // change it as the real services would (cart lines, orders, addresses, subscriptions) and record
 // every call with its decoded arguments. They run on the server's thread.
 //
-// The cart, orders and receiving persons and addresses are the data set's user's for every call,
-// unless the peer is told whose a call is (setShopper): then each user has their own, the data
-// set's user those of the data set.
+// The cart, orders and receiving persons and addresses, and what a user ordered of each goods item
+// (a goods item's `orderCount`, counted against its limit), are the data set's user's for every
+// call, unless the peer is told whose a call is (setShopper): then each user has their own, the data
+// set's user those of the data set. The pieces sold, the buyers and the stock are the shop's.
 class BusinessPeer final {
 public:
     struct Call {
@@ -41,12 +42,14 @@ public:
     // Told of every goods comment taken, after the handler let go of the state.
     using Taken = std::function<void(const Product::TProductAssessing&)>;
 
-    // One user's cart, orders, receiving addresses and persons.
+    // One user's cart, orders, receiving addresses and persons, and the pieces of each goods item
+    // they ordered (product id -> pieces).
     struct Shopping {
         std::vector<Cart::TCartItem> cart;
         std::vector<Order::TOrder> orders;
         std::vector<Receiving::TReceivingAddress> addresses;
         std::vector<Receiving::TReceivingPerson> persons;
+        std::map<int64_t, int64_t> ordered;
     };
     // Whose cart, orders and receiving a call is, by its request (its session): a user id.
     using Shopper = std::function<int64_t(const HttpTestServer::Request&)>;
@@ -60,7 +63,17 @@ public:
         std::vector<Order::TOrder>& orders;
         std::vector<Receiving::TReceivingAddress>& addresses;
         std::vector<Receiving::TReceivingPerson>& persons;
+        std::map<int64_t, int64_t>& ordered;
     };
+    // A goods item's figures that are the shop's: the pieces sold, the buyers, the pieces in stock.
+    struct Sales {
+        int64_t sold = 0;
+        int64_t buyers = 0;
+        int64_t stock = 0;
+    };
+    // Told of the shop's figures of the goods an order moved (by product id), after the handler let
+    // go of the state.
+    using Sold = std::function<void(const std::map<int64_t, Sales>&)>;
 
     // The handlers' shared state: the data set and the record, under one lock.
     struct State {
@@ -72,6 +85,7 @@ public:
         Taken taken;
         Shopper shopper;  // empty: every call is the data set's user's
         Kept kept;
+        Sold sold;
         std::map<int64_t, Shopping> shoppings;  // every user's but the data set's user's
         std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
@@ -85,6 +99,11 @@ public:
         // Runs work on the caller's basket under the lock, then, with the lock let go, tells who
         // keeps the baskets (onShoppingChanged) what it is now, and rethrows what work threw.
         void changeBasket(const std::function<void(Basket&)>& work);
+        // A goods item (a copy in an answer) as its caller is shown it: what they ordered of it,
+        // and the shop's pieces sold and buyers as they are now. Under the lock.
+        void show(Product::TProduct& product);
+        // Tells who keeps the shop's figures (onSalesChanged) those of these goods; the lock let go.
+        void tellSales(const std::vector<int64_t>& productIds);
     };
 
     explicit BusinessPeer(BusinessData data);
@@ -114,6 +133,11 @@ public:
     void onShoppingChanged(Kept kept);
     // Puts a user's basket in place (what was kept of it before); new ids stay above its ids.
     void setShopping(int64_t userId, Shopping shopping);
+    // Who is told of the shop's figures of goods that orders moved, from now on.
+    void onSalesChanged(Sold sold);
+    // Puts the shop's figures of goods in place (what was kept of them before); unknown goods are
+    // left out.
+    void setSales(const std::map<int64_t, Sales>& sales);
 
     // A copy of the data set as it is now; `edit` changes it under the lock.
     BusinessData data() const;

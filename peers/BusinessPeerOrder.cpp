@@ -138,6 +138,7 @@ public:
             _s->record(kService, "batchCreateOrder", {text(creates), text(options)});
             out = create(mine, creates, errors);
         });
+        _s->tellSales(goodsOf(out));
         if (!errors.empty()) throw errors.exception();
     }
 
@@ -148,6 +149,7 @@ public:
             _s->record(kService, "batchCreateOrderWithEx", {text(creates), text(options)});
             out.orders = create(mine, creates, errors);
         });
+        _s->tellSales(goodsOf(out.orders));
         out.isHaveException = !errors.empty();
         if (out.isHaveException) setBex(out, errors.exception());
     }
@@ -165,6 +167,13 @@ public:
 
 private:
     static constexpr const char* kService = "oOrderService";
+
+    static std::vector<int64_t> goodsOf(const std::vector<Order::TOrder>& orders) {
+        std::vector<int64_t> ids;
+        for (const auto& order : orders)
+            for (const auto& line : order.orderItems) ids.push_back(line.product.id);
+        return ids;
+    }
 
     // The caller's order that matches: another user's is not found.
     template <class Match>
@@ -195,6 +204,7 @@ private:
             Order::TOrderItem line;
             line.id = 0;
             line.product = *product;
+            _s->show(line.product);
             line.quantity = item.quantity;
             line.subTotal = product->base.currentPrice * item.quantity;
             *total += line.subTotal;
@@ -293,9 +303,15 @@ private:
                 line.id = _s->newId();
                 line.orderId = order.id;
                 d.stock[line.product.id] -= line.quantity;
-                // The goods page counts what was ordered against the shop's allowance.
+                // What the buyer ordered counts against their own limit; the pieces sold and the
+                // buyers are the shop's, one more buyer for someone who had ordered none of it.
+                int64_t& ordered = mine.ordered[line.product.id];
                 for (auto& product : d.products)
-                    if (product.id == line.product.id) product.orderCount += line.quantity;
+                    if (product.id == line.product.id) {
+                        product.base.soldCount += line.quantity;
+                        if (ordered == 0) ++product.base.soldOrderCount;
+                    }
+                ordered += line.quantity;
             }
             mine.orders.push_back(order);
         }

@@ -48,6 +48,11 @@ const ProductList::TProductListDefinition* listByKey(const BusinessData& d, cons
     return nullptr;
 }
 
+// The goods of list items as their caller is shown them (State::show).
+void showItems(State& s, std::vector<ProductList::TProductListItem>& items) {
+    for (auto& item : items) s.show(item.product);
+}
+
 ShopList::TShopList hotShops(const BusinessData& d, int64_t limit) {
     ShopList::TShopList out;
     out.name = "人气店铺";
@@ -71,7 +76,10 @@ public:
         for (const auto& c : d.categories)
             if (c.parentId == 0) out.categories.push_back(c);
         out.imageItems = d.posters;
-        if (const auto* list = listByKey(d, "recommend")) out.recommendProductList = *list;
+        if (const auto* list = listByKey(d, "recommend")) {
+            out.recommendProductList = *list;
+            showItems(*_s, out.recommendProductList.items);
+        }
         out.hotShopList = hotShops(d, 6);
     }
 
@@ -111,7 +119,10 @@ public:
             ShopIndex::TShopIndexCategory category;
             category.categoryId = list.id;
             category.name = list.name;
-            for (const auto& item : list.items) category.products.push_back(item.product);
+            for (const auto& item : list.items) {
+                category.products.push_back(item.product);
+                _s->show(category.products.back());
+            }
             out.categorys.push_back(category);
         }
         for (const auto& line : _s->caller().cart)
@@ -232,6 +243,7 @@ public:
         const auto* product = _s->data.product(id);
         if (!product) fail(404, "商品已下架或不存在");
         out = *product;
+        _s->show(out);
     }
 
     void queryProduct(Product::TProductPage& out, const Product::TProductQuery& query,
@@ -239,6 +251,7 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "queryProduct", {text(query), text(options)});
         out = find(query);
+        for (auto& goods : out.items) _s->show(goods);
     }
 
     void searchProduct(Product::TProductPage& out, const Product::TProductQuery& query,
@@ -246,6 +259,7 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "searchProduct", {text(query), text(options)});
         out = find(query);
+        for (auto& goods : out.items) _s->show(goods);
     }
 
     void getSearchWords(std::vector<WordList::TWordItem>& out) override {
@@ -370,6 +384,7 @@ public:
         if (!list) fail(404, "商品列表不存在");
         out = *list;
         out.count = static_cast<int32_t>(list->items.size());
+        showItems(*_s, out.items);
     }
 
     void getTProductListItemByKey(std::vector<ProductList::TProductListItem>& out, const std::string& key,
@@ -377,6 +392,7 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "getTProductListItemByKey", {text(key), text(options)});
         if (const auto* list = listByKey(_s->data, key)) out = list->items;
+        showItems(*_s, out);
     }
 
     void getProductListDefinitionByShopId(
@@ -385,7 +401,10 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "getProductListDefinitionByShopId", {text(shopId), text(options)});
         for (const auto& list : _s->data.productLists)
-            if (list.shopId == shopId) out.push_back(list);
+            if (list.shopId == shopId) {
+                out.push_back(list);
+                showItems(*_s, out.back().items);
+            }
     }
 
     void queryProductListItem(ProductList::TProductListItemPage& out,
@@ -400,6 +419,7 @@ public:
                              [](const auto& a, const auto& b) { return a.index < b.index; });
             out.items = page(items, query.offset, query.limit);
             out.total = static_cast<int64_t>(items.size());
+            showItems(*_s, out.items);
         }
     }
 
@@ -428,6 +448,7 @@ public:
                 group->shop = line.product.shop;
             }
             group->items.push_back(line);
+            _s->show(group->items.back().product);
             out.total += line.product.base.currentPrice * line.quantity;
             out.points += line.product.base.points * line.quantity;
         }

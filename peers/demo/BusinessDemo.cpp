@@ -97,11 +97,31 @@ std::optional<std::vector<T>> fromRecordForms(const QJsonValue& kept) {
     return out;
 }
 
+// Pieces by goods id, as the record keeps them (the numbers as text, like every id it keeps).
+QJsonObject piecesForm(const std::map<int64_t, int64_t>& pieces) {
+    QJsonObject out;
+    for (const auto& [goods, count] : pieces) out.insert(QString::number(goods), QString::number(count));
+    return out;
+}
+
+std::map<int64_t, int64_t> piecesFromForm(const QJsonObject& kept) {
+    std::map<int64_t, int64_t> out;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        bool goodsOk = false;
+        bool countOk = false;
+        const int64_t goods = it.key().toLongLong(&goodsOk);
+        const int64_t count = it.value().toString().toLongLong(&countOk);
+        if (goodsOk && countOk && count > 0) out[goods] = count;
+    }
+    return out;
+}
+
 QJsonObject shoppingForm(const BusinessPeer::Shopping& shopping) {
     return QJsonObject{{"cart", recordForms(shopping.cart)},
                        {"orders", recordForms(shopping.orders)},
                        {"addresses", recordForms(shopping.addresses)},
-                       {"persons", recordForms(shopping.persons)}};
+                       {"persons", recordForms(shopping.persons)},
+                       {"ordered", piecesForm(shopping.ordered)}};
 }
 
 std::optional<BusinessPeer::Shopping> shoppingFromForm(const QJsonObject& kept) {
@@ -111,7 +131,26 @@ std::optional<BusinessPeer::Shopping> shoppingFromForm(const QJsonObject& kept) 
     auto persons = fromRecordForms<Receiving::TReceivingPerson>(kept.value("persons"));
     if (!cart || !orders || !addresses || !persons) return std::nullopt;
     return BusinessPeer::Shopping{std::move(*cart), std::move(*orders), std::move(*addresses),
-                                  std::move(*persons)};
+                                  std::move(*persons), piecesFromForm(kept.value("ordered").toObject())};
+}
+
+// The shop's figures of a goods item as the record keeps them, and back (nullopt for what does
+// not read as them).
+QJsonObject salesForm(const BusinessPeer::Sales& sales) {
+    return QJsonObject{{"sold", QString::number(sales.sold)},
+                       {"buyers", QString::number(sales.buyers)},
+                       {"stock", QString::number(sales.stock)}};
+}
+
+std::optional<BusinessPeer::Sales> salesFromForm(const QJsonObject& kept) {
+    bool soldOk = false;
+    bool buyersOk = false;
+    bool stockOk = false;
+    const BusinessPeer::Sales sales{kept.value("sold").toString().toLongLong(&soldOk),
+                                    kept.value("buyers").toString().toLongLong(&buyersOk),
+                                    kept.value("stock").toString().toLongLong(&stockOk)};
+    if (!soldOk || !buyersOk || !stockOk) return std::nullopt;
+    return sales;
 }
 
 // Whose cart, orders and receiving a platform call is: the user code of its session (a demo
@@ -125,20 +164,30 @@ int64_t shopperOfCall(const HttpTestServer::Request& request) {
     return ok ? user : 0;
 }
 
-// Each student's cart, orders and receiving are theirs, kept in the campus record: the demo's own
-// (the data set's, 小明's) go in as seeds, a record read from the state file puts back what each
-// student left, and every change goes into it.
+// Each student's cart, orders, receiving and what they ordered of each goods item are theirs, kept
+// in the campus record: the demo's own (the data set's, 小明's) go in as seeds, a record read from
+// the state file puts back what each student left, and every change goes into it. So do the shop's
+// figures of the goods that orders moved (pieces sold, buyers, stock).
 void keepShoppingInTheRecord(BusinessPeer& peer, const BusinessData& data) {
     demo::CampusRecord& record = demo::campusRecord();
     if (record.seeding()) {
-        record.setShopping(QString::number(data.userId),
-                           shoppingForm({data.cart, data.orders, data.addresses, data.persons}));
+        record.setShopping(QString::number(data.userId), shoppingForm({data.cart, data.orders, data.addresses,
+                                                                       data.persons, data.ordered}));
     } else {
         const QMap<QString, QJsonObject> kept = record.shoppings();
         for (auto it = kept.begin(); it != kept.end(); ++it)
             if (auto shopping = shoppingFromForm(it.value()))
                 peer.setShopping(it.key().toLongLong(), *shopping);
+        std::map<int64_t, BusinessPeer::Sales> sales;
+        const QMap<QString, QJsonObject> figures = record.goodsSales();
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            if (auto kept = salesFromForm(it.value())) sales[it.key().toLongLong()] = *kept;
+        peer.setSales(sales);
     }
+    peer.onSalesChanged([](const std::map<int64_t, BusinessPeer::Sales>& sales) {
+        for (const auto& [goods, figures] : sales)
+            demo::campusRecord().setGoodsSales(QString::number(goods), salesForm(figures));
+    });
     peer.setShopper(shopperOfCall);
     peer.onShoppingChanged([](int64_t user, const BusinessPeer::Shopping& shopping) {
         if (user != 0) demo::campusRecord().setShopping(QString::number(user), shoppingForm(shopping));

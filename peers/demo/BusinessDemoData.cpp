@@ -165,7 +165,6 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         p.memo = "图片仅供参考，请以实物为准";
         p.description = std::string("<p>") + spec.summary + "</p><p>校内配送，约" +
                         std::to_string(p.shop.deliveryTimeconsuming) + "分钟送达。</p>";
-        p.orderCount = spec.sold * 9 / 10;
         p.ratingCount = static_cast<int32_t>(spec.sold / 12);
         p.images = {spec.id + 400000, spec.id + 500000};
         Product::TProductDelivery delivery;
@@ -174,12 +173,12 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         delivery.fee = p.shop.deliveryFloorAmount > 0 ? 0.0 : 2.0;
         p.productDelivery = {delivery};
         p.paymentTypes = {1};
-        // The shop's allowance: what was ordered so far and the stock left, so that the page
-        // shows the stock.
+        // Each student may order as many pieces as the shop puts up for sale; what one ordered
+        // counts against their own limit only.
         Product::TProductLimit limit;
         limit.id = spec.id;
         limit.type = 1;
-        limit.t1 = static_cast<int32_t>(p.orderCount + spec.stock);
+        limit.t1 = spec.stock;
         p.productLimit = {limit};
         p.status = spec.status;
         p.snapshotId = spec.id * 100 + 1;

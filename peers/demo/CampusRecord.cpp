@@ -544,6 +544,7 @@ QJsonObject CampusRecord::toJson() const {
                      {"goodsComments", goods},
                      {"posts", posts}};
     json["shoppings"] = shoppingsJson();
+    json["goodsSales"] = goodsSalesJson();
     json["moderation"] = moderationJson();
     json["circleFacts"] = circleFactsJson();
     activityPartsTo(json);
@@ -638,6 +639,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
             _posts.append(post.toObject());
     activityPartsFrom(json);
     shoppingsFromJson(json.value("shoppings").toObject());
+    goodsSalesFromJson(json.value("goodsSales").toObject());
     readCircleFacts(json.value("circleFacts").toObject());
     peopleFromJson(json);
     moderationFromJson(json.value("moderation").toObject());
@@ -662,6 +664,7 @@ void CampusRecord::clear() {
     _posts.clear();
     clearActivityParts();
     _shoppings.clear();
+    _goodsSales.clear();
     clearCircleFacts();
     clearPeople();
     clearModeration();

@@ -149,6 +149,11 @@ public:
     // business module tells every change and reads them all back at start).
     void setShopping(const QString& code, const QJsonObject& shopping);
     QMap<QString, QJsonObject> shoppings() const;
+    // The shop's figures of the goods that orders moved, by goods id: pieces sold ("sold"),
+    // buyers ("buyers") and pieces in stock ("stock"), each the same for everyone; goods no order
+    // moved keep the demo's own figures.
+    void setGoodsSales(const QString& goodsId, const QJsonObject& sales);
+    QMap<QString, QJsonObject> goodsSales() const;
     // Circles people made, and what an owner saved of a circle's face (a made one or the demo's):
     // its name, introduction, icon, category and who may join. The maker of a circle owns it. The
     // icons uploaded for circles are kept here too, PNG bytes by file id.
@@ -253,6 +258,8 @@ private:
     // The shopping's part of the state file (peers/demo/CampusRecordShopping.cpp); the lock held.
     QJsonObject shoppingsJson() const;
     void shoppingsFromJson(const QJsonObject& json);
+    QJsonObject goodsSalesJson() const;
+    void goodsSalesFromJson(const QJsonObject& json);
     // The made circles' part of the state file, with the lock held.
     QJsonObject circleFactsJson() const;
     void readCircleFacts(const QJsonObject& json);
@@ -281,7 +288,8 @@ private:
     QMap<QString, QStringList> _bound;
     QMap<QString, QList<QJsonObject>> _goodsComments;
     QList<QJsonObject> _posts;
-    QMap<QString, QJsonObject> _shoppings;  // user code -> their shopping
+    QMap<QString, QJsonObject> _shoppings;   // user code -> their shopping
+    QMap<QString, QJsonObject> _goodsSales;  // goods id -> the shop's figures of it
     // Made and edited circles, their icons.
     QMap<QString, CircleFacts> _circleFacts;
     QStringList _madeCircles;

@@ -153,7 +153,6 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
             p.base.points = static_cast<int32_t>(dish.currentPrice);
             p.memo = "米饭不够可免费加";
             p.description = std::string("<p>") + dish.title + "</p>";
-            p.orderCount = p.base.soldOrderCount;
             p.images = {p.id + 400000};
             p.paymentTypes = {1};
             p.status = 1;

@@ -64,12 +64,17 @@ void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
         d.addresses.push_back(address);
     }
 
-    // The cart's milk tea may be raised to 4 pieces (5 less the 1 already ordered); a fruit
-    // platter and the cherries, which are off sale, come from a third shop.
-    for (auto& line : d.cart) {
-        line.product.orderCount = line.product.id == 3004 ? 1 : 0;
-        if (line.product.id == 3004) line.product.productLimit.front().t1 = 5;
-    }
+    // The milk tea's limit is 5 pieces a student and the user ordered 1 already, so the cart's
+    // milk tea may be raised to 4 pieces; a fruit platter and the cherries, which are off sale,
+    // come from a third shop.
+    const auto limitTea = [](Product::TProduct& goods) {
+        if (goods.id == 3004) goods.productLimit.front().t1 = 5;
+    };
+    for (auto& goods : d.products) limitTea(goods);
+    for (auto& list : d.productLists)
+        for (auto& item : list.items) limitTea(item.product);
+    d.ordered[3004] = 1;
+    for (auto& line : d.cart) limitTea(line.product);
     for (const auto& [itemId, productId, quantity] :
          {std::tuple<int64_t, int64_t, int32_t>{5303, 3007, 1}, {5304, 3009, 1}, {5305, 3003, 2}}) {
         const auto* product = d.product(productId);
@@ -77,7 +82,6 @@ void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
         Cart::TCartItem line;
         line.itemId = itemId;
         line.product = *product;
-        line.product.orderCount = 0;
         line.product.productLimit.front().t1 = 99;
         line.quantity = quantity;
         d.cart.push_back(line);

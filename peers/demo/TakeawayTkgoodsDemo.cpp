@@ -44,19 +44,20 @@ void addTakeawayGoodsDemo(BusinessData& d) {
     d.products.push_back(bare);
     d.stock[bare.id] = 1000;
 
-    // A sold-out goods item: its limit of 10 is below the 12 pieces ordered (remaining 0).
+    // A sold-out goods item: the user ordered 12 pieces, beyond its limit of 10 a student (0 left
+    // to them).
     Product::TProduct soldOut = *water;
     soldOut.id = 3015;
     soldOut.base.name = "限量冰镇西瓜";
     soldOut.base.title = "每日限量十份";
     soldOut.base.iconId = soldOut.id + 300000;
-    soldOut.orderCount = 12;
     soldOut.productLimit.front().id = soldOut.id;
     soldOut.productLimit.front().t1 = 10;
     soldOut.images = {soldOut.id + 400000};
     soldOut.snapshotId = 301501;
     d.products.push_back(soldOut);
     d.stock[soldOut.id] = 0;
+    d.ordered[soldOut.id] = 12;
 
     // Forty latest comments on the spicy pot in all, a minute apart, the newest an hour old.
     int latest = 0;

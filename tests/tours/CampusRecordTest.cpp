@@ -384,6 +384,36 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         {"oReceivingService deletePerson",
          platform(kMing, takeaway.deletePerson()),
          {{"his receiving persons", platform(kMing, Takeaway::persons()), unlisted("id", "{person}")}}},
+        // What a student ordered of a goods item counts against their own limit; the pieces sold
+        // and the buyers are the shop's, the same for everyone. Failed before: the ordered count
+        // was the shop's, so his order lowered what her limit left her (and her cart line kept the
+        // shop's count of when she added it), and no order moved the pieces sold or the buyers.
+        {"oOrderService batchCreateOrderWithEx (his limit)",
+         platform(kMing, takeaway.submit(2002, 3005, "小明")),
+         {{"the goods as his", platform(kMing, Takeaway::goods(3005)), moved("orderCount", 1)},
+          {"what his limit leaves him", platform(kMing, Takeaway::goods(3005)), moved("left", -1)},
+          {"the goods as hers", platform(kHong, Takeaway::goods(3005)), moved("orderCount", 0)},
+          {"what her limit leaves her", platform(kHong, Takeaway::goods(3005)), moved("left", 0)},
+          {"her cart's line", platform(kHong, Takeaway::cart()),
+           holds("orderCount", "0", "productId", "3005")},
+          {"the pieces sold as hers", platform(kHong, Takeaway::goods(3005)), moved("soldCount", 1)},
+          {"the buyers as hers", platform(kHong, Takeaway::goods(3005)), moved("soldOrderCount", 1)}}},
+        {"oOrderService batchCreateOrderWithEx (her limit)",
+         platform(kHong, takeaway.submit(2002, 3005, "小红")),
+         {{"the goods as hers", platform(kHong, Takeaway::goods(3005)), moved("orderCount", 1)},
+          {"what her limit leaves her", platform(kHong, Takeaway::goods(3005)), moved("left", -1)},
+          {"her cart's line", platform(kHong, Takeaway::cart()),
+           holds("orderCount", "1", "productId", "3005")},
+          {"the goods as his", platform(kMing, Takeaway::goods(3005)), moved("orderCount", 0)},
+          {"the pieces sold as his", platform(kMing, Takeaway::goods(3005)), moved("soldCount", 1)},
+          {"the buyers as his", platform(kMing, Takeaway::goods(3005)), moved("soldOrderCount", 1)}}},
+        // A buyer again is no new buyer.
+        {"oOrderService batchCreateOrderWithEx (a buyer again)",
+         platform(kMing, takeaway.submit(2002, 3005, "小明")),
+         {{"the goods as his", platform(kMing, Takeaway::goods(3005)), moved("orderCount", 1)},
+          {"the goods as hers", platform(kHong, Takeaway::goods(3005)), moved("orderCount", 0)},
+          {"the pieces sold as hers", platform(kHong, Takeaway::goods(3005)), moved("soldCount", 1)},
+          {"the buyers as hers", platform(kHong, Takeaway::goods(3005)), moved("soldOrderCount", 0)}}},
         // The circles made and edited, their people, and a follow taken back.
         // Failed before: a circle made was kept nowhere; no list, search or page had it.
         {"postCreateCircle",

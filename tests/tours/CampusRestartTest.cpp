@@ -1,6 +1,7 @@
 // The demo peers' one campus outlives a restart of the peers with a state file: what the students
 // did is there after the peers start again from the file, and stays each student's own.
 #include "CampusRecordReads.h"
+#include "demo/DemoShoppers.h"
 
 #include <gtest/gtest.h>
 
@@ -137,14 +138,22 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
 
 // A student's takeaway cart, order and address outlive a restart of the peers with a state file,
 // and stay hers: 小明's are his as the demo gave them. Failed before: her cart, address and order
-// were gone after the restart.
+// were gone after the restart. What she ordered of a goods item stays hers, and its pieces sold
+// and buyers the shop's (failed before: the order moved neither, and no restart kept them); her
+// goods comment stays signed with her name, department and head.
 TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
     StateFilePeers peersOnFile("campus-takeaway");
     Takeaway takeaway;
+    const std::string words = "重启以后还是小红的点评";
+    QJsonObject hisGoods, hersBefore;
     peersOnFile.run([&](peers::HttpTestServer&, peers::ThriftTestServer& thrift) {
         const Platform hers{thrift, platformSession(thrift, kHong)};
-        for (const PlatformAsk& action : {Takeaway::addItem(3005, 2), takeaway.saveAddress("樱园3栋226"),
-                                          takeaway.submit(2002, 3004, "小红")})
+        const Platform his{thrift, platformSession(thrift, kMing)};
+        hisGoods = Takeaway::goods(3004)(his).value("data").toObject();
+        hersBefore = Takeaway::goods(3004)(hers).value("data").toObject();
+        for (const PlatformAsk& action :
+             {Takeaway::addItem(3005, 2), takeaway.saveAddress("樱园3栋226"),
+              takeaway.submit(2002, 3004, "小红"), Takeaway::comment(3001, words)})
             EXPECT_EQ(action(hers).value("state").toInt(), 1);
     });
     const QString order = takeaway.made().value("{order}");
@@ -171,6 +180,21 @@ TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
         EXPECT_TRUE(rowWith(data(Takeaway::cart(), his), "productId", "3005").isEmpty());
         EXPECT_TRUE(rowWith(data(Takeaway::addresses(), his), "address", "樱园3栋226").isEmpty());
         EXPECT_TRUE(rowWith(data(Takeaway::orders(Takeaway::openTab()), his), "id", order).isEmpty());
+        // Her order counts against her limit, not his; the shop sold one more, to one more buyer.
+        const QJsonValue herGoods = data(Takeaway::goods(3004), hers);
+        EXPECT_EQ(number(herGoods, "orderCount"), number(hersBefore, "orderCount") + 1);
+        EXPECT_EQ(number(data(Takeaway::goods(3004), his), "orderCount"), number(hisGoods, "orderCount"));
+        for (const char* sold : {"soldCount", "soldOrderCount"})
+            EXPECT_EQ(number(data(Takeaway::goods(3004), his), sold), number(hisGoods, sold) + 1) << sold;
+        // Her goods comment is signed by her, with her head.
+        const auto author = peers::demo::shopperOf(QString::fromLatin1(kHong).toLongLong());
+        ASSERT_TRUE(author);
+        const QJsonObject signedBy =
+            rowWith(data(Takeaway::comments(3001), his), "comment", QString::fromStdString(words));
+        EXPECT_EQ(text(signedBy.value("userId")), QString::fromLatin1(kHong));
+        EXPECT_EQ(text(signedBy.value("nickname")), QString::fromStdString(author->nickname));
+        EXPECT_EQ(text(signedBy.value("departmentName")), QString::fromStdString(author->departmentName));
+        EXPECT_EQ(text(signedBy.value("avatar")), QString::number(author->avatar));
     });
 }
 

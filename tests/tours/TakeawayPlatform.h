@@ -10,6 +10,7 @@
 #include "OCartService.h"
 #include "OIdentityService.h"
 #include "OOrderService.h"
+#include "OProductService.h"
 #include "OReceivingService.h"
 #include "OShopIndexService.h"
 #include "Type_types.h"
@@ -234,7 +235,8 @@ public:
     }
 
     // ---- lists ----
-    // The cart's lines: {"lines": [{"itemId", "productId", "quantity"}]}.
+    // The cart's lines: {"lines": [{"itemId", "productId", "quantity", "orderCount"}]}, the last
+    // what the caller ordered of the line's goods before.
     static PlatformAsk cart() {
         return [](const Platform& p) {
             Cart::TCart cart;
@@ -246,8 +248,57 @@ public:
                 for (const auto& line : group.items)
                     lines.append(QJsonObject{{"itemId", QString::number(line.itemId)},
                                              {"productId", QString::number(line.product.id)},
-                                             {"quantity", QString::number(line.quantity)}});
+                                             {"quantity", QString::number(line.quantity)},
+                                             {"orderCount", QString::number(line.product.orderCount)}});
             return platformEnvelope(refused, {{"lines", lines}});
+        };
+    }
+    // A goods item's page: {"orderCount", "left", "soldCount", "soldOrderCount"}: what the caller
+    // ordered of it, what their limit leaves them (the page's "剩余": the last limit of kind 1 less
+    // what they ordered), the pieces sold and the buyers.
+    static PlatformAsk goods(int64_t productId) {
+        return [=](const Platform& p) {
+            ::Product::TProduct product;
+            const std::string refused = p.call<::Product::OProductServiceClient>(
+                "oProductService", [&](auto& c) { c.send_get(productId, {}); },
+                [&](auto& c) { c.recv_get(product); });
+            int64_t limit = -1;
+            for (const auto& entry : product.productLimit)
+                if (entry.type == 1) limit = entry.t1;
+            return platformEnvelope(refused, {{"orderCount", qint64(product.orderCount)},
+                                              {"left", qint64(limit < 0 ? -1 : limit - product.orderCount)},
+                                              {"soldCount", qint64(product.base.soldCount)},
+                                              {"soldOrderCount", qint64(product.base.soldOrderCount)}});
+        };
+    }
+    // A goods comment with five stars.
+    static PlatformAsk comment(int64_t productId, const std::string& words) {
+        return [=](const Platform& p) {
+            ::Product::TProductAssessing out;
+            return platformEnvelope(p.call<::Product::OProductServiceClient>(
+                "oProductService", [&](auto& c) { c.send_assessing(productId, 5, words, {}); },
+                [&](auto& c) { c.recv_assessing(out); }));
+        };
+    }
+    // A goods item's first page of latest comments: {"comments": [{"comment", "userId", "nickname",
+    // "departmentName", "avatar"}]}.
+    static PlatformAsk comments(int64_t productId) {
+        return [=](const Platform& p) {
+            ::Product::TProductAssessingQuery query;
+            query.productId = productId;
+            query.limit = 20;
+            ::Product::TProductAssessingPage page;
+            const std::string refused = p.call<::Product::OProductServiceClient>(
+                "oProductService", [&](auto& c) { c.send_queryTProductAssessing(query); },
+                [&](auto& c) { c.recv_queryTProductAssessing(page); });
+            QJsonArray rows;
+            for (const auto& a : page.commonItems)
+                rows.append(QJsonObject{{"comment", QString::fromStdString(a.comment)},
+                                        {"userId", QString::number(a.user.id)},
+                                        {"nickname", QString::fromStdString(a.user.nickname)},
+                                        {"departmentName", QString::fromStdString(a.user.departmentName)},
+                                        {"avatar", QString::number(a.user.avatar)}});
+            return platformEnvelope(refused, {{"comments", rows}});
         };
     }
     // The cart's count (the floating cart button): {"count"}.
