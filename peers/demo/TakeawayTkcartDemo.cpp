@@ -82,7 +82,6 @@ void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
         Cart::TCartItem line;
         line.itemId = itemId;
         line.product = *product;
-        line.product.productLimit.front().t1 = 99;
         line.quantity = quantity;
         d.cart.push_back(line);
     }
