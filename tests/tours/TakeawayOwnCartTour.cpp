@@ -1,5 +1,6 @@
 // The takeaway cart is the student's own: 小红's holds none of 小明's goods, and what she puts in it
-// is hers after a relaunch of the application and of the peers, never his.
+// is hers after a relaunch of the application and of the peers, never his. What he orders of a
+// goods item leaves what her limit allows her as it was, and adds to the pieces sold she sees.
 #include "TakeawayPlatform.h"
 
 #include "platform/Button.h"
@@ -52,6 +53,20 @@ protected:
             if (driver().scrollTo(QString::fromUtf8(name))) names << QString::fromUtf8(name);
         return names;
     }
+    // The spicy pot's page from 今日推荐: what her limit leaves her ("剩余") and the pieces sold
+    // ("售出"), as the page shows them once it has the goods.
+    QStringList spicyPotFigures() {
+        openTakeawayHome();
+        if (HasFatalFailure()) return {};
+        EXPECT_TRUE(driver().tap(kSpicyPotName)) << describe();
+        GoodsDetailInfoCell* info = nullptr;
+        EXPECT_TRUE(driver().waitFor([&] {
+            info = driver().find<GoodsDetailInfoCell>();
+            return info && !info->soldValueLabel()->text().isEmpty();
+        })) << describe();
+        if (!info) return {};
+        return {info->leftNumValueLabel()->text(), info->soldValueLabel()->text()};
+    }
     // The goods rows of a student's cart as the platform tells them: product id -> pieces.
     static QMap<QString, int> cartOf(const char* student) {
         const Platform platform{tourPeers()->thrift, platformSession(tourPeers()->thrift, student)};
@@ -97,6 +112,27 @@ TEST_F(TakeawayOwnCartTour, TheCartHoldsOnlyWhatTheStudentPutInIt) {
     if (HasFatalFailure()) return;
     SCOPED_TRACE("after a relaunch of the application and the peers");
     check();
+}
+
+// Failed before: his order took a piece from what her limit left her (剩余 50 份 became 49 份), and
+// the pieces sold stayed as they were.
+TEST_F(TakeawayOwnCartTour, AnotherStudentsOrderLeavesHerLimitAndAddsToThePiecesSold) {
+    const QStringList before = spicyPotFigures();
+    ASSERT_EQ(before.size(), 2) << describe();
+    EXPECT_EQ(before.front(), QStringLiteral("50 份"));
+    const Platform his{tourPeers()->thrift, platformSession(tourPeers()->thrift, "10001")};
+    ASSERT_EQ(Takeaway().submit(2001, kSpicyPot, "小明")(his).value("state").toInt(), 1);
+    const QStringList after{before.front(),
+                            QStringLiteral("%1 份").arg(before.back().section(' ', 0, 0).toLongLong() + 1)};
+    {
+        SCOPED_TRACE("at once");
+        EXPECT_EQ(spicyPotFigures(), after);
+    }
+    if (HasFatalFailure()) return;
+    relaunchWithPeers();
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE("after a relaunch of the application and the peers");
+    EXPECT_EQ(spicyPotFigures(), after);
 }
 
 }  // namespace CAMPUS_TEST_FILE
