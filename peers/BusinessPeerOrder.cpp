@@ -154,15 +154,20 @@ public:
         if (out.isHaveException) setBex(out, errors.exception());
     }
 
-    // Only orders not yet dispatched (status 1 or 2) can be cancelled; they become closed (6).
+    // Only orders not yet dispatched (status 1 or 2) can be cancelled; they become closed (6) and
+    // their pieces go back.
     void cancelOrder(const int64_t orderId, const std::string& memo) override {
+        std::vector<Order::TOrder> closed;
         _s->changeBasket([&](BusinessPeer::Basket& mine) {
             _s->record(kService, "cancelOrder", {text(orderId), text(memo)});
             auto* order = find(mine, [&](const Order::TOrder& o) { return o.id == orderId; });
             if (order->base.status != 1 && order->base.status != 2) fail(400, "订单已处理，不能取消");
             order->base.status = 6;
             order->base.memo = memo;
+            for (const auto& line : order->orderItems) giveBack(mine, line);
+            closed.push_back(*order);
         });
+        _s->tellSales(goodsOf(closed));
     }
 
 private:
@@ -173,6 +178,27 @@ private:
         for (const auto& order : orders)
             for (const auto& line : order.orderItems) ids.push_back(line.product.id);
         return ids;
+    }
+
+    // A line of a cancelled order goes back to the shop's stock and out of its pieces sold, and out
+    // of what the buyer ordered against the goods' limit (no longer a buyer once none is left).
+    void giveBack(BusinessPeer::Basket& mine, const Order::TOrderItem& line) {
+        auto& d = _s->data;
+        const int64_t goods = line.product.id;
+        d.stock[goods] += line.quantity;
+        const auto had = mine.ordered.find(goods);
+        const int64_t before = had == mine.ordered.end() ? 0 : had->second;
+        const int64_t left = std::max<int64_t>(0, before - line.quantity);
+        if (left == 0)
+            mine.ordered.erase(goods);
+        else
+            mine.ordered[goods] = left;
+        for (auto& product : d.products)
+            if (product.id == goods) {
+                product.base.soldCount = std::max<int64_t>(0, product.base.soldCount - line.quantity);
+                if (before > 0 && left == 0)
+                    product.base.soldOrderCount = std::max<int64_t>(0, product.base.soldOrderCount - 1);
+            }
     }
 
     // The caller's order that matches: another user's is not found.

@@ -414,6 +414,15 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the goods as hers", platform(kHong, Takeaway::goods(3005)), moved("orderCount", 0)},
           {"the pieces sold as hers", platform(kHong, Takeaway::goods(3005)), moved("soldCount", 1)},
           {"the buyers as hers", platform(kHong, Takeaway::goods(3005)), moved("soldOrderCount", 0)}}},
+        // A cancelled order gives its pieces back: to his limit and out of the pieces sold (he is
+        // still a buyer: his first order stands). Failed before: his limit stayed used.
+        {"oOrderService cancelOrder (gives the pieces back)",
+         platform(kMing, takeaway.cancelOrder()),
+         {{"the goods as his", platform(kMing, Takeaway::goods(3005)), moved("orderCount", -1)},
+          {"what his limit leaves him", platform(kMing, Takeaway::goods(3005)), moved("left", 1)},
+          {"the goods as hers", platform(kHong, Takeaway::goods(3005)), moved("orderCount", 0)},
+          {"the pieces sold as hers", platform(kHong, Takeaway::goods(3005)), moved("soldCount", -1)},
+          {"the buyers as hers", platform(kHong, Takeaway::goods(3005)), moved("soldOrderCount", 0)}}},
         // The circles made and edited, their people, and a follow taken back.
         // Failed before: a circle made was kept nowhere; no list, search or page had it.
         {"postCreateCircle",
