@@ -1,5 +1,6 @@
 // Start-up cost: from making the application object to the first painted frame of its window,
 // beside a bare Qt window shown in the same process. Runs on the offscreen platform.
+#include "Benches.h"
 #include "platform/Application.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class WindowDelegate final : public pf::ApplicationDelegate {
 public:
@@ -34,17 +36,29 @@ void BM_ApplicationToFirstFrame(benchmark::State& state) {
         bench::waitForFirstPaint(d->window.get());
     }
 }
-BENCHMARK(BM_ApplicationToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(bench::BM_EmptyQtWindowToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+// The benchmarks of this run, registered when it starts: the program holds the functions of every
+// benchmark, and runs only the one it is asked for.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_ApplicationToFirstFrame", BM_ApplicationToFirstFrame)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bench::BM_EmptyQtWindowToFirstFrame", bench::BM_EmptyQtWindowToFirstFrame)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+}
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::platformStartMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

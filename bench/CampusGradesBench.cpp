@@ -5,6 +5,7 @@
 // and whether the list stays within 3x of the first frame and within 16.7 ms at p99. Offscreen,
 // with its own temporary home.
 #include "BenchServices.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "campus/GXGradeDetailController.h"
 #include "interfaces/BoundedBinaryProtocol.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kYears = 100;
 constexpr int kPerYear = 100;
@@ -99,9 +101,7 @@ void plainRun(const QByteArray& bytes, listbench::Figures& figures) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
@@ -152,3 +152,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::campusGradesMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

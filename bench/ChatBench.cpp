@@ -14,11 +14,12 @@
 // Each side runs five times; the best time counts. Prints every run, the best times and the ratios
 // (floor / ours); the exchange also prints each run's CPU time here and in the chat server. A run
 // that does not finish is printed as FAILED and the program exits with status 1.
-// "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
+// "campus_bench chat incoming", "campus_bench chat stream" or "campus_bench chat exchange" runs one part.
 //
 // A message committed alone writes three WAL pages (the message row, its index entry and the
 // conversation row with its summary) where the floor's row writes one, so bursts of one stay below
 // the floor; a flood's socket reads carry many messages, and each read is committed once.
+#include "Benches.h"
 #include "StreamFloodServer.h"
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
@@ -53,6 +54,7 @@
 #include <unistd.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 class Host final : public GXChatSessionHost {
 public:
@@ -416,9 +418,7 @@ qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, 
     return ms;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
@@ -505,3 +505,8 @@ int main(int argc, char** argv) {
     if (failedRuns) std::printf("%d run(s) FAILED\n", failedRuns);
     return failedRuns ? 1 : 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::chatMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -1,6 +1,7 @@
 // Opening a private conversation of 5,000 stored messages to its first painted frame, beside a
 // plain QListView of the same 5,000 texts shown in the same run; prints the ratio (target ≤ 3).
 // Offscreen, with its own temporary home; no server is needed.
+#include "Benches.h"
 #include "chat/ChatingViewController.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kMessages = 5000;
 double g_chatMs = 0;
@@ -85,7 +87,6 @@ void BM_OpenConversationToFirstFrame(benchmark::State& state) {
     g_chatMs = total / state.iterations();
     GXChatServices::shared() = GXChatServices{};
 }
-BENCHMARK(BM_OpenConversationToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PlainListViewToFirstFrame(benchmark::State& state) {
     const QStringList all = texts();
@@ -104,14 +105,23 @@ void BM_PlainListViewToFirstFrame(benchmark::State& state) {
     }
     g_listMs = total / state.iterations();
 }
-BENCHMARK(BM_PlainListViewToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+// The benchmarks of this run, registered when it starts: the program holds the functions of every
+// benchmark, and runs only the one it is asked for.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_OpenConversationToFirstFrame", BM_OpenConversationToFirstFrame)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PlainListViewToFirstFrame", BM_PlainListViewToFirstFrame)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
     pf::UserDefaults::standardUserDefaults().setObject("me", "username");
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -122,3 +132,8 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::chatScreenMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

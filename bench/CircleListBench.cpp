@@ -5,6 +5,7 @@
 // ratio and whether the list stays within 3x of the first frame and 16.7 ms at p99. Offscreen,
 // with its own temporary home.
 #include "BenchServices.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXCircleRecentPostView.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kEntries = 10000;
 constexpr int kRuns = 5;
@@ -79,9 +81,7 @@ QByteArray asList(const QJsonArray& entries) {
     return peers::HttpTestServer::Reply::ok(QJsonObject{{"list", entries}}).body;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         std::printf("recent page of %d: posts %.1f ms, row heights %.1f ms (%.0f points)\n", kEntries,
                     parseMs, listbench::ms(timer), total);
     }
-    // "circle_tab_bench rows" stops here (profiling the parts of the first frame).
+    // "campus_bench circle_tab rows" stops here (profiling the parts of the first frame).
     if (argc > 1 && qstrcmp(argv[1], "rows") == 0) return 0;
 
     listbench::Figures recent, recentFloor, search, searchFloor;
@@ -167,3 +167,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::circleTabMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

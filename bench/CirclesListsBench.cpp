@@ -5,6 +5,7 @@
 // list stays within 3x of the floor's first frame and within 16.7 ms at p99. Offscreen, with its
 // own temporary home.
 #include "BenchServices.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "circlemodels/GXCircleDetailModel.h"
 #include "circles/GXCircleDetailsViewController.h"
@@ -34,6 +35,7 @@
 #include <functional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kRows = 5000;
 constexpr int kRuns = 5;
@@ -90,9 +92,7 @@ void screenRun(const std::function<pf::ViewController*()>& make, const std::func
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
@@ -149,3 +149,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::circlesMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

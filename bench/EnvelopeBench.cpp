@@ -2,6 +2,7 @@
 // JSON parse of the same bytes, and the model getters over every item of the payload. Prints the
 // ratios at the end, from the fastest run of each (run with --benchmark_repetitions=9
 // --benchmark_enable_random_interleaving=true on a busy machine).
+#include "Benches.h"
 #include "services/WQJSON.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // A feed-like reply: {"json": {"state": 1, "status": 1, "msg": "", "data": [items...]}}.
 QByteArray largeReply(int items) {
@@ -100,12 +102,17 @@ void BM_Getters(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
-// 100 and 2,000 items are the sizes compared; 500 and 5,000 show the shape in between and past them.
-BENCHMARK(BM_BareParse)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
-BENCHMARK(BM_Envelope)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
-BENCHMARK(BM_Getters)->Arg(100)->Arg(2000);
-BENCHMARK(BM_BareFree)->Arg(100)->Arg(2000);
-BENCHMARK(BM_EnvelopeFree)->Arg(100)->Arg(2000);
+// The benchmarks of this run, registered when it starts: the program holds the functions of every
+// benchmark, and runs only the one it is asked for.
+void registerBenchmarks() {
+    // 100 and 2,000 items are the sizes compared; 500 and 5,000 show the shape in between and past
+    // them.
+    benchmark::RegisterBenchmark("BM_BareParse", BM_BareParse)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
+    benchmark::RegisterBenchmark("BM_Envelope", BM_Envelope)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
+    benchmark::RegisterBenchmark("BM_Getters", BM_Getters)->Arg(100)->Arg(2000);
+    benchmark::RegisterBenchmark("BM_BareFree", BM_BareFree)->Arg(100)->Arg(2000);
+    benchmark::RegisterBenchmark("BM_EnvelopeFree", BM_EnvelopeFree)->Arg(100)->Arg(2000);
+}
 
 // The console lines, and the fastest CPU time of every benchmark and size for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -157,9 +164,8 @@ private:
     std::map<std::string, double> _fastest;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // In colour on a terminal only, as the library's own reporter does.
@@ -169,3 +175,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::envelopeMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -4,6 +4,7 @@
 // scrolling (p50 and p99). Prints both, their ratio and whether the list stays within 3x of the
 // first frame and within 16.7 ms at p99. Offscreen, with its own temporary home.
 #include "BenchServices.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "feed/DynamicController.h"
 #include "feed/DynamicFeedView.h"
@@ -40,6 +41,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kItems = 10000;
 constexpr int kRuns = 5;
@@ -86,9 +88,7 @@ QJsonArray items() {
     return list;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
@@ -155,3 +155,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::feedMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -3,6 +3,7 @@
 // drawn) as a ratio to the plain list's, and the time of each frame while scrolling one row at a
 // time (its 99th percentile, beside the plain list's). Prints the figures and exits 1 when the
 // first frame takes more than 3 times the plain list's or a scrolled frame's p99 passes 16.7 ms.
+#include "Benches.h"
 #include "home/NewsCell.h"
 #include "home/NewsItem.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kItems = 10000;
 constexpr int kScrollFrames = 300;
@@ -118,9 +120,7 @@ Figures measurePlainList() {
     return f;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
     qputenv("HOME", home.path().toUtf8());
@@ -144,3 +144,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", ok ? "within limits" : "OUT OF LIMITS");
     return ok ? 0 : 1;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::homeListMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -3,6 +3,7 @@
 // list made, filled and drawn) as a ratio to the plain list's, and the time of each frame while
 // scrolling (its 99th percentile, beside the plain list's). Prints the figures and exits 1 when
 // the first frame takes more than 3 times the plain list's or a scrolled frame's p99 passes 16.7 ms.
+#include "Benches.h"
 #include "commerce/Order.h"
 #include "platform/Render.h"
 #include "platform/TableView.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kOrders = 10000;
 constexpr int kScrollFrames = 300;
@@ -100,9 +102,7 @@ Figures measurePlainList() {
     return f;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication app(argc, argv);
 
@@ -123,3 +123,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", ok ? "within limits" : "OUT OF LIMITS");
     return ok ? 0 : 1;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::orderListMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -4,6 +4,7 @@
 // (p50 and p99). Prints both, their ratio and whether the body stays within 3x of the first frame
 // and within 16.7 ms at p99. Offscreen, with its own temporary home.
 #include "BenchServices.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "platform/Application.h"
 #include "platform/ScrollView.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kComments = 500;
 constexpr int kRuns = 5;
@@ -71,9 +73,7 @@ std::shared_ptr<GXDynamicDetail> detailFrom(const QByteArray& body) {
     return detail;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
     benchservices::useServicesAt(QStringLiteral("http://127.0.0.1:9"));
@@ -137,3 +137,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::postDetailMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -9,7 +9,7 @@
 // Cases: a fresh home (the login chooser follows the splash) and a stored demo login (the tabs and
 // the automatic login; the local peers are started for it).
 //
-// Usage: process_start_bench [runs] [baseline]     (build/bench/process_start_bench)
+// Usage: build/bench/campus_bench process_start [runs] [baseline]
 // A baseline is another build of the application (a copy of src/app/campus beside it, so that it
 // finds the same resources, and writes CAMPUS_FIRST_FRAME): it runs in the same alternation and gets a line
 // of its own, for a before/after pair measured under the same load.
@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include "Benches.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +38,7 @@
 extern char** environ;
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 struct Sample {
     double wallMs = 0;
@@ -126,9 +128,7 @@ void storeLogin(const QString& peers, const QString& home) {
     store.waitForFinished(30000);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     QCoreApplication qt(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString dir = QCoreApplication::applicationDirPath();
@@ -220,3 +220,8 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::processStartMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -6,6 +6,7 @@
 // first frame and within 16.7 ms at p99. Offscreen, with its own temporary home.
 #include "BenchServices.h"
 #include "BenchShop.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXActivity.h"
@@ -38,6 +39,7 @@
 #include <cstdio>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int64_t kShop = benchshop::kShopId;
 constexpr int kCategories = 4;
@@ -87,9 +89,7 @@ void plainRun(const QString& serviceUrl, const QByteArray& request, listbench::F
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
@@ -142,3 +142,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::shopPageMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QByteArray streamHeader(const QString& domain, int restart) {
     return "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
@@ -31,6 +32,7 @@ protected:
     void incomingConnection(qintptr descriptor) override { onConnection(descriptor); }
 };
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace
 
 // One client's stream, on the server's thread.
@@ -84,7 +86,7 @@ private:
                 } else if (_in.contains("<stream:stream")) {
                     _in.clear();
                     _socket.write(
-                        streamHeader(_owner._domain, 0) +
+                        CAMPUS_TEST_FILE::streamHeader(_owner._domain, 0) +
                         "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
                         "</starttls></stream:features>");
                 }
@@ -100,7 +102,7 @@ private:
                     _stage = Stage::Authenticated;
                 } else if (_in.contains("<stream:stream")) {
                     _in.clear();
-                    _socket.write(streamHeader(_owner._domain, 1) +
+                    _socket.write(CAMPUS_TEST_FILE::streamHeader(_owner._domain, 1) +
                                   "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
                                   "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
                 }
@@ -108,7 +110,7 @@ private:
             case Stage::Authenticated:
                 if (_in.contains("<bind") && _in.contains("</iq>")) {
                     const QByteArray iq = _in.left(_in.indexOf("</iq>"));
-                    const QByteArray id = attribute(iq.mid(iq.indexOf("<iq")), "id");
+                    const QByteArray id = CAMPUS_TEST_FILE::attribute(iq.mid(iq.indexOf("<iq")), "id");
                     const int resourceStart = iq.indexOf("<resource>") + 10;
                     const QByteArray resource =
                         iq.mid(resourceStart, iq.indexOf("</resource>") - resourceStart);
@@ -118,7 +120,7 @@ private:
                                   domain + "/" + resource + "</jid></bind></iq>");
                 } else if (_in.contains("<stream:stream")) {
                     _in.clear();
-                    _socket.write(streamHeader(_owner._domain, 2) +
+                    _socket.write(CAMPUS_TEST_FILE::streamHeader(_owner._domain, 2) +
                                   "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>"
                                   "</stream:features>");
                 }
@@ -168,7 +170,7 @@ StreamFloodServer::~StreamFloodServer() {
 quint16 StreamFloodServer::start() {
     _thread.start();
     quint16 port = 0;
-    auto* server = new SslServer;
+    auto* server = new CAMPUS_TEST_FILE::SslServer;
     server->moveToThread(&_thread);
     _server = server;
     QMetaObject::invokeMethod(

@@ -7,6 +7,7 @@
 // every run, the medians and each way's ratio to the floor.
 #include "BenchServices.h"
 #include "BenchShop.h"
+#include "Benches.h"
 #include "interfaces/commerce/ShopIndex.h"
 #include "peers/BusinessPeer.h"
 #include "peers/ThriftTestServer.h"
@@ -32,6 +33,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int64_t kShop = benchshop::kShopId;
 constexpr int kCategories = 2;
@@ -97,9 +99,7 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QCoreApplication qtApp(argc, argv);
 
@@ -147,3 +147,8 @@ int main(int argc, char** argv) {
     if (wrong > 0) std::printf("WRONG REPLIES: %d\n", wrong.load());
     return wrong > 0 ? 1 : 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::thriftCallsMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -6,6 +6,7 @@
 // (target <= 1.05).
 // `--ratio-only` skips Google Benchmark; the batches are the functions `*Batch`, so an instruction
 // count can be taken of them alone (valgrind --tool=callgrind --toggle-collect='*Batch*').
+#include "Benches.h"
 #include "interfaces/identity/Identity.h"
 
 #include "Identity_types.h"
@@ -26,6 +27,7 @@
 // the peers' types library gives it (peers/ApacheIdentityOrder.cpp).
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using ::apache::thrift::protocol::TBinaryProtocol;
 using ::apache::thrift::transport::TMemoryBuffer;
@@ -202,10 +204,14 @@ void BM_DecodeApache(benchmark::State& state) {
     decodeBench<Identity::TUser>(state, encodeOnce(apacheUser()));
 }
 
-BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EncodeApache)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeApache)->Unit(benchmark::kMicrosecond);
+// The benchmarks of this run, registered when it starts: the program holds the functions of every
+// benchmark, and runs only the one it is asked for.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_EncodeOurs", BM_EncodeOurs)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_EncodeApache", BM_EncodeApache)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_DecodeOurs", BM_DecodeOurs)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_DecodeApache", BM_DecodeApache)->Unit(benchmark::kMicrosecond);
+}
 
 // ---- alternating batches ----
 
@@ -276,9 +282,7 @@ void printRatios(const std::string& ours, const std::string& apache) {
         [&] { decodeBatch<Identity::TUser>(apache, c); });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::string ours = encodeOnce(*ourUser());
     const std::string apache = encodeOnce(apacheUser());
     std::printf("encoded user: %zu bytes (ours), %zu bytes (Apache), %s\n", ours.size(), apache.size(),
@@ -286,6 +290,7 @@ int main(int argc, char** argv) {
     if (ours != apache) return 1;
     const bool ratioOnly = argc > 1 && std::strcmp(argv[argc - 1], "--ratio-only") == 0;
     if (!ratioOnly) {
+        registerBenchmarks();
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
@@ -293,3 +298,8 @@ int main(int argc, char** argv) {
     printRatios(ours, apache);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::thriftCodecMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

@@ -4,6 +4,7 @@
 // (p50 and p99). Prints both, their ratio and whether the list stays within 3x of the first frame
 // and within 16.7 ms at p99. Offscreen, with its own temporary home.
 #include "BenchServices.h"
+#include "Benches.h"
 #include "ListBench.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
@@ -35,6 +36,7 @@
 #include <vector>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kPeople = 10000;
 constexpr int kRuns = 5;
@@ -55,9 +57,7 @@ QJsonArray people() {
     return list;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
@@ -102,3 +102,8 @@ int main(int argc, char** argv) {
     GXBuildManager::setSharedManager(nullptr);
     return 0;
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+int bench::userCenterMain(int argc, char** argv) { return CAMPUS_TEST_FILE::run(argc, argv); }

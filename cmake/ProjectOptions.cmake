@@ -106,7 +106,7 @@ endfunction()
 # The feature libraries, one a line, for the include check below: written once every feature
 # folder is configured (campus_list_features() after them), rewritten only when the list changes.
 # Every feature library's sources are checked in one step, which each feature library waits for:
-# one run that reads the include roots once, instead of one a library (docs/performance.md).
+# one run that reads the include roots once, instead of one a library (docs/build-cost.md).
 set(CAMPUS_FEATURE_LIST ${CMAKE_BINARY_DIR}/campus-features.txt CACHE INTERNAL "")
 function(campus_list_features)
   get_property(features GLOBAL PROPERTY CAMPUS_FEATURES)

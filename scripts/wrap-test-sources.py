@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Keeps each test source's file-local names in a namespace of its own.
 
-The sources of a test program compile together in one batch (unity build), so the file-local names
-of one source (helpers, fixtures, stand-ins, using-directives) would meet the others'. Each test
-source therefore holds its code in a per-file namespace:
+The sources of a test program (and of the benchmark program, bench/) compile together in one batch
+(unity build), so the file-local names of one source (helpers, fixtures, stand-ins,
+using-directives) would meet the others'. Each test source therefore holds its code in a per-file
+namespace:
 
     #include ...
 
@@ -14,13 +15,13 @@ source therefore holds its code in a per-file namespace:
     }  // namespace CAMPUS_TEST_FILE
     }  // namespace
 
-In a batch CMake defines CAMPUS_TEST_FILE to a name of its own for each source (the test programs'
-UNITY_BUILD_UNIQUE_ID, tests/CMakeLists.txt); compiled alone the macro is not defined and the
+In a batch CMake defines CAMPUS_TEST_FILE to a name of its own for each source (the programs'
+UNITY_BUILD_UNIQUE_ID, cmake/ProgramSources.cmake); compiled alone the macro is not defined and the
 namespace is called CAMPUS_TEST_FILE, which is just as good. moc sees the macro defined empty: a
 Q_OBJECT class keeps its plain name (a stand-in is found by its class name, as the screen it stands
 in for), and its moc output, included inside the per-file namespace, finds this file's class. Only
 Q_DECLARE_METATYPE and #undef may follow the namespace. A source without tests (a helper that
-defines what a header of its folder declares) keeps its file-local names in the same namespace:
+defines what a header of its folder declares, a benchmark) keeps its file-local names in the same namespace:
 each anonymous namespace holds the per-file namespace, nothing is `static` at namespace scope, no
 using-directive stands outside it, and the code outside names the helpers `CAMPUS_TEST_FILE::name`.
 
@@ -34,7 +35,7 @@ using-directive stands outside it, and the code outside names the helpers `CAMPU
                                                          with a stamp, only the sources changed since
                                                          they last passed are read, and STAMP is
                                                          touched when all pass (the build checks every
-                                                         test program's sources in one such step)
+                                                         test and benchmark source in one such step)
 """
 import pathlib
 import re
