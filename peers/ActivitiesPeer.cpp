@@ -191,9 +191,9 @@ void ActivitiesPeer::setPosters(const QList<QJsonObject>& posters) {
     _state->posters = posters;
 }
 
-void ActivitiesPeer::addComment(const Comment& comment) {
+QString ActivitiesPeer::addComment(const Comment& comment) {
     std::lock_guard lock(_state->mutex);
-    _state->ledger.addComment(comment);
+    return _state->ledger.addComment(comment);
 }
 
 void ActivitiesPeer::setJoined(const QString& user, const QString& activityId, bool joined) {
@@ -227,6 +227,16 @@ int ActivitiesPeer::commentCount(const QString& activityId) const {
 void ActivitiesPeer::addLive(const Live& live) {
     std::lock_guard lock(_state->mutex);
     _state->lives.insert(live.id, live);
+}
+
+QList<ActivitiesPeer::Activity> ActivitiesPeer::activities() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->activities;
+}
+
+QList<ActivitiesPeer::Live> ActivitiesPeer::lives() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->lives.values();
 }
 
 void ActivitiesPeer::setCirclePosts(const QString& circleId, int posts, int pageSize) {

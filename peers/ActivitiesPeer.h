@@ -99,13 +99,17 @@ public:
 
     void addActivity(const Activity& activity);
     void setPosters(const QList<QJsonObject>& posters);
-    void addComment(const Comment& comment);
+    // The comment's id (one is made for a comment without one).
+    QString addComment(const Comment& comment);
     void setJoined(const QString& user, const QString& activityId, bool joined);
     void setFavorite(const QString& user, const QString& activityId, bool favorite);
     bool isJoined(const QString& user, const QString& activityId) const;
     bool isFavorite(const QString& user, const QString& activityId) const;
     int commentCount(const QString& activityId) const;
     void addLive(const Live& live);
+    // The activities, newest first, and the live events by id, as they were added.
+    QList<Activity> activities() const;
+    QList<Live> lives() const;
     // The interaction circle's posts: pages of posts per circle, the last without "nextPage".
     void setCirclePosts(const QString& circleId, int posts, int pageSize);
     // The votes an item of a live event has.

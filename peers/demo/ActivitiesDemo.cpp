@@ -3,11 +3,15 @@
 // ended and joined, taken down, bare, with 0 or 4 photos, 25 comments, description links), and
 // live events 10 minutes and 25 hours ahead, running with and without a vote, ended and bare, with
 // their vote items, a shake item and three pages of circle posts. Pictures under
-// "/fs/activities/". What people do there (joins, favourites, comments, sign-up answers, votes,
-// joining an event's circle) is the campus record's, seeded here while it seeds.
+// "/fs/activities/". What people do there (joins, favourites, comments, sign-up answers, votes) is
+// the campus record's, seeded here while it seeds. The events and the activities with a circle
+// meet in one of the circle pages' circles: joining it, its posts and its name are that circle's.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
+#include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
@@ -47,6 +51,23 @@ std::unique_ptr<ActivitiesPeer>& activitiesHolder() {
 
 ActivitiesPeer& activitiesDemoPeer() { return *activitiesHolder(); }
 
+// A person's standing in a circle as a live event's "memberState" tells it, which is what the
+// circle's page tells ("memberState2"): 1 the owner, 5 a vice-owner, 2 a member, 3 applying, 4 none
+// (or on its black list).
+int liveMemberState(const QString& user, const QString& circle) {
+    const demo::CircleRelation relation = demo::circleRelation(circle, user);
+    switch (relation.isJoin) {
+        case 4:
+            return 1;
+        case 0:
+            return relation.manages ? 5 : 2;
+        case 2:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
 // Who joined which activity and who keeps which as a favourite are the campus record's.
 ActivityJoins::Keeper campusJoins() {
     using Tie = ActivityJoins::Tie;
@@ -63,9 +84,9 @@ ActivityJoins::Keeper campusJoins() {
             [](const QString& id) { return demo::campusRecord().participantsOf(id); }};
 }
 
-// The activities' comments (the record's comments of kind "2"), sign-up answers, live votes and the
-// standings in the live events' circle are the campus record's: 我的评论 and the people's pages
-// show the comments too.
+// The activities' comments (the record's comments of kind "2"), sign-up answers and live votes are
+// the campus record's: 我的评论 and the people's pages show the comments too. The standings in the
+// events' circle are the circle's, as its page tells them.
 ActivitiesPeer::Ledger campusLedger() {
     const QString kind = QStringLiteral("2");
     return {[kind] {
@@ -95,22 +116,7 @@ ActivitiesPeer::Ledger campusLedger() {
             [](const QString& live, const QString& item, const QString& user) {
                 demo::campusRecord().addLiveVote(live, {item, user});
             },
-            [](const QString& user, const QString& circle) {
-                using Standing = demo::CampusRecord::Standing;
-                switch (demo::campusRecord().standingOf(circle, user)) {
-                    case Standing::Member:
-                        return 2;
-                    case Standing::Vice:
-                        return 5;
-                    case Standing::Applicant:
-                        return 3;
-                    case Standing::Blacklisted:
-                        return 4;
-                    case Standing::Visitor:
-                        break;
-                }
-                return 0;
-            },
+            liveMemberState,
             [](const QString& user, const QString& circle) {
                 demo::campusRecord().setStanding(circle, user, demo::CampusRecord::Standing::Member);
             }};
@@ -182,8 +188,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         a.descUrl = "/activities/desc.html";
         a.location = "图书馆报告厅";
         a.organizer = "校团委";
-        a.circleId = "1";
-        a.circleName = "摄影协会";
+        a.circleId = QString::fromLatin1(demo::kLiveCircle);
+        a.circleName = demo::circleName(a.circleId);
         a.range = 3;
         adjust(a);
         peer.addActivity(a);
@@ -254,8 +260,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                {"descLive", "一年一度的校园盛会，欢迎大家到场观看并参与投票互动。"},
                                {"isVote", 1},
                                {"isHasCurr", 1},
-                               {"idCircle", "1"},
-                               {"nameCircle", "摄影协会"},
+                               {"idCircle", QString::fromLatin1(demo::kLiveCircle)},
+                               {"nameCircle", demo::circleName(QString::fromLatin1(demo::kLiveCircle))},
                                {"rangeCircle", 1},
                                {"canJoin", 1}};
         return l;
@@ -266,7 +272,6 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     runningVote.detail.insert("msgStaus", "摇一摇投票");
     ActivitiesPeer::Live runningNoVote = live("6", "篮球联赛（进行中，无投票）", -3600000LL, 3600000LL);
     runningNoVote.detail.insert("isVote", 0);
-    runningNoVote.detail.insert("rangeCircle", 2);
     ActivitiesPeer::Live ended = live("3", "合唱比赛（已结束）", -5 * 3600000LL, -3600000LL);
     ActivitiesPeer::Live bare;
     bare.id = "4";
@@ -276,8 +281,11 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     QList<QJsonObject> items;
     for (int i = 0; i < 9; ++i) {
         const int jump = i + 1;
-        const QString linked[] = {"",  "p1",    "s1", "1", "1",
-                                  "1", "20001", "1",  "",  "http://127.0.0.1/web/about.html"};
+        const QString linked[] = {"",      "p1",
+                                  "s1",    "1",
+                                  "1",     QString::fromLatin1(demo::kLiveCircle),
+                                  "20001", "1",
+                                  "",      "http://127.0.0.1/web/about.html"};
         items.append(QJsonObject{{"rank", 9 - i},
                                  {"nameLiveCell", QString("节目%1").arg(i + 1)},
                                  {"idLiveCell", QString("v%1").arg(i + 1)},
@@ -308,7 +316,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     for (const ActivitiesPeer::Live* l : {&soon, &later, &runningVote, &ended})
         for (const auto& account : demo::kStudents)
             if (seeding) demo::campusRecord().addLiveVote(l->id, {"v3", account.userCode});
-    peer.setCirclePosts("1", 25, 10);
+    peer.setCirclePosts(QString::fromLatin1(demo::kLiveCircle), 25, 10);
 
     // A comment row carries its author's head as their page shows it.
     peer.setPersonHead([&http](const QString& code) {
@@ -318,32 +326,105 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     });
     // The demo session cookie names the caller; other peers serve the shared paths.
     peer.install(peers.http, demoCaller, false);
-    // Joining a live event's interaction circle: answered here, every other circle by the
-    // handler that was there before (the circle pages', the post details').
-    DemoModule::whenAllInstalled([server = &peers.http, &peer] {
-        const QString path = QString::fromLatin1(ActivitiesPeer::kJoinCircle);
-        const HttpTestServer::Handler before = server->handlerFor("POST", path);
-        server->handle("POST", path, [before, &peer](const HttpTestServer::Request& request) {
-            const QString me = demoCaller(request);
-            if (!me.isEmpty() && peer.joinLiveCircle(me, request.field("idCircle")))
-                return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("加入成功"));
-            return before ? before(request) : HttpTestServer::Reply::notFound();
+    // The circle of an event or an activity, on its page and the event's: its name, who may join and
+    // whether the caller may, as the circle's page tells them now. Joining it is joining the circle
+    // (the circle pages answer it).
+    const auto asTheCircleTells = [&http](const HttpTestServer::Handler& before,
+                                          const HttpTestServer::Request& request) {
+        return demo::withData(before(request), [&](QJsonValue& data) {
+            QJsonObject o = data.toObject();
+            const QString circle = o.value("idCircle").toString();
+            const QJsonObject face = demo::circleFace(circle, http.baseUrl());
+            if (face.isEmpty()) return;
+            o.insert("nameCircle", face.value("nameCircle"));
+            if (o.contains("memberState")) {
+                o.insert("rangeCircle", face.value("rangeCircle"));
+                o.insert("canJoin", demo::circleRelation(circle, demoCaller(request)).isJoin == 3 ? 2 : 1);
+            }
+            data = o;
         });
-    });
+    };
+    demo::wrapHandler(http, "POST", QString::fromLatin1(ActivitiesPeer::kLiveDetails), asTheCircleTells);
+    demo::wrapHandler(http, "POST", QString::fromLatin1(ActivitiesPeer::kDetail), asTheCircleTells);
+    // The event's interaction posts are the circle's posts, each row as the post's page tells it: its
+    // author (their name and head as their page shows them), text, time and comments.
+    demo::wrapHandler(http, "POST", QString::fromLatin1(ActivitiesPeer::kCirclePosts),
+                      [&http](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          const QString me = demoCaller(request);
+                          return demo::withData(before(request), [&](QJsonValue& data) {
+                              QJsonObject o = data.toObject();
+                              QJsonArray rows;
+                              for (const QJsonValue& value : o.value("list").toArray()) {
+                                  QJsonObject row = value.toObject();
+                                  QJsonObject told =
+                                      demo::postRow(row.value("idPost").toString(), me, http.baseUrl());
+                                  if (!told.isEmpty()) {
+                                      told.insert("feedType", row.value("feedType"));
+                                      told.insert("timeLastspeak", told.value("timestamp"));
+                                      row = told;
+                                  }
+                                  rows.append(row);
+                              }
+                              o.insert("list", rows);
+                              data = o;
+                          });
+                      });
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
-    // comments, so the detail shows it after its refresh.
+    // comments, so the detail shows it after its refresh, and reaches the people it names.
     demo::wrapHandler(peers.http, "POST", QStringLiteral("/sid/activityService/vid/postActivityComment"),
                       [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
                           const QString me = demoCaller(request);
                           const QString activity = request.field("idActivity");
                           const QString text = request.field("comments");
-                          if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty())
-                              activitiesDemoPeer().addComment({QString(), activity, me, demo::personName(me),
-                                                               text, QDateTime::currentMSecsSinceEpoch()});
+                          if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty()) {
+                              const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                              const QString id = activitiesDemoPeer().addComment(
+                                  {QString(), activity, me, demo::personName(me), text, now});
+                              // Whoever it names finds it in their 与我相关, as with a post's comment.
+                              demo::recordMentions(me, activity, id, text, now);
+                          }
                           return before ? before(request) : HttpTestServer::Reply::ok();
                       });
 });
 
 }  // namespace
+
+namespace demo {
+namespace {
+
+ActivityFace faceOf(const ActivitiesPeer::Activity& a) { return {a.id, a.title, a.poster}; }
+ActivityFace faceOf(const ActivitiesPeer::Live& l) {
+    return {l.id, l.detail.value("titleLive").toString(), l.detail.value("posterLive").toString()};
+}
+
+}  // namespace
+
+QList<ActivityFace> demoActivities() {
+    QList<ActivityFace> faces;
+    if (activitiesHolder())
+        for (const ActivitiesPeer::Activity& a : activitiesDemoPeer().activities()) faces.append(faceOf(a));
+    return faces;
+}
+
+std::optional<ActivityFace> demoActivity(const QString& id) {
+    for (const ActivityFace& face : demoActivities())
+        if (face.id == id) return face;
+    return std::nullopt;
+}
+
+QList<ActivityFace> demoLives() {
+    QList<ActivityFace> faces;
+    if (activitiesHolder())
+        for (const ActivitiesPeer::Live& l : activitiesDemoPeer().lives()) faces.append(faceOf(l));
+    return faces;
+}
+
+std::optional<ActivityFace> demoLive(const QString& id) {
+    for (const ActivityFace& face : demoLives())
+        if (face.id == id) return face;
+    return std::nullopt;
+}
+
+}  // namespace demo
 }  // namespace peers

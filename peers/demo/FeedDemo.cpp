@@ -1,11 +1,13 @@
 // The feed: "/sevenFeedList" answers pages of 20 by timestamp for the friends' feed (scope 1) and
 // the events that concern the user (scope 2), with an item of every type code (a blocked post and
 // a blocked circle among them); "/adImage" answers the banner. Posters, avatars, badges and a
-// voice note are served by the file server under "/fs/feed/". The pages answer signed-in clients
-// only (the "idSession" cookie of a demo login).
+// voice note are served by the file server under "/fs/feed/". The activities and live events the
+// rows name are the demo's own, as their pages name them. The pages answer signed-in clients only
+// (the "idSession" cookie of a demo login).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
@@ -31,7 +33,19 @@ struct Feed {
     QString base;  // the file server's address
     QJsonArray friends;
     QJsonArray mine;
+    QList<demo::ActivityFace> activities;
+    QList<demo::ActivityFace> lives;
 };
+
+// The activity or live event a row names, chosen by the row's index among the demo's own.
+demo::ActivityFace chosen(const QList<demo::ActivityFace>& all, int index) {
+    return all.isEmpty() ? demo::ActivityFace{} : all.at(index % all.size());
+}
+
+// A poster's full address on the server at base; empty for none.
+QString posterAt(const QString& base, const demo::ActivityFace& face) {
+    return face.poster.isEmpty() ? QString() : base + face.poster;
+}
 
 QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
     const QString fs = feed.base + "/fs/feed/";
@@ -130,11 +144,13 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
         case 208:
         case 209:
         case 210:
-        case 211:
-            o["idActivity"] = QString("a%1").arg(index);
-            o["nameActivity"] = "新年晚会";
-            o["poster"] = fs + "activity.png";
+        case 211: {
+            const demo::ActivityFace activity = chosen(feed.activities, index);
+            o["idActivity"] = activity.id;
+            o["nameActivity"] = activity.title;
+            if (!activity.poster.isEmpty()) o["poster"] = posterAt(feed.base, activity);
             break;
+        }
         case 112:
             o["attentList"] = users;
             break;
@@ -147,18 +163,31 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
         case 116:
         case 403:
         case 404:
-            o["idObject"] = QString("o%1").arg(index);
-            o["nameObject"] = type == 115 || type == 403 ? "新年晚会" : "校园美食";
             o["content"] = "@小明 这个不错[微笑]";
-            o["imagePoster"] = fs + "activity.png";
+            [[fallthrough]];
+        case 405:
+        case 406:
+            if (type == 115 || type == 403 || type == 405) {
+                // A comment on an activity, or its text, naming the reader.
+                const demo::ActivityFace activity = chosen(feed.activities, index);
+                o["idObject"] = activity.id;
+                o["nameObject"] = activity.title;
+                if (!activity.poster.isEmpty()) o["imagePoster"] = posterAt(feed.base, activity);
+            } else {
+                o["idObject"] = QString("o%1").arg(index);
+                o["nameObject"] = "校园美食";
+                o["imagePoster"] = fs + "activity.png";
+            }
             o["atList"] = users;
             break;
         case 117:
-        case 213:
-            o["idLive"] = 3;
-            o["nameLive"] = "校园歌手大赛";
-            o["poster"] = fs + "activity.png";
+        case 213: {
+            const demo::ActivityFace live = chosen(feed.lives, index);
+            o["idLive"] = live.id;
+            o["nameLive"] = live.title;
+            if (!live.poster.isEmpty()) o["poster"] = posterAt(feed.base, live);
             break;
+        }
         case 118:
             o["content"] = "味道很好，送得也快";
             o["currentPrice"] = "12.5";
@@ -168,13 +197,6 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["nameObject"] = "黄焖鸡米饭";
             o["idObject"] = 88;
             break;
-        case 405:
-        case 406:
-            o["idObject"] = QString("o%1").arg(index);
-            o["nameObject"] = type == 405 ? "新年晚会" : "校园美食";
-            o["imagePoster"] = fs + "activity.png";
-            o["atList"] = users;
-            break;
         default:
             break;
     }
@@ -182,7 +204,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
 }
 
 Feed makeFeed(const QString& base) {
-    Feed feed{base, {}, {}};
+    Feed feed{base, {}, {}, demo::demoActivities(), demo::demoLives()};
     const QList<int> friendTypes{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116,
                                  117, 118, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 213, 0,
                                  114, 212, 105, 107, 106, 101, 102, 110, 117, 104, 113, 112, 118, 116, 115};
@@ -208,13 +230,41 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
     return out;
 }
 
-// 与我相关 of a person: what the campus record says concerns them (a post or a comment naming them,
-// a comment on their post), newest first, then the demo's own rows, which are addressed to the
-// first student and to nobody else.
+// A comment on an activity naming the reader (403): the comment, its author as their page shows
+// them and the activity as its page names it. Empty when the activity is not the demo's.
+QJsonObject activityMention(const demo::CampusRecord::Mention& m, const QString& base) {
+    const auto activity = demo::demoActivity(m.postId);
+    if (!activity) return {};
+    const auto person = demo::demoPerson(m.from);
+    QJsonObject row{{"feedType", 403},
+                    {"timestamp", m.timestamp},
+                    {"codeUser", m.from},
+                    {"nameUser", demo::personName(m.from)},
+                    {"codeSex", person ? person->sex : 1},
+                    {"nameSchool", person ? person->school : demo::kUniversity},
+                    {"idObject", activity->id},
+                    {"nameObject", activity->title},
+                    {"content", m.text},
+                    {"atList", demo::mentionsIn(m.text)}};
+    if (!activity->poster.isEmpty()) row["imagePoster"] = base + activity->poster;
+    demo::putHead(row, m.from, base, "iconUser");
+    return row;
+}
+
+// 与我相关 of a person: what the campus record says concerns them (a post or a comment on a post or
+// an activity naming them, a comment on their post), newest first, then the demo's own rows, which
+// are addressed to the first student and to nobody else.
 QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base) {
     QList<QJsonObject> rows;
     const demo::CampusRecord& record = demo::campusRecord();
+    QSet<QString> onActivities;
+    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("2")))
+        onActivities.insert(c.id);
     for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) {
+        if (!m.commentId.isEmpty() && onActivities.contains(m.commentId)) {
+            if (const QJsonObject row = activityMention(m, base); !row.isEmpty()) rows.append(row);
+            continue;
+        }
         QJsonObject row = demo::postRow(m.postId, code, base);
         if (row.isEmpty()) continue;
         const auto person = demo::demoPerson(m.from);

@@ -2,8 +2,11 @@
 // circles' members, a profile with avatar, background, up to six photos, up to eight medals, merged
 // comments and twelve feed entries (some people have none, or exactly four), and the full profile
 // of the detail page. Pictures are served
-// under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer.
+// under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer; the
+// activities the feeds name are the demo's own, as their pages name them.
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
@@ -94,9 +97,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["joinList"] = users;
             o["joinNum"] = 2;
             break;
-        case 108:
+        case 108:  // named as its page names it when the page is read (namedActivities)
             o["idActivity"] = QString("a%1").arg(index % 6 + 1);
-            o["nameActivity"] = "校园歌手大赛";
             break;
         default:  // 105 and 302: posts (302: a comment on one of the first student's posts)
             o["idPost"] =
@@ -209,6 +211,25 @@ void asTheirPosts(PeopleDetailPeer::Profile& profile) {
                      });
 }
 
+// A page's feed with its activities as their pages name them: title and poster (on the server at
+// base).
+HttpTestServer::Reply namedActivities(const HttpTestServer::Reply& reply, const QString& base) {
+    return demo::withData(reply, [&](QJsonValue& data) {
+        QJsonObject page = data.toObject();
+        QJsonArray feeds;
+        for (const QJsonValue& value : page.value("feedList").toArray()) {
+            QJsonObject entry = value.toObject();
+            if (const auto activity = demo::demoActivity(entry.value("idActivity").toString())) {
+                entry["nameActivity"] = activity->title;
+                if (!activity->poster.isEmpty()) entry["poster"] = base + activity->poster;
+            }
+            feeds.append(entry);
+        }
+        page["feedList"] = feeds;
+        data = page;
+    });
+}
+
 const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers& peers) {
     writePictures(peers.dataFolder + "/fs/people");
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
@@ -219,16 +240,16 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         relations.addPerson({person.code, person.name, person.department, person.sex,
                              "第" + QString::number(i + 1) + "位同学的签名", person.photo});
     }
-    for (int i = 0; i < kAllSchoolmates; ++i)
-        peer.setProfile(profileFor(*demo::demoPerson(schoolmateCode(i)), i));
+    const auto give = [&](const QString& code, int index) {
+        peer.setProfile(profileFor(*demo::demoPerson(code), index));
+    };
+    for (int i = 0; i < kAllSchoolmates; ++i) give(schoolmateCode(i), i);
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s)
-        peer.setProfile(profileFor(*demo::demoPerson(demo::kStudents[s].userCode), s == 0 ? 0 : 2));
+        give(QString::fromLatin1(demo::kStudents[s].userCode), s == 0 ? 0 : 2);
     // The people a search finds and the circles' members have their pages too.
-    for (int i = 0; i < demo::kFoundPeople; ++i)
-        peer.setProfile(profileFor(*demo::demoPerson(demo::foundPersonCode(i)), kAllSchoolmates + i));
+    for (int i = 0; i < demo::kFoundPeople; ++i) give(demo::foundPersonCode(i), kAllSchoolmates + i);
     for (int i = 0; i < kCircleMemberCodes; ++i)
-        peer.setProfile(
-            profileFor(*demo::demoPerson(circleMemberCode(i)), kAllSchoolmates + demo::kFoundPeople + i));
+        give(circleMemberCode(i), kAllSchoolmates + demo::kFoundPeople + i);
     peer.install(peers.http, demo::callerCode, relations);
     // Once the user centre has its seeds: each page's posts are the person's list of posts.
     DemoModule::whenAllInstalled([] {
@@ -240,6 +261,12 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
             pages.setProfile(*profile);
         }
     });
+    for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
+        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
+                          [server = &peers.http](const HttpTestServer::Handler& before,
+                                                 const HttpTestServer::Request& request) {
+                              return namedActivities(before(request), server->baseUrl());
+                          });
 });
 
 }  // namespace

@@ -2,7 +2,7 @@
 // list paged down, an activity joined directly, quit, kept as a favourite, shared and commented on
 // (a comment of their own posted and deleted), an activity joined by its form (then listed among
 // the student's own activities), a live event's countdown, a vote by row, a vote by shaking and the
-// event's interaction circle.
+// event's interaction circle; the feed's activity and live rows opening the pages of their names.
 #include "support/TourFixture.h"
 
 #include "activities/GXActivityDetailsView.h"
@@ -10,12 +10,15 @@
 #include "activities/GXActivityListController.h"
 #include "activities/GXDirectDetailController.h"
 #include "activities/GXDirectVoteCell.h"
+#include "feeditems/GXDCellActivity.h"
+#include "feeditems/GXDCellDirector.h"
 #include "kit/GXNavigationBar.h"
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Motion.h"
+#include "platform/ScrollView.h"
 #include "platform/Window.h"
 #include "postmodels/CommentView.h"
 #include "postmodels/GXComment.h"
@@ -390,6 +393,68 @@ TEST_F(ActivityTour, ARunningEventVotedByRowAndShakeAndItsCircle) {
     for (const QString& post : posts.mid(0, 2))
         EXPECT_TRUE(driver().find(post, true)) << post.toStdString() << "\n" << screen();
     EXPECT_TRUE(live->postButton() && driver().isVisible(live->postButton())) << screen();
+}
+
+// The friends' feed names activities and live events as their pages do: a row's name opens the
+// page of that name.
+TEST_F(ActivityTour, TheFeedsActivityAndLiveRowsOpenThePagesOfTheirNames) {
+    const QString feed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
+    // The feed's row that names it, its name on show in the window (other tabs may show the name too).
+    const auto rowNaming = [&](const QString& name) -> pf::View* {
+        pf::ViewController* shown = driver().screen();
+        if (!shown) return nullptr;
+        for (pf::View* view : driver().findAll("GXDCell")) {
+            pf::View* label = nullptr;
+            if (auto* row = qobject_cast<GXDCellActivity*>(view);
+                row && row->labDesc()->text().endsWith(name))
+                label = row->labDesc();
+            if (auto* row = qobject_cast<GXDCellDirector*>(view); row && row->btnName()->title() == name)
+                label = row->btnName();
+            if (!label || !shown->view()->isAncestorOf(label)) continue;
+            const double y = label->mapTo(driver().window(), QPoint(0, 0)).y();
+            if (y > 80 && y < 480) return label;
+        }
+        return nullptr;
+    };
+    for (const auto& [key, page] : {std::pair{"nameActivity", "GXActivityDetailsViewController"},
+                                    std::pair{"nameLive", "GXDirectDetailController"}}) {
+        SCOPED_TRACE(key);
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << screen();
+        ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << screen();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << screen();
+        // The first row of the feed's answer that names one.
+        QString name;
+        ASSERT_TRUE(driver().waitFor([&] {
+            const QJsonArray rows = QJsonDocument::fromJson(peersAnswer({}, feed))
+                                        .object()
+                                        .value("json")
+                                        .toObject()
+                                        .value("data")
+                                        .toObject()
+                                        .value("list")
+                                        .toArray();
+            for (const QJsonValue& row : rows)
+                if (name.isEmpty()) name = row.toObject().value(QLatin1String(key)).toString();
+            return !name.isEmpty();
+        })) << screen();
+        driver().settle(1500);
+        // Down the list a little at a time (a fling could carry the row past the window).
+        pf::ScrollView* list = nullptr;
+        for (pf::View* view : driver().findAll("pf::ScrollView"))
+            if (!list || view->bounds().height() > list->bounds().height())
+                list = qobject_cast<pf::ScrollView*>(view);
+        ASSERT_TRUE(list) << screen();
+        for (int round = 0; round < 60 && !rowNaming(name); ++round) {
+            list->setContentOffset(list->contentOffset() + QPointF(0, 150));
+            driver().settle(300);
+        }
+        pf::View* row = rowNaming(name);
+        ASSERT_TRUE(row) << name.toStdString() << "\n" << screen();
+        driver().tap(row);
+        ASSERT_TRUE(waitForScreen(page)) << screen();
+        EXPECT_TRUE(driver().waitForText(name)) << name.toStdString() << "\n" << screen();
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE

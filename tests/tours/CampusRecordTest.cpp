@@ -12,6 +12,8 @@ namespace CAMPUS_TEST_FILE {
 
 using namespace campus_record_reads;
 
+const QString kLiveDetails = QStringLiteral("/sid/liveService/vid/details");
+
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     if (!tourPeers()) {
         if (HasFailure()) return;
@@ -81,6 +83,13 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
             madeCircle = text(rowWith(ask(post(kMing, kMyCircles)).value("data"), "nameCircle", madeName)
                                   .value("idCircle"));
         return madeCircle;
+    };
+    // 小明's comment on an activity naming 小红 by the nickname she takes in the profile's row (found
+    // in his 我的评论 once made), for the rows of the activities' mentions.
+    const QString namingHerOnS2 = QStringLiteral("@小红同学 报名的时候叫上我");
+    placeholders()["{activityComment}"] = [&] {
+        return text(
+            rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHerOnS2).value("cmtid"));
     };
     struct Forget {
         ~Forget() { placeholders().clear(); }
@@ -718,6 +727,42 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           // Failed before: his comment on the removed post stayed in 我的评论 and its count.
           {"his 我的评论", post(kMing, kMyComments), unlisted("content", staying)},
           {"his 我的家's comment count", get(kMing, kIndex), moved("commentCount", -1)}}},
+
+        // The live events' circle is 摄影协会 of the circle pages (小明 its vice-owner, 小红 a visitor
+        // after the rows above): her application and his answer show on the events as on the circle.
+        // Failed before: the events named a circle "1" that no circle page knew, and kept the
+        // standings in it apart from every circle's.
+        {"postJoinCircle (a live event's circle)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"idCircle", "32"}, {"action", "join"}, {"message", "看了直播想加入"}}),
+         {{"the event as hers", post(kHong, kLiveDetails, {{"idLive", "5"}}),
+           turned("memberState", "4", "3", "idCircle", "32")},
+          {"the circle as hers", post(kHong, kCircleInfo, {{"idCircle", "32"}}),
+           turned("memberState2", "4", "3", "idCircle", "32")},
+          {"the event as his", post(kMing, kLiveDetails, {{"idLive", "5"}}),
+           holds("memberState", "5", "idCircle", "32")}}},
+        {"postCircleMemberAgree (a live event's circle)",
+         post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemberAgree",
+              {{"idCircle", "32"}, {"codeUsers", kHong}}),
+         {{"the event as hers", post(kHong, kLiveDetails, {{"idLive", "5"}}),
+           turned("memberState", "3", "2", "idCircle", "32")},
+          {"another event as hers", post(kHong, kLiveDetails, {{"idLive", "1"}}),
+           turned("memberState", "3", "2", "idCircle", "32")},
+          {"her 我的圈子", post(kHong, kMyCircles), listed("idCircle", "32")},
+          {"the circle as his", post(kMing, kCircleInfo, {{"idCircle", "32"}}),
+           moved("numMember", 1, "idCircle", "32")}}},
+        // Failed before: an activity comment's mention reached no one's 与我相关.
+        {"postActivityComment (a mention)",
+         post(kMing, QString::fromLatin1(kActivities) + "/postActivityComment",
+              {{"idActivity", "s2"}, {"comments", namingHerOnS2}}),
+         {{"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), listed("content", namingHerOnS2)},
+          {"the activity it names", post(kHong, kFeed, {{"scope", "2"}}),
+           holds("idObject", "s2", "content", namingHerOnS2)},
+          {"his 与我相关", post(kMing, kFeed, {{"scope", "2"}}), absent("content", namingHerOnS2)}}},
+        {"activityService/delComment (a mention)",
+         post(kMing, QString::fromLatin1(kActivities) + "/delComment",
+              {{"idActcomment", "{activityComment}"}}),
+         {{"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("content", namingHerOnS2)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);

@@ -718,5 +718,49 @@ TEST_F(CampusRecordTour, ADeletedPostIsGoneFromItsListsAndTheirCount) {
     });
 }
 
+// A comment on an activity that names 小红 is in her 与我相关, on her own phone, and its row opens
+// the activity of the name it shows.
+TEST_F(CampusRecordTour, AnActivityCommentsMentionIsInTheMentionedStudentsRelatedToMe) {
+    const QString title = QStringLiteral("填表报名：编程马拉松");
+    const QString words = QStringLiteral("报名的时候记得叫上我");
+    while (driver().back()) driver().settle();
+    ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << describe();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("校园活动"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
+    ASSERT_TRUE(driver().waitForText(title)) << describe();
+    ASSERT_TRUE(driver().tap(title)) << describe();
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    auto* page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+    ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
+    pf::View* comment = button(QStringLiteral("评论"));
+    ASSERT_TRUE(comment) << describe();
+    driver().tap(comment);
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+    ASSERT_TRUE(driver().type(QStringLiteral("@小红 ") + words));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    ASSERT_TRUE(driver().waitForText(words, true)) << describe();
+
+    relaunchAs(QStringLiteral("student2"));
+    nowAndAfterARelaunch([&] {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
+        driver().settle(1500);
+        ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+        ASSERT_TRUE(driver().tap(title)) << describe();
+        ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+        auto* opened = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+        ASSERT_TRUE(opened && driver().waitFor([&] { return opened->isLoaded(); })) << describe();
+        EXPECT_TRUE(driver().waitForText(title)) << describe();
+    });
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

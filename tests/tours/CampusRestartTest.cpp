@@ -38,8 +38,14 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
               std::pair{QStringLiteral("/sid/liveService/vid/vote"),
                         QUrlQuery{{"idLive", "5"}, {"idLiveCell", "v2"}}},
               std::pair{QString::fromLatin1(kCircle) + "/postJoinCircle",
-                        QUrlQuery{{"action", "join"}, {"idCircle", "1"}}}})
+                        QUrlQuery{{"action", "join"}, {"idCircle", "32"}, {"message", "想参加直播互动"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toInt(), 1);
+        // The live events' circle (摄影协会) takes members by application: its vice-owner lets her in.
+        EXPECT_EQ(envelopeOf(manager, http, "POST", QString::fromLatin1(kCircle) + "/postCircleMemberAgree",
+                             kMing, {{"idCircle", "32"}, {"codeUsers", kHong}})
+                      .value("state")
+                      .toInt(),
+                  1);
         // 棋艺社's owner pins one of its posts and removes another.
         EXPECT_EQ(envelopeOf(manager, http, "POST", kDetail.section('/', 0, -2) + "/setTop", kMing,
                              {{"idPost", "31-commentType-3"}})
@@ -112,7 +118,7 @@ TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
                     "idLiveCell", "v2");
         EXPECT_EQ(number(voted, "numPull"), 1);
         EXPECT_EQ(text(voted.value("isPull")), QStringLiteral("2"));
-        // A member of the live event's circle, as she joined it from the event's page.
+        // A member of the live event's circle, as she joined it from the event's page and was let in.
         EXPECT_EQ(number(envelopeOf(manager, http, "POST", QStringLiteral("/sid/liveService/vid/details"),
                                     kHong, {{"idLive", "5"}})
                              .value("data"),
