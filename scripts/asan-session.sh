@@ -10,4 +10,4 @@
 # its sanitize-logs folder. One line of figures per program and a summary line are printed.
 set -euo pipefail
 exec bash "$(dirname "${BASH_SOURCE[0]}")/sanitize.sh" \
-  '^(account_tests|account_settings_tests|usercenter_tests|app_tests|platform_tests)$' "${1:-*}"
+  '^(account_tests|usercenter_tests|app_tests|platform_tests)$' "${1:-*}"

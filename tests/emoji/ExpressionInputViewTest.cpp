@@ -32,14 +32,15 @@ public:
 class ExpressionInputViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = pf::Image::resourcesPath();
         pf::Image::setResourcesPath(dir.path());
         app = std::make_unique<pf::Application>();
         testing_support::spin();
     }
     void TearDown() override {
         app.reset();
-        pf::Image::setResourcesPath(previous);
+        // Back to the resource folders of the bundle (all of them: the folder that stood first
+        // alone would hide the pictures of the others from the tests after this one).
+        pf::Image::setResourcesPath({});
     }
     // A list of n emoji; n < 0 writes no resource.
     void writeList(int n) {
@@ -55,7 +56,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString previous;
     std::unique_ptr<pf::Application> app;
     testing_support::ManualClock clock;
 };
