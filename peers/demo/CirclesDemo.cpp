@@ -196,7 +196,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
         {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
         {"numMember", memberCount(c)},
         {"numPost", demo::circlePostCount(c.id)},
-        {"numEssence", c.made ? 0 : demo::circleEssenceCount(c.id)},
+        {"numEssence", demo::circleEssenceCount(c.id)},
         {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
         {"isJoin", c.isJoin},
         {"flagChat", c.room ? 1 : 0},
@@ -224,8 +224,6 @@ HttpTestServer*& circlesServer() {
 }
 QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QString(); }
 
-// Ten posts per page, three pages per order; the paging time counts down. Each row carries its
-// author's head as their page shows it.
 // The posts of a circle a moderator marked essence, other than those of its essence list.
 QStringList markedEssence(const QString& circleId) {
     QStringList ids;
@@ -237,44 +235,80 @@ QStringList markedEssence(const QString& circleId) {
     return ids;
 }
 
-QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
-    QJsonArray items;
+// A post of one of a circle's lists: one published in it (its row as published), one a moderator
+// marked essence (its row as its page tells it) or one of the demo's own (n: its number).
+struct CircleListPost {
+    QString id;
+    qint64 time = 0;
+    QJsonObject row;  // a published post's
+    int n = -1;       // the demo's own
+};
+
+// Every post of a circle's list in an order ("best": its essence), newest first, less those removed:
+// the list's pages are pages of it and its counts are its length. The demo's own are kCirclePosts
+// posts a minute apart ("<circle>-<order>-<n>"), kCircleEssence of them the essence (every third,
+// while a moderator leaves the mark); the published ones are the newest; a circle a student made
+// has only what was published and marked in it.
+QList<CircleListPost> circleListPosts(const QString& circleId, const QString& order) {
+    QList<CircleListPost> posts;
     const auto circle = demoCircle(circleId);
-    // The posts published in the circle while the peers run are its newest.
-    if (before <= 0 && order != QLatin1String("best"))
+    if (!circle) return posts;
+    const bool best = order == QLatin1String("best");
+    const demo::CampusRecord& record = demo::campusRecord();
+    if (best) {
+        for (const QString& id : markedEssence(circleId))
+            if (const auto post = demo::postDetailDemoPeer().post(id))
+                posts.append({id, post->fields.value("timestamp").toInteger(), {}});
+    } else {
         for (const demo::PublishedPost& post :
              demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
-            items.append(post.item);
-    // A circle a student made has only what was published in it.
-    if (circle && circle->made) return items;
-    // The essence list starts with the posts its moderators marked.
-    if (before <= 0 && order == QLatin1String("best"))
-        for (const QString& id : markedEssence(circleId)) items.append(demo::postRow(id, {}, filesBase()));
-    const qint64 top = demo::kCirclePostsTop;
-    const qint64 start = before > 0 ? before : top + 1;
-    const int essenceStep = order == QLatin1String("best") ? 3 : 1;
-    for (int i = 0; i < 10; ++i) {
-        const qint64 time = start - (i + 1) * 60000LL * essenceStep;
-        const int n = int((top - time) / 60000LL);
-        if (n > 30 * essenceStep) break;
-        const QString id = QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n);
-        // An essence post whose mark a moderator took back is no longer in the essence list.
-        if (order == QLatin1String("best") &&
-            demo::campusRecord().postMark(id, demo::CampusRecord::PostMark::Essence) == false)
+            posts.append({post.id, post.timestamp, post.item});
+    }
+    if (!circle->made) {
+        const int step = best ? demo::kCirclePosts / demo::kCircleEssence : 1;
+        for (int n = step - 1; n < demo::kCirclePosts; n += step) {
+            const QString id = QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n);
+            // An essence post whose mark a moderator took back is no longer in the essence list.
+            if (best && record.postMark(id, demo::CampusRecord::PostMark::Essence) == false) continue;
+            posts.append({id, demo::circlePostTime(n), {}, n});
+        }
+    }
+    posts.removeIf([&](const CircleListPost& p) { return record.isRemoved(p.id); });
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const CircleListPost& a, const CircleListPost& b) { return a.time > b.time; });
+    return posts;
+}
+
+// A page of a circle's list: ten posts older than before (the newest ten for none). Each row of the
+// demo's own carries its author's head as their page shows it.
+QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
+    const bool best = order == QLatin1String("best");
+    QJsonArray items;
+    for (const CircleListPost& post : circleListPosts(circleId, order)) {
+        if (items.size() == 10) break;
+        if (before > 0 && post.time >= before) continue;
+        if (!post.row.isEmpty()) {
+            items.append(post.row);
             continue;
+        }
+        if (post.n < 0) {
+            items.append(demo::postRow(post.id, {}, filesBase()));
+            continue;
+        }
+        const int n = post.n;
         // A feed item of a post, its fields at the top level as the feed parser reads them.
         QJsonObject row{{"feedType", 107},
-                        {"timestamp", time},
-                        {"timeLastspeak", time},
-                        {"timeEssence", time},
+                        {"timestamp", post.time},
+                        {"timeLastspeak", post.time},
+                        {"timeEssence", post.time},
                         {"codeCreator", circleMemberCode(n % 45)},
                         {"nameCreator", circleMemberName(n % 45)},
                         {"codeSex", circleMemberSex(n % 45)},
-                        {"idPost", id},
+                        {"idPost", post.id},
                         {"titlePost", QStringLiteral("帖子 %1").arg(n)},
                         {"contentPost", demo::circlePostText(circleId, n)},
                         {"countComments", n % 5},
-                        {"isEssence", order == QLatin1String("best") ? 1 : 0}};
+                        {"isEssence", best ? 1 : 0}};
         demo::putHead(row, circleMemberCode(n % 45), filesBase(), "iconCreator");
         items.append(row);
     }
@@ -404,11 +438,6 @@ QString faceProblem(const demo::CampusRecord::CircleFacts& facts) {
     return {};
 }
 
-bool isMade(const QString& circleId) {
-    const auto circle = demoCircle(circleId);
-    return circle && circle->made;
-}
-
 void writeIconFile(const QString& folder, const QString& fileId, const QByteArray& png) {
     QFile file(folder + "/" + fileId + ".png");
     if (file.open(QIODevice::WriteOnly)) file.write(png);
@@ -464,9 +493,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             return HttpTestServer::Reply::ok(
                 QJsonObject{{"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
                             {"stickPosts", demoStickPosts(id)},
-                            {"totalCount", order != QLatin1String("best") ? demo::circlePostCount(id)
-                                           : isMade(id)                   ? 0
-                                                                          : demo::circleEssenceCount(id)}});
+                            {"totalCount", int(circleListPosts(id, order).size())}});
         });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
@@ -712,39 +739,52 @@ demo::CircleRelation demo::circleRelation(const QString& circleId, const QString
             manages ? int(campusRecord().peopleOf(circleId, Standing::Applicant).size()) : 0};
 }
 
-QStringList demo::circlesOf(const QString& code) {
+namespace {
+
+// Every circle: the circle pages' four, then the tab's, then those the students made.
+QStringList everyCircle() {
     QStringList ids;
     for (const DemoCircle& c : kDemoCircles) ids << c.id;
-    for (int i = 0; i < kTabCircles; ++i) ids << tabCircleId(i);
-    for (const CampusRecord::CircleFacts& made : campusRecord().madeCircles()) ids << made.id;
+    for (int i = 0; i < demo::kTabCircles; ++i) ids << demo::tabCircleId(i);
+    for (const demo::CampusRecord::CircleFacts& made : demo::campusRecord().madeCircles()) ids << made.id;
+    return ids;
+}
+
+// Whether a person is one of the demo's own member rows of a circle (not its owner's row).
+bool demoRowMember(const DemoCircle& c, const QString& code) {
+    const int index = circleMemberIndex(code);
+    return !c.made && index >= 0 && index < memberCount(c) && index != ownerRow(c) &&
+           demo::campusRecord().standingOf(c.id, code) != Standing::Blacklisted;
+}
+
+}  // namespace
+
+QStringList demo::circlesOf(const QString& code) {
     // A circle whose black list has them stays theirs to see, marked so ("isJoin" 3).
     QStringList in;
-    for (const QString& id : ids) {
-        const Standings standing = standingOf(*demoCircle(id), code);
+    for (const QString& id : everyCircle()) {
+        const DemoCircle c = *demoCircle(id);
+        const Standings standing = standingOf(c, code);
         if (standing.memberState == 1 || standing.memberState == 2 || standing.memberState == 5 ||
-            standing.isJoin == 3)
+            standing.isJoin == 3 || demoRowMember(c, code))
             in << id;
     }
     return in;
 }
 
+QStringList demo::userCircles(const QString& code) {
+    QStringList made;
+    const QList<CampusRecord::CircleFacts> facts = campusRecord().madeCircles();
+    for (auto it = facts.rbegin(); it != facts.rend(); ++it)
+        if (it->owner == code) made << it->id;
+    QStringList rest;
+    for (const QString& id : circlesOf(code))
+        if (!made.contains(id) && standingOf(*demoCircle(id), code).isJoin != 3) rest << id;
+    return made + rest;
+}
+
 int demo::circlePostCount(const QString& circleId) {
-    // The published posts that were removed are in no list already; the demo's own ("<circle>-
-    // <order>-<n>" of its lists) count off here.
-    QSet<QString> published;
-    for (const QJsonObject& post : demo::campusRecord().posts())
-        published.insert(post.value("id").toString());
-    const QRegularExpression own(
-        QStringLiteral("^%1-[A-Za-z]+-\\d+$").arg(QRegularExpression::escape(circleId)));
-    int removed = 0;
-    for (const demo::CampusRecord::RemovedPost& post : demo::campusRecord().removedPosts())
-        if (post.circleId == circleId && !published.contains(post.id) && own.match(post.id).hasMatch() &&
-            !post.id.contains(QLatin1String("-best-")))
-            ++removed;
-    return (isMade(circleId) ? 0 : demo::kCirclePosts - removed) +
-           int(demo::publishedPosts([&](const demo::PublishedPost& p) {
-                   return p.circleId == circleId;
-               }).size());
+    return int(circleListPosts(circleId, QStringLiteral("commentType")).size());
 }
 
 QJsonObject demo::circleFace(const QString& circleId, const QString& base) {
@@ -760,13 +800,7 @@ int demo::circlesLeftToMake(const QString& code) {
 }
 
 int demo::circleEssenceCount(const QString& circleId) {
-    // The ids the essence list gives its posts ("<circle>-best-<n>", n from 2 in steps of 3).
-    int taken = 0;
-    for (int n = 2; n <= 90; n += 3)
-        if (demo::campusRecord().postMark(QStringLiteral("%1-best-%2").arg(circleId).arg(n),
-                                          demo::CampusRecord::PostMark::Essence) == false)
-            ++taken;
-    return demo::kCircleEssence - taken + int(markedEssence(circleId).size());
+    return int(circleListPosts(circleId, QStringLiteral("best")).size());
 }
 
 QStringList demo::circleManagers(const QString& circleId) {
