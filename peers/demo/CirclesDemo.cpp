@@ -217,13 +217,6 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
     return circle;
 }
 
-// The server the circle lists are answered from: their rows' photos are its files.
-HttpTestServer*& circlesServer() {
-    static HttpTestServer* server = nullptr;
-    return server;
-}
-QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QString(); }
-
 // The posts of a circle a moderator marked essence, other than those of its essence list.
 QStringList markedEssence(const QString& circleId) {
     QStringList ids;
@@ -280,8 +273,9 @@ QList<CircleListPost> circleListPosts(const QString& circleId, const QString& or
 }
 
 // A page of a circle's list: ten posts older than before (the newest ten for none). Each row of the
-// demo's own carries its author's head as their page shows it.
-QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
+// demo's own carries its author's head as their page shows it (files on the server at base).
+QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before,
+                           const QString& base) {
     const bool best = order == QLatin1String("best");
     QJsonArray items;
     for (const CircleListPost& post : circleListPosts(circleId, order)) {
@@ -292,7 +286,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
             continue;
         }
         if (post.n < 0) {
-            items.append(demo::postRow(post.id, {}, filesBase()));
+            items.append(demo::postRow(post.id, {}, base));
             continue;
         }
         const int n = post.n;
@@ -309,7 +303,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
                         {"contentPost", demo::circlePostText(circleId, n)},
                         {"countComments", n % 5},
                         {"isEssence", best ? 1 : 0}};
-        demo::putHead(row, circleMemberCode(n % 45), filesBase(), "iconCreator");
+        demo::putHead(row, circleMemberCode(n % 45), base, "iconCreator");
         items.append(row);
     }
     return items;
@@ -399,9 +393,9 @@ QJsonObject personRow(const QString& code, const QString& name) {
 }
 
 // A row of a person as the member lists answer it: their head as their page shows it (the
-// member rows read "imageUser").
-QJsonObject withHead(QJsonObject row) {
-    demo::putHead(row, row.value("codeUser").toString(), filesBase(), "imageUser");
+// member rows read "imageUser"), a file of the server at base.
+QJsonObject withHead(QJsonObject row, const QString& base) {
+    demo::putHead(row, row.value("codeUser").toString(), base, "imageUser");
     return row;
 }
 
@@ -461,40 +455,41 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         writeIconFile(icons, icon, demo::campusRecord().circleIcon(icon));
 
     HttpTestServer& http = peers.http;
-    circlesServer() = &http;
-    http.handle(
-        "POST", kCircleService + "/getCircleInfo4New", [&http](const HttpTestServer::Request& request) {
-            const auto c = demoCircle(request.field("idCircle"));
-            if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-            const QString id = c->id;
-            QJsonObject circle = demoCircleObject(*c, http.baseUrl());
-            // What the caller may do, after what the circle's managers and the caller did.
-            const QString caller = demo::callerCode(request);
-            const demo::CampusRecord& record = demo::campusRecord();
-            const Standings standing = standingOf(*c, caller);
-            circle["memberState2"] = standing.memberState;
-            circle["isJoin"] = standing.isJoin;
-            circle["canJoin"] = standing.canJoin;
-            circle["canOperate"] = standing.canOperate;
-            const int state = standing.memberState;
-            circle["numApply2"] =
-                state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
-            circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
-            circle["numMember"] = int(currentMembers(*c).size());
-            return HttpTestServer::Reply::ok(QJsonObject{{"circle", circle},
-                                                         {"post", demoCirclePosts(id, "commentType", 0)},
-                                                         {"stickPosts", demoStickPosts(id)},
-                                                         {"totalCount", demo::circlePostCount(id)}});
-        });
-    http.handle(
-        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
-            const QString id = request.field("idCircle");
-            const QString order = request.field("type");
-            return HttpTestServer::Reply::ok(
-                QJsonObject{{"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
-                            {"stickPosts", demoStickPosts(id)},
-                            {"totalCount", int(circleListPosts(id, order).size())}});
-        });
+    http.handle("POST", kCircleService + "/getCircleInfo4New",
+                [&http](const HttpTestServer::Request& request) {
+                    const auto c = demoCircle(request.field("idCircle"));
+                    if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+                    const QString id = c->id;
+                    QJsonObject circle = demoCircleObject(*c, http.baseUrl());
+                    // What the caller may do, after what the circle's managers and the caller did.
+                    const QString caller = demo::callerCode(request);
+                    const demo::CampusRecord& record = demo::campusRecord();
+                    const Standings standing = standingOf(*c, caller);
+                    circle["memberState2"] = standing.memberState;
+                    circle["isJoin"] = standing.isJoin;
+                    circle["canJoin"] = standing.canJoin;
+                    circle["canOperate"] = standing.canOperate;
+                    const int state = standing.memberState;
+                    circle["numApply2"] =
+                        state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
+                    circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
+                    circle["numMember"] = int(currentMembers(*c).size());
+                    return HttpTestServer::Reply::ok(
+                        QJsonObject{{"circle", circle},
+                                    {"post", demoCirclePosts(id, "commentType", 0, http.baseUrl())},
+                                    {"stickPosts", demoStickPosts(id)},
+                                    {"totalCount", demo::circlePostCount(id)}});
+                });
+    http.handle("POST", kCircleService + "/getCirclePostList4New",
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString id = request.field("idCircle");
+                    const QString order = request.field("type");
+                    return HttpTestServer::Reply::ok(QJsonObject{
+                        {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong(),
+                                                 server->baseUrl())},
+                        {"stickPosts", demoStickPosts(id)},
+                        {"totalCount", int(circleListPosts(id, order).size())}});
+                });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.
@@ -534,7 +529,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest. A further
     // page is the list's own path with the page's number in its query, asked by GET (the member
     // list) or by a form POST (the member management) alike.
-    const auto memberPage = [](const HttpTestServer::Request& request, const QString& list, bool online) {
+    const auto memberPage = [server = &http](const HttpTestServer::Request& request, const QString& list,
+                                             bool online) {
+        const QString base = server->baseUrl();
         auto c = demoCircle(request.field("idCircle"));
         if (!c) c = kDemoCircles[0];
         const int page = qMax(0, request.queryItem("page").toInt());
@@ -542,7 +539,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const int members = int(all.size());
         QJsonArray rows;
         for (int i = page * 20; i < qMin(members, page * 20 + 20); ++i)
-            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i)));
+            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i), base));
         QJsonObject data{{"list", rows}, {"numMember", members}};
         if ((page + 1) * 20 < members)
             data.insert(
@@ -557,41 +554,48 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         [memberPage, list](const HttpTestServer::Request& r) {
                             return memberPage(r, list, list.contains(QStringLiteral("Online")));
                         });
-    http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
-        const QString id = request.field("idCircle");
-        const auto c = demoCircle(id);
-        const demo::CampusRecord& record = demo::campusRecord();
-        QJsonArray rows;
-        for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
-            // A demo person is named as their record names them.
-            const QString name = demo::demoPerson(code) ? QString() : record.blacklistedName(id, code);
-            rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name)));
-        }
-        return HttpTestServer::Reply::ok(QJsonObject{
-            {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
-    });
+    http.handle(
+        "POST", kCircleService + "/getCircleBlackList",
+        [server = &http](const HttpTestServer::Request& request) {
+            const QString base = server->baseUrl();
+            const QString id = request.field("idCircle");
+            const auto c = demoCircle(id);
+            const demo::CampusRecord& record = demo::campusRecord();
+            QJsonArray rows;
+            for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
+                // A demo person is named as their record names them.
+                const QString name = demo::demoPerson(code) ? QString() : record.blacklistedName(id, code);
+                rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name), base));
+            }
+            return HttpTestServer::Reply::ok(QJsonObject{
+                {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
+        });
     http.handle("POST", kCircleService + "/getCircleMemShutupList",
-                [](const HttpTestServer::Request& request) {
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString base = server->baseUrl();
                     auto c = demoCircle(request.field("idCircle"));
                     if (!c) c = kDemoCircles[0];
                     QJsonArray rows;
                     for (const QJsonObject& row : currentMembers(*c))
                         if (row.value("isShutup").toString() == QLatin1String("1"))
-                            rows.append(withHead(row));
+                            rows.append(withHead(row, base));
                     return HttpTestServer::Reply::ok(
                         QJsonObject{{"list", rows}, {"numMember", int(currentMembers(*c).size())}});
                 });
     // Member search in a management tab: the members whose name holds the key.
-    http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
-        auto c = demoCircle(request.field("idCircle"));
-        if (!c) c = kDemoCircles[0];
-        const QString key = request.field("key");
-        QJsonArray rows;
-        if (request.field("scope") == QLatin1String("0"))
-            for (const QJsonObject& row : currentMembers(*c))
-                if (row.value("nameUser").toString().contains(key)) rows.append(withHead(row));
-        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
-    });
+    http.handle("POST", kCircleService + "/searchCircleMember",
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString base = server->baseUrl();
+                    auto c = demoCircle(request.field("idCircle"));
+                    if (!c) c = kDemoCircles[0];
+                    const QString key = request.field("key");
+                    QJsonArray rows;
+                    if (request.field("scope") == QLatin1String("0"))
+                        for (const QJsonObject& row : currentMembers(*c))
+                            if (row.value("nameUser").toString().contains(key))
+                                rows.append(withHead(row, base));
+                    return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+                });
     // What an owner or vice-owner does to a member. Anyone else is refused.
     const auto moderate = [](std::function<void(demo::CampusRecord&, const QString&, const DemoCircle&,
                                                 const HttpTestServer::Request&)>
@@ -646,24 +650,26 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     }
                 }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
-    http.handle("POST", kCircleService + "/getCircleMemberApply", [](const HttpTestServer::Request& request) {
-        QJsonArray rows;
-        const QString id = request.field("idCircle");
-        const demo::CampusRecord& record = demo::campusRecord();
-        for (const QString& code : record.peopleOf(id, Standing::Applicant)) {
-            QJsonObject row{{"codeUser", code},
-                            {"nameUser", applicantName(code)},
-                            {"message", record.applicationOf(id, code)},
-                            {"timeApply", QStringLiteral("刚刚")}};
-            for (const Applicant& a : kApplicants)
-                if (code == QLatin1String(a.code)) {
-                    row["message"] = QString::fromUtf8(a.message);
-                    row["timeApply"] = QString::fromUtf8(a.time);
-                }
-            rows.append(withHead(row));
-        }
-        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
-    });
+    http.handle("POST", kCircleService + "/getCircleMemberApply",
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString base = server->baseUrl();
+                    QJsonArray rows;
+                    const QString id = request.field("idCircle");
+                    const demo::CampusRecord& record = demo::campusRecord();
+                    for (const QString& code : record.peopleOf(id, Standing::Applicant)) {
+                        QJsonObject row{{"codeUser", code},
+                                        {"nameUser", applicantName(code)},
+                                        {"message", record.applicationOf(id, code)},
+                                        {"timeApply", QStringLiteral("刚刚")}};
+                        for (const Applicant& a : kApplicants)
+                            if (code == QLatin1String(a.code)) {
+                                row["message"] = QString::fromUtf8(a.message);
+                                row["timeApply"] = QString::fromUtf8(a.time);
+                            }
+                        rows.append(withHead(row, base));
+                    }
+                    return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+                });
     http.handle("POST", kCircleService + "/postCircleMemberAgree",
                 moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
                             const HttpTestServer::Request& r) {
