@@ -1,7 +1,9 @@
-// The posts' own facts agree between screens: a demo student's post count on their page and on their
-// home is the length of their list of posts (as they read it and as others do), the posts their
-// page's feed shows are in that list, and every post row any list shows opens a page that tells the
-// same comment count, vote, favourite and time.
+// The posts' own facts agree between screens: the post count of every person a student reaches (the
+// demo students, a person found, a circle member, a 刚刚发生 author) on their page and, for a
+// student, on their home is the length of their list of posts, the posts their page's feed shows are
+// in that list, and every post row any list shows opens a page that tells the same comment count,
+// vote, favourite and time. Every count beside a list is that list's length: a page's circles, fans
+// and follows, a circle's posts, essence and members.
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -56,10 +58,10 @@ void eachObject(const QJsonValue& value, const std::function<void(const QJsonObj
     }
 }
 
-// Every page of a list of posts paged by the last row's time stamp ("more" older), as the ids of
-// its rows in order.
+// Every page of a list paged by the last row's time stamp ("more" older), as the ids of its rows in
+// order (a post's, or under idKey).
 QStringList everyPage(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                      const QUrlQuery& fields, const char* list) {
+                      const QUrlQuery& fields, const char* list, const char* idKey = "idPost") {
     QStringList ids;
     QString stamp;
     for (int page = 0; page < 20; ++page) {
@@ -70,7 +72,7 @@ QStringList everyPage(QNetworkAccessManager& manager, const QString& path, const
         }
         const QJsonArray rows = data(manager, path, student, asked).value(QLatin1String(list)).toArray();
         if (rows.isEmpty()) break;
-        for (const QJsonValue& row : rows) ids << text(row.toObject().value("idPost"));
+        for (const QJsonValue& row : rows) ids << text(row.toObject().value(QLatin1String(idKey)));
         stamp = text(rows.last().toObject().value("timestamp"));
     }
     return ids;
@@ -144,9 +146,10 @@ QList<Reached> reachedPeople(QNetworkAccessManager& manager, const QByteArray& r
 
 // Every person a student reaches has one set of posts: their post count on their page is the length
 // of their posts list as another reads it, the posts of their page's feed are in that list and each
-// opens its page. A demo student's own list (我的帖子) and their home's count are that list too. The
-// people the user centre did not know (circle members, 刚刚发生's authors) had feed posts on their page
-// that no list had, and a count of 0, before.
+// opens its page. A demo student's own list (我的帖子) and their home's count are that list too; the
+// page's circles, fans and follows are the lengths of their lists. The people the user centre did not
+// know (circle members, 刚刚发生's authors) had feed posts on their page that no list had, and a count
+// of 0, before; every page counted 1 to 4 circles while the list gave the tab's 45 to everyone.
 TEST(CampusPostFacts, AStudentsPostCountIsTheLengthOfTheirPostsList) {
     if (!tourPeers()) {
         if (HasFailure()) return;  // the peers did not start: failed already
@@ -175,6 +178,14 @@ TEST(CampusPostFacts, AStudentsPostCountIsTheLengthOfTheirPostsList) {
             everyNamedPage(manager, "/sid/circleService/vid/getCreateCircleList4New", other,
                            {{"codeUser", person.code}}, "list");
         EXPECT_EQ(number(page.value("numCircle")), circles.size()) << "circles on the page, in the list";
+        const QUrlQuery ofPerson{{"codeUser", person.code}};
+        EXPECT_EQ(
+            number(page.value("numFuns")),
+            everyPage(manager, peers::UserCenterPeer::kFanList, other, ofPerson, "list", "codeUser").size());
+        EXPECT_EQ(
+            number(page.value("numAttention")),
+            everyPage(manager, peers::UserCenterPeer::kAttentionList, other, ofPerson, "list", "codeUser")
+                .size());
         int feedPosts = 0;
         for (const QJsonObject& row : everyFeedEntry(manager, other, person.code)) {
             const int type = int(number(row.value("feedType")));
