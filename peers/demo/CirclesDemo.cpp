@@ -194,7 +194,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
         {"nameLocation", "主校区"},
         {"codeCreator", c.owner},
         {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
-        {"numMember", memberCount(c)},
+        {"numMember", demo::circleMemberCount(c.id)},
         {"numPost", demo::circlePostCount(c.id)},
         {"numEssence", demo::circleEssenceCount(c.id)},
         {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
@@ -473,7 +473,6 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     circle["numApply2"] =
                         state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
                     circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
-                    circle["numMember"] = int(currentMembers(*c).size());
                     return HttpTestServer::Reply::ok(
                         QJsonObject{{"circle", circle},
                                     {"post", demoCirclePosts(id, "commentType", 0, http.baseUrl())},
