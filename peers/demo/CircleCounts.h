@@ -23,6 +23,9 @@ CircleRelation circleRelation(const QString& circleId, const QString& code);
 // The circles a person is in (owner, vice-owner or member) or whose black list has them: the
 // circle pages' four, then the tab's, then those the students made.
 QStringList circlesOf(const QString& code);
+// A person's circles as their page counts and lists them for anyone: those they made, newest first,
+// then the others they are in (owner, vice-owner or member; a member row of the demo's own too).
+QStringList userCircles(const QString& code);
 // The posts a circle's lists show: the demo's and those published in it, less those removed.
 int circlePostCount(const QString& circleId);
 // The posts of a circle's essence list: the demo's, less those whose mark a moderator took back,

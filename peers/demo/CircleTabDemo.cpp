@@ -42,7 +42,7 @@ QJsonObject circleRow(const QString& id, const QString& base, const QString& cal
     const bool newFeed = tab >= 0 ? tab % 4 == 1 : id == QLatin1String("31");
     QJsonObject row{{"idCircle", id},
                     {"numPost", demo::circlePostCount(id)},
-                    {"numEssence", tab >= 0 || page ? demo::circleEssenceCount(id) : 0},
+                    {"numEssence", demo::circleEssenceCount(id)},
                     {"numMember", demo::circleMemberCount(id)},
                     {"isJoin", relation.isJoin},
                     {"typeCircle", relation.manages ? 1 : 2},
@@ -228,17 +228,17 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     };
     http->handle("POST", kTabCircleService + "/getSearchCircleList", search);
     http->handle("GET", kTabCircleService + "/getSearchCircleList", search);
-    // A person's circles: those they made first.
+    // A person's circles, as their page counts them: those they made first.
     http->handle("POST", kTabCircleService + "/getCreateCircleList4New",
                  [base, http](const HttpTestServer::Request& r) {
                      const QString caller = demo::callerCode(r);
-                     const QString person = r.field("codeUser");
-                     const QJsonArray made = madeCircles(
-                         base(), caller,
-                         [&](const auto& circle, const QJsonObject&) { return circle.owner == person; });
+                     QJsonArray rows;
+                     for (const QString& id : demo::userCircles(r.field("codeUser")))
+                         rows.append(circleRow(id, base(), caller));
                      return HttpTestServer::Reply::ok(tabPage(
-                         joined(made, tabCircles(base(), caller, 0, kTabCircles)), r.field("page").toInt(),
-                         "list", http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?page=%1"));
+                         rows, r.field("page").toInt(), "list",
+                         http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?codeUser=" +
+                             QString::fromLatin1(QUrl::toPercentEncoding(r.field("codeUser"))) + "&page=%1"));
                  });
     // The circles a post may go to: on the first page, those the caller made or joined of the
     // students' circles before the tab's.

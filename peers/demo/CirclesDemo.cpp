@@ -194,9 +194,9 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
         {"nameLocation", "主校区"},
         {"codeCreator", c.owner},
         {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
-        {"numMember", memberCount(c)},
+        {"numMember", demo::circleMemberCount(c.id)},
         {"numPost", demo::circlePostCount(c.id)},
-        {"numEssence", c.made ? 0 : demo::circleEssenceCount(c.id)},
+        {"numEssence", demo::circleEssenceCount(c.id)},
         {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
         {"isJoin", c.isJoin},
         {"flagChat", c.room ? 1 : 0},
@@ -217,15 +217,6 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
     return circle;
 }
 
-// The server the circle lists are answered from: their rows' photos are its files.
-HttpTestServer*& circlesServer() {
-    static HttpTestServer* server = nullptr;
-    return server;
-}
-QString filesBase() { return circlesServer() ? circlesServer()->baseUrl() : QString(); }
-
-// Ten posts per page, three pages per order; the paging time counts down. Each row carries its
-// author's head as their page shows it.
 // The posts of a circle a moderator marked essence, other than those of its essence list.
 QStringList markedEssence(const QString& circleId) {
     QStringList ids;
@@ -237,45 +228,82 @@ QStringList markedEssence(const QString& circleId) {
     return ids;
 }
 
-QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
-    QJsonArray items;
+// A post of one of a circle's lists: one published in it (its row as published), one a moderator
+// marked essence (its row as its page tells it) or one of the demo's own (n: its number).
+struct CircleListPost {
+    QString id;
+    qint64 time = 0;
+    QJsonObject row;  // a published post's
+    int n = -1;       // the demo's own
+};
+
+// Every post of a circle's list in an order ("best": its essence), newest first, less those removed:
+// the list's pages are pages of it and its counts are its length. The demo's own are kCirclePosts
+// posts a minute apart ("<circle>-<order>-<n>"), kCircleEssence of them the essence (every third,
+// while a moderator leaves the mark); the published ones are the newest; a circle a student made
+// has only what was published and marked in it.
+QList<CircleListPost> circleListPosts(const QString& circleId, const QString& order) {
+    QList<CircleListPost> posts;
     const auto circle = demoCircle(circleId);
-    // The posts published in the circle while the peers run are its newest.
-    if (before <= 0 && order != QLatin1String("best"))
+    if (!circle) return posts;
+    const bool best = order == QLatin1String("best");
+    const demo::CampusRecord& record = demo::campusRecord();
+    if (best) {
+        for (const QString& id : markedEssence(circleId))
+            if (const auto post = demo::postDetailDemoPeer().post(id))
+                posts.append({id, post->fields.value("timestamp").toInteger(), {}});
+    } else {
         for (const demo::PublishedPost& post :
              demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
-            items.append(post.item);
-    // A circle a student made has only what was published in it.
-    if (circle && circle->made) return items;
-    // The essence list starts with the posts its moderators marked.
-    if (before <= 0 && order == QLatin1String("best"))
-        for (const QString& id : markedEssence(circleId)) items.append(demo::postRow(id, {}, filesBase()));
-    const qint64 top = demo::kCirclePostsTop;
-    const qint64 start = before > 0 ? before : top + 1;
-    const int essenceStep = order == QLatin1String("best") ? 3 : 1;
-    for (int i = 0; i < 10; ++i) {
-        const qint64 time = start - (i + 1) * 60000LL * essenceStep;
-        const int n = int((top - time) / 60000LL);
-        if (n > 30 * essenceStep) break;
-        const QString id = QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n);
-        // An essence post whose mark a moderator took back is no longer in the essence list.
-        if (order == QLatin1String("best") &&
-            demo::campusRecord().postMark(id, demo::CampusRecord::PostMark::Essence) == false)
+            posts.append({post.id, post.timestamp, post.item});
+    }
+    if (!circle->made) {
+        const int step = best ? demo::kCirclePosts / demo::kCircleEssence : 1;
+        for (int n = step - 1; n < demo::kCirclePosts; n += step) {
+            const QString id = QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n);
+            // An essence post whose mark a moderator took back is no longer in the essence list.
+            if (best && record.postMark(id, demo::CampusRecord::PostMark::Essence) == false) continue;
+            posts.append({id, demo::circlePostTime(n), {}, n});
+        }
+    }
+    posts.removeIf([&](const CircleListPost& p) { return record.isRemoved(p.id); });
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const CircleListPost& a, const CircleListPost& b) { return a.time > b.time; });
+    return posts;
+}
+
+// A page of a circle's list: ten posts older than before (the newest ten for none). Each row of the
+// demo's own carries its author's head as their page shows it (files on the server at base).
+QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before,
+                           const QString& base) {
+    const bool best = order == QLatin1String("best");
+    QJsonArray items;
+    for (const CircleListPost& post : circleListPosts(circleId, order)) {
+        if (items.size() == 10) break;
+        if (before > 0 && post.time >= before) continue;
+        if (!post.row.isEmpty()) {
+            items.append(post.row);
             continue;
+        }
+        if (post.n < 0) {
+            items.append(demo::postRow(post.id, {}, base));
+            continue;
+        }
+        const int n = post.n;
         // A feed item of a post, its fields at the top level as the feed parser reads them.
         QJsonObject row{{"feedType", 107},
-                        {"timestamp", time},
-                        {"timeLastspeak", time},
-                        {"timeEssence", time},
+                        {"timestamp", post.time},
+                        {"timeLastspeak", post.time},
+                        {"timeEssence", post.time},
                         {"codeCreator", circleMemberCode(n % 45)},
                         {"nameCreator", circleMemberName(n % 45)},
                         {"codeSex", circleMemberSex(n % 45)},
-                        {"idPost", id},
+                        {"idPost", post.id},
                         {"titlePost", QStringLiteral("帖子 %1").arg(n)},
                         {"contentPost", demo::circlePostText(circleId, n)},
                         {"countComments", n % 5},
-                        {"isEssence", order == QLatin1String("best") ? 1 : 0}};
-        demo::putHead(row, circleMemberCode(n % 45), filesBase(), "iconCreator");
+                        {"isEssence", best ? 1 : 0}};
+        demo::putHead(row, circleMemberCode(n % 45), base, "iconCreator");
         items.append(row);
     }
     return items;
@@ -365,9 +393,9 @@ QJsonObject personRow(const QString& code, const QString& name) {
 }
 
 // A row of a person as the member lists answer it: their head as their page shows it (the
-// member rows read "imageUser").
-QJsonObject withHead(QJsonObject row) {
-    demo::putHead(row, row.value("codeUser").toString(), filesBase(), "imageUser");
+// member rows read "imageUser"), a file of the server at base.
+QJsonObject withHead(QJsonObject row, const QString& base) {
+    demo::putHead(row, row.value("codeUser").toString(), base, "imageUser");
     return row;
 }
 
@@ -404,11 +432,6 @@ QString faceProblem(const demo::CampusRecord::CircleFacts& facts) {
     return {};
 }
 
-bool isMade(const QString& circleId) {
-    const auto circle = demoCircle(circleId);
-    return circle && circle->made;
-}
-
 void writeIconFile(const QString& folder, const QString& fileId, const QByteArray& png) {
     QFile file(folder + "/" + fileId + ".png");
     if (file.open(QIODevice::WriteOnly)) file.write(png);
@@ -432,42 +455,40 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         writeIconFile(icons, icon, demo::campusRecord().circleIcon(icon));
 
     HttpTestServer& http = peers.http;
-    circlesServer() = &http;
-    http.handle(
-        "POST", kCircleService + "/getCircleInfo4New", [&http](const HttpTestServer::Request& request) {
-            const auto c = demoCircle(request.field("idCircle"));
-            if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-            const QString id = c->id;
-            QJsonObject circle = demoCircleObject(*c, http.baseUrl());
-            // What the caller may do, after what the circle's managers and the caller did.
-            const QString caller = demo::callerCode(request);
-            const demo::CampusRecord& record = demo::campusRecord();
-            const Standings standing = standingOf(*c, caller);
-            circle["memberState2"] = standing.memberState;
-            circle["isJoin"] = standing.isJoin;
-            circle["canJoin"] = standing.canJoin;
-            circle["canOperate"] = standing.canOperate;
-            const int state = standing.memberState;
-            circle["numApply2"] =
-                state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
-            circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
-            circle["numMember"] = int(currentMembers(*c).size());
-            return HttpTestServer::Reply::ok(QJsonObject{{"circle", circle},
-                                                         {"post", demoCirclePosts(id, "commentType", 0)},
-                                                         {"stickPosts", demoStickPosts(id)},
-                                                         {"totalCount", demo::circlePostCount(id)}});
-        });
-    http.handle(
-        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
-            const QString id = request.field("idCircle");
-            const QString order = request.field("type");
-            return HttpTestServer::Reply::ok(
-                QJsonObject{{"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
-                            {"stickPosts", demoStickPosts(id)},
-                            {"totalCount", order != QLatin1String("best") ? demo::circlePostCount(id)
-                                           : isMade(id)                   ? 0
-                                                                          : demo::circleEssenceCount(id)}});
-        });
+    http.handle("POST", kCircleService + "/getCircleInfo4New",
+                [&http](const HttpTestServer::Request& request) {
+                    const auto c = demoCircle(request.field("idCircle"));
+                    if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+                    const QString id = c->id;
+                    QJsonObject circle = demoCircleObject(*c, http.baseUrl());
+                    // What the caller may do, after what the circle's managers and the caller did.
+                    const QString caller = demo::callerCode(request);
+                    const demo::CampusRecord& record = demo::campusRecord();
+                    const Standings standing = standingOf(*c, caller);
+                    circle["memberState2"] = standing.memberState;
+                    circle["isJoin"] = standing.isJoin;
+                    circle["canJoin"] = standing.canJoin;
+                    circle["canOperate"] = standing.canOperate;
+                    const int state = standing.memberState;
+                    circle["numApply2"] =
+                        state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
+                    circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
+                    return HttpTestServer::Reply::ok(
+                        QJsonObject{{"circle", circle},
+                                    {"post", demoCirclePosts(id, "commentType", 0, http.baseUrl())},
+                                    {"stickPosts", demoStickPosts(id)},
+                                    {"totalCount", demo::circlePostCount(id)}});
+                });
+    http.handle("POST", kCircleService + "/getCirclePostList4New",
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString id = request.field("idCircle");
+                    const QString order = request.field("type");
+                    return HttpTestServer::Reply::ok(QJsonObject{
+                        {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong(),
+                                                 server->baseUrl())},
+                        {"stickPosts", demoStickPosts(id)},
+                        {"totalCount", int(circleListPosts(id, order).size())}});
+                });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.
@@ -507,7 +528,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest. A further
     // page is the list's own path with the page's number in its query, asked by GET (the member
     // list) or by a form POST (the member management) alike.
-    const auto memberPage = [](const HttpTestServer::Request& request, const QString& list, bool online) {
+    const auto memberPage = [server = &http](const HttpTestServer::Request& request, const QString& list,
+                                             bool online) {
+        const QString base = server->baseUrl();
         auto c = demoCircle(request.field("idCircle"));
         if (!c) c = kDemoCircles[0];
         const int page = qMax(0, request.queryItem("page").toInt());
@@ -515,7 +538,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const int members = int(all.size());
         QJsonArray rows;
         for (int i = page * 20; i < qMin(members, page * 20 + 20); ++i)
-            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i)));
+            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i), base));
         QJsonObject data{{"list", rows}, {"numMember", members}};
         if ((page + 1) * 20 < members)
             data.insert(
@@ -530,41 +553,48 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         [memberPage, list](const HttpTestServer::Request& r) {
                             return memberPage(r, list, list.contains(QStringLiteral("Online")));
                         });
-    http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
-        const QString id = request.field("idCircle");
-        const auto c = demoCircle(id);
-        const demo::CampusRecord& record = demo::campusRecord();
-        QJsonArray rows;
-        for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
-            // A demo person is named as their record names them.
-            const QString name = demo::demoPerson(code) ? QString() : record.blacklistedName(id, code);
-            rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name)));
-        }
-        return HttpTestServer::Reply::ok(QJsonObject{
-            {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
-    });
+    http.handle(
+        "POST", kCircleService + "/getCircleBlackList",
+        [server = &http](const HttpTestServer::Request& request) {
+            const QString base = server->baseUrl();
+            const QString id = request.field("idCircle");
+            const auto c = demoCircle(id);
+            const demo::CampusRecord& record = demo::campusRecord();
+            QJsonArray rows;
+            for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
+                // A demo person is named as their record names them.
+                const QString name = demo::demoPerson(code) ? QString() : record.blacklistedName(id, code);
+                rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name), base));
+            }
+            return HttpTestServer::Reply::ok(QJsonObject{
+                {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
+        });
     http.handle("POST", kCircleService + "/getCircleMemShutupList",
-                [](const HttpTestServer::Request& request) {
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString base = server->baseUrl();
                     auto c = demoCircle(request.field("idCircle"));
                     if (!c) c = kDemoCircles[0];
                     QJsonArray rows;
                     for (const QJsonObject& row : currentMembers(*c))
                         if (row.value("isShutup").toString() == QLatin1String("1"))
-                            rows.append(withHead(row));
+                            rows.append(withHead(row, base));
                     return HttpTestServer::Reply::ok(
                         QJsonObject{{"list", rows}, {"numMember", int(currentMembers(*c).size())}});
                 });
     // Member search in a management tab: the members whose name holds the key.
-    http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
-        auto c = demoCircle(request.field("idCircle"));
-        if (!c) c = kDemoCircles[0];
-        const QString key = request.field("key");
-        QJsonArray rows;
-        if (request.field("scope") == QLatin1String("0"))
-            for (const QJsonObject& row : currentMembers(*c))
-                if (row.value("nameUser").toString().contains(key)) rows.append(withHead(row));
-        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
-    });
+    http.handle("POST", kCircleService + "/searchCircleMember",
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString base = server->baseUrl();
+                    auto c = demoCircle(request.field("idCircle"));
+                    if (!c) c = kDemoCircles[0];
+                    const QString key = request.field("key");
+                    QJsonArray rows;
+                    if (request.field("scope") == QLatin1String("0"))
+                        for (const QJsonObject& row : currentMembers(*c))
+                            if (row.value("nameUser").toString().contains(key))
+                                rows.append(withHead(row, base));
+                    return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+                });
     // What an owner or vice-owner does to a member. Anyone else is refused.
     const auto moderate = [](std::function<void(demo::CampusRecord&, const QString&, const DemoCircle&,
                                                 const HttpTestServer::Request&)>
@@ -619,24 +649,26 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     }
                 }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
-    http.handle("POST", kCircleService + "/getCircleMemberApply", [](const HttpTestServer::Request& request) {
-        QJsonArray rows;
-        const QString id = request.field("idCircle");
-        const demo::CampusRecord& record = demo::campusRecord();
-        for (const QString& code : record.peopleOf(id, Standing::Applicant)) {
-            QJsonObject row{{"codeUser", code},
-                            {"nameUser", applicantName(code)},
-                            {"message", record.applicationOf(id, code)},
-                            {"timeApply", QStringLiteral("刚刚")}};
-            for (const Applicant& a : kApplicants)
-                if (code == QLatin1String(a.code)) {
-                    row["message"] = QString::fromUtf8(a.message);
-                    row["timeApply"] = QString::fromUtf8(a.time);
-                }
-            rows.append(withHead(row));
-        }
-        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
-    });
+    http.handle("POST", kCircleService + "/getCircleMemberApply",
+                [server = &http](const HttpTestServer::Request& request) {
+                    const QString base = server->baseUrl();
+                    QJsonArray rows;
+                    const QString id = request.field("idCircle");
+                    const demo::CampusRecord& record = demo::campusRecord();
+                    for (const QString& code : record.peopleOf(id, Standing::Applicant)) {
+                        QJsonObject row{{"codeUser", code},
+                                        {"nameUser", applicantName(code)},
+                                        {"message", record.applicationOf(id, code)},
+                                        {"timeApply", QStringLiteral("刚刚")}};
+                        for (const Applicant& a : kApplicants)
+                            if (code == QLatin1String(a.code)) {
+                                row["message"] = QString::fromUtf8(a.message);
+                                row["timeApply"] = QString::fromUtf8(a.time);
+                            }
+                        rows.append(withHead(row, base));
+                    }
+                    return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+                });
     http.handle("POST", kCircleService + "/postCircleMemberAgree",
                 moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
                             const HttpTestServer::Request& r) {
@@ -712,39 +744,52 @@ demo::CircleRelation demo::circleRelation(const QString& circleId, const QString
             manages ? int(campusRecord().peopleOf(circleId, Standing::Applicant).size()) : 0};
 }
 
-QStringList demo::circlesOf(const QString& code) {
+namespace {
+
+// Every circle: the circle pages' four, then the tab's, then those the students made.
+QStringList everyCircle() {
     QStringList ids;
     for (const DemoCircle& c : kDemoCircles) ids << c.id;
-    for (int i = 0; i < kTabCircles; ++i) ids << tabCircleId(i);
-    for (const CampusRecord::CircleFacts& made : campusRecord().madeCircles()) ids << made.id;
+    for (int i = 0; i < demo::kTabCircles; ++i) ids << demo::tabCircleId(i);
+    for (const demo::CampusRecord::CircleFacts& made : demo::campusRecord().madeCircles()) ids << made.id;
+    return ids;
+}
+
+// Whether a person is one of the demo's own member rows of a circle (not its owner's row).
+bool demoRowMember(const DemoCircle& c, const QString& code) {
+    const int index = circleMemberIndex(code);
+    return !c.made && index >= 0 && index < memberCount(c) && index != ownerRow(c) &&
+           demo::campusRecord().standingOf(c.id, code) != Standing::Blacklisted;
+}
+
+}  // namespace
+
+QStringList demo::circlesOf(const QString& code) {
     // A circle whose black list has them stays theirs to see, marked so ("isJoin" 3).
     QStringList in;
-    for (const QString& id : ids) {
-        const Standings standing = standingOf(*demoCircle(id), code);
+    for (const QString& id : everyCircle()) {
+        const DemoCircle c = *demoCircle(id);
+        const Standings standing = standingOf(c, code);
         if (standing.memberState == 1 || standing.memberState == 2 || standing.memberState == 5 ||
-            standing.isJoin == 3)
+            standing.isJoin == 3 || demoRowMember(c, code))
             in << id;
     }
     return in;
 }
 
+QStringList demo::userCircles(const QString& code) {
+    QStringList made;
+    const QList<CampusRecord::CircleFacts> facts = campusRecord().madeCircles();
+    for (auto it = facts.rbegin(); it != facts.rend(); ++it)
+        if (it->owner == code) made << it->id;
+    QStringList rest;
+    for (const QString& id : circlesOf(code))
+        if (!made.contains(id) && standingOf(*demoCircle(id), code).isJoin != 3) rest << id;
+    return made + rest;
+}
+
 int demo::circlePostCount(const QString& circleId) {
-    // The published posts that were removed are in no list already; the demo's own ("<circle>-
-    // <order>-<n>" of its lists) count off here.
-    QSet<QString> published;
-    for (const QJsonObject& post : demo::campusRecord().posts())
-        published.insert(post.value("id").toString());
-    const QRegularExpression own(
-        QStringLiteral("^%1-[A-Za-z]+-\\d+$").arg(QRegularExpression::escape(circleId)));
-    int removed = 0;
-    for (const demo::CampusRecord::RemovedPost& post : demo::campusRecord().removedPosts())
-        if (post.circleId == circleId && !published.contains(post.id) && own.match(post.id).hasMatch() &&
-            !post.id.contains(QLatin1String("-best-")))
-            ++removed;
-    return (isMade(circleId) ? 0 : demo::kCirclePosts - removed) +
-           int(demo::publishedPosts([&](const demo::PublishedPost& p) {
-                   return p.circleId == circleId;
-               }).size());
+    return int(circleListPosts(circleId, QStringLiteral("commentType")).size());
 }
 
 QJsonObject demo::circleFace(const QString& circleId, const QString& base) {
@@ -760,13 +805,7 @@ int demo::circlesLeftToMake(const QString& code) {
 }
 
 int demo::circleEssenceCount(const QString& circleId) {
-    // The ids the essence list gives its posts ("<circle>-best-<n>", n from 2 in steps of 3).
-    int taken = 0;
-    for (int n = 2; n <= 90; n += 3)
-        if (demo::campusRecord().postMark(QStringLiteral("%1-best-%2").arg(circleId).arg(n),
-                                          demo::CampusRecord::PostMark::Essence) == false)
-            ++taken;
-    return demo::kCircleEssence - taken + int(markedEssence(circleId).size());
+    return int(circleListPosts(circleId, QStringLiteral("best")).size());
 }
 
 QStringList demo::circleManagers(const QString& circleId) {

@@ -2,9 +2,11 @@
 // circles' members, a profile with avatar, background, up to six photos, up to eight medals, merged
 // comments and twelve feed entries (some people have none, or exactly four), and the full profile
 // of the detail page. Pictures are served
-// under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer; the
-// activities the feeds name are the demo's own, as their pages name them.
+// under "/fs/people/". Follows, blacklists, remarks and the posts a page counts come from the user
+// centre's demo peer, the circles it counts from the circles' own lists; the activities the feeds
+// name are the demo's own, as their pages name them.
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
@@ -166,7 +168,6 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
     }
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
     for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, demo::personPostTime(i)));
-    p.circles = index % 4 + 1;
     p.hometown = "江苏省南京市";
     p.birthday = QString("199%1-0%2-1%3").arg(index % 6).arg(index % 9 + 1).arg(index % 10);
     p.special = "软件工程";
@@ -250,7 +251,24 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     for (int i = 0; i < demo::kFoundPeople; ++i) give(demo::foundPersonCode(i), kAllSchoolmates + i);
     for (int i = 0; i < kCircleMemberCodes; ++i)
         give(circleMemberCode(i), kAllSchoolmates + demo::kFoundPeople + i);
+    // Everyone with a page is one of the user centre's people (the circles' members, whose rows
+    // 刚刚发生 and the circles show, too): their posts list and counts, follows and remarks are there.
+    for (const demo::Person& person : demo::demoPeople()) {
+        if (relations.personOf(person.code)) continue;
+        if (const auto profile = peer.profileOf(person.code))
+            relations.addPerson(
+                {person.code, person.name, person.department, person.sex, profile->signature, person.photo});
+    }
     peer.install(peers.http, demo::callerCode, relations);
+    // The circles a page counts are the person's circles as their list gives them.
+    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          return demo::withData(before(request), [&](QJsonValue& data) {
+                              QJsonObject o = data.toObject();
+                              o["numCircle"] = int(demo::userCircles(request.field("codeUser")).size());
+                              data = o;
+                          });
+                      });
     // Once the user centre has its seeds: each page's posts are the person's list of posts.
     DemoModule::whenAllInstalled([] {
         PeopleDetailPeer& pages = peopleDetailDemoPeer();

@@ -26,6 +26,14 @@ struct PublishedPost {
     qint64 timestamp = 0;
     QJsonObject item;
 };
+// A post the composers took is named "np<n>": the record keeps it, and a list shows it only while
+// the record has it.
+inline constexpr char kPublishedPostPrefix[] = "np";
+inline bool isPublishedPostId(const QString& id) {
+    return id.startsWith(QLatin1String(kPublishedPostPrefix));
+}
+// Whether the record keeps the published post of that id.
+bool isKeptPublishedPost(const QString& id);
 // The posts taken so far that keep holds for, newest first.
 QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep = {});
 

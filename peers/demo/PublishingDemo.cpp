@@ -123,7 +123,7 @@ QString nextPostId() {
     int highest = 0;
     for (const QJsonObject& post : campusRecord().posts())
         highest = std::max(highest, post.value("id").toString().mid(2).toInt());
-    return QStringLiteral("np%1").arg(highest + 1);
+    return QString::fromLatin1(kPublishedPostPrefix) + QString::number(highest + 1);
 }
 
 QString extensionFor(const QByteArray& contentType, const QByteArray& fileName) {
@@ -376,6 +376,12 @@ QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost
         if (!keep || keep(published)) out.append(published);
     }
     return out;
+}
+
+bool isKeptPublishedPost(const QString& id) {
+    const QList<QJsonObject> kept = campusRecord().posts();
+    return std::any_of(kept.begin(), kept.end(),
+                       [&](const QJsonObject& post) { return post.value("id").toString() == id; });
 }
 
 QJsonArray mentionsIn(const QString& text) {

@@ -7,6 +7,7 @@
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
+#include "demo/PublishedPosts.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonArray>
@@ -136,8 +137,12 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     for (int i = 27; i < kKnownSchoolmates && seeding; ++i)
         peer.setBlocked(student1, schoolmateCode(i), true);
 
-    // A post a moderator removed is in nobody's list or count.
-    peer.setPostShown([](const QString& id) { return !demo::campusRecord().isRemoved(id); });
+    // A post a moderator removed is in nobody's list or count; a published post is there while the
+    // record keeps it (peers installed anew in the same process start from their own record).
+    peer.setPostShown([](const QString& id) {
+        return !demo::campusRecord().isRemoved(id) &&
+               (!demo::isPublishedPostId(id) || demo::isKeptPublishedPost(id));
+    });
     // The demo session cookie names the caller.
     peer.install(peers.http, demo::callerCode);
 

@@ -4,6 +4,7 @@
 #include "app/GXSysNoticeView.h"
 #include "campus/Config.h"
 #include "campus/GradeService.h"
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "kit/GXActivity.h"
@@ -80,6 +81,8 @@ RunningPeers*& runningPeers() {
     return peers;
 }
 
+}  // namespace
+
 // Stops the peers while the event loop can still run the relay users' logout. Their folder goes
 // with them unless a restart keeps it.
 void stopTourPeers() {
@@ -97,6 +100,8 @@ void stopTourPeers() {
     runningPeers() = nullptr;
     if (lastUser) peers::demo::useStateFile({});
 }
+
+namespace {
 
 class TourPeersEnvironment final : public ::testing::Environment {
 public:
@@ -158,7 +163,10 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
     options.clientPort = ports.chat;
     options.folder = folder + "/chat";
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
-    // What the students do is kept there, as the run command keeps it.
+    // What the students do is kept there, as the run command keeps it. A process of the peers starts
+    // with nothing in memory: the campus is what the file kept, or the modules' seeds (whatever an
+    // earlier test left in the record goes).
+    peers::demo::campusRecord().clear();
     peers::demo::useStateFile(folder + "/state.json");
     peers->demo = std::make_unique<peers::DemoPeers>(
         peers::DemoPeers{peers->http, peers->thrift, *peers->chat, folder, true});

@@ -47,6 +47,10 @@ struct TourPeers {
     QString requestLog;  // the peers' request log (HTTP and Thrift, one line per answer)
 };
 TourPeers* tourPeers();
+// Stops the tour peers of this process, if they run (their folder goes unless a restart keeps it);
+// the next tourPeers() starts them anew. For a test that installs the demo on peers of its own: the
+// demo's modules serve one set of peers at a time.
+void stopTourPeers();
 // Stops the tour peers as their process stops and starts them again on the same ports and folder:
 // they know what their state file kept. nullptr (with a test failure) when they do not start.
 TourPeers* restartTourPeers();

@@ -1,7 +1,9 @@
-// The posts' own facts agree between screens: a demo student's post count on their page and on their
-// home is the length of their list of posts (as they read it and as others do), the posts their
-// page's feed shows are in that list, and every post row any list shows opens a page that tells the
-// same comment count, vote, favourite and time.
+// The posts' own facts agree between screens: the post count of every person a student reaches (the
+// demo students, a person found, a circle member, a 刚刚发生 author) on their page and, for a
+// student, on their home is the length of their list of posts, the posts their page's feed shows are
+// in that list, and every post row any list shows opens a page that tells the same comment count,
+// vote, favourite and time. Every count beside a list is that list's length: a page's circles, fans
+// and follows, a circle's posts, essence and members.
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -16,6 +18,7 @@
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QSet>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <functional>
@@ -55,10 +58,10 @@ void eachObject(const QJsonValue& value, const std::function<void(const QJsonObj
     }
 }
 
-// Every page of a list of posts paged by the last row's time stamp ("more" older), as the ids of
-// its rows in order.
+// Every page of a list paged by the last row's time stamp ("more" older), as the ids of its rows in
+// order (a post's, or under idKey).
 QStringList everyPage(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                      const QUrlQuery& fields, const char* list) {
+                      const QUrlQuery& fields, const char* list, const char* idKey = "idPost") {
     QStringList ids;
     QString stamp;
     for (int page = 0; page < 20; ++page) {
@@ -69,44 +72,131 @@ QStringList everyPage(QNetworkAccessManager& manager, const QString& path, const
         }
         const QJsonArray rows = data(manager, path, student, asked).value(QLatin1String(list)).toArray();
         if (rows.isEmpty()) break;
-        for (const QJsonValue& row : rows) ids << text(row.toObject().value("idPost"));
+        for (const QJsonValue& row : rows) ids << text(row.toObject().value(QLatin1String(idKey)));
         stamp = text(rows.last().toObject().value("timestamp"));
     }
     return ids;
 }
 
-// Each demo student's post count, on their page (as the other student reads it) and on their home,
-// is the length of their posts list, as they read it (我的帖子) and as the other does (their page's
-// posts); the posts of their page's feed are in it. 小红's page showed posts of hers that her list
-// and her counts did not have before, and 小明's listed posts opened no page.
+// Every row of a list paged by the address of its next page ("nextPage", a path or a full address).
+QList<QJsonObject> everyNamedPage(QNetworkAccessManager& manager, QString path, const QByteArray& reader,
+                                  const QUrlQuery& fields, const char* list) {
+    QList<QJsonObject> rows;
+    for (int page = 0; page < 20 && !path.isEmpty(); ++page) {
+        const QJsonObject answer = data(manager, path, reader, fields);
+        for (const QJsonValue& row : answer.value(QLatin1String(list)).toArray()) rows << row.toObject();
+        const QUrl next(text(answer.value("nextPage")));
+        path = next.isEmpty() ? QString() : next.path() + (next.hasQuery() ? "?" + next.query() : QString());
+    }
+    return rows;
+}
+
+// The feed of a person's page, every page of it (the first entries with their page, then older ones
+// by the last entry's time stamp).
+QList<QJsonObject> everyFeedEntry(QNetworkAccessManager& manager, const QByteArray& reader,
+                                  const QString& code) {
+    QList<QJsonObject> entries;
+    QJsonArray page = data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", code}})
+                          .value("feedList")
+                          .toArray();
+    for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
+        for (const QJsonValue& entry : page) entries << entry.toObject();
+        page = data(manager, peers::PeopleDetailPeer::kUserFeeds, reader,
+                    {{"codeUser", code}, {"timestamp", text(entries.last().value("timestamp"))}})
+                   .value("feedList")
+                   .toArray();
+    }
+    return entries;
+}
+
+// The first row of a list (at any depth) that names a person other than the demo students, under key.
+QString firstOtherPerson(const QJsonValue& value, const char* key) {
+    QString found;
+    eachObject(value, [&](const QJsonObject& row) {
+        const QString code = text(row.value(QLatin1String(key)));
+        if (found.isEmpty() && !code.isEmpty() && code != QLatin1String(kMing) &&
+            code != QLatin1String(kHong))
+            found = code;
+    });
+    return found;
+}
+
+// The people a student reaches besides the other student: one a search in 找朋友 finds, a member of
+// a circle, the author of a 刚刚发生 row.
+struct Reached {
+    const char* what;
+    QString code;
+};
+QList<Reached> reachedPeople(QNetworkAccessManager& manager, const QByteArray& reader) {
+    const QString circles = QStringLiteral("/sid/circleService/vid");
+    return {
+        {"小明", QString::fromLatin1(kMing)},
+        {"小红", QString::fromLatin1(kHong)},
+        {"a searched person",
+         firstOtherPerson(data(manager, "/sid/findPersonService/vid/findPerson", reader, {{"key", "孙"}}),
+                          "codeUser")},
+        {"a circle member",
+         firstOtherPerson(data(manager, circles + "/hostelCircleMemberList", reader, {{"idCircle", "31"}}),
+                          "codeUser")},
+        {"a 刚刚发生 author",
+         firstOtherPerson(data(manager, "/sid/recommendPostService/vid/recommendPost", reader),
+                          "codeCreator")},
+    };
+}
+
+// Every person a student reaches has one set of posts: their post count on their page is the length
+// of their posts list as another reads it, the posts of their page's feed are in that list and each
+// opens its page. A demo student's own list (我的帖子) and their home's count are that list too; the
+// page's circles, fans and follows are the lengths of their lists. The people the user centre did not
+// know (circle members, 刚刚发生's authors) had feed posts on their page that no list had, and a count
+// of 0, before; every page counted 1 to 4 circles while the list gave the tab's 45 to everyone.
 TEST(CampusPostFacts, AStudentsPostCountIsTheLengthOfTheirPostsList) {
     if (!tourPeers()) {
         if (HasFailure()) return;  // the peers did not start: failed already
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     QNetworkAccessManager manager;
-    for (const auto& [student, other] : {std::pair{kMing, kHong}, std::pair{kHong, kMing}}) {
-        SCOPED_TRACE(student);
-        const QStringList own = everyPage(manager, peers::UserCenterPeer::kPostList, student, {}, "list");
+    for (const Reached& person : reachedPeople(manager, kMing)) {
+        SCOPED_TRACE(person.what);
+        ASSERT_FALSE(person.code.isEmpty());
+        const bool student = person.code == QLatin1String(kMing) || person.code == QLatin1String(kHong);
+        const QByteArray other = person.code == QLatin1String(kHong) ? kMing : kHong;
         const QStringList seen = everyPage(manager, peers::UserCenterPeer::kUserPost, other,
-                                           {{"codeUser", QString::fromLatin1(student)}}, "postList");
-        EXPECT_GT(own.size(), 0);
-        EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()), QSet<QString>(own.begin(), own.end()));
-        EXPECT_EQ(seen.size(), own.size());
-        EXPECT_EQ(number(data(manager, kIndex, student, {}, "GET").value("postCount")), own.size());
-        const QJsonObject page = data(manager, peers::PeopleDetailPeer::kUserInfo, other,
-                                      {{"codeUser", QString::fromLatin1(student)}});
-        EXPECT_EQ(number(page.value("numPost")), own.size());
-        for (const QJsonValue& value : page.value("feedList").toArray()) {
-            const QJsonObject row = value.toObject();
+                                           {{"codeUser", person.code}}, "postList");
+        if (student) {
+            const QByteArray self = person.code.toLatin1();
+            const QStringList own = everyPage(manager, peers::UserCenterPeer::kPostList, self, {}, "list");
+            EXPECT_GT(own.size(), 0);
+            EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()), QSet<QString>(own.begin(), own.end()));
+            EXPECT_EQ(own.size(), seen.size());
+            EXPECT_EQ(number(data(manager, kIndex, self, {}, "GET").value("postCount")), own.size());
+        }
+        const QJsonObject page =
+            data(manager, peers::PeopleDetailPeer::kUserInfo, other, {{"codeUser", person.code}});
+        EXPECT_EQ(number(page.value("numPost")), seen.size());
+        const QList<QJsonObject> circles =
+            everyNamedPage(manager, "/sid/circleService/vid/getCreateCircleList4New", other,
+                           {{"codeUser", person.code}}, "list");
+        EXPECT_EQ(number(page.value("numCircle")), circles.size()) << "circles on the page, in the list";
+        const QUrlQuery ofPerson{{"codeUser", person.code}};
+        EXPECT_EQ(
+            number(page.value("numFuns")),
+            everyPage(manager, peers::UserCenterPeer::kFanList, other, ofPerson, "list", "codeUser").size());
+        EXPECT_EQ(
+            number(page.value("numAttention")),
+            everyPage(manager, peers::UserCenterPeer::kAttentionList, other, ofPerson, "list", "codeUser")
+                .size());
+        int feedPosts = 0;
+        for (const QJsonObject& row : everyFeedEntry(manager, other, person.code)) {
             const int type = int(number(row.value("feedType")));
-            if ((type != 105 && type != 106) || text(row.value("codeCreator")) != QLatin1String(student))
-                continue;
-            EXPECT_TRUE(own.contains(text(row.value("idPost"))))
+            if ((type != 105 && type != 106) || text(row.value("codeCreator")) != person.code) continue;
+            ++feedPosts;
+            EXPECT_TRUE(seen.contains(text(row.value("idPost"))))
                 << text(row.value("idPost")).toStdString() << " is on the page, not in the list";
         }
-        for (const QString& id : own)
-            EXPECT_EQ(envelope(manager, peers::PostDetailPeer::kDetail, student, {{"idPost", id}})
+        if (!student) EXPECT_GT(feedPosts, 0) << "a page with no posts of its own shows nothing here";
+        for (const QString& id : seen)
+            EXPECT_EQ(envelope(manager, peers::PostDetailPeer::kDetail, other, {{"idPost", id}})
                           .value("state")
                           .toInt(),
                       1)
@@ -149,10 +239,19 @@ TEST(CampusPostFacts, EveryPostAListShowsOpensWithTheSameFacts) {
     };
     for (const char* reader : {kMing, kHong}) {
         SCOPED_TRACE(reader);
+        // The pages and posts lists of the people the reader reaches.
+        QList<List> all(std::begin(lists), std::end(lists));
+        QList<QByteArray> names;
+        for (const Reached& person : reachedPeople(manager, reader)) {
+            names << QByteArray(person.what) + "'s page" << QByteArray(person.what) + "'s posts";
+            all.append({nullptr, peers::PeopleDetailPeer::kUserInfo, {{"codeUser", person.code}}});
+            all.append({nullptr, peers::UserCenterPeer::kUserPost, {{"codeUser", person.code}}});
+        }
+        for (qsizetype i = 0; i < names.size(); ++i) all[std::size(lists) + i].what = names.at(i).constData();
         QMap<QString, QJsonObject> pages;
         QStringList wrong;
         int rows = 0;
-        for (const List& list : lists) {
+        for (const List& list : all) {
             eachObject(data(manager, list.path, reader, list.fields), [&](const QJsonObject& row) {
                 const QString id = text(row.value("idPost"));
                 if (id.isEmpty()) return;
@@ -196,6 +295,56 @@ TEST(CampusPostFacts, EveryPostAListShowsOpensWithTheSameFacts) {
         EXPECT_GT(rows, 0);
         EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " differ, among them:\n"
                                      << wrong.mid(0, 15).join('\n').toStdString();
+    }
+}
+
+// A circle's counts are the lengths of its lists, wherever a row of it tells them: its page, its
+// lists' totals and its row in a search give as many posts, essence posts and members as its
+// lists (every page of them) hold. The essence count said 10 while the essence list held 30 rows,
+// and the posts list held one row more than its count, before.
+TEST(CampusPostFacts, ACirclesCountsAreTheLengthsOfItsLists) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QString circles = QStringLiteral("/sid/circleService/vid");
+    for (const char* circle : {"31", "32", "40", "44"}) {
+        for (const char* reader : {kMing, kHong}) {
+            SCOPED_TRACE(std::string(circle) + " as " + reader);
+            const QUrlQuery ofCircle{{"idCircle", QString::fromLatin1(circle)}};
+            const QJsonObject page = data(manager, circles + "/getCircleInfo4New", reader, ofCircle);
+            const QJsonObject face = page.value("circle").toObject();
+            QMap<QString, qint64> lengths;
+            for (const char* order : {"commentType", "timeCreate", "best"}) {
+                QUrlQuery fields = ofCircle;
+                fields.addQueryItem("type", order);
+                const QStringList rows =
+                    everyPage(manager, circles + "/getCirclePostList4New", reader, fields, "list");
+                EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), rows.size())
+                    << order << " repeats rows";
+                lengths.insert(order, rows.size());
+                EXPECT_EQ(number(data(manager, circles + "/getCirclePostList4New", reader, fields)
+                                     .value("totalCount")),
+                          rows.size())
+                    << order;
+            }
+            EXPECT_EQ(lengths.value("commentType"), lengths.value("timeCreate"));
+            const qint64 members =
+                everyNamedPage(manager, circles + "/hostelCircleMemberList", reader, ofCircle, "list").size();
+            const QString name = text(face.value("nameCircle"));
+            QJsonObject searched;
+            for (const QJsonObject& row : everyNamedPage(manager, circles + "/getSearchCircleList", reader,
+                                                         {{"nameCircle", name}}, "list"))
+                if (text(row.value("idCircle")) == QLatin1String(circle)) searched = row;
+            ASSERT_FALSE(searched.isEmpty()) << name.toStdString() << " is not found by its name";
+            for (const QJsonObject& row : {face, searched}) {
+                EXPECT_EQ(number(row.value("numPost")), lengths.value("commentType"));
+                EXPECT_EQ(number(row.value("numEssence")), lengths.value("best"));
+                EXPECT_EQ(number(row.value("numMember")), members);
+            }
+            EXPECT_EQ(number(page.value("totalCount")), lengths.value("commentType"));
+        }
     }
 }
 

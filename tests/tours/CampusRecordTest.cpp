@@ -763,6 +763,21 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
          post(kMing, QString::fromLatin1(kActivities) + "/delComment",
               {{"idActcomment", "{activityComment}"}}),
          {{"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("content", namingHerOnS2)}}},
+        // The people every student reaches. Failed before: a circle's member (刚刚发生's authors
+        // among them) was no one the user centre knew, and following them was refused.
+        {"addAttention (a circle member)",
+         post(kHong, "/sid/userCenterService/vid/addAttention", {{"codeUser", "20107"}}),
+         {{"her 我的关注", post(kHong, "/sid/userCenterService/vid/getMyAttentionList"),
+           listed("codeUser", "20107")},
+          {"the member's fans as his",
+           post(kMing, "/sid/userCenterService/vid/getFanList", {{"codeUser", "20107"}}),
+           listed("codeUser", kHong)},
+          {"the member's page as his",
+           post(kMing, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20107"}}),
+           moved("numFuns", 1)},
+          {"the member's page as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20107"}}),
+           holds("isAttention", "1")}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
