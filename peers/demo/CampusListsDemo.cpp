@@ -1,11 +1,13 @@
 // The lists of posts say what the posts' pages say: every post row of every list (刚刚发生, a
 // circle's posts, my posts and another person's, the feeds, a person's page) is answered with its
-// comment count, its vote and the caller's favourite as the campus record has them now. Wrapped last,
-// after every module has added its rows (the posts published while the peers run among them).
+// circle's name, its comment count, its vote and the caller's favourite as the campus record has
+// them now. Wrapped last, after every module has added its rows (the posts published while the peers
+// run among them). A post's page names its circle as the circle tells it now too.
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/PeopleDetailPeer.h"
+#include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonObject>
@@ -60,6 +62,18 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
     demo::wrapHandler(peers.http, "GET", UserCenterPeer::kGetUserInfo, signed_("introduction", true));
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo, signed_("introduce", false));
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserDetail, signed_("introduce", false));
+
+    // A post's page names its circle as the circle's owner last saved it, not as it was named when
+    // the post was made.
+    demo::wrapHandler(peers.http, "POST", PostDetailPeer::kDetail,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          return demo::withData(before(request), [](QJsonValue& data) {
+                              if (!data.isObject()) return;
+                              QJsonObject o = data.toObject();
+                              demo::putCircleName(o);
+                              data = o;
+                          });
+                      });
 
     DemoModule::lastly([server = &peers.http, lists] {
         for (const Listed& list : lists) {

@@ -2,11 +2,14 @@
 // circles' members, a profile with avatar, background, up to six photos, up to eight medals, merged
 // comments and twelve feed entries (some people have none, or exactly four), and the full profile
 // of the detail page. Pictures are served
-// under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer.
+// under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer. A
+// page's feed has the posts the person published while the peers run among its entries.
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -209,6 +212,39 @@ void asTheirPosts(PeopleDetailPeer::Profile& profile) {
                      });
 }
 
+// A page of a person's feed (given: the page's own entries older than before, 0 none) with the posts
+// they published older than before among them, newest first, as long as size.
+QJsonArray withPublished(const QJsonArray& given, const QString& code, qint64 before, int size) {
+    QList<QJsonObject> entries;
+    for (const QJsonValue& entry : given) entries.append(entry.toObject());
+    const auto theirs = [&](const demo::PublishedPost& p) {
+        return p.author == code && (before <= 0 || p.timestamp < before);
+    };
+    for (const demo::PublishedPost& post : demo::publishedPosts(theirs)) {
+        QJsonObject entry = post.item;
+        entry["feedType"] = entry.contains("voteList") ? 106 : 105;
+        entries.append(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("timestamp").toVariant().toLongLong() > b.value("timestamp").toVariant().toLongLong();
+    });
+    QJsonArray out;
+    for (qsizetype i = 0; i < entries.size() && i < size; ++i) out.append(entries.at(i));
+    return out;
+}
+
+// The feed of a page's answer (its first entries, or a further page) with the person's published
+// posts.
+HttpTestServer::Reply feedWithPublished(HttpTestServer::Reply reply, const QString& code, qint64 before,
+                                        int size) {
+    return demo::withData(std::move(reply), [&](QJsonValue& data) {
+        if (!data.isObject()) return;
+        QJsonObject o = data.toObject();
+        o["feedList"] = withPublished(o.value("feedList").toArray(), code, before, size);
+        data = o;
+    });
+}
+
 const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers& peers) {
     writePictures(peers.dataFolder + "/fs/people");
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
@@ -230,6 +266,19 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         peer.setProfile(
             profileFor(*demo::demoPerson(circleMemberCode(i)), kAllSchoolmates + demo::kFoundPeople + i));
     peer.install(peers.http, demo::callerCode, relations);
+    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          return feedWithPublished(before(request), request.field("codeUser"), 0,
+                                                   PeopleDetailPeer::kFirstFeeds);
+                      });
+    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserFeeds,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          // Without a time stamp the page has nothing older to give.
+                          const qint64 stamp = request.field("timestamp").toLongLong();
+                          if (stamp <= 0) return before(request);
+                          return feedWithPublished(before(request), request.field("codeUser"), stamp,
+                                                   PeopleDetailPeer::kFeedPage);
+                      });
     // Once the user centre has its seeds: each page's posts are the person's list of posts.
     DemoModule::whenAllInstalled([] {
         PeopleDetailPeer& pages = peopleDetailDemoPeer();
