@@ -700,6 +700,14 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           // Failed before: his comment on the removed post stayed in 我的评论 and its count.
           {"his 我的评论", post(kMing, kMyComments), unlisted("content", staying)},
           {"his 我的家's comment count", get(kMing, kIndex), moved("commentCount", -1)}}},
+        // Failed before: the circles a post may go to had none of the circle pages' own four, not
+        // even the ones the student was in.
+        {"postJoinCircle (exit a circle page's circle)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"action", "exit"}, {"idCircle", "34"}}),
+         {{"her circles to post in", get(kHong, kPostCircles), unlisted("idCircle", "34")},
+          {"her 我的圈子", post(kHong, kMyCircles), unlisted("idCircle", "34")},
+          {"his circles to post in (棋艺社 is his)", get(kMing, kPostCircles), stays("idCircle", "31")}}},
         // Failed before: a person's page showed only the demo's own entries, never what they posted.
         {"topicPostWithCircle (on the author's page)",
          post(kHong, "/sid/postService/vid/topicPostWithCircle",
