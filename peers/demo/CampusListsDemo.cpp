@@ -27,6 +27,8 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
         {"POST", QStringLiteral("/sid/recommendPostService/vid/recommendPost")},
         {"POST", kCircleService + "/getCircleInfo4New"},
         {"POST", kCircleService + "/getCirclePostList4New"},
+        // The older list of a circle's posts (a live event's 互动).
+        {"POST", kCircleService + "/getCirclePostList"},
         {"POST", QString::fromLatin1(UserCenterPeer::kPostList)},
         {"POST", QString::fromLatin1(UserCenterPeer::kUserPost)},
         {"*", QStringLiteral("/sid/feedService/vid/sevenFeedList")},

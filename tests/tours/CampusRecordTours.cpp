@@ -691,7 +691,12 @@ TEST_F(CampusRecordTour, ACircleEditedByItsOwnerShowsInEveryRowOfIt) {
         driver().swipe(QPointF(160, 140), QPointF(160, 420));
         driver().settle(1500);
         ASSERT_TRUE(driver().scrollTo(title, true)) << describe();
-        EXPECT_TRUE(driver().waitForText(name)) << describe();
+        GXDCellPost* row = nullptr;
+        for (pf::View* view : driver().findAll("GXDCellPost"))
+            if (auto* cell = qobject_cast<GXDCellPost*>(view); cell && cell->labTitle()->text() == title)
+                row = cell;
+        ASSERT_TRUE(row) << describe();
+        EXPECT_EQ(row->bottomBar().labCircle->text(), name);
         ASSERT_TRUE(openPost(title)) << describe();
         auto* page = driver().find<DynamicDetailView>();
         ASSERT_TRUE(page && page->circleName()) << describe();
