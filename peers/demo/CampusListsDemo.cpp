@@ -2,8 +2,10 @@
 // circle's posts, my posts and another person's, the feeds, a person's page) is answered with its
 // circle's name, its comment count, its vote and the caller's favourite as the campus record has
 // them now. Wrapped last, after every module has added its rows (the posts published while the peers
-// run among them). A post's page names its circle as the circle tells it now too.
+// run among them). A post's page names its circle, and the caller's place in it, as the circle
+// tells them now.
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/PeopleDetailPeer.h"
@@ -66,13 +68,17 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserDetail, signed_("introduce", false));
 
     // A post's page names its circle as the circle's owner last saved it, not as it was named when
-    // the post was made.
+    // the post was made, and tells the caller's place in it as the circle does.
     demo::wrapHandler(peers.http, "POST", PostDetailPeer::kDetail,
                       [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
-                          return demo::withData(before(request), [](QJsonValue& data) {
+                          const QString me = demo::callerCode(request);
+                          return demo::withData(before(request), [&me](QJsonValue& data) {
                               if (!data.isObject()) return;
                               QJsonObject o = data.toObject();
                               demo::putCircleName(o);
+                              const QString circle = o.value("idCircle").toVariant().toString();
+                              if (!circle.isEmpty() && !demo::circleFace(circle, {}).isEmpty())
+                                  o["isJoin"] = demo::circleRelation(circle, me).isJoin;
                               data = o;
                           });
                       });

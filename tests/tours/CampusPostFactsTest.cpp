@@ -1,7 +1,7 @@
 // The posts' own facts agree between screens: a demo student's post count on their page and on their
 // home is the length of their list of posts (as they read it and as others do), the posts their
 // page's feed shows are in that list, and every post row any list shows opens a page that tells the
-// same comment count, vote, favourite and time.
+// same comment count, vote, favourite, time and circle.
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -176,6 +176,9 @@ TEST(CampusPostFacts, EveryPostAListShowsOpensWithTheSameFacts) {
                 same("isMyFavorite", page.value("isMyFavorite"));
                 same("isTop", page.value("isTop"));
                 same("isEssence", page.value("isEssence"));
+                // The circle the row names is the page's, by the same name.
+                same("idCircle", page.value("idCircle"));
+                same("nameCircle", page.value("nameCircle"));
                 // A post's own row (its making, a vote, a list of posts) carries its time.
                 const int type = int(number(row.value("feedType")));
                 if (!row.contains("feedType") || type == 105 || type == 106 || type == 107)

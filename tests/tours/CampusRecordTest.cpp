@@ -707,7 +707,10 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
               {{"action", "exit"}, {"idCircle", "34"}}),
          {{"her circles to post in", get(kHong, kPostCircles), unlisted("idCircle", "34")},
           {"her 我的圈子", post(kHong, kMyCircles), unlisted("idCircle", "34")},
-          {"his circles to post in (棋艺社 is his)", get(kMing, kPostCircles), stays("idCircle", "31")}}},
+          {"his circles to post in (棋艺社 is his)", get(kMing, kPostCircles), stays("idCircle", "31")},
+          // Failed before: a post's page told everyone but its moderators they were not in its circle.
+          {"a post's page of the circle as hers", post(kHong, kDetail, {{"idPost", "34-commentType-1"}}),
+           turned("isJoin", "0", "1", "idPost", "34-commentType-1")}}},
         // Failed before: a person's page showed only the demo's own entries, never what they posted.
         {"topicPostWithCircle (on the author's page)",
          post(kHong, "/sid/postService/vid/topicPostWithCircle",
