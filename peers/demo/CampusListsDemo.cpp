@@ -1,11 +1,15 @@
 // The lists of posts say what the posts' pages say: every post row of every list (刚刚发生, a
 // circle's posts, my posts and another person's, the feeds, a person's page) is answered with its
-// comment count, its vote and the caller's favourite as the campus record has them now. Wrapped last,
-// after every module has added its rows (the posts published while the peers run among them).
+// circle's name, its comment count, its vote and the caller's favourite as the campus record has
+// them now. Wrapped last, after every module has added its rows (the posts published while the peers
+// run among them). A post's page names its circle, and the caller's place in it, as the circle
+// tells them now.
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/PeopleDetailPeer.h"
+#include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonObject>
@@ -25,6 +29,8 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
         {"POST", QStringLiteral("/sid/recommendPostService/vid/recommendPost")},
         {"POST", kCircleService + "/getCircleInfo4New"},
         {"POST", kCircleService + "/getCirclePostList4New"},
+        // The older list of a circle's posts (a live event's 互动).
+        {"POST", kCircleService + "/getCirclePostList"},
         {"POST", QString::fromLatin1(UserCenterPeer::kPostList)},
         {"POST", QString::fromLatin1(UserCenterPeer::kUserPost)},
         {"*", QStringLiteral("/sid/feedService/vid/sevenFeedList")},
@@ -60,6 +66,22 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
     demo::wrapHandler(peers.http, "GET", UserCenterPeer::kGetUserInfo, signed_("introduction", true));
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo, signed_("introduce", false));
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserDetail, signed_("introduce", false));
+
+    // A post's page names its circle as the circle's owner last saved it, not as it was named when
+    // the post was made, and tells the caller's place in it as the circle does.
+    demo::wrapHandler(peers.http, "POST", PostDetailPeer::kDetail,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          const QString me = demo::callerCode(request);
+                          return demo::withData(before(request), [&me](QJsonValue& data) {
+                              if (!data.isObject()) return;
+                              QJsonObject o = data.toObject();
+                              demo::putCircleName(o);
+                              const QString circle = o.value("idCircle").toVariant().toString();
+                              if (!circle.isEmpty() && !demo::circleFace(circle, {}).isEmpty())
+                                  o["isJoin"] = demo::circleRelation(circle, me).isJoin;
+                              data = o;
+                          });
+                      });
 
     DemoModule::lastly([server = &peers.http, lists] {
         for (const Listed& list : lists) {

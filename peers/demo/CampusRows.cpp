@@ -1,5 +1,6 @@
 #include "demo/CampusRows.h"
 
+#include "demo/CircleCounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
@@ -143,9 +144,17 @@ PostDetailPeer::Ledger campusLedger() {
     return ledger;
 }
 
+void putCircleName(QJsonObject& row) {
+    const QString circleId = row.value("idCircle").toVariant().toString();
+    if (circleId.isEmpty()) return;
+    const QString name = circleFace(circleId, {}).value("nameCircle").toString();
+    if (!name.isEmpty()) row["nameCircle"] = name;
+}
+
 QJsonObject withPageFacts(QJsonObject row, const QString& caller) {
     const QString id = row.value("idPost").toString();
     if (id.isEmpty()) return row;
+    putCircleName(row);
     const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
     if (!post) return row;
     row["countComments"] = int(post->comments.size());

@@ -23,10 +23,13 @@ QString personName(const QString& code);
 // A comment of the record as a post's thread shows it.
 PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment);
 
-// A post row of a list given what the post's page says now for the caller: its comment count,
-// its vote (options, counts, percentages, how many voted) and whether it is the caller's
-// favourite. A row of no known post is left as it is.
+// A post row of a list given what the post's page says now for the caller: its circle's name,
+// its comment count, its vote (options, counts, percentages, how many voted) and whether it is the
+// caller's favourite. A row of no known post keeps all but its circle's name.
 QJsonObject withPageFacts(QJsonObject row, const QString& caller);
+// A row that names a circle ("idCircle") gives the name the circle's owner last saved, whatever name
+// the row was made with; a circle the campus does not know keeps the row's own.
+void putCircleName(QJsonObject& row);
 // Every post row of a reply's data (at any depth) given withPageFacts.
 HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller);
 

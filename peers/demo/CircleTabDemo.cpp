@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <iterator>
 #include <tuple>
 
 namespace peers {
@@ -241,18 +242,24 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                              QString::fromLatin1(QUrl::toPercentEncoding(r.field("codeUser"))) + "&page=%1"));
                  });
     // The circles a post may go to: on the first page, those the caller made or joined of the
-    // students' circles before the tab's.
+    // students' circles and of the circle pages' four before the tab's.
     http->handle("GET", "/sid/postService/vid/circleList", [base](const HttpTestServer::Request& r) {
         const int page = r.field("page").toInt();
         const QString caller = demo::callerCode(r);
         QJsonArray rows = tabCircles(base(), caller, page * kTabPage, (page + 1) * kTabPage);
-        if (page == 0)
-            rows = joined(madeCircles(base(), caller,
-                                      [&](const auto&, const QJsonObject& row) {
-                                          const int isJoin = row.value("isJoin").toInt();
-                                          return isJoin == 0 || isJoin == 4;
-                                      }),
-                          rows);
+        const auto in = [](const QJsonObject& row) {
+            const int isJoin = row.value("isJoin").toInt();
+            return isJoin == 0 || isJoin == 4;
+        };
+        if (page == 0) {
+            QJsonArray pages;
+            for (int i = 0; i < int(std::size(demo::kPageCircleNames)); ++i)
+                if (const QJsonObject row = circleRow(QString::number(31 + i), base(), caller); in(row))
+                    pages.append(row);
+            rows = joined(
+                madeCircles(base(), caller, [&](const auto&, const QJsonObject& row) { return in(row); }),
+                joined(pages, rows));
+        }
         QJsonArray list;
         for (const QJsonValue& v : rows) {
             const QJsonObject c = v.toObject();

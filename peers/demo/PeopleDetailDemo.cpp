@@ -4,7 +4,8 @@
 // of the detail page. Pictures are served
 // under "/fs/people/". Follows, blacklists, remarks and the posts a page counts come from the user
 // centre's demo peer, the circles it counts from the circles' own lists; the activities the feeds
-// name are the demo's own, as their pages name them.
+// name are the demo's own, as their pages name them. A page's feed has the posts the person
+// published while the peers run among its entries.
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
@@ -12,6 +13,7 @@
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -231,6 +233,39 @@ HttpTestServer::Reply namedActivities(const HttpTestServer::Reply& reply, const 
     });
 }
 
+// A page of a person's feed (given: the page's own entries older than before, 0 none) with the posts
+// they published older than before among them, newest first, as long as size.
+QJsonArray withPublished(const QJsonArray& given, const QString& code, qint64 before, int size) {
+    QList<QJsonObject> entries;
+    for (const QJsonValue& entry : given) entries.append(entry.toObject());
+    const auto theirs = [&](const demo::PublishedPost& p) {
+        return p.author == code && (before <= 0 || p.timestamp < before);
+    };
+    for (const demo::PublishedPost& post : demo::publishedPosts(theirs)) {
+        QJsonObject entry = post.item;
+        entry["feedType"] = entry.contains("voteList") ? 106 : 105;
+        entries.append(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("timestamp").toVariant().toLongLong() > b.value("timestamp").toVariant().toLongLong();
+    });
+    QJsonArray out;
+    for (qsizetype i = 0; i < entries.size() && i < size; ++i) out.append(entries.at(i));
+    return out;
+}
+
+// The feed of a page's answer (its first entries, or a further page) with the person's published
+// posts.
+HttpTestServer::Reply feedWithPublished(HttpTestServer::Reply reply, const QString& code, qint64 before,
+                                        int size) {
+    return demo::withData(std::move(reply), [&](QJsonValue& data) {
+        if (!data.isObject()) return;
+        QJsonObject o = data.toObject();
+        o["feedList"] = withPublished(o.value("feedList").toArray(), code, before, size);
+        data = o;
+    });
+}
+
 const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers& peers) {
     writePictures(peers.dataFolder + "/fs/people");
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
@@ -268,6 +303,19 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
                               o["numCircle"] = int(demo::userCircles(request.field("codeUser")).size());
                               data = o;
                           });
+                      });
+    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          return feedWithPublished(before(request), request.field("codeUser"), 0,
+                                                   PeopleDetailPeer::kFirstFeeds);
+                      });
+    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserFeeds,
+                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          // Without a time stamp the page has nothing older to give.
+                          const qint64 stamp = request.field("timestamp").toLongLong();
+                          if (stamp <= 0) return before(request);
+                          return feedWithPublished(before(request), request.field("codeUser"), stamp,
+                                                   PeopleDetailPeer::kFeedPage);
                       });
     // Once the user centre has its seeds: each page's posts are the person's list of posts.
     DemoModule::whenAllInstalled([] {

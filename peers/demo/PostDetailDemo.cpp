@@ -234,6 +234,11 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                          1700000000000LL - n * 600000LL, fs);
             post.comments = demoComments(n % 4, post.fields.value("codeCreator").toString(),
                                          1700000000000LL - n * 600000LL);
+            // In the circle its row names, moderated by that circle's managers.
+            const int circle = n % demo::kTabCircles;
+            post.circleId = demo::tabCircleId(circle);
+            post.rangeCircle = demo::tabCircleRange(circle);
+            post.moderators = demo::circleManagers(post.circleId);
             return post;
         }
         // A person's own posts as their user page lists them ("up<user code>-<n>").
@@ -291,6 +296,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(demo::feedRowAuthor(row), demo::feedRowAuthorName(row), "去哪里自习？",
                          "投票选一个地方", demo::feedRowTime(row), fs);
             post.circleId = "c2";
+            post.fields["nameCircle"] = "学习";
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
             for (int i = 0; i < 2; ++i) post.participants.append(demoUser(i));

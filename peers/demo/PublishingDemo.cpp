@@ -203,8 +203,8 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         post.fields["latitude"] = request.field("latitude").toDouble();
     }
     if (!circleId.isEmpty()) {
+        // Its circle's name is not kept with it: its page and rows name the circle as it is then.
         post.circleId = circleId;
-        post.fields["nameCircle"] = circleFace(circleId, {}).value("nameCircle").toString();
         post.members = {author};
         post.moderators = circleManagers(circleId);
     }
@@ -238,10 +238,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         item["iconUser"] = icon;
         item["iconCreator"] = icon;
     }
-    if (!circleId.isEmpty()) {
-        item["idCircle"] = circleId;
-        item["nameCircle"] = post.fields.value("nameCircle").toString();
-    }
+    if (!circleId.isEmpty()) item["idCircle"] = circleId;
     if (!posters.isEmpty()) {
         item["posterMinURI"] = posters.first().toObject().value("posterMinURI");
         item["posterNum"] = int(posters.size());

@@ -2,7 +2,7 @@
 // demo students, a person found, a circle member, a 刚刚发生 author) on their page and, for a
 // student, on their home is the length of their list of posts, the posts their page's feed shows are
 // in that list, and every post row any list shows opens a page that tells the same comment count,
-// vote, favourite and time. Every count beside a list is that list's length: a page's circles, fans
+// vote, favourite, time and circle. Every count beside a list is that list's length: a page's circles, fans
 // and follows, a circle's posts, essence and members.
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
@@ -275,6 +275,9 @@ TEST(CampusPostFacts, EveryPostAListShowsOpensWithTheSameFacts) {
                 same("isMyFavorite", page.value("isMyFavorite"));
                 same("isTop", page.value("isTop"));
                 same("isEssence", page.value("isEssence"));
+                // The circle the row names is the page's, by the same name.
+                same("idCircle", page.value("idCircle"));
+                same("nameCircle", page.value("nameCircle"));
                 // A post's own row (its making, a vote, a list of posts) carries its time.
                 const int type = int(number(row.value("feedType")));
                 if (!row.contains("feedType") || type == 105 || type == 106 || type == 107)

@@ -32,6 +32,21 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
                           withPost(a.fields, postId));
     };
 
+    // 小红's post in 棋艺社 naming 小明, which he keeps as a favourite, for the rows of the circle
+    // renamed under its posts (published first: the vote post below stays the newest).
+    const QString chessTitle = QStringLiteral("周六来下棋");
+    ASSERT_EQ(ask(post(kHong, "/sid/postService/vid/topicPostWithCircle",
+                       {{"idCircle", "31"}, {"title", chessTitle}, {"content", "@小明 带上棋盘"}}))
+                  .value("state")
+                  .toInt(),
+              1);
+    const QString chessPost =
+        text(rowWith(ask(post(kHong, kMyPosts)).value("data"), "titlePost", chessTitle).value("idPost"));
+    ASSERT_FALSE(chessPost.isEmpty());
+    ASSERT_EQ(
+        ask(post(kMing, "/sid/postService/vid/setFavorite", {{"idPost", chessPost}})).value("state").toInt(),
+        1);
+
     // 小红's vote post in 棋艺社, for the vote's row; 小明's post naming 小红, for the mention's.
     ASSERT_EQ(ask(post(kHong, "/sid/postService/vid/createVotePost",
                        {{"idCircle", "31"},
@@ -112,6 +127,12 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     const QString photoFile = uploadPicture(manager, tourPeers()->http, kHong, kPhotoUpload);
     ASSERT_FALSE(headFile.isEmpty());
     ASSERT_FALSE(photoFile.isEmpty());
+
+    // 棋艺社's new name: a row of one of its posts that named it by the old one names it by this one.
+    const QString chessRenamed = QStringLiteral("棋艺研究社");
+    const auto renamed = [&](const QString& rowKey, const QString& rowValue) {
+        return turned("nameCircle", QStringLiteral("棋艺社"), chessRenamed, rowKey, rowValue);
+    };
 
     const Row rows[] = {
         // Failed before: the favourite stayed on the post; 我的收藏 and the home's count never moved.
@@ -778,6 +799,58 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the member's page as hers",
            post(kHong, "/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", "20107"}}),
            holds("isAttention", "1")}}},
+        // Failed before: the circles a post may go to had none of the circle pages' own four, not
+        // even the ones the student was in.
+        {"postJoinCircle (exit a circle page's circle)",
+         post(kHong, QString::fromLatin1(kCircle) + "/postJoinCircle",
+              {{"action", "exit"}, {"idCircle", "34"}}),
+         {{"her circles to post in", get(kHong, kPostCircles), unlisted("idCircle", "34")},
+          {"her 我的圈子", post(kHong, kMyCircles), unlisted("idCircle", "34")},
+          {"his circles to post in (棋艺社 is his)", get(kMing, kPostCircles), stays("idCircle", "31")},
+          // Failed before: a post's page told everyone but its moderators they were not in its circle.
+          {"a post's page of the circle as hers", post(kHong, kDetail, {{"idPost", "34-commentType-1"}}),
+           turned("isJoin", "0", "1", "idPost", "34-commentType-1")}}},
+        // Failed before: a person's page showed only the demo's own entries, never what they posted.
+        {"topicPostWithCircle (on the author's page)",
+         post(kHong, "/sid/postService/vid/topicPostWithCircle",
+              {{"title", "新学期"}, {"content", "开学第一天"}}),
+         {{"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
+           listed("contentPost", QStringLiteral("开学第一天"))},
+          {"her page as hers", post(kHong, kPersonPage, {{"codeUser", kHong}}),
+           listed("contentPost", QStringLiteral("开学第一天"))}}},
+        // A circle renamed under the posts published in it: every row of those posts and their pages
+        // name it as its owner saved it, for both students.
+        // Failed before: each row and page kept the name the post was published under, and the
+        // pages of the circle's own posts named no circle at all.
+        {"postEditCircle (a circle with posts)",
+         post(kMing, QString::fromLatin1(kCircle) + "/postEditCircle",
+              {{"idCircle", "31"},
+               {"nameCircle", chessRenamed},
+               {"descCircle", "每周六下午对弈"},
+               {"codeCircleCat", "c1"},
+               {"rangeCircle", "1"},
+               {"latitude", "-200"},
+               {"longitude", "-200"}}),
+         {{"刚刚发生 as his", post(kMing, kRecent), renamed("idPost", chessPost)},
+          {"刚刚发生 as hers", post(kHong, kRecent), renamed("idPost", chessPost)},
+          {"the circle's posts as his", chessPosts, renamed("idPost", chessPost)},
+          {"the circle's posts as hers", chessPostsAsHers, renamed("idPost", chessPost)},
+          {"the circle's older list as hers",
+           post(kHong, QString::fromLatin1(kCircle) + "/getCirclePostList", {{"idCircle", "31"}}),
+           renamed("idPost", chessPost)},
+          {"her 我的帖子", post(kHong, kMyPosts), renamed("idPost", chessPost)},
+          {"his 我的收藏", post(kMing, kFavorites), renamed("idPost", chessPost)},
+          {"his 与我相关", post(kMing, kFeed, {{"scope", "2"}}), renamed("idPost", chessPost)},
+          {"her posts as his", post(kMing, "/sid/userDetailService/vid/getUserPost", {{"codeUser", kHong}}),
+           renamed("idPost", chessPost)},
+          {"her page's feed as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
+           renamed("idPost", chessPost)},
+          {"the post's page as his", post(kMing, kDetail, {{"idPost", chessPost}}),
+           renamed("idPost", chessPost)},
+          {"the post's page as hers", post(kHong, kDetail, {{"idPost", chessPost}}),
+           renamed("idPost", chessPost)},
+          {"a page of the circle's own posts as hers", post(kHong, kDetail, {{"idPost", "31-commentType-1"}}),
+           renamed("idPost", "31-commentType-1")}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);

@@ -15,9 +15,11 @@
 #include "commerce/GoodsComment.h"
 #include "demo/DemoPeople.h"
 #include "emoji/GXEmojiLabel.h"
+#include "feeditems/AttachButton.h"
 #include "feeditems/GXDCellPost.h"
 #include "feeditems/GXVoteItemView.h"
 #include "kit/GXCachedImageView.h"
+#include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXSearchBar.h"
 #include "people/GXFollowView.h"
@@ -623,11 +625,21 @@ TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyCommen
 }
 
 // The owner renames 棋艺社 and gives it a new introduction in 资料编辑 of its page: the page, his
-// 我的圈子 and 小红's (a member) show the new name and introduction, after a relaunch of the
-// application and of the peers too.
+// 我的圈子 and 小红's (a member) show the new name and introduction, the circle's chat room is
+// titled with it, and a post he published there before names it on its row in 刚刚发生 and on its
+// page, after a relaunch of the application and of the peers too.
 TEST_F(CampusRecordTour, ACircleEditedByItsOwnerShowsInEveryRowOfIt) {
     const QString name = QStringLiteral("棋艺研究社");
     const QString intro = QStringLiteral("每周六下午对弈");
+    const QString title = QStringLiteral("改名前发的帖子");
+    PostController* composer = compose(QStringLiteral("发帖"), QStringLiteral("棋艺社"));
+    ASSERT_TRUE(composer) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("标题(选填)"))) << describe();
+    ASSERT_TRUE(driver().type(title));
+    driver().tap(composer->tvContent());
+    ASSERT_TRUE(driver().type(QStringLiteral("周六下午老地方")));
+    driver().tap(composer->btnCommit());
+    ASSERT_TRUE(toasted(QStringLiteral("发布成功"))) << driver().toasts().join(' ').toStdString();
     // The circle's page from 我的圈子.
     const auto openCircle = [&](const QString& circle) {
         GXCircleMineView* mine = openMyCircles();
@@ -663,6 +675,32 @@ TEST_F(CampusRecordTour, ACircleEditedByItsOwnerShowsInEveryRowOfIt) {
         openCircle(name);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(driver().waitForText(intro)) << describe();
+        auto* circle = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+        ASSERT_TRUE(circle && circle->viewDetails()) << describe();
+        pf::Button* room = circle->viewDetails()->btnChatRoom();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(room); })) << describe();
+        driver().tap(room);
+        ASSERT_TRUE(waitForScreen("GXCircleChatroomController")) << describe();
+        auto* chat = qobject_cast<GXController*>(driver().screen());
+        ASSERT_TRUE(chat && chat->navbar()) << describe();
+        EXPECT_EQ(chat->navbar()->title(), name);
+
+        openRecentPosts();
+        ASSERT_FALSE(HasFatalFailure());
+        // Pulled down: the list as the peers give it now.
+        driver().swipe(QPointF(160, 140), QPointF(160, 420));
+        driver().settle(1500);
+        ASSERT_TRUE(driver().scrollTo(title, true)) << describe();
+        GXDCellPost* row = nullptr;
+        for (pf::View* view : driver().findAll("GXDCellPost"))
+            if (auto* cell = qobject_cast<GXDCellPost*>(view); cell && cell->labTitle()->text() == title)
+                row = cell;
+        ASSERT_TRUE(row) << describe();
+        EXPECT_EQ(row->bottomBar().labCircle->text(), name);
+        ASSERT_TRUE(openPost(title)) << describe();
+        auto* page = driver().find<DynamicDetailView>();
+        ASSERT_TRUE(page && page->circleName()) << describe();
+        EXPECT_EQ(page->circleName()->labTitle()->text(), name);
     });
     if (HasFatalFailure()) return;
     relaunchAs(QStringLiteral("student2"));
