@@ -348,8 +348,9 @@ inline QByteArray pngOf(const QColor& colour) {
 
 // The demo peers on a state file of their own, started again for each run as a process of the
 // demo peers would be: a run installs them, serves work, stops them and forgets what the process
-// held in memory (the next run reads the file). Gone with the object: the file, the accounts made
-// and the record.
+// held in memory (the next run reads the file). They start from the seeds: the tour peers of this
+// process are set aside meanwhile, with the campus they left behind. Gone with the object: the
+// file, the accounts made and the record; then the tour peers start again as they were.
 class StateFilePeers {
 public:
     explicit StateFilePeers(const QString& name)
@@ -388,6 +389,8 @@ public:
     }
 
 private:
+    // First in, last out: the tour peers start again once everything of these peers is gone.
+    testing_support::TourPeersSetAside _aside;
     QTemporaryDir _folder;
     QString _state;
 };
