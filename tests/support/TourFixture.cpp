@@ -228,6 +228,8 @@ TourPeersSetAside::TourPeersSetAside() {
 }
 
 TourPeersSetAside::~TourPeersSetAside() {
+    // The test's own peers go with their folder.
+    stopTourPeers();
     peers::demo::useStateFile({});
     peers::demo::forgetCreatedAccounts();
     peers::demo::campusRecord().clear();

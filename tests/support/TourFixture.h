@@ -51,10 +51,12 @@ TourPeers* tourPeers();
 // they know what their state file kept. nullptr (with a test failure) when they do not start.
 TourPeers* restartTourPeers();
 // The demo's modules answer from the servers they were last installed on, and its campus record
-// and accounts are the process's: a test that installs the demo on peers of its own holds one of
-// these meanwhile. It stops the tour peers if they run (their state file keeps what the students
-// did) and leaves the record and accounts empty; when it goes, it starts them again on the same
-// ports and folder, as restartTourPeers() does, so that the tours after it find them as they were.
+// and accounts are the process's: a test that installs the demo on peers of its own, or changes the
+// campus for itself, holds one of these meanwhile. It stops the tour peers if they run (their state
+// file keeps what the students did) and leaves the record and accounts empty: tourPeers() then
+// starts peers of the test's own from the seeds. When it goes, it stops those and starts the tour
+// peers again on their ports and folder, as restartTourPeers() does, so that the tours after it
+// find them as they were.
 class TourPeersSetAside final {
 public:
     TourPeersSetAside();
