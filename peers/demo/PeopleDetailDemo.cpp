@@ -24,6 +24,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <memory>
 
 namespace peers {
 namespace {
@@ -33,10 +34,12 @@ constexpr qint64 kFirstStamp = 1701000000000LL;
 constexpr qint64 kHourMs = 3600000LL;
 constexpr int kFeedsPerUser = 12;
 
-PeopleDetailPeer& peopleDetailDemoPeer() {
-    static PeopleDetailPeer peer;
+// Made anew by each install (the handlers of earlier peers hold their own state).
+std::unique_ptr<PeopleDetailPeer>& peopleDetailDemoPeerSlot() {
+    static std::unique_ptr<PeopleDetailPeer> peer = std::make_unique<PeopleDetailPeer>();
     return peer;
 }
+PeopleDetailPeer& peopleDetailDemoPeer() { return *peopleDetailDemoPeerSlot(); }
 
 void writePictures(const QString& folder) {
     QDir().mkpath(folder);
@@ -270,6 +273,9 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     writePictures(peers.dataFolder + "/fs/people");
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
     UserCenterPeer& relations = userCenterDemoPeer();
+    // Each install is a new process of the peers: the pages' own memory (the greetings said) starts
+    // over, and what outlives a process is the campus record's.
+    peopleDetailDemoPeerSlot() = std::make_unique<PeopleDetailPeer>();
     PeopleDetailPeer& peer = peopleDetailDemoPeer();
     for (int i = kKnownSchoolmates; i < kAllSchoolmates; ++i) {
         const demo::Person person = *demo::demoPerson(schoolmateCode(i));

@@ -215,6 +215,35 @@ TourPeers* restartTourPeers() {
     return startTourPeers(data, ports);
 }
 
+struct TourPeersSetAside::Kept {
+    std::shared_ptr<QTemporaryDir> data;
+    PeerPorts ports;
+};
+
+TourPeersSetAside::TourPeersSetAside() {
+    RunningPeers* running = runningPeers();
+    if (running) {
+        _kept = std::make_unique<Kept>(
+            Kept{running->data, {running->http.port(), running->thrift.port(), running->chat->clientPort()}});
+        stopTourPeers();
+    }
+    // Nothing of theirs stays in the process: the peers installed meanwhile start from the seeds,
+    // and what they keep goes to a state file of their own.
+    peers::demo::useStateFile({});
+    peers::demo::forgetCreatedAccounts();
+    peers::demo::campusRecord().clear();
+}
+
+TourPeersSetAside::~TourPeersSetAside() {
+    // The test's own peers go with their folder.
+    stopTourPeers();
+    peers::demo::useStateFile({});
+    peers::demo::forgetCreatedAccounts();
+    peers::demo::campusRecord().clear();
+    // A new process knows only what the state file kept.
+    if (_kept) startTourPeers(_kept->data, _kept->ports);
+}
+
 TourTest::TourTest() = default;
 TourTest::~TourTest() = default;
 

@@ -54,6 +54,24 @@ void stopTourPeers();
 // Stops the tour peers as their process stops and starts them again on the same ports and folder:
 // they know what their state file kept. nullptr (with a test failure) when they do not start.
 TourPeers* restartTourPeers();
+// The demo's modules answer from the servers they were last installed on, and its campus record
+// and accounts are the process's: a test that installs the demo on peers of its own, or changes the
+// campus for itself, holds one of these meanwhile. It stops the tour peers if they run (their state
+// file keeps what the students did) and leaves the record and accounts empty: tourPeers() then
+// starts peers of the test's own from the seeds. When it goes, it stops those and starts the tour
+// peers again on their ports and folder, as restartTourPeers() does, so that the tours after it
+// find them as they were.
+class TourPeersSetAside final {
+public:
+    TourPeersSetAside();
+    ~TourPeersSetAside();
+    TourPeersSetAside(const TourPeersSetAside&) = delete;
+    TourPeersSetAside& operator=(const TourPeersSetAside&) = delete;
+
+private:
+    struct Kept;
+    std::unique_ptr<Kept> _kept;
+};
 // The body of the tour peers' answer to a request (a form for POST), asked with a demo student's
 // session; waits for it within the spin's deadline.
 QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,

@@ -1,6 +1,7 @@
 // The demo peers' account store across a restart: what the state file keeps, what a login finds.
 #include "demo/DemoAccounts.h"
 #include "support/TestSupport.h"
+#include "support/TourFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +14,9 @@ namespace CAMPUS_TEST_FILE {
 using namespace peers::demo;
 
 TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly) {
+    // The tour peers of this process keep their accounts in a state file of their own: aside
+    // meanwhile, they start again from it after the store was this test's.
+    testing_support::TourPeersSetAside aside;
     QTemporaryDir folder(testing_support::temporaryHome() + "/account-store-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
     // The store is the process's: the tests after this one find it as they would alone.

@@ -55,6 +55,8 @@ QJsonObject envelopeOf(QNetworkAccessManager& manager, peers::HttpTestServer& se
 // What the forms check is checked again, and only the owner edits: each refusal says why and
 // changes nothing; a student makes two circles at most.
 TEST(CampusRecord, ACircleIsMadeAndEditedOnlyAsItsFormAndItsOwnerMay) {
+    // On peers of its own from the seeds: her two circles are not the tours' after it.
+    testing_support::TourPeersSetAside aside;
     peers::HttpTestServer* http =
         testing_support::tourPeers() ? &testing_support::tourPeers()->http : nullptr;
     if (!http) {

@@ -348,19 +348,14 @@ inline QByteArray pngOf(const QColor& colour) {
 
 // The demo peers on a state file of their own, started again for each run as a process of the
 // demo peers would be: a run installs them, serves work, stops them and forgets what the process
-// held in memory (the next run reads the file). Gone with the object: the file, the accounts made
-// and the record. The tour peers of the process stop first, and what they held in memory goes: the
-// demo's modules serve one set of peers at a time (a later tour starts them anew).
+// held in memory (the next run reads the file). They start from the seeds: the tour peers of this
+// process are set aside meanwhile, with the campus they left behind. Gone with the object: the
+// file, the accounts made and the record; then the tour peers start again as they were.
 class StateFilePeers {
 public:
     explicit StateFilePeers(const QString& name)
         : _folder(testing_support::temporaryHome() + "/" + name + "-XXXXXX"),
-          _state(_folder.path() + "/peers/accounts.json") {
-        testing_support::stopTourPeers();
-        // A new process of the peers: nothing of the tour peers' is in memory.
-        peers::demo::forgetCreatedAccounts();
-        peers::demo::campusRecord().clear();
-    }
+          _state(_folder.path() + "/peers/accounts.json") {}
     ~StateFilePeers() {
         peers::demo::forgetCreatedAccounts();
         peers::demo::useStateFile({});
@@ -394,6 +389,8 @@ public:
     }
 
 private:
+    // First in, last out: the tour peers start again once everything of these peers is gone.
+    testing_support::TourPeersSetAside _aside;
     QTemporaryDir _folder;
     QString _state;
 };

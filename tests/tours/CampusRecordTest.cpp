@@ -15,6 +15,8 @@ using namespace campus_record_reads;
 const QString kLiveDetails = QStringLiteral("/sid/liveService/vid/details");
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
+    // On peers of its own from the seeds: the tours after it find the campus they would alone.
+    testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
         if (HasFailure()) return;
         GTEST_SKIP() << "the chat server (prosody) cannot run here";

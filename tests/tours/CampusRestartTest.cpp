@@ -15,9 +15,6 @@ using namespace campus_record_reads;
 // file; the post in every list that shows it and on its page.
 TEST(CampusRecord, OutlivesARestartOfThePeersWithAStateFile) {
     StateFilePeers peersOnFile("campus-record");
-    // Peers that ran before in this process (the tours') leave their campus behind: these start
-    // from the seeds.
-    peers::demo::campusRecord().clear();
     QNetworkAccessManager manager;
     peersOnFile.run([&](peers::HttpTestServer& http) {
         for (const auto& [path, fields] :
@@ -276,6 +273,64 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
                   1)
             << "greeted twice";
     });
+}
+
+// A restart of peers of their own leaves the process's tour peers as it found them: they answer
+// from their own server (the demo's modules serve from the servers of their last install), with
+// the campus the students made on them, and keep writing it to their state file; the restarted
+// peers start from the seeds, without the tour peers' campus.
+TEST(CampusRestart, LeavesTheTourPeersAsItFoundThem) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto envelope = [&](const QString& path, const QUrlQuery& fields = {}) {
+        return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, kHong, fields))
+            .object()
+            .value("json")
+            .toObject();
+    };
+    const auto kept = [&](const char* post) {
+        return !rowWith(envelope(kFavorites).value("data"), "idPost", post).isEmpty();
+    };
+    const QString favourite = QStringLiteral("/sid/postService/vid/setFavorite");
+    ASSERT_FALSE(kept("p2"));
+    ASSERT_FALSE(kept("p3"));
+    ASSERT_EQ(envelope(favourite, {{"idPost", "p2"}}).value("state").toInt(), 1);
+    // She greets a schoolmate (once only: a tour before may have).
+    const QString hello = QStringLiteral("/sid/userDetailService/vid/sayHello");
+    envelope(hello, {{"codeUser", "20001"}});
+    {
+        StateFilePeers peersOnFile("campus-aside");
+        peersOnFile.run([&](peers::HttpTestServer& http) {
+            EXPECT_TRUE(rowWith(envelopeOf(manager, http, "POST", kFavorites, kHong, {}).value("data"),
+                                "idPost", "p2")
+                            .isEmpty())
+                << "the tour peers' campus in the restarted peers";
+            EXPECT_EQ(envelopeOf(manager, http, "POST", hello, kHong, {{"codeUser", "20001"}})
+                          .value("state")
+                          .toInt(),
+                      1)
+                << "the tour peers' greeting in the restarted peers";
+        });
+    }
+    ASSERT_TRUE(tourPeers());
+    EXPECT_TRUE(kept("p2"));
+    // A circle's page: the heads of its posts' authors are the tour peers' files.
+    const QString base = tourPeers()->http.baseUrl();
+    const QJsonArray posts =
+        envelope(kCircleInfo, {{"idCircle", "31"}}).value("data").toObject().value("post").toArray();
+    ASSERT_FALSE(posts.isEmpty());
+    for (const QJsonValue& post : posts) {
+        const QString head = text(post.toObject().value("iconCreator"));
+        if (!head.isEmpty()) EXPECT_TRUE(head.startsWith(base)) << head.toStdString();
+    }
+    // What she does now outlives a restart of the tour peers too.
+    ASSERT_EQ(envelope(favourite, {{"idPost", "p3"}}).value("state").toInt(), 1);
+    ASSERT_TRUE(testing_support::restartTourPeers());
+    EXPECT_TRUE(kept("p2"));
+    EXPECT_TRUE(kept("p3"));
 }
 
 }  // namespace CAMPUS_TEST_FILE
