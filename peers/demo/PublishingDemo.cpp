@@ -1,8 +1,8 @@
-// What the composers send stays: an uploaded picture or voice note is kept and served under
-// "/fs/published/", a plain or vote post the composers' endpoints accept becomes a post with its
-// pictures, vote, place, circle and mentions. Its detail opens like any other; the circle tab's
-// recent posts, its circle's page (and the older list of a live event's 互动) and its author's post
-// list show it first (PublishedPosts.h).
+// What the composers send stays: an uploaded picture or voice note is kept in the campus record
+// and served with the pictures people put up (CampusRecord::kPicturePrefix), a plain or vote post the
+// composers' endpoints accept becomes a post with its pictures, vote, place, circle and mentions. Its detail
+// opens like any other; the circle tab's recent posts, its circle's page (and the older list of a live
+// event's 互动) and its author's post list show it first (PublishedPosts.h).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
@@ -17,14 +17,13 @@
 #include "peers/UserCenterPeer.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace peers::demo {
 
@@ -34,7 +33,7 @@ namespace {
 // record, with the address of the server that took them.
 struct Published {
     QMutex lock;
-    QMap<QString, QString> files;  // file id -> path on the server ("/fs/published/f1.jpg")
+    QMap<QString, QString> files;  // file id -> path on the server ("/fs/campus/published-….jpg")
     QString base;                  // the address the server answers on now
 };
 
@@ -42,8 +41,6 @@ Published& published() {
     static Published s;
     return s;
 }
-
-constexpr char kPublishedFiles[] = "/fs/published/";
 
 // A value with every address that starts with `from` made to start with `to` (a post kept by
 // peers that answered on another port).
@@ -128,7 +125,11 @@ QString nextPostId() {
 
 QString extensionFor(const QByteArray& contentType, const QByteArray& fileName) {
     const int dot = fileName.lastIndexOf('.');
-    if (dot >= 0 && fileName.size() - dot <= 5) return QString::fromLatin1(fileName.mid(dot)).toLower();
+    const QByteArray given = dot >= 0 ? fileName.mid(dot + 1).toLower() : QByteArray();
+    const bool plain = !given.isEmpty() && given.size() <= 4 &&
+                       std::all_of(given.begin(), given.end(),
+                                   [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+    if (plain) return QLatin1Char('.') + QString::fromLatin1(given);
     if (contentType.contains("png")) return QStringLiteral(".png");
     if (contentType.contains("jpeg") || contentType.contains("jpg")) return QStringLiteral(".jpg");
     return QStringLiteral(".bin");
@@ -277,10 +278,6 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
         s.files.clear();
         s.base.clear();
     }
-    const QString folder = peers.dataFolder + kPublishedFiles;
-    QDir().mkpath(folder);
-    peers.http.serveFiles(QString::fromLatin1(kPublishedFiles), folder);
-
     // The posts kept from earlier peers open on their pages, with this server's addresses.
     DemoModule::whenServersStarted([server = &peers.http] {
         {
@@ -296,11 +293,13 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                          post.value("item").toObject());
         }
     });
-    DemoModule::whenAllInstalled([server = &peers.http, folder] {
-        // Uploads: the bytes of every part the composers' endpoint gave a file id.
+    DemoModule::whenAllInstalled([server = &peers.http] {
+        // Uploads: the bytes of every part the composers' endpoint gave a file id, kept in the
+        // record under a name of their own (the endpoint's file ids start again with every run, and
+        // the posts that show them outlive it).
         const QString upload = QString::fromLatin1(PostComposerPeer::kUpload);
         const HttpTestServer::Handler taking = server->handlerFor("POST", upload);
-        server->handle("POST", upload, [taking, folder](const HttpTestServer::Request& request) {
+        server->handle("POST", upload, [taking](const HttpTestServer::Request& request) {
             if (!taking) return HttpTestServer::Reply::notFound();
             const HttpTestServer::Reply reply = taking(request);
             const QStringList ids = answeredFileIds(reply);
@@ -309,12 +308,15 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                 if (part.data.isEmpty() || next >= ids.size()) continue;
                 const QString id = ids.at(next++);
                 if (id.isEmpty()) continue;
-                const QString file = id + extensionFor(part.contentType, part.fileName);
-                QFile out(folder + file);
-                if (!out.open(QIODevice::WriteOnly) || out.write(part.data) != part.data.size()) continue;
+                static std::atomic<int> kept{0};
+                const QString file = QStringLiteral("published-%1-%2%3")
+                                         .arg(QDateTime::currentMSecsSinceEpoch())
+                                         .arg(kept.fetch_add(1))
+                                         .arg(extensionFor(part.contentType, part.fileName));
+                campusRecord().setPicture(file, part.data);
                 Published& s = published();
                 QMutexLocker locker(&s.lock);
-                s.files.insert(id, QString::fromLatin1(kPublishedFiles) + file);
+                s.files.insert(id, QString::fromLatin1(CampusRecord::kPicturePrefix) + file);
             }
             return reply;
         });

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPainter>
 
 #include <atomic>
@@ -108,6 +109,17 @@ QString keepUpload(const QString& code, const QString& fileId) {
     return QString::fromLatin1(demo::CampusRecord::kPicturePrefix) + name;
 }
 
+// The type a kept file is served as, by its name's ending (the heads and photos are PNG).
+QByteArray contentTypeOf(const QString& path) {
+    static const QMap<QString, QByteArray> kTypes = {
+        {QStringLiteral("jpg"), "image/jpeg"}, {QStringLiteral("jpeg"), "image/jpeg"},
+        {QStringLiteral("gif"), "image/gif"},  {QStringLiteral("webp"), "image/webp"},
+        {QStringLiteral("amr"), "audio/amr"},  {QStringLiteral("aac"), "audio/aac"},
+        {QStringLiteral("m4a"), "audio/mp4"},  {QStringLiteral("mp3"), "audio/mpeg"},
+        {QStringLiteral("wav"), "audio/wav"},  {QStringLiteral("bin"), "application/octet-stream"}};
+    return kTypes.value(path.section(QLatin1Char('.'), -1).toLower(), "image/png");
+}
+
 QString absoluteOn(const QString& base, const QString& path) {
     return path.startsWith(QLatin1Char('/')) ? base + path : path;
 }
@@ -142,7 +154,7 @@ void installOwnPictures(HttpTestServer& http) {
     http.handlePrefix("GET", demo::CampusRecord::kPicturePrefix, [](const Request& request) {
         const QByteArray bytes = demo::campusRecord().picture(
             request.path.mid(QString::fromLatin1(demo::CampusRecord::kPicturePrefix).size()));
-        return bytes.isEmpty() ? Reply::notFound() : Reply::raw(bytes, "image/png");
+        return bytes.isEmpty() ? Reply::notFound() : Reply::raw(bytes, contentTypeOf(request.path));
     });
     const auto succeeded = [](const Reply& reply) {
         return reply.status == 200 &&

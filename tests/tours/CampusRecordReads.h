@@ -317,15 +317,17 @@ inline QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {
     return body;
 }
 
-// A circle icon uploaded as the circle form uploads it; its file id.
-inline QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
-                                const QByteArray& student, const QByteArray& png) {
-    QNetworkRequest request(server.url(QStringLiteral("/file/sid/circle/flagTemp/0/")));
+// A PNG uploaded as a form uploads it (the part named field, the file named file) to path; its
+// file id.
+inline QString uploadPng(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                         const QByteArray& student, const QString& path, const QString& field,
+                         const QString& file, const QByteArray& png) {
+    QNetworkRequest request(server.url(path));
     request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
     auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"icon\"; filename=\"circleIcon.png\""));
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(field, file));
     part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
     part.setBody(png);
     parts->append(part);
@@ -335,6 +337,13 @@ inline QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestS
     const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
     reply->deleteLater();
     return text(json.value("data").toArray().at(0).toObject().value("fileId"));
+}
+
+// A circle icon uploaded as the circle form uploads it; its file id.
+inline QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                                const QByteArray& student, const QByteArray& png) {
+    return uploadPng(manager, server, student, QStringLiteral("/file/sid/circle/flagTemp/0/"),
+                     QStringLiteral("icon"), QStringLiteral("circleIcon.png"), png);
 }
 
 inline QByteArray pngOf(const QColor& colour) {

@@ -333,5 +333,54 @@ TEST(CampusRestart, LeavesTheTourPeersAsItFoundThem) {
     EXPECT_TRUE(kept("p3"));
 }
 
+// The pictures of a published post are the post's own after a restart of the peers: its page
+// still shows them, and a picture a later run takes (its file id counted from the start again)
+// is another picture. Failed before: the post's picture was "not found" after the restart.
+TEST(CampusRecord, APublishedPostsPictureOutlivesARestartAndStaysItsOwn) {
+    StateFilePeers peersOnFile("published-pictures");
+    QNetworkAccessManager manager;
+    const QByteArray first = pngOf(Qt::darkCyan);
+    const QByteArray second = pngOf(Qt::darkMagenta);
+    const QString upload = QStringLiteral("/file/sid/post/flagTemp/0/");
+    const QString publish = QStringLiteral("/sid/postService/vid/topicPostWithCircle");
+    // The post she publishes with the picture; its id, found in her 我的帖子.
+    const auto publishWith = [&](peers::HttpTestServer& http, const QByteArray& png, const QString& title) {
+        const QString file = uploadPng(manager, http, kHong, upload, QStringLiteral("posters"),
+                                       QStringLiteral("picture.png"), png);
+        EXPECT_FALSE(file.isEmpty());
+        EXPECT_EQ(envelopeOf(manager, http, "POST", publish, kHong,
+                             {{"idCircle", "31"}, {"title", title}, {"content", "配图"}, {"posters", file}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        return text(
+            rowWith(envelopeOf(manager, http, "POST", kMyPosts, kHong, {}).value("data"), "titlePost", title)
+                .value("idPost"));
+    };
+    // The bytes of the first picture of a post's page, as another student opens it.
+    const auto pictureOf = [&](peers::HttpTestServer& http, const QString& postId) {
+        const QJsonArray posters = envelopeOf(manager, http, "POST", kDetail, kMing, {{"idPost", postId}})
+                                       .value("data")
+                                       .toObject()
+                                       .value("posters")
+                                       .toArray();
+        if (posters.isEmpty()) return QByteArray("no picture on the page");
+        return bytesAt(manager, text(posters.first().toObject().value("posterMaxURI")));
+    };
+    QString firstPost;
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        firstPost = publishWith(http, first, QStringLiteral("重启前的配图"));
+        ASSERT_FALSE(firstPost.isEmpty());
+        EXPECT_EQ(pictureOf(http, firstPost), first);
+    });
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        EXPECT_EQ(pictureOf(http, firstPost), first) << "the picture after the restart";
+        const QString secondPost = publishWith(http, second, QStringLiteral("重启后的配图"));
+        ASSERT_FALSE(secondPost.isEmpty());
+        EXPECT_EQ(pictureOf(http, secondPost), second);
+        EXPECT_EQ(pictureOf(http, firstPost), first) << "the first post's picture after another was taken";
+    });
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
