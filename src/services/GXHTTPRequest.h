@@ -162,6 +162,8 @@ public:
     bool hasEnded() const { return _ended; }
     int responseStatusCode() const { return _statusCode; }
     QByteArray responseData() const { return _responseData; }
+    // Body bytes taken in from the reply so far (written to the download or held).
+    qint64 receivedBytes() const { return _receivedBytes; }
     QString responseString() const { return QString::fromUtf8(_responseData); }
     QList<QNetworkCookie> responseCookies() const { return _responseCookies; }
     QByteArray responseHeader(const QByteArray& name) const;

@@ -312,10 +312,10 @@ TEST_F(KitFeedbackTest, ProgressIndicatorCoveringARequestComesDownAtTheRequestsD
         const qint64 step = 5000;
         qint64 now = 0;
         for (qint64 at = step; at < c.deadlineMs; at += step) {
-            // A few bytes every step, well inside the idle time-out.
-            const qint64 before = server.streamedBytes();
-            ASSERT_TRUE(testing_support::spinUntil([&] { return server.streamedBytes() > before + 1; }));
-            testing_support::spin();
+            // A few bytes taken in every step, well inside the idle time-out (the server's count
+            // runs ahead of what the request has seen).
+            const qint64 before = request->receivedBytes();
+            ASSERT_TRUE(testing_support::spinUntil([&] { return request->receivedBytes() > before + 1; }));
             clock.advance(step);
             now = at;
             ASSERT_FALSE(ended) << "the request ended at " << at << " ms";

@@ -902,12 +902,14 @@ TEST_F(GXHTTPRequestTest, ATricklingReplyEndsAtTheRequestDeadline) {
         if (c.download) request->setDownloadDestinationPath(path);
         if (c.idleSeconds > 0) request->setTimeOutSeconds(c.idleSeconds);
         request->startAsynchronous();
-        // Every step a few bytes come in, well inside the idle time-out of 15 s.
+        // Every step the request takes in a few bytes, well inside the idle time-out of 15 s. The
+        // server counts a byte once it is queued for the wire; only the bytes the request has
+        // taken in tell that it was busy when the clock moves on.
         const qint64 step = 5000;
         for (qint64 at = step; at < c.deadlineMs; at += step) {
-            const qint64 before = _server.streamedBytes();
-            ASSERT_TRUE(testing_support::spinUntil([&] { return _server.streamedBytes() > before + 1; }));
-            testing_support::spin();
+            const qint64 before = request->receivedBytes();
+            ASSERT_TRUE(testing_support::spinUntil([&] { return request->receivedBytes() > before + 1; }))
+                << "at " << at << " ms";
             _clock.advance(step);
             ASSERT_FALSE(ended(outcome)) << "ended at " << at << " ms";
         }
