@@ -416,8 +416,10 @@ TEST_F(ActivityTour, TheFeedsActivityAndLiveRowsOpenThePagesOfTheirNames) {
         }
         return nullptr;
     };
-    for (const auto& [key, page] : {std::pair{"nameActivity", "GXActivityDetailsViewController"},
-                                    std::pair{"nameLive", "GXDirectDetailController"}}) {
+    for (const auto& [nameKey, page] : {std::pair{"nameActivity", "GXActivityDetailsViewController"},
+                                        std::pair{"nameLive", "GXDirectDetailController"}}) {
+        // A plain copy: a lambda may not capture a structured binding under every compiler.
+        const char* const key = nameKey;
         SCOPED_TRACE(key);
         while (driver().back()) driver().settle();
         ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << screen();
