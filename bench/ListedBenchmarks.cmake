@@ -3,7 +3,14 @@
 # holds the functions of every benchmark and a run registers only those of the one it was asked
 # for. A name the program does not know is refused with the exit status 2.
 #
-#   cmake -DBENCH=<campus_bench> -P ListedBenchmarks.cmake
+#   cmake -DBENCH=<campus_bench> -DRUNTIME=<a folder of its own> -P ListedBenchmarks.cmake
+
+# The runtime folder the benchmarks' Qt uses is one of the run's own (without one, Qt makes it in
+# the temporary folder, and leaves it there).
+file(REMOVE_RECURSE "${RUNTIME}")
+file(MAKE_DIRECTORY "${RUNTIME}")
+file(CHMOD "${RUNTIME}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{XDG_RUNTIME_DIR} "${RUNTIME}")
 set(platform_start BM_ApplicationToFirstFrame/iterations:5 bench::BM_EmptyQtWindowToFirstFrame/iterations:5)
 set(app_start BM_ShellToFirstMainScreen/iterations:5 bench::BM_EmptyQtWindowToFirstFrame/iterations:5)
 set(chat_screen BM_OpenConversationToFirstFrame/iterations:5 BM_PlainListViewToFirstFrame/iterations:5)
