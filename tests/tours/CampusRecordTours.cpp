@@ -91,6 +91,19 @@ protected:
     bool toasted(const QString& text) {
         return driver().waitFor([&] { return driver().toasts().contains(text); });
     }
+    // From the first tab, 广场's 校园活动 and the activity of that title, its page loaded.
+    void openActivity(const QString& title) {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << describe();
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("校园活动"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
+        ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
+        ASSERT_TRUE(driver().waitForText(title)) << describe();
+        ASSERT_TRUE(driver().tap(title)) << describe();
+        ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+        auto* page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+        ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
+    }
 
     // The check now, then once more after the application and the peers were started again.
     void nowAndAfterARelaunch(const std::function<void()>& check, const QString& student = {}) {
@@ -581,16 +594,7 @@ TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyCommen
         driver().settle();
         return found != nullptr;
     };
-    while (driver().back()) driver().settle();
-    ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << describe();
-    ASSERT_TRUE(driver().waitForText(QStringLiteral("校园活动"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
-    ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
-    ASSERT_TRUE(driver().waitForText(title)) << describe();
-    ASSERT_TRUE(driver().tap(title)) << describe();
-    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
-    auto* page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
-    ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
+    ASSERT_NO_FATAL_FAILURE(openActivity(title));
     pf::View* more = button(QStringLiteral("更多"));
     ASSERT_TRUE(more) << describe();
     driver().tap(more);
@@ -761,16 +765,7 @@ TEST_F(CampusRecordTour, ADeletedPostIsGoneFromItsListsAndTheirCount) {
 TEST_F(CampusRecordTour, AnActivityCommentsMentionIsInTheMentionedStudentsRelatedToMe) {
     const QString title = QStringLiteral("填表报名：编程马拉松");
     const QString words = QStringLiteral("报名的时候记得叫上我");
-    while (driver().back()) driver().settle();
-    ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << describe();
-    ASSERT_TRUE(driver().waitForText(QStringLiteral("校园活动"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
-    ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
-    ASSERT_TRUE(driver().waitForText(title)) << describe();
-    ASSERT_TRUE(driver().tap(title)) << describe();
-    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
-    auto* page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
-    ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
+    ASSERT_NO_FATAL_FAILURE(openActivity(title));
     ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
     pf::View* comment = button(QStringLiteral("评论"));
     ASSERT_TRUE(comment) << describe();
