@@ -871,6 +871,25 @@ TEST_F(ServiceAPIManagerBusinessTest,
     EXPECT_EQ(figures(after).at(3004).second, figures(before).at(3004).second) << "a buyer again";
 }
 
+// A line of fewer than one piece is no order at all, even beside a larger one of the same goods:
+// refused before anything moves. Failed before: the order was taken, and its negative line put
+// pieces back into the stock and took them out of the pieces sold.
+TEST_F(ServiceAPIManagerBusinessTest, ALineOfFewerThanOnePieceIsRefusedAndMovesNothing) {
+    const peers::BusinessData before = _peer->data();
+    auto create = orderFor(2002, line(3005, 5));
+    auto items = *create->productItems();
+    items.push_back(line(3005, -3));
+    create->setProductItems(items);
+    const auto refused =
+        run([&](ServiceAPIManager& m, ServiceCompletion c) { m.batchCrteateOder({create}, c); });
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->succeeded());
+    const peers::BusinessData after = _peer->data();
+    EXPECT_EQ(after.orders.size(), before.orders.size());
+    EXPECT_EQ(after.stock, before.stock);
+    EXPECT_EQ(after.product(3005)->base.soldCount, before.product(3005)->base.soldCount);
+}
+
 std::shared_ptr<OrderTOrderBatchError> batchError(int32_t type,
                                                   std::vector<std::pair<const char*, const char*>> objects) {
     std::vector<std::shared_ptr<OrderTOrderErrorObject>> objs;
