@@ -49,14 +49,13 @@ struct BusinessData {
     std::vector<WordList::TWordItem> shopWords;
     std::vector<WordList::TWordItem> goodsWords;
 
-    // The session user's cart, orders, addresses and receiving persons, and the pieces of each
-    // goods item they ordered (product id -> pieces), which count against the goods' limit: a goods
-    // item tells its caller what they ordered of it (its `orderCount`), never what others did.
+    // The session user's cart, orders, addresses and receiving persons. What their orders hold of a
+    // goods item counts against the goods' limit: a goods item tells its caller what they ordered of
+    // it (its `orderCount`), never what others did.
     std::vector<Cart::TCartItem> cart;
     std::vector<Order::TOrder> orders;
     std::vector<Receiving::TReceivingAddress> addresses;
     std::vector<Receiving::TReceivingPerson> persons;
-    std::map<int64_t, int64_t> ordered;
     std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
     std::set<int64_t> shopsWithoutLastChoice;  // shops whose prepared order names no last person or address
 

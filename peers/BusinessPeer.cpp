@@ -35,16 +35,23 @@ BusinessPeer::Basket BusinessPeer::State::caller() {
     int64_t user = data.userId;
     if (const HttpTestServer::Request* request = ThriftTestServer::currentRequest(); shopper && request)
         user = shopper(*request);
-    if (user == data.userId)
-        return {user, data.cart, data.orders, data.addresses, data.persons, data.ordered};
+    if (user == data.userId) return {user, data.cart, data.orders, data.addresses, data.persons};
     Shopping& own = shoppings[user];
-    return {user, own.cart, own.orders, own.addresses, own.persons, own.ordered};
+    return {user, own.cart, own.orders, own.addresses, own.persons};
+}
+
+int64_t BusinessPeer::piecesOrdered(const std::vector<Order::TOrder>& orders, int64_t productId) {
+    int64_t pieces = 0;
+    for (const Order::TOrder& order : orders) {
+        if (order.base.status == 6 || order.base.status == 0) continue;
+        for (const Order::TOrderItem& line : order.orderItems)
+            if (line.product.id == productId) pieces += line.quantity;
+    }
+    return pieces;
 }
 
 void BusinessPeer::State::show(Product::TProduct& product) {
-    const Basket mine = caller();
-    const auto ordered = mine.ordered.find(product.id);
-    product.orderCount = ordered == mine.ordered.end() ? 0 : ordered->second;
+    product.orderCount = piecesOrdered(caller().orders, product.id);
     if (const Product::TProduct* goods = data.product(product.id)) {
         product.base.soldCount = goods->base.soldCount;
         product.base.soldOrderCount = goods->base.soldOrderCount;
@@ -85,7 +92,7 @@ void BusinessPeer::State::changeBasket(const std::function<void(Basket&)>& work)
         if (kept) {
             tell = kept;
             user = basket.userId;
-            now = Shopping{basket.cart, basket.orders, basket.addresses, basket.persons, basket.ordered};
+            now = Shopping{basket.cart, basket.orders, basket.addresses, basket.persons};
         }
     }
     if (tell) tell(user, now);
@@ -168,7 +175,6 @@ void BusinessPeer::setShopping(int64_t userId, Shopping shopping) {
     d.orders = std::move(shopping.orders);
     d.addresses = std::move(shopping.addresses);
     d.persons = std::move(shopping.persons);
-    d.ordered = std::move(shopping.ordered);
 }
 
 void BusinessPeer::onSalesChanged(Sold sold) {

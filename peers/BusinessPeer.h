@@ -22,10 +22,12 @@ class ThriftTestServer;
 // change it as the real services would (cart lines, orders, addresses, subscriptions) and record
 // every call with its decoded arguments. They run on the server's thread.
 //
-// The cart, orders and receiving persons and addresses, and what a user ordered of each goods item
-// (a goods item's `orderCount`, counted against its limit), are the data set's user's for every
-// call, unless the peer is told whose a call is (setShopper): then each user has their own, the data
-// set's user those of the data set. The pieces sold, the buyers and the stock are the shop's.
+// The cart, orders and receiving persons and addresses are the data set's user's for every call,
+// unless the peer is told whose a call is (setShopper): then each user has their own, the data set's
+// user those of the data set. What a user ordered of a goods item (its `orderCount`, counted against
+// its limit) is what their orders hold, less the closed ones: an order beyond what the limit leaves
+// them, or beyond the stock, is refused whole. The pieces sold, the buyers and the stock are the
+// shop's.
 class BusinessPeer final {
 public:
     struct Call {
@@ -42,14 +44,12 @@ public:
     // Told of every goods comment taken, after the handler let go of the state.
     using Taken = std::function<void(const Product::TProductAssessing&)>;
 
-    // One user's cart, orders, receiving addresses and persons, and the pieces of each goods item
-    // they ordered (product id -> pieces).
+    // One user's cart, orders, receiving addresses and persons.
     struct Shopping {
         std::vector<Cart::TCartItem> cart;
         std::vector<Order::TOrder> orders;
         std::vector<Receiving::TReceivingAddress> addresses;
         std::vector<Receiving::TReceivingPerson> persons;
-        std::map<int64_t, int64_t> ordered;
     };
     // Whose cart, orders and receiving a call is, by its request (its session): a user id.
     using Shopper = std::function<int64_t(const HttpTestServer::Request&)>;
@@ -63,8 +63,10 @@ public:
         std::vector<Order::TOrder>& orders;
         std::vector<Receiving::TReceivingAddress>& addresses;
         std::vector<Receiving::TReceivingPerson>& persons;
-        std::map<int64_t, int64_t>& ordered;
     };
+    // The pieces of a goods item that orders hold, less those of closed orders (by the user, 6, or by
+    // the shop, 0): what their buyer ordered of it, against its limit.
+    static int64_t piecesOrdered(const std::vector<Order::TOrder>& orders, int64_t productId);
     // A goods item's figures that are the shop's: the pieces sold, the buyers, the pieces in stock.
     struct Sales {
         int64_t sold = 0;
@@ -131,7 +133,8 @@ public:
     void setShopper(Shopper shopper);
     // Who is told of each basket changed from now on.
     void onShoppingChanged(Kept kept);
-    // Puts a user's basket in place (what was kept of it before); new ids stay above its ids.
+    // Puts a user's basket in place (what was kept of it before); new ids stay above its ids. What
+    // they ordered of each goods item is what its orders hold.
     void setShopping(int64_t userId, Shopping shopping);
     // Who is told of the shop's figures of goods that orders moved, from now on.
     void onSalesChanged(Sold sold);

@@ -8,6 +8,9 @@
 #include "OReceivingService.h"
 
 #include <cctype>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace peers {
 namespace {
@@ -57,6 +60,14 @@ private:
     std::vector<Order::TOrderBatchError> _shopErrors;
     std::vector<Order::TOrderBatchError> _productErrors;
 };
+
+// The pieces of a goods item one buyer may order in all: its last limit of kind 1; none without one.
+std::optional<int64_t> quantityLimit(const Product::TProduct& product) {
+    std::optional<int64_t> limit;
+    for (const auto& entry : product.productLimit)
+        if (entry.type == 1) limit = entry.t1;
+    return limit;
+}
 
 // An exception-typed field goes out only with its set flag, which Apache's __set_ leaves alone.
 template <class Return>
@@ -155,16 +166,33 @@ public:
     }
 
     // Only orders not yet dispatched (status 1 or 2) can be cancelled; they become closed (6) and
-    // their pieces go back.
+    // their pieces go back: to the shop's stock and out of its pieces sold, and out of what the buyer
+    // ordered against the goods' limit (a closed order holds none), no longer a buyer of goods they
+    // now hold none of.
     void cancelOrder(const int64_t orderId, const std::string& memo) override {
         std::vector<Order::TOrder> closed;
         _s->changeBasket([&](BusinessPeer::Basket& mine) {
             _s->record(kService, "cancelOrder", {text(orderId), text(memo)});
             auto* order = find(mine, [&](const Order::TOrder& o) { return o.id == orderId; });
             if (order->base.status != 1 && order->base.status != 2) fail(400, "订单已处理，不能取消");
+            std::map<int64_t, int64_t> held;
+            for (const auto& line : order->orderItems)
+                held[line.product.id] = BusinessPeer::piecesOrdered(mine.orders, line.product.id);
             order->base.status = 6;
             order->base.memo = memo;
-            for (const auto& line : order->orderItems) giveBack(mine, line);
+            auto& d = _s->data;
+            for (const auto& line : order->orderItems) {
+                d.stock[line.product.id] += line.quantity;
+                for (auto& product : d.products)
+                    if (product.id == line.product.id)
+                        product.base.soldCount = std::max<int64_t>(0, product.base.soldCount - line.quantity);
+            }
+            for (const auto& [goods, before] : held)
+                if (before > 0 && BusinessPeer::piecesOrdered(mine.orders, goods) == 0)
+                    for (auto& product : d.products)
+                        if (product.id == goods)
+                            product.base.soldOrderCount =
+                                std::max<int64_t>(0, product.base.soldOrderCount - 1);
             closed.push_back(*order);
         });
         _s->tellSales(goodsOf(closed));
@@ -180,27 +208,6 @@ private:
         return ids;
     }
 
-    // A line of a cancelled order goes back to the shop's stock and out of its pieces sold, and out
-    // of what the buyer ordered against the goods' limit (no longer a buyer once none is left).
-    void giveBack(BusinessPeer::Basket& mine, const Order::TOrderItem& line) {
-        auto& d = _s->data;
-        const int64_t goods = line.product.id;
-        d.stock[goods] += line.quantity;
-        const auto had = mine.ordered.find(goods);
-        const int64_t before = had == mine.ordered.end() ? 0 : had->second;
-        const int64_t left = std::max<int64_t>(0, before - line.quantity);
-        if (left == 0)
-            mine.ordered.erase(goods);
-        else
-            mine.ordered[goods] = left;
-        for (auto& product : d.products)
-            if (product.id == goods) {
-                product.base.soldCount = std::max<int64_t>(0, product.base.soldCount - line.quantity);
-                if (before > 0 && left == 0)
-                    product.base.soldOrderCount = std::max<int64_t>(0, product.base.soldOrderCount - 1);
-            }
-    }
-
     // The caller's order that matches: another user's is not found.
     template <class Match>
     static Order::TOrder* find(const BusinessPeer::Basket& mine, Match match) {
@@ -209,24 +216,34 @@ private:
         fail(404, "订单不存在");
     }
 
-    // Checks one shop's lines: suspended shop (11), product gone (5), beyond stock (6).
-    std::vector<Order::TOrderItem> lines(int64_t shopId, const std::vector<Order::TProductItem>& items,
-                                         BatchErrors& errors, double* total) {
+    // Checks one shop's lines: product gone (5); beyond the stock or beyond what the goods' limit
+    // leaves the buyer (6, the error the client tells for too many pieces), counting the pieces of
+    // the same goods that earlier lines of the request took (`taken`, by product id). A quantity
+    // below one is refused outright.
+    std::vector<Order::TOrderItem> lines(const BusinessPeer::Basket& mine, int64_t shopId,
+                                         const std::vector<Order::TProductItem>& items, BatchErrors& errors,
+                                         double* total, std::map<int64_t, int64_t>& taken) {
         const auto& d = _s->data;
         std::vector<Order::TOrderItem> out;
         *total = 0;
         for (const auto& item : items) {
             const auto* product = d.product(item.productId);
             if (!product || product->shop.shopId != shopId) continue;
+            if (item.quantity < 1) fail(400, "数量不正确");
             if (product->status != 1) {
                 errors.product(5, product->id, product->base.name, product->shop);
                 continue;
             }
             const auto stock = d.stock.count(product->id) ? d.stock.at(product->id) : 0;
-            if (item.quantity > stock) {
+            const auto earlier = taken.find(product->id);
+            const int64_t asked = (earlier == taken.end() ? 0 : earlier->second) + item.quantity;
+            const auto limit = quantityLimit(*product);
+            if (asked > stock ||
+                (limit && BusinessPeer::piecesOrdered(mine.orders, product->id) + asked > *limit)) {
                 errors.product(6, product->id, product->base.name, product->shop);
                 continue;
             }
+            taken[product->id] = asked;
             Order::TOrderItem line;
             line.id = 0;
             line.product = *product;
@@ -260,6 +277,7 @@ private:
                                               BatchErrors& errors) {
         const auto& d = _s->data;
         std::vector<Order::TOrderPrepare> out;
+        std::map<int64_t, int64_t> taken;
         for (const int64_t shopId : shopsOf(items, errors)) {
             const auto& shop = *d.shop(shopId);
             if (shop.status != 0) errors.shop(11, shop);
@@ -268,7 +286,7 @@ private:
             prepare.shop = shop;
             prepare.deliveryTypes = {2};
             prepare.paymentTypes = {1};
-            prepare.orderItems = lines(shopId, items, errors, &prepare.total);
+            prepare.orderItems = lines(mine, shopId, items, errors, &prepare.total, taken);
             const bool lastChoice = d.shopsWithoutLastChoice.count(shopId) == 0;
             if (lastChoice && !mine.persons.empty()) {
                 prepare.lastContacter = mine.persons.front().name;
@@ -284,18 +302,20 @@ private:
         return out;
     }
 
-    // All requests are checked first; nothing is created when any of them fails.
+    // All requests are checked first, the pieces of a goods item counted over all of them; nothing is
+    // created when any of them fails.
     std::vector<Order::TOrder> create(BusinessPeer::Basket& mine,
                                       const std::vector<Order::TOrderCreate>& creates, BatchErrors& errors) {
         auto& d = _s->data;
         std::vector<Order::TOrder> made;
+        std::map<int64_t, int64_t> taken;
         for (const auto& request : creates) {
             const auto* shop = d.shop(request.shopId);
             if (!shop) continue;
             if (shop->status != 0) errors.shop(11, *shop);
             Order::TOrder order;
             double total = 0;
-            order.orderItems = lines(request.shopId, request.productItems, errors, &total);
+            order.orderItems = lines(mine, request.shopId, request.productItems, errors, &total, taken);
             // The minimum amount counts only lines that can be delivered.
             if (!order.orderItems.empty() && total < shop->deliveryFloorAmount) errors.shop(3, *shop);
             order.shopId = shop->shopId;
@@ -318,6 +338,11 @@ private:
             made.push_back(order);
         }
         if (!errors.empty()) return {};
+        // The pieces sold and the buyers are the shop's: one more buyer of each goods item for
+        // someone whose orders held none of it.
+        std::set<int64_t> newBuyerOf;
+        for (const auto& [goods, pieces] : taken)
+            if (BusinessPeer::piecesOrdered(mine.orders, goods) == 0) newBuyerOf.insert(goods);
         for (auto& order : made) {
             order.id = _s->newId();
             order.no = "WM" + std::to_string(order.base.createTime / 1000) + std::to_string(order.id);
@@ -329,18 +354,13 @@ private:
                 line.id = _s->newId();
                 line.orderId = order.id;
                 d.stock[line.product.id] -= line.quantity;
-                // What the buyer ordered counts against their own limit; the pieces sold and the
-                // buyers are the shop's, one more buyer for someone who had ordered none of it.
-                int64_t& ordered = mine.ordered[line.product.id];
                 for (auto& product : d.products)
-                    if (product.id == line.product.id) {
-                        product.base.soldCount += line.quantity;
-                        if (ordered == 0) ++product.base.soldOrderCount;
-                    }
-                ordered += line.quantity;
+                    if (product.id == line.product.id) product.base.soldCount += line.quantity;
             }
             mine.orders.push_back(order);
         }
+        for (auto& product : d.products)
+            if (newBuyerOf.count(product.id) > 0) ++product.base.soldOrderCount;
         return made;
     }
 

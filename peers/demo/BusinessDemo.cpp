@@ -97,31 +97,13 @@ std::optional<std::vector<T>> fromRecordForms(const QJsonValue& kept) {
     return out;
 }
 
-// Pieces by goods id, as the record keeps them (the numbers as text, like every id it keeps).
-QJsonObject piecesForm(const std::map<int64_t, int64_t>& pieces) {
-    QJsonObject out;
-    for (const auto& [goods, count] : pieces) out.insert(QString::number(goods), QString::number(count));
-    return out;
-}
-
-std::map<int64_t, int64_t> piecesFromForm(const QJsonObject& kept) {
-    std::map<int64_t, int64_t> out;
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
-        bool goodsOk = false;
-        bool countOk = false;
-        const int64_t goods = it.key().toLongLong(&goodsOk);
-        const int64_t count = it.value().toString().toLongLong(&countOk);
-        if (goodsOk && countOk && count > 0) out[goods] = count;
-    }
-    return out;
-}
-
+// What a student ordered of each goods item is not kept beside their orders: it is what the orders
+// hold (a state file that still has an "ordered" part is read without it).
 QJsonObject shoppingForm(const BusinessPeer::Shopping& shopping) {
     return QJsonObject{{"cart", recordForms(shopping.cart)},
                        {"orders", recordForms(shopping.orders)},
                        {"addresses", recordForms(shopping.addresses)},
-                       {"persons", recordForms(shopping.persons)},
-                       {"ordered", piecesForm(shopping.ordered)}};
+                       {"persons", recordForms(shopping.persons)}};
 }
 
 std::optional<BusinessPeer::Shopping> shoppingFromForm(const QJsonObject& kept) {
@@ -131,7 +113,7 @@ std::optional<BusinessPeer::Shopping> shoppingFromForm(const QJsonObject& kept) 
     auto persons = fromRecordForms<Receiving::TReceivingPerson>(kept.value("persons"));
     if (!cart || !orders || !addresses || !persons) return std::nullopt;
     return BusinessPeer::Shopping{std::move(*cart), std::move(*orders), std::move(*addresses),
-                                  std::move(*persons), piecesFromForm(kept.value("ordered").toObject())};
+                                  std::move(*persons)};
 }
 
 // The shop's figures of a goods item as the record keeps them, and back (nullopt for what does
@@ -164,15 +146,15 @@ int64_t shopperOfCall(const HttpTestServer::Request& request) {
     return ok ? user : 0;
 }
 
-// Each student's cart, orders, receiving and what they ordered of each goods item are theirs, kept
-// in the campus record: the demo's own (the data set's, 小明's) go in as seeds, a record read from
-// the state file puts back what each student left, and every change goes into it. So do the shop's
-// figures of the goods that orders moved (pieces sold, buyers, stock).
+// Each student's cart, orders and receiving are theirs (and so what they ordered of each goods item,
+// which is what their orders hold), kept in the campus record: the demo's own (the data set's, 小明's) go in
+// as seeds, a record read from the state file puts back what each student left, and every change goes into
+// it. So do the shop's figures of the goods that orders moved (pieces sold, buyers, stock).
 void keepShoppingInTheRecord(BusinessPeer& peer, const BusinessData& data) {
     demo::CampusRecord& record = demo::campusRecord();
     if (record.seeding()) {
-        record.setShopping(QString::number(data.userId), shoppingForm({data.cart, data.orders, data.addresses,
-                                                                       data.persons, data.ordered}));
+        record.setShopping(QString::number(data.userId),
+                           shoppingForm({data.cart, data.orders, data.addresses, data.persons}));
     } else {
         const QMap<QString, QJsonObject> kept = record.shoppings();
         for (auto it = kept.begin(); it != kept.end(); ++it)

@@ -1,6 +1,8 @@
 // The order lists' demo orders: twenty open orders (to pay, awaiting shipment, shipped), the
 // finished ones (completed, closed by the user, closed by the shop), an order of two goods, and a
-// shop the user has never ordered from (no last person or address when it is prepared).
+// shop the user has never ordered from (no last person or address when it is prepared). What the
+// orders hold of a goods item, but for the closed ones, is what the user ordered of it, counted
+// against its limit.
 #include "peers/BusinessData.h"
 
 #include <string>
@@ -76,6 +78,9 @@ void addTakeawayOrderDemo(BusinessData& d) {
                                  "辣一点，多放花生"));
     d.orders.push_back(demoOrder(d, id++, 0, d.now - 6 * 24 * 60 * kOrderMinute, {{3008, 2}}, ""));
     d.orders.push_back(demoOrder(d, id++, 6, d.now - 7 * 24 * 60 * kOrderMinute, {{3012, 1}}, "不想买了"));
+    // Twelve of the watermelons sold out now, from before their limit of ten a student: the user's
+    // orders hold more of them than the limit leaves.
+    d.orders.push_back(demoOrder(d, id++, 5, d.now - 9 * 24 * 60 * kOrderMinute, {{3015, 12}}, ""));
     // The user has never ordered from the supermarket.
     d.shopsWithoutLastChoice.insert(2004);
 }

@@ -64,16 +64,15 @@ void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
         d.addresses.push_back(address);
     }
 
-    // The milk tea's limit is 5 pieces a student and the user ordered 1 already, so the cart's
-    // milk tea may be raised to 4 pieces; a fruit platter and the cherries, which are off sale,
-    // come from a third shop.
+    // The milk tea's limit is 9 pieces a student and the user's open orders hold 5 (addTakeawayOrderDemo),
+    // so the cart's 2 milk teas may be raised to 4 pieces; a fruit platter and the cherries, which
+    // are off sale, come from a third shop.
     const auto limitTea = [](Product::TProduct& goods) {
-        if (goods.id == 3004) goods.productLimit.front().t1 = 5;
+        if (goods.id == 3004) goods.productLimit.front().t1 = 9;
     };
     for (auto& goods : d.products) limitTea(goods);
     for (auto& list : d.productLists)
         for (auto& item : list.items) limitTea(item.product);
-    d.ordered[3004] = 1;
     for (auto& line : d.cart) limitTea(line.product);
     for (const auto& [itemId, productId, quantity] :
          {std::tuple<int64_t, int64_t, int32_t>{5303, 3007, 1}, {5304, 3009, 1}, {5305, 3003, 2}}) {

@@ -44,8 +44,8 @@ void addTakeawayGoodsDemo(BusinessData& d) {
     d.products.push_back(bare);
     d.stock[bare.id] = 1000;
 
-    // A sold-out goods item: the user ordered 12 pieces, beyond its limit of 10 a student (0 left
-    // to them).
+    // A sold-out goods item: the user's orders hold 12 pieces of it (addTakeawayOrderDemo), beyond
+    // its limit of 10 a student (0 left to them).
     Product::TProduct soldOut = *water;
     soldOut.id = 3015;
     soldOut.base.name = "限量冰镇西瓜";
@@ -57,7 +57,6 @@ void addTakeawayGoodsDemo(BusinessData& d) {
     soldOut.snapshotId = 301501;
     d.products.push_back(soldOut);
     d.stock[soldOut.id] = 0;
-    d.ordered[soldOut.id] = 12;
 
     // Forty latest comments on the spicy pot in all, a minute apart, the newest an hour old.
     int latest = 0;

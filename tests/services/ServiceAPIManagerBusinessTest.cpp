@@ -4,6 +4,7 @@
 #include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/OTakeawayIndex.h"
 #include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Receiving.h"
 #include "interfaces/commerce/Shop.h"
 #include "interfaces/commerce/ShopIndex.h"
@@ -771,6 +772,122 @@ TEST_F(ServiceAPIManagerBusinessTest, BatchOrderWithBatchErrorsIsASoftFailureWhi
     EXPECT_EQ(failure.layer(), ServiceFailure::Layer::Thrift);
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->isHaveException());
+}
+
+// An order is refused whole, with the message the client shows for too many pieces, when it would
+// take the buyer beyond what a goods item's limit leaves them (what their orders hold counts, the
+// closed ones not) or beyond its stock, counting every line of the batch; it moves nothing: not the
+// orders, not the stock, not the pieces sold or the buyers. An order of exactly what is left is
+// taken. Failed before: the peer took the orders beyond the limit, and two lines of one goods item
+// each within the stock but together beyond it.
+TEST_F(ServiceAPIManagerBusinessTest,
+       AnOrderBeyondWhatTheLimitOrTheStockLeavesIsRefusedWholeAndMovesNothing) {
+    // What the user ordered of a goods item, as the goods tells them.
+    const auto ordered = [this](int64_t goods) -> int64_t {
+        const auto read = run([goods](ServiceAPIManager& m, ServiceCompletion c) { m.getGoods(goods, c); });
+        const auto* product = read ? read->dataAs<std::shared_ptr<ProductTProduct>>() : nullptr;
+        return product && *product ? (*product)->orderCount() : -1;
+    };
+    // The milk tea's limit is 9 a student and the user's open orders hold 5 of it; the green tea has
+    // 3 in stock and a limit of 3; the watermelons are sold out.
+    EXPECT_EQ(ordered(3004), 5);
+    EXPECT_EQ(ordered(3006), 0);
+    using Orders = std::vector<std::shared_ptr<OrderTOrderCreate>>;
+    const auto twoLines = [](int64_t shopId, std::shared_ptr<OrderTProductItem> first,
+                             std::shared_ptr<OrderTProductItem> second) {
+        auto create = orderFor(shopId, std::move(first));
+        auto items = *create->productItems();
+        items.push_back(std::move(second));
+        create->setProductItems(items);
+        return create;
+    };
+    const struct {
+        const char* name;
+        Orders orders;
+        const char* said;  // the client's messages, "|" between them
+    } refusals[] = {
+        {"beyond what the limit leaves",
+         {orderFor(2002, line(3004, 5))},
+         "您购买的【珍珠奶茶】已超出库存数量，请修改后重新购买。"},
+        {"beyond the limit, beside goods within theirs",
+         {twoLines(2002, line(3005, 1), line(3004, 5))},
+         "您购买的【珍珠奶茶】已超出库存数量，请修改后重新购买。"},
+        {"two lines of one goods item, together beyond the stock",
+         {twoLines(2002, line(3006, 2), line(3006, 2))},
+         "您购买的【芒果绿茶】已超出库存数量，请修改后重新购买。"},
+        {"one goods item in two orders of a batch, together beyond the stock",
+         {orderFor(2002, line(3006, 2)), orderFor(2002, line(3006, 2))},
+         "您购买的【芒果绿茶】已超出库存数量，请修改后重新购买。"},
+        {"sold out",
+         {orderFor(2004, line(3015, 1))},
+         "您购买的【限量冰镇西瓜】已超出库存数量，请修改后重新购买。"},
+    };
+    const peers::BusinessData before = _peer->data();
+    const auto figures = [](const peers::BusinessData& d) {
+        std::map<int64_t, std::pair<int64_t, int64_t>> sold;
+        for (const auto& goods : d.products)
+            sold[goods.id] = {goods.base.soldCount, goods.base.soldOrderCount};
+        return sold;
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        const auto created =
+            run([&](ServiceAPIManager& m, ServiceCompletion c) { m.batchCrteateOder(refusal.orders, c); });
+        ASSERT_TRUE(created);
+        EXPECT_EQ(created->state(), 0);
+        const auto* result = created->dataAs<std::shared_ptr<OrderTOrderReturn>>();
+        ASSERT_TRUE(result && *result && (*result)->bex());
+        EXPECT_EQ(ServiceAPIManager::errorStrForBatchException(*(*result)->bex()).join("|").toStdString(),
+                  refusal.said);
+        const peers::BusinessData now = _peer->data();
+        EXPECT_EQ(now.orders.size(), before.orders.size());
+        EXPECT_EQ(now.stock, before.stock);
+        EXPECT_EQ(figures(now), figures(before));
+        EXPECT_EQ(ordered(3004), 5);
+        EXPECT_EQ(ordered(3006), 0);
+    }
+    // The preparation tells the same before the confirmation.
+    const auto prepared =
+        run([](ServiceAPIManager& m, ServiceCompletion c) { m.getOrderPrepares({line(3004, 5)}, c); });
+    ASSERT_TRUE(prepared);
+    const auto* preparation = prepared->dataAs<std::shared_ptr<OrderTOrderPrepareReturn>>();
+    ASSERT_TRUE(preparation && *preparation && (*preparation)->bex());
+    EXPECT_EQ(ServiceAPIManager::errorStrForBatchException(*(*preparation)->bex()).join("|").toStdString(),
+              "您购买的【珍珠奶茶】已超出库存数量，请修改后重新购买。");
+
+    // What is left, exactly, is taken.
+    const auto taken = run([](ServiceAPIManager& m, ServiceCompletion c) {
+        m.batchCrteateOder({orderFor(2002, line(3004, 4)), orderFor(2002, line(3006, 3))}, c);
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->state(), 1) << taken->description().toStdString();
+    EXPECT_EQ(ordered(3004), 9);
+    EXPECT_EQ(ordered(3006), 3);
+    const peers::BusinessData after = _peer->data();
+    EXPECT_EQ(after.stock.at(3004), before.stock.at(3004) - 4);
+    EXPECT_EQ(after.stock.at(3006), 0);
+    EXPECT_EQ(figures(after).at(3004).first, figures(before).at(3004).first + 4);
+    EXPECT_EQ(figures(after).at(3006).second, figures(before).at(3006).second + 1) << "a new buyer";
+    EXPECT_EQ(figures(after).at(3004).second, figures(before).at(3004).second) << "a buyer again";
+}
+
+// A line of fewer than one piece is no order at all, even beside a larger one of the same goods:
+// refused before anything moves. Failed before: the order was taken, and its negative line put
+// pieces back into the stock and took them out of the pieces sold.
+TEST_F(ServiceAPIManagerBusinessTest, ALineOfFewerThanOnePieceIsRefusedAndMovesNothing) {
+    const peers::BusinessData before = _peer->data();
+    auto create = orderFor(2002, line(3005, 5));
+    auto items = *create->productItems();
+    items.push_back(line(3005, -3));
+    create->setProductItems(items);
+    const auto refused =
+        run([&](ServiceAPIManager& m, ServiceCompletion c) { m.batchCrteateOder({create}, c); });
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->succeeded());
+    const peers::BusinessData after = _peer->data();
+    EXPECT_EQ(after.orders.size(), before.orders.size());
+    EXPECT_EQ(after.stock, before.stock);
+    EXPECT_EQ(after.product(3005)->base.soldCount, before.product(3005)->base.soldCount);
 }
 
 std::shared_ptr<OrderTOrderBatchError> batchError(int32_t type,

@@ -70,10 +70,12 @@ TEST_F(GoodsPageTest, GoodsStockButtonsAndSections) {
         int sections;
         QString tab;
     } cases[] = {
-        {3001, "on sale in an open shop", true, "50 份", "¥ 0.00", "1203 份", 3, "评论(40)"},
+        // What is left is the limit less what the user's orders hold of the goods: 4 of the spicy
+        // pot's 50, 3 of the pancake's 60, 12 of the watermelon's 10.
+        {3001, "on sale in an open shop", true, "46 份", "¥ 0.00", "1203 份", 3, "评论(40)"},
         {3012, "none left in stock", true, "0 瓶", "¥ 2.00", "210 瓶", 3, "评论"},
         {3009, "off sale", false, "10 盒", "¥ 0.00", "120 盒", 3, "评论"},
-        {3013, "in a closed shop", false, "60 个", "¥ 0.00", "1780 个", 3, "评论"},
+        {3013, "in a closed shop", false, "57 个", "¥ 0.00", "1780 个", 3, "评论"},
         {3014, "bare", true, "不限", "¥ 0.00", "0 瓶", 2, "评论"},
         {3015, "sold out", true, "0 瓶", "¥ 2.00", "3100 瓶", 3, "评论"},
     };

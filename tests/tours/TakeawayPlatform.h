@@ -23,14 +23,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStringList>
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace takeaway_platform {
@@ -168,6 +171,44 @@ public:
             return platformEnvelope({});
         };
     }
+    // An order of one shop's goods with the pieces of each line (a goods item may have two lines):
+    // "{order}" when made; refused, the batch errors as "type:goods" ("6:珍珠奶茶", the type the
+    // client words as beyond the stock).
+    PlatformAsk submitLines(int64_t shopId, const std::vector<std::pair<int64_t, int32_t>>& lines,
+                            const std::string& recipient) const {
+        return [=, made = _made](const Platform& p) {
+            Order::TOrderCreate create;
+            create.shopId = shopId;
+            for (const auto& [productId, quantity] : lines) {
+                Order::TProductItem item;
+                item.productId = productId;
+                item.quantity = quantity;
+                create.productItems.push_back(item);
+            }
+            create.paymentType = 1;
+            create.deliveryType = 2;
+            create.recipientName = recipient;
+            create.recipientTel = "13800138000";
+            create.recipientAddress = "梅园1栋101";
+            Order::TOrderReturn out;
+            const std::string refused = p.call<Order::OOrderServiceClient>(
+                "oOrderService", [&](auto& c) { c.send_batchCreateOrderWithEx({create}, {}); },
+                [&](auto& c) { c.recv_batchCreateOrderWithEx(out); });
+            if (!refused.empty()) return platformEnvelope(refused);
+            if (out.isHaveException) {
+                std::string errors;
+                for (const auto* kind : {&out.bex.productErrors, &out.bex.shopErrors})
+                    for (const auto& error : *kind)
+                        for (const auto& object : error.objs)
+                            errors += (errors.empty() ? "" : " ") + std::to_string(error.type) + ":" +
+                                      (object.productName.empty() ? object.shopName : object.productName);
+                return platformEnvelope(errors.empty() ? "refused without errors" : errors);
+            }
+            if (out.orders.size() != 1) return platformEnvelope("no order");
+            made->insert("{order}", QString::number(out.orders.front().id));
+            return platformEnvelope({});
+        };
+    }
     PlatformAsk cancelOrder() const {
         return [made = _made](const Platform& p) {
             const int64_t id = made->value("{order}").toLongLong();
@@ -269,6 +310,39 @@ public:
                                               {"left", qint64(limit < 0 ? -1 : limit - product.orderCount)},
                                               {"soldCount", qint64(product.base.soldCount)},
                                               {"soldOrderCount", qint64(product.base.soldOrderCount)}});
+        };
+    }
+    // What the caller ordered of each goods item their orders name, against what the orders hold:
+    // {"differences": "<goods>: <shown> shown, <held> held; ..."} (empty when every goods item tells
+    // what their orders hold, less the closed ones, by the user, 6, or by the shop, 0).
+    static PlatformAsk orderedAsOrdersHold() {
+        return [](const Platform& p) {
+            Order::TOrderQuery query;
+            query.limit = 1000;
+            Order::TOrderPage page;
+            std::string refused = p.call<Order::OOrderServiceClient>(
+                "oOrderService", [&](auto& c) { c.send_query(query, {}); },
+                [&](auto& c) { c.recv_query(page); });
+            std::map<int64_t, int64_t> held;
+            for (const auto& order : page.items)
+                for (const auto& line : order.orderItems)
+                    held[line.product.id] +=
+                        order.base.status == 6 || order.base.status == 0 ? 0 : line.quantity;
+            QStringList differences;
+            for (const auto& [goods, pieces] : held) {
+                ::Product::TProduct product;
+                const std::string failed = p.call<::Product::OProductServiceClient>(
+                    "oProductService", [&](auto& c) { c.send_get(goods, {}); },
+                    [&](auto& c) { c.recv_get(product); });
+                if (!failed.empty()) refused = failed;
+                if (product.orderCount != pieces)
+                    differences << QStringLiteral("%1: %2 shown, %3 held")
+                                       .arg(goods)
+                                       .arg(product.orderCount)
+                                       .arg(pieces);
+            }
+            return platformEnvelope(refused,
+                                    {{"differences", differences.join("; ")}, {"goods", int(held.size())}});
         };
     }
     // A goods comment with five stars.
