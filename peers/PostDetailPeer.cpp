@@ -121,6 +121,12 @@ struct PostDetailPeer::State {
         if (!ledger || !ledger->mark) return own;
         return ledger->mark(postid, essence).value_or(own);
     }
+    // Who moderates the post now: its circle's owner first, then its vice-owners.
+    QStringList moderators(const Post& post) const {
+        if (ledger && ledger->moderators && !post.circleId.isEmpty())
+            if (std::optional<QStringList> now = ledger->moderators(post.circleId)) return *now;
+        return post.moderators;
+    }
     // The record with the ledger's comments after the post's own.
     PostRecord withLedger(const QString& postid, const PostRecord& record) const {
         if (!ledger) return record;
@@ -152,11 +158,12 @@ struct PostDetailPeer::State {
     }
 
     // "isJoin" of a caller: 4 owner, 3 blacklisted, 0 member, 2 pending, 1 not a member.
-    static int relation(const PostRecord& record, const QString& code) {
+    int relation(const PostRecord& record, const QString& code) const {
         const Post& post = record.post;
-        if (!post.moderators.isEmpty() && post.moderators.first() == code) return 4;
+        const QStringList managers = moderators(post);
+        if (!managers.isEmpty() && managers.first() == code) return 4;
         if (post.blacklisted.contains(code)) return 3;
-        if (post.members.contains(code) || post.moderators.contains(code)) return 0;
+        if (post.members.contains(code) || managers.contains(code)) return 0;
         if (record.applicants.contains(code)) return 2;
         return 1;
     }
@@ -181,7 +188,7 @@ struct PostDetailPeer::State {
             o["idCircle"] = post.circleId;
             o["rangeCircle"] = post.rangeCircle;
             o["isJoin"] = relation(record, code);
-            const qsizetype rank = post.moderators.indexOf(code);
+            const qsizetype rank = moderators(post).indexOf(code);
             o["isCircleCreator2"] = rank < 0 ? 0 : (rank == 0 ? 1 : 2);
         }
         if (post.voteType != 0) {
@@ -359,7 +366,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             [record, essence, on](State& state, const Request&, const QString& code, const QString& postid) {
                 PostRecord* post = record(state, postid);
                 if (!post) return Reply::envelope(0, 1, "帖子不存在");
-                if (!post->post.moderators.contains(code)) return Reply::envelope(0, 1, "您没有权限");
+                if (!state.moderators(post->post).contains(code)) return Reply::envelope(0, 1, "您没有权限");
                 if (state.ledger && state.ledger->setMark)
                     state.ledger->setMark(postid, essence, on);
                 else
@@ -378,7 +385,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const bool own = post->post.fields.value("codeCreator").toString() == code;
             const bool asOwner = request.formField("type") == QLatin1String("1");
-            if (asOwner != own || (!own && !post->post.moderators.contains(code)))
+            if (asOwner != own || (!own && !state.moderators(post->post).contains(code)))
                 return Reply::envelope(0, 1, "您没有权限");
             if (state.ledger && state.ledger->removePost) state.ledger->removePost(postid, post->post);
             state.posts.remove(postid);
@@ -444,6 +451,7 @@ std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) 
     auto it = _state->findOrMake(postid);
     if (it == _state->posts.end() || it->post.refused) return std::nullopt;
     Post post = _state->withLedger(postid, *it).post;
+    post.moderators = _state->moderators(post);
     post.top = _state->marked(postid, *it, false);
     post.essence = _state->marked(postid, *it, true);
     return post;

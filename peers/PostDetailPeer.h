@@ -64,7 +64,8 @@ public:
         QList<Comment> comments;  // oldest first; floors count from 1
         QJsonArray participants;  // user dictionaries
         // The circle: its id ("" none), its range (1 public, 2 application, 4 friends) and the
-        // moderators' codes; members join through the join endpoint.
+        // moderators' codes, owner first (a ledger that knows the circle tells them instead);
+        // members join through the join endpoint.
         QString circleId;
         int rangeCircle = 1;
         QStringList moderators;
@@ -121,10 +122,15 @@ public:
         std::function<void(const QString& postid, const Post& post)> removePost;
         std::function<std::optional<bool>(const QString& postid, bool essence)> mark;
         std::function<void(const QString& postid, bool essence, bool on)> setMark;
+        // Who moderates the posts of a circle now: its owner first, then its vice-owners, as the
+        // circle's standings are when asked (an appointment, a removal or a member leaving shows at
+        // once); nullopt for a circle the ledger does not know (the post's own moderators). The
+        // post's page tells the caller's rights from it and the moderation endpoints check them.
+        std::function<std::optional<QStringList>(const QString& circleId)> moderators;
     };
     void useLedger(Ledger ledger);
-    // A post as its page tells it (its comments the ledger's too, its marks as they are now), made
-    // by the source if need be; nullopt for an unknown or removed post.
+    // A post as its page tells it (its comments the ledger's too, its marks and moderators as they
+    // are now), made by the source if need be; nullopt for an unknown or removed post.
     std::optional<Post> post(const QString& postid);
     // A post's votes: who chose which options.
     QMap<QString, QStringList> votesOn(const QString& postid);

@@ -141,6 +141,13 @@ PostDetailPeer::Ledger campusLedger() {
         campusRecord().setPostMark(
             postid, essence ? CampusRecord::PostMark::Essence : CampusRecord::PostMark::Top, on);
     };
+    // A circle's moderators are its standings as they are now: the circle's owner (none for a circle
+    // the campus does not know), then those its owner made vice-owners and who are still.
+    ledger.moderators = [](const QString& circleId) -> std::optional<QStringList> {
+        const QStringList managers = circleManagers(circleId);
+        if (managers.isEmpty()) return std::nullopt;
+        return managers;
+    };
     return ledger;
 }
 

@@ -14,7 +14,8 @@
 // list's post rows with what their pages say, a person's counts, the mentions of a text.
 namespace peers::demo {
 
-// The post details keep their favourites, votes and new comments in the campus record.
+// The post details keep their favourites, votes, new comments and moderation in the campus record,
+// and read who moderates a post from its circle's standings there each time they are asked.
 PostDetailPeer::Ledger campusLedger();
 
 // A person's name as the lists give it (an account made on the spot too); the code for no one known.

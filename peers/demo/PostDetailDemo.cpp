@@ -4,7 +4,6 @@
 // post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
-#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -208,7 +207,6 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(circleMemberCode(n % 45), circleMemberName(n % 45), QStringLiteral("帖子 %1").arg(n),
                          demo::circlePostText(m.captured(1), n), demo::circlePostTime(n), fs);
             post.circleId = m.captured(1);
-            post.moderators = demo::circleManagers(post.circleId);
             // The essence list's posts are its essence.
             post.essence = m.captured(2) == QLatin1String("best");
             post.comments =
@@ -220,7 +218,6 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post = basePost("10001", "小明", rules ? "圈规" : "活动通知",
                                                  rules ? "请友善交流" : "周末活动", 1700000000000LL, fs);
             post.circleId = m.captured(1);
-            post.moderators = demo::circleManagers(post.circleId);
             // Pinned, as the circle's list shows them; the rules are its essence too.
             post.top = true;
             post.essence = rules;
@@ -234,11 +231,10 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                          1700000000000LL - n * 600000LL, fs);
             post.comments = demoComments(n % 4, post.fields.value("codeCreator").toString(),
                                          1700000000000LL - n * 600000LL);
-            // In the circle its row names, moderated by that circle's managers.
+            // In the circle its row names (moderated by that circle's managers as they are when asked).
             const int circle = n % demo::kTabCircles;
             post.circleId = demo::tabCircleId(circle);
             post.rangeCircle = demo::tabCircleRange(circle);
-            post.moderators = demo::circleManagers(post.circleId);
             return post;
         }
         // A person's own posts as their user page lists them ("up<user code>-<n>").

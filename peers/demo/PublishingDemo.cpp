@@ -5,7 +5,6 @@
 // event's 互动) and its author's post list show it first (PublishedPosts.h).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
-#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -90,9 +89,9 @@ PostDetailPeer::Post detailOf(const QJsonObject& json) {
     for (const QJsonValue& option : json.value("voteOptions").toArray())
         post.voteOptions.append({option.toArray().at(0).toString(), option.toArray().at(1).toString()});
     post.circleId = json.value("circleId").toString();
+    // The circle's managers moderate it, as the circle's standings are whenever it is asked (the post
+    // details' ledger tells them).
     for (const QJsonValue& member : json.value("members").toArray()) post.members.append(member.toString());
-    // The circle's managers moderate it, as they are when the post opens.
-    post.moderators = circleManagers(post.circleId);
     return post;
 }
 
@@ -207,7 +206,6 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
         // Its circle's name is not kept with it: its page and rows name the circle as it is then.
         post.circleId = circleId;
         post.members = {author};
-        post.moderators = circleManagers(circleId);
     }
     post.posters = posters;
     if (vote) {

@@ -1,5 +1,6 @@
 // The post detail's requests against the local post-detail peer: refused and failed details,
-// comment pages in each order, votes, the join matrix, comment deletion, moderation and binds.
+// comment pages in each order, votes, the join matrix, comment deletion, moderation (with the
+// moderators a ledger tells) and binds.
 #include "emoji/PictureService.h"
 #include "peers/HttpTestServer.h"
 #include "peers/PostDetailPeer.h"
@@ -222,6 +223,60 @@ TEST_F(PostDetailPeerTest, ModerationAndFavourites) {
     EXPECT_TRUE(detail("p0", "0")->isMyFavorite);
     run([this](auto d) { PostDetailService::favorite(owner.get(), "p0", false, d); });
     EXPECT_FALSE(peer->isFavorite("p0", kMe));
+}
+
+// A ledger that knows the post's circle tells its moderators each time they are asked, in place of
+// the post's own: the page's rights and the moderation follow an appointment, a removal and a new
+// owner at once; a circle it does not know keeps the post's own moderators.
+TEST_F(PostDetailPeerTest, ALedgerTellsTheModeratorsWhenAsked) {
+    std::optional<QStringList> managers;
+    PostDetailPeer::Ledger ledger;
+    ledger.isFavorite = [](const QString&, const QString&) { return false; };
+    ledger.setFavorite = [](const QString&, const QString&, bool) {};
+    ledger.votes = [](const QString&) { return QMap<QString, QStringList>(); };
+    ledger.vote = [](const QString&, const QString&, const QStringList&) { return true; };
+    ledger.comments = [](const QString&) { return QList<PostDetailPeer::Comment>(); };
+    ledger.removeComment = [](const QString&, const QString&) { return false; };
+    ledger.moderators = [&managers](const QString& circleId) {
+        return circleId == QLatin1String("c1") ? managers : std::nullopt;
+    };
+    peer->useLedger(ledger);
+
+    struct Case {
+        const char* what;
+        std::optional<QStringList> managers;  // the ledger's answer for the post's circle now
+        const char* caller;
+        int circleAuth;
+        const char* isJoin;
+        bool moderates;
+    };
+    const Case cases[] = {
+        {"a vice-owner removed", QStringList{"20002"}, "10009", 0, "1", false},
+        {"a member appointed", QStringList{"20002", kMe}, kMe, 2, "0", true},
+        {"the owner", QStringList{"20002", kMe}, "20002", 1, "4", true},
+        {"a new owner", QStringList{"30001", "20002"}, "30001", 1, "4", true},
+        {"the old owner, now a vice-owner", QStringList{"30001", "20002"}, "20002", 2, "0", true},
+        {"the old owner, removed", QStringList{"30001"}, "20002", 0, "1", false},
+        {"a circle the ledger does not know", std::nullopt, "10009", 2, "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        managers = c.managers;
+        caller = c.caller;
+        const auto shown = detail("p0", "0");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->circleAuth, c.circleAuth);
+        EXPECT_EQ(shown->isJoin, QString::fromLatin1(c.isJoin));
+        auto [pinned, pinFailure] =
+            run([this](auto d) { PostDetailService::top(owner.get(), "p0", true, d); });
+        EXPECT_EQ(pinned.message, c.moderates ? QStringLiteral("已置顶") : QStringLiteral("您没有权限"));
+        if (c.moderates) continue;
+        // Refused, a moderator's delete leaves the post.
+        auto [removed, removedFailure] =
+            run([this](auto d) { PostDetailService::deletePost(owner.get(), "p0", false, d); });
+        EXPECT_EQ(removed.message, QStringLiteral("您没有权限"));
+        EXPECT_TRUE(peer->exists("p0"));
+    }
 }
 
 TEST_F(PostDetailPeerTest, BindsKeepTheirSources) {

@@ -248,7 +248,7 @@ struct Row {
 
 // Further placeholders of the fields, each resolved when a request is made ("{circle}": a circle
 // made by an action of the table).
-std::map<QString, std::function<QString()>>& placeholders() {
+inline std::map<QString, std::function<QString()>>& placeholders() {
     static std::map<QString, std::function<QString()>> all;
     return all;
 }

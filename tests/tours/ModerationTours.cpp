@@ -1,8 +1,9 @@
 // What a circle's owner does to a member stays, in the member management's lists and in what the
 // member can do on the circle's page: a muted member is in the muted list; a blacklisted one is in
 // the blacklist, out of the members, and may neither post nor join again; a vice-owner manages
-// the members too; an application agreed makes a member who posts, one ignored leaves a visitor
-// who may apply again. The member is the second student, seen on her own phone.
+// the members too, and pins the circle's posts only while she is one; an application agreed makes a
+// member who posts, one ignored leaves a visitor who may apply again. The member is the second
+// student, seen on her own phone.
 #include "support/TourFixture.h"
 
 #include "circles/CellForCircleMemberApplyList.h"
@@ -212,6 +213,59 @@ TEST_F(ModerationTour, AViceOwnerManagesTheMembersToo) {
     ASSERT_TRUE(driver().waitFor([&] { return listed(member); })) << describe();
     driver().tap(rowOf(member));
     EXPECT_TRUE(driver().waitForText(QStringLiteral("拉黑"))) << describe();
+}
+
+// The owner makes the second student a vice-owner: on her phone a post of 棋艺社, listed before she
+// was one, offers her its pinning and she pins it; once the owner takes it back, the same post's
+// menu offers her none of it.
+TEST_F(ModerationTour, APostsMenuFollowsTheViceOwnersAppointment) {
+    const QString post = QStringLiteral("棋艺社的第 3 篇帖子");
+    // The post's page from its row on the circle's page, and its menu.
+    const auto openPostMenu = [&] {
+        ASSERT_TRUE(driver().scrollTo(post, true)) << describe();
+        ASSERT_TRUE(driver().tap(post, true)) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+            << describe();
+        ASSERT_TRUE(driver().waitForText(post, true)) << describe();
+        driver().settle(1000);
+        pf::View* more = nullptr;
+        for (pf::View* view : driver().findAll("pf::Button"))
+            if (testing_support::TourDriver::textOf(view) == QStringLiteral("更多")) more = view;
+        ASSERT_TRUE(more) << describe();
+        driver().tap(more);
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("分享"))) << describe();
+    };
+    const auto setVice = [&](const QString& action, const QString& done) {
+        relaunchAs(QStringLiteral("student1"));
+        openCircle(QStringLiteral("棋艺社"));
+        if (HasFatalFailure()) return;
+        openManagement();
+        if (HasFatalFailure()) return;
+        act(kMember, action, done);
+    };
+
+    setVice(QStringLiteral("设为副圈主"), QStringLiteral("设置副圈主成功"));
+    if (HasFatalFailure()) return;
+    relaunchAs(QStringLiteral("student2"));
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    openPostMenu();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("置顶"))) << describe();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("已置顶")); }))
+        << driver().toasts().join(' ').toStdString();
+
+    setVice(QStringLiteral("取消副圈主"), QStringLiteral("取消副圈主成功"));
+    if (HasFatalFailure()) return;
+    relaunchAs(QStringLiteral("student2"));
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    openPostMenu();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(driver().find(QStringLiteral("举报"))) << describe();
+    EXPECT_FALSE(driver().find(QStringLiteral("取消置顶"))) << describe();
+    EXPECT_FALSE(driver().find(QStringLiteral("设置精华"))) << describe();
+    EXPECT_TRUE(driver().tap(QStringLiteral("取消"))) << describe();
 }
 
 // An application to 摄影协会 from the second student's phone, answered by the first student (its
