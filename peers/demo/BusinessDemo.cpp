@@ -213,6 +213,9 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
                 .toLongLong(&ok);
         return ok ? demo::shopperOf(code) : std::nullopt;
     });
+    // A comment read is signed by its author as their page shows them now (a demo person's
+    // nickname, sex and department saved since).
+    peer->setSigner([](int64_t userId) { return demo::shopperOf(userId); });
     // Every goods comment taken goes into the campus record.
     peer->onCommentTaken([](const Product::TProductAssessing& comment) {
         demo::campusRecord().addGoodsComment(QString::number(comment.product.id),
