@@ -203,6 +203,8 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
     addRecordedComments(data);
     DemoModule::whenAllInstalled(
         [data, folder = peers.dataFolder] { demo::writeShopperHeads(data, folder); });
+    // A comment's head is its author's photo as it is now.
+    demo::serveShopperHeads(peers.http, peers.dataFolder);
     peer = std::make_unique<BusinessPeer>(data);
     keepShoppingInTheRecord(*peer, data);
     // A goods comment is signed by the student whose platform session wrote it.

@@ -3,22 +3,29 @@
 // as the same student, on every kind of list the students reach (the circles' lists, a post's
 // comments and praises, fans and follows, 找朋友 and its searches, the chat's people, an activity's
 // comments and performers, a live event's posts, the news' comments, the goods' comments, 与我相关),
-// and still after 小红 changes her nickname, sex and department in 资料编辑.
+// and still after 小红 changes her nickname, sex and department in 资料编辑 and chooses a new head.
 #include "TakeawayPlatform.h"
 
+#include "demo/DemoAccounts.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
+#include "peers/UserHomePeer.h"
 #include "support/TestSupport.h"
 #include "support/TourFixture.h"
 
 #include "OProductService.h"
+#include "OShopIndexService.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QColor>
 #include <QCryptographicHash>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,17 +99,13 @@ private:
 
 // The bytes at an address (a head's picture), hashed; empty when nothing is served there.
 QByteArray pictureAt(QNetworkAccessManager& manager, const QString& url) {
-    static QMap<QString, QByteArray> seen;
-    if (seen.contains(url)) return seen.value(url);
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
     if (!testing_support::spinUntil([reply] { return reply->isFinished(); })) return {};
     const QByteArray body = reply->readAll();
     const bool served = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     delete reply;
-    const QByteArray hash =
-        served && !body.isEmpty() ? QCryptographicHash::hash(body, QCryptographicHash::Sha1) : QByteArray();
-    seen.insert(url, hash);
-    return hash;
+    return served && !body.isEmpty() ? QCryptographicHash::hash(body, QCryptographicHash::Sha1)
+                                     : QByteArray();
 }
 
 // One kind of list that names people: how a student asks for it, and the key of its rows.
@@ -119,37 +122,63 @@ struct Kind {
     bool othersPaged = true;     // every person it names has a page (else those without are not compared)
 };
 
-// The goods comments of a goods item as rows naming their authors (the avatar's address on the
-// file server as their head).
+// Goods or shop comments as rows naming their authors (the avatar's address on the file server as
+// their head).
+QJsonArray commentRows(const std::vector<::Product::TProductAssessing>& comments) {
+    QJsonArray rows;
+    for (const auto& comment : comments)
+        rows.append(QJsonObject{
+            {"codeUser", QString::number(comment.user.id)},
+            {"nameUser", QString::fromStdString(comment.user.nickname)},
+            {"codeSex", comment.user.gender},
+            {"nameDepartment", QString::fromStdString(comment.user.departmentName)},
+            {"iconUser",
+             tourPeers()->http.url("/fs/user-avatar/" + QString::number(comment.user.avatar)).toString()}});
+    return rows;
+}
+
+// The comments of a goods item: its top reviewers' and its latest.
 std::function<QJsonObject(const Platform&)> goodsComments(int64_t productId) {
     return [productId](const Platform& platform) {
         ::Product::TProductAssessingQuery query;
         query.__set_productId(productId);
         query.__set_limit(50);
         ::Product::TProductAssessingPage page;
-        const std::string refused = platform.call<::Product::OProductServiceClient>(
-            "oProductService", [&](auto& client) { client.send_queryTProductAssessing(query); },
-            [&](auto& client) { client.recv_queryTProductAssessing(page); });
-        EXPECT_EQ(refused, std::string());
-        QJsonArray rows;
-        for (const auto& comment : page.commonItems)
-            rows.append(QJsonObject{
-                {"codeUser", QString::number(comment.user.id)},
-                {"nameUser", QString::fromStdString(comment.user.nickname)},
-                {"codeSex", comment.user.gender},
-                {"nameDepartment", QString::fromStdString(comment.user.departmentName)},
-                {"iconUser", tourPeers()
-                                 ->http.url("/fs/user-avatar/" + QString::number(comment.user.avatar))
-                                 .toString()}});
+        EXPECT_EQ(platform.call<::Product::OProductServiceClient>(
+                      "oProductService", [&](auto& client) { client.send_queryTProductAssessing(query); },
+                      [&](auto& client) { client.recv_queryTProductAssessing(page); }),
+                  std::string());
+        QJsonArray rows = commentRows(page.darenItems);
+        for (const QJsonValue& row : commentRows(page.commonItems)) rows.append(row);
         return QJsonObject{{"comments", rows}};
     };
 }
 
-constexpr int64_t kGoods = 3010;
+// The comments of a shop's goods, as its page lists them.
+std::function<QJsonObject(const Platform&)> shopComments(int64_t shopId) {
+    return [shopId](const Platform& platform) {
+        ::ShopIndex::TShopAssessingQuery query;
+        query.__set_shopId(shopId);
+        query.__set_limit(50);
+        ::ShopIndex::TShopAssessingPage page;
+        EXPECT_EQ(platform.call<::ShopIndex::OShopIndexServiceClient>(
+                      "oShopIndexService", [&](auto& client) { client.send_queryShopAssessing(query); },
+                      [&](auto& client) { client.recv_queryShopAssessing(page); }),
+                  std::string());
+        return QJsonObject{{"comments", commentRows(page.items)}};
+    };
+}
+
+constexpr int64_t kGoods = 3010;  // 小红 comments on it
 
 QList<Kind> kinds() {
     const QString circle = QStringLiteral("31");  // 棋艺社: 小明 owns it, 小红 is a member
     const QString posts = kCircles + "/getCirclePostList4New";
+    const QString userInfo = QStringLiteral("/sid/findPersonService/vid/userInfo");
+    using peers::ActivitiesPeer;
+    using peers::PeopleFindPeer;
+    using peers::PostDetailPeer;
+    using peers::UserCenterPeer;
     return {
         {"刚刚发生", "/sid/recommendPostService/vid/recommendPost", {}, "hotList", kAuthor},
         {"a circle's page", kCircles + "/getCircleInfo4New", {{"idCircle", circle}}, "post", kAuthor},
@@ -173,70 +202,69 @@ QList<Kind> kinds() {
          kPerson},
         {"a circle's muted", kCircles + "/getCircleMemShutupList", {{"idCircle", circle}}, "list", kPerson},
         {"a circle's black list", kCircles + "/getCircleBlackList", {{"idCircle", circle}}, "list", kPerson},
-        {"a post's comments", peers::PostDetailPeer::kDetail, {{"idPost", "p0"}}, "commentsList", kPerson},
-        {"a post's praises", peers::PostDetailPeer::kDetail, {{"idPost", "p0"}}, "joinList", kPerson},
-        {"a post's comments, page by page",
-         QString::fromLatin1(peers::PostDetailPeer::kMoreComments) + "?idPost=p0&modeView=0&page=0",
-         {},
-         "list",
-         kPerson,
-         "GET"},
-        {"a post's praises, page by page",
-         QString::fromLatin1(peers::PostDetailPeer::kMoreJoin) + "?idPost=p0&page=0",
-         {},
-         "list",
-         kPerson,
-         "GET"},
-        {"我的关注", peers::UserCenterPeer::kMyAttentionList, {}, "list", kPerson},
-        {"我的粉丝", peers::UserCenterPeer::kFanList, {}, "list", kPerson},
-        {"小红's follows", peers::UserCenterPeer::kAttentionList, {{"codeUser", kHong}}, "list", kPerson},
-        {"小明's fans", peers::UserCenterPeer::kFanList, {{"codeUser", kMing}}, "list", kPerson},
-        {"黑名单", peers::UserCenterPeer::kUserBlackList, {}, "", kPerson, "GET"},
-        {"我的帖子", peers::UserCenterPeer::kPostList, {}, "list", kAuthor},
-        {"我的收藏", peers::UserCenterPeer::kFavoriteList, {}, "list", kAuthor},
-        {"我的评论", peers::UserCenterPeer::kCommentList, {}, "list", kPerson, "POST", {}, false, true},
-        {"小红's comments",
-         peers::UserCenterPeer::kUserCommentList,
-         {{"codeUser", kHong}},
-         "list",
-         kPerson,
-         "POST",
-         {},
-         false,
-         true},
-        {"找朋友's search", peers::PeopleFindPeer::kFindPerson, {{"key", "孙"}}, "list", kPerson},
-        {"同学", peers::PeopleFindPeer::kSchoolfellow, {}, "list", kPerson},
-        {"老乡", peers::PeopleFindPeer::kTownsman, {}, "list", kPerson},
-        {"可能认识", peers::PeopleFindPeer::kMaybeKnow, {}, "list", kPerson},
+        {"a post's comments", PostDetailPeer::kDetail, {{"idPost", "p0"}}, "commentsList", kPerson},
+        {"a post's praises", PostDetailPeer::kDetail, {{"idPost", "p0"}}, "joinList", kPerson},
+        {.what = "a post's comments, page by page",
+         .path = QString::fromLatin1(PostDetailPeer::kMoreComments) + "?idPost=p0&modeView=0&page=0",
+         .rows = "list",
+         .naming = kPerson,
+         .method = "GET"},
+        {.what = "a post's praises, page by page",
+         .path = QString::fromLatin1(PostDetailPeer::kMoreJoin) + "?idPost=p0&page=0",
+         .rows = "list",
+         .naming = kPerson,
+         .method = "GET"},
+        {"我的关注", UserCenterPeer::kMyAttentionList, {}, "list", kPerson},
+        {"我的粉丝", UserCenterPeer::kFanList, {}, "list", kPerson},
+        {"小红's follows", UserCenterPeer::kAttentionList, {{"codeUser", kHong}}, "list", kPerson},
+        {"小明's fans", UserCenterPeer::kFanList, {{"codeUser", kMing}}, "list", kPerson},
+        {"黑名单", UserCenterPeer::kUserBlackList, {}, "", kPerson, "GET"},
+        {"the @ list's people", UserCenterPeer::kAttentionNameList, {}, "list", kPerson, "GET"},
+        {"我的帖子", UserCenterPeer::kPostList, {}, "list", kAuthor},
+        {"我的收藏", UserCenterPeer::kFavoriteList, {}, "list", kAuthor},
+        {.what = "我的评论",
+         .path = UserCenterPeer::kCommentList,
+         .rows = "list",
+         .naming = kPerson,
+         .nameOnly = true},
+        {.what = "小红's comments",
+         .path = UserCenterPeer::kUserCommentList,
+         .fields = {{"codeUser", kHong}},
+         .rows = "list",
+         .naming = kPerson,
+         .nameOnly = true},
+        {"找朋友's search", PeopleFindPeer::kFindPerson, {{"key", "孙"}}, "list", kPerson},
+        {"同学", PeopleFindPeer::kSchoolfellow, {}, "list", kPerson},
+        {"老乡", PeopleFindPeer::kTownsman, {}, "list", kPerson},
+        {"可能认识", PeopleFindPeer::kMaybeKnow, {}, "list", kPerson},
         {"附近的人",
-         peers::PeopleFindPeer::kNearby,
+         PeopleFindPeer::kNearby,
          {{"latitude", "30.5"}, {"longitude", "114.3"}},
          "list",
          kPerson},
-        {"达人", peers::PeopleFindPeer::kHotPerson, {}, "list", kPerson},
-        {"推荐关注", peers::PeopleFindPeer::kRecommend, {}, "list", kPerson},
-        {"在线的人", peers::PeopleFindPeer::kRandomOnline, {}, "list", kPerson},
+        {"达人", PeopleFindPeer::kHotPerson, {}, "list", kPerson},
+        {"推荐关注", PeopleFindPeer::kRecommend, {}, "list", kPerson},
+        {"在线的人", PeopleFindPeer::kRandomOnline, {}, "list", kPerson},
         {"chat friends", "/sid/imService/vid/chatFriends", {}, "list", kPerson},
-        {"小红 in the chat", "/sid/findPersonService/vid/userInfo", {{"codeUser", kHong}}, "", kPerson},
-        {"小明 in the chat", "/sid/findPersonService/vid/userInfo", {{"codeUser", kMing}}, "", kPerson},
-        {"the chat partner", "/sid/findPersonService/vid/userInfo", {{"codeUser", "20001"}}, "", kPerson},
-        {"a room's member in the chat",
-         "/sid/findPersonService/vid/userInfo",
-         {{"codeUser", "20101"}},
-         "",
-         kPerson},
-        {"an activity's comments", peers::ActivitiesPeer::kComments, {{"idActivity", "s1"}}, "list", kPerson},
-        {"a live event's performers",
-         peers::ActivitiesPeer::kLiveShake,
-         {{"idLive", "5"}},
-         "actorsList",
-         kPerson,
-         "POST",
-         {},
-         false,
-         true},
+        {.what = "the chat's friend news",
+         .path = "/sid/feedService/vid/getNewFriendFeedRemind",
+         .rows = "feed",
+         .naming = kPerson,
+         .nameOnly = true},
+        {"小红 in the chat", userInfo, {{"codeUser", kHong}}, "", kPerson},
+        {"小明 in the chat", userInfo, {{"codeUser", kMing}}, "", kPerson},
+        {"the chat partner", userInfo, {{"codeUser", "20001"}}, "", kPerson},
+        {"a room's member in the chat", userInfo, {{"codeUser", "20101"}}, "", kPerson},
+        {"an activity's page", ActivitiesPeer::kDetail, {{"idActivity", "s1"}}, "comments", kPerson},
+        {"an activity's comments", ActivitiesPeer::kComments, {{"idActivity", "s1"}}, "list", kPerson},
+        {.what = "a live event's performers",
+         .path = ActivitiesPeer::kLiveShake,
+         .fields = {{"idLive", "5"}},
+         .rows = "actorsList",
+         .naming = kPerson,
+         .nameOnly = true},
         {"a live event's posts",
-         peers::ActivitiesPeer::kCirclePosts,
+         ActivitiesPeer::kCirclePosts,
          {{"idCircle", "32"}, {"type", "timeCreate"}},
          "list",
          kAuthor},
@@ -251,27 +279,31 @@ QList<Kind> kinds() {
          "commentList",
          kPerson},
         // The feed's own seeded rows are the feed's tests'; the rows of what students did are these.
-        {"与我相关",
-         "/sid/feedService/vid/sevenFeedList",
-         {{"scope", "2"}},
-         "list",
-         kAuthor,
-         "POST",
-         {},
-         false,
-         false,
-         false},
-        // The data set's own shoppers have no page; the students do.
-        {"the goods' comments",
-         {},
-         {},
-         "comments",
-         kPerson,
-         "POST",
-         goodsComments(kGoods),
-         true,
-         false,
-         false},
+        {.what = "与我相关",
+         .path = "/sid/feedService/vid/sevenFeedList",
+         .fields = {{"scope", "2"}},
+         .rows = "list",
+         .naming = kAuthor,
+         .othersPaged = false},
+        // The data set's own shoppers have no page; the students and the demo people do.
+        {.what = "a goods item's comments",
+         .rows = "comments",
+         .naming = kPerson,
+         .platform = goodsComments(3001),
+         .headByPicture = true,
+         .othersPaged = false},
+        {.what = "小红's goods item's comments",
+         .rows = "comments",
+         .naming = kPerson,
+         .platform = goodsComments(kGoods),
+         .headByPicture = true,
+         .othersPaged = false},
+        {.what = "a shop's comments",
+         .rows = "comments",
+         .naming = kPerson,
+         .platform = shopComments(2001),
+         .headByPicture = true,
+         .othersPaged = false},
     };
 }
 
@@ -287,8 +319,8 @@ QJsonValue dataOf(QNetworkAccessManager& manager, const Kind& kind, const char* 
     return answer.value("data");
 }
 
-// Every object at any depth of value, and whether it is one of the rows under rowsKey ("": the
-// data itself is the one row).
+// Every object at any depth of value, and whether it is one of the rows under rowsKey (a list of
+// them or one; "": the data itself).
 void eachObject(const QJsonValue& value, const QString& rowsKey, bool isRow,
                 const std::function<void(const QJsonObject&, bool)>& visit) {
     if (value.isArray()) {
@@ -299,7 +331,7 @@ void eachObject(const QJsonValue& value, const QString& rowsKey, bool isRow,
     const QJsonObject o = value.toObject();
     visit(o, isRow);
     for (auto it = o.begin(); it != o.end(); ++it)
-        eachObject(it.value(), rowsKey, it.key() == rowsKey && it.value().isArray(), visit);
+        eachObject(it.value(), rowsKey, it.key() == rowsKey, visit);
 }
 
 // What differs between the people a kind's rows name and their pages, for a reader.
@@ -358,6 +390,31 @@ Differences compare(QNetworkAccessManager& manager, Pages& pages, const Kind& ki
         }
     });
     return out;
+}
+
+// A head 小红 uploads from her home (a picture of one colour); its file id, empty when refused.
+QString uploadHead(QNetworkAccessManager& manager) {
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(QColor(0x8e, 0x44, 0xad));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QVariant("form-data; name=\"photo\"; filename=\"head.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QVariant("image/png"));
+    part.setBody(png);
+    parts->append(part);
+    QNetworkRequest request(tourPeers()->http.url(peers::UserHomePeer::kAvatarUpload));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + kHong);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    if (!testing_support::spinUntil([reply] { return reply->isFinished(); })) return {};
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    delete reply;
+    return text(json.value("data").toArray().first().toObject().value("fileId"));
 }
 
 // 小红's profile as 资料编辑 saves it; given back as it was when the object goes.
@@ -447,8 +504,16 @@ TEST(CampusPeopleFacts, EveryListNamesEachPersonAsTheirPageDoes) {
         std::string());
     ProfileChange profile(manager);
     for (const bool changed : {false, true}) {
-        if (changed)
+        if (changed) {
             ASSERT_TRUE(profile.save({{"nameUser", "小红同学"}, {"codeSex", "1"}, {"codeDepartment", "05"}}));
+            // A new head too (it stays hers for the rest of this process's peers).
+            const QString head = uploadHead(manager);
+            ASSERT_FALSE(head.isEmpty());
+            ASSERT_EQ(envelope(manager, peers::UserHomePeer::kUpdateUserPhoto, kHong, {{"fileId", head}})
+                          .value("state")
+                          .toInt(),
+                      1);
+        }
         QMap<QString, int> named;  // the rows of each kind that name someone, for either reader
         for (const char* reader : {kMing, kHong}) {
             SCOPED_TRACE(std::string(reader) + (changed ? " after 小红's change" : ""));
