@@ -124,7 +124,6 @@ QStringList listsOfPeople() {
                       PostDetailPeer::kDetail,
                       PostDetailPeer::kMoreComments,
                       PostDetailPeer::kMoreJoin,
-                      ActivitiesPeer::kDetail,
                       ActivitiesPeer::kComments,
                       ActivitiesPeer::kLiveShake,
                       ActivitiesPeer::kCirclePosts,

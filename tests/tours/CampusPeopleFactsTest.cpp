@@ -319,19 +319,22 @@ QJsonValue dataOf(QNetworkAccessManager& manager, const Kind& kind, const char* 
     return answer.value("data");
 }
 
-// Every object at any depth of value, and whether it is one of the rows under rowsKey (a list of
-// them or one; "": the data itself).
-void eachObject(const QJsonValue& value, const QString& rowsKey, bool isRow,
+// Every object of the rows under rowsKey (a list of them or one; "": the data itself) and every
+// object within them, and whether it is one of the rows. The rest of an answer (a page's header)
+// is not a row of the list.
+void eachObject(const QJsonValue& value, const QString& rowsKey, bool isRow, bool inRows,
                 const std::function<void(const QJsonObject&, bool)>& visit) {
     if (value.isArray()) {
-        for (const QJsonValue& entry : value.toArray()) eachObject(entry, rowsKey, isRow, visit);
+        for (const QJsonValue& entry : value.toArray()) eachObject(entry, rowsKey, isRow, inRows, visit);
         return;
     }
     if (!value.isObject()) return;
     const QJsonObject o = value.toObject();
-    visit(o, isRow);
-    for (auto it = o.begin(); it != o.end(); ++it)
-        eachObject(it.value(), rowsKey, it.key() == rowsKey, visit);
+    if (inRows) visit(o, isRow);
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const bool rows = it.key() == rowsKey;
+        eachObject(it.value(), rowsKey, rows, inRows || rows, visit);
+    }
 }
 
 // What differs between the people a kind's rows name and their pages, for a reader.
@@ -382,7 +385,7 @@ Differences compare(QNetworkAccessManager& manager, Pages& pages, const Kind& ki
         if (heads == 0 && required) out.wrong << where + "no head";
     };
     const QString rowsKey = QString::fromLatin1(kind.rows);
-    eachObject(data, rowsKey, rowsKey.isEmpty(), [&](const QJsonObject& row, bool isRow) {
+    eachObject(data, rowsKey, rowsKey.isEmpty(), rowsKey.isEmpty(), [&](const QJsonObject& row, bool isRow) {
         const bool authored = !personOf(row, kAuthor).isEmpty();
         for (const Naming* naming : {&kAuthor, &kPerson, &kReplied}) {
             const bool main = isRow && naming->code == kind.naming.code;
