@@ -446,9 +446,13 @@ private:
 };
 
 // Every kind of list names every person of its rows as their page does, for either student, and
-// once more after 小红 changed her nickname, sex and department. A row of a person without a page,
-// a head, name, sex or department missing or told otherwise is a fault; a kind whose rows name
-// nobody is one too (it tests nothing).
+// once more after 小红 changed her nickname, sex, department and head. A row of a person without a
+// page, a head, name, sex or department missing or told otherwise is a fault; a kind whose rows
+// name nobody is one too (it tests nothing). Failed before: the applications named their people
+// 申请人甲/乙/丙, the praises, the black list, the @ list and the chat's people had no department, the
+// chat's friend news named 李俊杰's code 小红; after her change, the fans, follows, 我的帖子, the
+// chat's people and 与我相关 kept her old sex and department, and the news' and the goods' comments
+// her old name, sex, department and head.
 TEST(CampusPeopleFacts, EveryListNamesEachPersonAsTheirPageDoes) {
     if (!tourPeers()) {
         if (HasFailure()) return;  // the peers did not start: failed already
