@@ -146,6 +146,22 @@ void BusinessPeer::onCommentTaken(Taken taken) {
     _state->taken = std::move(taken);
 }
 
+void BusinessPeer::setSigner(Signer signer) {
+    std::lock_guard lock(_state->mutex);
+    _state->signer = std::move(signer);
+}
+
+void BusinessPeer::State::signNow(std::vector<Product::TProductAssessing>& comments) const {
+    if (!signer) return;
+    for (Product::TProductAssessing& comment : comments) {
+        const auto now = signer(comment.user.id);
+        if (!now) continue;
+        const int16_t rank = comment.user.rank;
+        comment.user = *now;
+        comment.user.rank = rank;
+    }
+}
+
 void BusinessPeer::setShopper(Shopper shopper) {
     std::lock_guard lock(_state->mutex);
     _state->shopper = std::move(shopper);

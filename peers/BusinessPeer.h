@@ -43,6 +43,9 @@ public:
     using Author = std::function<std::optional<Ecom::TEcomUser>(const HttpTestServer::Request&)>;
     // Told of every goods comment taken, after the handler let go of the state.
     using Taken = std::function<void(const Product::TProductAssessing&)>;
+    // Who a comment's author is now, by their user id, when the comments are read: nullopt, or no
+    // function at all, keeps the comment signed as it was written.
+    using Signer = std::function<std::optional<Ecom::TEcomUser>(int64_t userId)>;
 
     // One user's cart, orders, receiving addresses and persons.
     struct Shopping {
@@ -85,6 +88,7 @@ public:
         Clock clock;  // empty: the data set's present, moving on with real time from the start
         Author author;
         Taken taken;
+        Signer signer;
         Shopper shopper;  // empty: every call is the data set's user's
         Kept kept;
         Sold sold;
@@ -93,6 +97,9 @@ public:
 
         void record(const char* service, const char* method, std::vector<std::string> arguments);
         int64_t newId() { return ++data.nextId; }
+        // Comments as they are read: each signed by its author as the signer tells them now (its
+        // rank kept).
+        void signNow(std::vector<Product::TProductAssessing>& comments) const;
         // The current moment: what an order or a comment made now is stamped with.
         int64_t now() const;
         // The basket of the user whose call the handler answers (the data set's user's when the
@@ -127,6 +134,8 @@ public:
     void setAuthor(Author author);
     // Who is told of the goods comments taken from now on.
     void onCommentTaken(Taken taken);
+    // Who signs the goods and shop comments read from now on (their authors as they are now).
+    void setSigner(Signer signer);
 
     // Whose each call is, from now on: every user gets a basket of their own (empty at first, the
     // data set's user the data set's).

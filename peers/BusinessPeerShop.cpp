@@ -137,6 +137,7 @@ public:
         for (const auto& a : _s->data.assessments)
             if (a.product.shop.shopId == query.shopId) matching.push_back(a);
         out.items = page(matching, query.offset, query.limit);
+        _s->signNow(out.items);
         out.total = static_cast<int64_t>(matching.size());
     }
 
@@ -327,6 +328,8 @@ public:
         } else {
             out.commonItems = page(latest, query.offset, query.limit);
         }
+        _s->signNow(out.darenItems);
+        _s->signNow(out.commonItems);
     }
 
 private:

@@ -185,6 +185,8 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
     addRecordedComments(data);
     DemoModule::whenAllInstalled(
         [data, folder = peers.dataFolder] { demo::writeShopperHeads(data, folder); });
+    // A comment's head is its author's photo as it is now.
+    demo::serveShopperHeads(peers.http, peers.dataFolder);
     peer = std::make_unique<BusinessPeer>(data);
     keepShoppingInTheRecord(*peer, data);
     // A goods comment is signed by the student whose platform session wrote it.
@@ -195,6 +197,9 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
                 .toLongLong(&ok);
         return ok ? demo::shopperOf(code) : std::nullopt;
     });
+    // A comment read is signed by its author as their page shows them now (a demo person's
+    // nickname, sex and department saved since).
+    peer->setSigner([](int64_t userId) { return demo::shopperOf(userId); });
     // Every goods comment taken goes into the campus record.
     peer->onCommentTaken([](const Product::TProductAssessing& comment) {
         demo::campusRecord().addGoodsComment(QString::number(comment.product.id),

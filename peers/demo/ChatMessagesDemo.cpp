@@ -4,8 +4,10 @@
 // every kind waiting for each student on the chat server.
 #include "ChatRelayBot.h"
 #include "demo/CampusRecord.h"
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -176,14 +178,22 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
         demo::campusRecord().dropChatFriend(me, other);
         return HttpTestServer::Reply::ok();
     });
-    peers.http.reply("*", "/sid/feedService/vid/getNewFriendFeedRemind",
-                     HttpTestServer::Reply::ok(QJsonObject{
-                         {"hasNew", 1},
-                         // A feed item as the feed lists it: the row builds its teaser ("小红：加入了圈子").
-                         {"feed", QJsonObject{{"feedType", 102},
-                                              {"codeUser", "20002"},
-                                              {"nameUser", QString::fromUtf8("小红")},
-                                              {"nameCircle", QString::fromUtf8("摄影社")}}}}));
+    // The newest feed of a friend, as the chat tab teases it ("小红：加入了圈子"): the other student
+    // joining 棋艺社, a circle both are in, named as their page and the circle's page name them.
+    peers.http.handle(
+        "*", "/sid/feedService/vid/getNewFriendFeedRemind", [](const HttpTestServer::Request& request) {
+            const bool hers = demo::callerCode(request) == QLatin1String(demo::kStudents[1].userCode);
+            const QString friendCode = QString::fromLatin1(demo::kStudents[hers ? 0 : 1].userCode);
+            const auto person = demo::demoPerson(friendCode);
+            // A feed item as the feed lists it: the row builds its teaser.
+            QJsonObject feed{{"feedType", 102},
+                             {"codeUser", friendCode},
+                             {"nameUser", person ? person->name : friendCode},
+                             {"idCircle", "31"},
+                             {"nameCircle", QString::fromUtf8("棋艺社")}};
+            demo::putCircleName(feed);
+            return HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 1}, {"feed", feed}});
+        });
     // The daily-login tip ("每日登录 积分+5") greets a launch with the launch notices: without them
     // (--no-notices, for screenshots) the score has no tip to show.
     peers.http.reply(

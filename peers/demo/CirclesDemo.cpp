@@ -119,15 +119,14 @@ constexpr qsizetype kIconLimit = 2 * 1024 * 1024;
 // applications, the counts, my circles and the circle's page of each person follow it.
 using Standing = demo::CampusRecord::Standing;
 
+// Three demo people asking to join; they are named as their pages name them.
 struct Applicant {
     const char* code;
-    const char* name;
     const char* message;
     const char* time;
 };
-constexpr Applicant kApplicants[] = {{"20180", "申请人甲", "想加入", "刚刚"},
-                                     {"20181", "申请人乙", "我也是", "5分钟前"},
-                                     {"20182", "申请人丙", "", "昨天"}};
+constexpr Applicant kApplicants[] = {
+    {"20180", "想加入", "刚刚"}, {"20181", "我也是", "5分钟前"}, {"20182", "", "昨天"}};
 
 // The members of 棋艺社's chat room past its rows: the second student talks there.
 const char* const kChessRoomMembers[] = {"10002"};
@@ -155,8 +154,6 @@ void seedCircle(const DemoCircle& c) {
 }
 
 QString applicantName(const QString& code) {
-    for (const Applicant& a : kApplicants)
-        if (code == QLatin1String(a.code)) return QString::fromUtf8(a.name);
     const auto person = demo::demoPerson(code);
     return person ? person->name : code;
 }

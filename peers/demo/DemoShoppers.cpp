@@ -1,5 +1,6 @@
 #include "demo/DemoShoppers.h"
 
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoPeople.h"
 
@@ -47,6 +48,34 @@ void writeShopperHeads(const BusinessData& data, const QString& dataFolder) {
         QFile::remove(head);
         QFile::copy(dataFolder + person->photo, head);
     }
+}
+
+void serveShopperHeads(HttpTestServer& http, const QString& dataFolder) {
+    static const QString prefix = QStringLiteral("/fs/user-avatar/");
+    http.handlePrefix("GET", prefix, [dataFolder](const HttpTestServer::Request& request) {
+        // Only a file id names a head: nothing else of the address reaches the folder.
+        const QString name = request.path.mid(prefix.size());
+        bool ok = false;
+        const qint64 id = name.toLongLong(&ok);
+        if (!ok || id <= 0 || name != QString::number(id)) return HttpTestServer::Reply::notFound();
+        QString file = dataFolder + prefix + name;
+        if (const auto person = id > kShopperAvatarBase ? demoPerson(QString::number(id - kShopperAvatarBase))
+                                                        : std::nullopt) {
+            const QString chosen = QString::fromLatin1(CampusRecord::kPicturePrefix);
+            if (person->photo.startsWith(chosen)) {
+                const QByteArray bytes = campusRecord().picture(person->photo.mid(chosen.size()));
+                if (!bytes.isEmpty())
+                    return HttpTestServer::Reply::raw(
+                        bytes, bytes.startsWith("\x89PNG") ? "image/png" : "image/jpeg");
+            } else if (!person->photo.contains(QLatin1String(".."))) {
+                file = dataFolder + person->photo;
+            }
+        }
+        QFile picture(file);
+        if (!picture.open(QIODevice::ReadOnly)) return HttpTestServer::Reply::notFound();
+        const QByteArray bytes = picture.readAll();
+        return HttpTestServer::Reply::raw(bytes, bytes.startsWith("\x89PNG") ? "image/png" : "image/jpeg");
+    });
 }
 
 }  // namespace peers::demo

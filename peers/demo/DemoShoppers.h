@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peers/BusinessData.h"
+#include "peers/HttpTestServer.h"
 
 #include <QString>
 
@@ -22,5 +23,9 @@ void signByDemoPeople(BusinessData& data);
 // Copies the photos of the demo students and of the demo people who wrote the comments to their
 // head pictures under dataFolder ("/fs/user-avatar/<avatar>"). Call once the photos are written.
 void writeShopperHeads(const BusinessData& data, const QString& dataFolder);
+
+// Serves the head pictures under "/fs/user-avatar/": a demo person's is their photo as it is now
+// (a head they chose since the peers started too); any other the file under dataFolder.
+void serveShopperHeads(HttpTestServer& http, const QString& dataFolder);
 
 }  // namespace peers::demo
