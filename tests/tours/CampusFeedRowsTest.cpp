@@ -132,6 +132,29 @@ TEST(CampusFeedRows, EveryPersonAFeedRowNamesIsThePersonTheirPageShows) {
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     QNetworkAccessManager manager;
+    // What the students do first, so 与我相关 holds rows the campus record made of each kind: a
+    // comment on his post (302), mentions in a comment on a post (402) and on an activity (403).
+    struct Action {
+        const char* student;
+        const char* path;
+        QUrlQuery fields;
+    };
+    const Action actions[] = {
+        {kHong, "/sid/postService/vid/commentPost", {{"idPost", "up10001-0"}, {"comments", "写得真好"}}},
+        {kHong, "/sid/postService/vid/commentPost", {{"idPost", "recent-1"}, {"comments", "@小明 一起去吧"}}},
+        {kMing,
+         "/sid/postService/vid/commentPost",
+         {{"idPost", "up10001-1"}, {"comments", "@小红 你来看看"}}},
+        {kMing,
+         "/sid/activityService/vid/postActivityComment",
+         {{"idActivity", "s2"}, {"comments", "@小红 报名的时候叫上我"}}},
+    };
+    for (const Action& action : actions)
+        ASSERT_EQ(envelope(manager, QString::fromLatin1(action.path), action.student, action.fields)
+                      .value("state")
+                      .toInt(),
+                  1)
+            << action.path << " as " << action.student;
     QMap<QString, QJsonObject> people;  // the pages read so far, by user code
     QMap<QString, QJsonObject> posts;
     const auto page = [&](const QByteArray& reader, const QString& code) {
@@ -198,9 +221,7 @@ TEST(CampusFeedRows, EveryPersonAFeedRowNamesIsThePersonTheirPageShows) {
                                      "\", its page \"" + author + "\"";
                 }
             }
-            // 小红's 与我相关 holds only what the campus did that concerns her: nothing yet.
-            if (scope == std::string("1") || reader == std::string(kMing))
-                EXPECT_GT(named.value(QString::fromUtf8(kPerson.what)), 0);
+            EXPECT_GT(named.value(QString::fromUtf8(kPerson.what)), 0);
             EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " differ, among them:\n"
                                          << wrong.mid(0, 20).join('\n').toStdString();
         }
