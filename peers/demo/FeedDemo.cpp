@@ -284,9 +284,11 @@ void namedAsTheirPages(QJsonObject& row, const QString& base) {
     const auto entries = [&](QJsonArray list) {
         for (auto it = list.begin(); it != list.end(); ++it) {
             QJsonObject entry = it->toObject();
-            const QString who = entry.value("codeUser").toVariant().toString();
-            if (who.isEmpty()) continue;
-            *it = personEntry(who, base);
+            const auto person = demo::demoPerson(entry.value("codeUser").toVariant().toString());
+            if (!person) continue;
+            entry["nameUser"] = person->name;
+            demo::putHead(entry, *person, base, "iconUser");
+            *it = entry;
         }
         return list;
     };
