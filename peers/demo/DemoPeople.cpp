@@ -138,6 +138,8 @@ QString departmentName(const QString& code) {
     return {};
 }
 
+int schoolmateCount() { return kAllSchoolmates; }
+
 QList<Person> demoPeople() {
     QStringList codes;
     for (const Account& account : kStudents) codes << QString::fromLatin1(account.userCode);

@@ -41,6 +41,8 @@ inline QString foundPersonCode(int index) { return QString::number(40001 + index
 std::optional<Person> demoPerson(const QString& code);
 // Every one of them, in that order.
 QList<Person> demoPeople();
+// How many schoolmates have a page (the user codes from schoolmateCode(0) on).
+int schoolmateCount();
 
 // Puts a person's head on a row that names them, as their page shows it: their photo's full
 // address on the server at base (under photoKey, the key the client reads for that kind of row),

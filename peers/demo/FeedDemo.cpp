@@ -47,14 +47,22 @@ QString posterAt(const QString& base, const demo::ActivityFace& face) {
     return face.poster.isEmpty() ? QString() : base + face.poster;
 }
 
-QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
+// A person a row names in one of its lists (those who voted, follows, mentions, friends in common),
+// as their page shows them.
+QJsonObject personEntry(const QString& code, const QString& base) {
+    QJsonObject entry{{"codeUser", code}, {"nameUser", demo::personName(code)}};
+    demo::putHead(entry, code, base, "iconUser");
+    return entry;
+}
+
+// Row index of the feed, of the kind type, by the person of this code (the row's author unless the
+// row tells someone else's doing).
+QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QString& code) {
     const QString fs = feed.base + "/fs/feed/";
-    const QString code = demo::feedRowAuthor(index);
-    // The demo people (the user centre's schoolmates, the circles' members) keep their own record
-    // here; others are named by their index.
+    // Every row is by a demo person, as their page shows them.
     const auto person = demo::demoPerson(code);
     const bool female = person ? person->sex == 2 : index % 2 == 1;
-    const QString name = demo::feedRowAuthorName(index);
+    const QString name = demo::personName(code);
     const QString icon = person ? feed.base + person->photo : fs + (female ? "avatar-2.png" : "avatar-1.png");
     QJsonObject o{
         {"feedType", type},
@@ -76,8 +84,8 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
         QJsonObject{{"idVoteItem", "2"}, {"voteItem", "操场"}, {"votePercent", 13.5}, {"voteNum", 6}},
         QJsonObject{{"idVoteItem", "3"}, {"voteItem", "食堂"}, {"votePercent", 74}, {"voteNum", 30}},
     };
-    const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
-                           QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
+    const QJsonArray users{personEntry(QLatin1String(demo::kStudents[0].userCode), feed.base),
+                           personEntry(QLatin1String(demo::kStudents[1].userCode), feed.base)};
     switch (type) {
         case 101:
         case 102:
@@ -121,9 +129,9 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["audioTime"] = "12";
             o["voteList"] = options;
             o["atList"] = QJsonArray{users.first()};
-            // The comment kinds name the post's author (the reader's own post for 302).
-            if (type == 105 || type == 205 || type == 402) o["namePostCreator"] = "小红";
-            if (type == 302) o["namePostCreator"] = "小明";
+            // The comment kinds name the post's author, as its page does.
+            if (type == 105 || type == 205 || type == 402 || type == 302)
+                o["namePostCreator"] = demo::feedRowAuthorName(index);
             break;
         case 106:
         case 206:
@@ -203,18 +211,100 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
     return o;
 }
 
+// The kinds of the friends' feed's rows, row by row.
+const QList<int>& friendTypes() {
+    static const QList<int> types{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116,
+                                  117, 118, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 213, 0,
+                                  114, 212, 105, 107, 106, 101, 102, 110, 117, 104, 113, 112, 118, 116, 115};
+    return types;
+}
+
+// A row that tells someone joined an activity ("加入了活动").
+bool tellsAJoin(int type) { return type == 110 || type == 210; }
+
+// The person a row telling that someone joined the activity names: its author when the campus
+// record has them among the activity's participants, otherwise a demo person the record has there;
+// empty for an activity nobody of the campus joined (the row is left out).
+QString joinedBy(const QString& activityId, const QString& author) {
+    const QStringList participants = demo::campusRecord().participantsOf(activityId);
+    if (participants.contains(author)) return author;
+    for (const QString& code : participants)
+        if (demo::demoPerson(code)) return code;
+    return {};
+}
+
+// What the demo starts with: the authors of the rows telling that they joined an activity joined
+// it (at the row's time), so the activity's participants and its count tell them.
+void seedJoins() {
+    demo::CampusRecord& record = demo::campusRecord();
+    if (!record.seeding()) return;
+    const QList<demo::ActivityFace> activities = demo::demoActivities();
+    for (int i = 0; i < friendTypes().size(); ++i)
+        if (tellsAJoin(friendTypes()[i]) && !activities.isEmpty())
+            record.setJoinedActivity(demo::feedRowAuthor(i), chosen(activities, i).id, true,
+                                     demo::feedRowTime(i));
+}
+
 Feed makeFeed(const QString& base) {
     Feed feed{base, {}, {}, demo::demoActivities(), demo::demoLives()};
-    const QList<int> friendTypes{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116,
-                                 117, 118, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 213, 0,
-                                 114, 212, 105, 107, 106, 101, 102, 110, 117, 104, 113, 112, 118, 116, 115};
     const QList<int> mineTypes{302, 401, 402, 403, 404, 405, 406, 302, 401, 402, 403, 404, 405,
                                406, 302, 401, 402, 403, 404, 405, 406, 302, 401, 403, 405};
-    for (int i = 0; i < friendTypes.size(); ++i)
-        feed.friends.append(item(feed, friendTypes[i], i, demo::feedRowTime(i)));
+    for (int i = 0; i < friendTypes().size(); ++i) {
+        const int type = friendTypes()[i];
+        QString code = demo::feedRowAuthor(i);
+        if (tellsAJoin(type)) code = joinedBy(chosen(feed.activities, i).id, code);
+        if (!code.isEmpty()) feed.friends.append(item(feed, type, i, demo::feedRowTime(i), code));
+    }
     for (int i = 0; i < mineTypes.size(); ++i)
-        feed.mine.append(item(feed, mineTypes[i], i, demo::feedRowTime(i)));
+        feed.mine.append(item(feed, mineTypes[i], i, demo::feedRowTime(i), demo::feedRowAuthor(i)));
     return feed;
+}
+
+// A row of a feed names every person in it as their page does, whichever module made it and
+// whatever the person changed of themself since: the row's person, the post's author, the new
+// friend and the people of its lists, with their names, heads, sexes and departments; the author of
+// the post it names as the post's page gives them.
+void namedAsTheirPages(QJsonObject& row, const QString& base) {
+    const QString code = row.value("codeUser").toVariant().toString();
+    if (const auto person = demo::demoPerson(code)) {
+        row["nameUser"] = person->name;
+        demo::putHead(row, *person, base, "iconUser");
+        if (row.contains("nameSchool")) row["nameSchool"] = person->school;
+    }
+    const QString creator = row.value("codeCreator").toVariant().toString();
+    if (const auto person = demo::demoPerson(creator)) {
+        row["nameCreator"] = person->name;
+        if (!person->photo.isEmpty()) row["iconCreator"] = base + person->photo;
+    }
+    if (const auto person = demo::demoPerson(row.value("newCodeUser").toVariant().toString())) {
+        row["newNameUser"] = person->name;
+        row["newCodeSex"] = person->sex;
+        if (!person->photo.isEmpty()) row["newIconUser"] = base + person->photo;
+    }
+    const auto entries = [&](QJsonArray list) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            QJsonObject entry = it->toObject();
+            const auto person = demo::demoPerson(entry.value("codeUser").toVariant().toString());
+            if (!person) continue;
+            entry["nameUser"] = person->name;
+            demo::putHead(entry, *person, base, "iconUser");
+            *it = entry;
+        }
+        return list;
+    };
+    for (const char* key : {"atList", "joinList", "attentList", "commentAtList"})
+        if (row.value(QLatin1String(key)).isArray())
+            row[QLatin1String(key)] = entries(row.value(QLatin1String(key)).toArray());
+    if (QJsonObject same = row.value("sameFriend").toObject(); same.value("list").isArray()) {
+        same["list"] = entries(same.value("list").toArray());
+        row["sameFriend"] = same;
+    }
+    if (row.contains("namePostCreator")) {
+        const QString id = row.value("idPost").toVariant().toString();
+        if (const auto post = id.isEmpty() ? std::nullopt : demo::postDetailDemoPeer().post(id))
+            row["namePostCreator"] =
+                demo::personName(post->fields.value("codeCreator").toVariant().toString());
+    }
 }
 
 // Up to 20 items older than the cursor ("0": the newest).
@@ -328,6 +418,9 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     }
     peers.http.serveFiles("/fs/feed/", folder);
 
+    // The activities are there once every module is.
+    DemoModule::whenAllInstalled(seedJoins);
+
     HttpTestServer* http = &peers.http;
     peers.http.handle(
         "*", "/sid/feedService/vid/sevenFeedList", [http](const HttpTestServer::Request& request) {
@@ -338,7 +431,13 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             const QJsonArray all = request.field("scope") == "2"
                                        ? relatedTo(demo::callerCode(request), feed.mine, http->baseUrl())
                                        : feed.friends;
-            return HttpTestServer::Reply::ok(QJsonObject{{"list", page(all, request.field("timestamp"))}});
+            QJsonArray rows = page(all, request.field("timestamp"));
+            for (auto it = rows.begin(); it != rows.end(); ++it) {
+                QJsonObject row = it->toObject();
+                namedAsTheirPages(row, http->baseUrl());
+                *it = row;
+            }
+            return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
         });
     peers.http.handle("*", "/sid/feedService/vid/adImage", [http](const HttpTestServer::Request&) {
         return HttpTestServer::Reply::ok(QJsonObject{{"image", http->baseUrl() + "/fs/feed/ad.png"},

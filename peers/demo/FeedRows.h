@@ -1,23 +1,28 @@
 #pragma once
 
 #include "demo/DemoPeople.h"
+#include "demo/UserCenterDemo.h"
 
-#include <QChar>
 #include <QString>
 
 namespace peers::demo {
 
-// The feed's rows by index: the newest first, an hour apart, row i by the person "2<i in four
-// digits>". A feed post's page reads its author and time from here, as its row does.
+// The feed's rows by index: the newest first, an hour apart, row i by the schoolmate "2<i in four
+// digits>" (row 0 and the rows past the last schoolmate begin again from the other end, so every
+// row is by someone with a page). A feed post's page reads its author and time from here, as its
+// row does.
 inline constexpr qint64 kFeedNewest = 1765584000000LL;  // the newest row's time, in milliseconds
 inline constexpr qint64 kFeedStep = 3600000LL;          // an hour between rows
 
 inline qint64 feedRowTime(int index) { return kFeedNewest - index * kFeedStep; }
-inline QString feedRowAuthor(int index) { return QStringLiteral("2%1").arg(index, 4, 10, QChar('0')); }
-// A demo person's own name; anyone else is named by the row's index.
+inline QString feedRowAuthor(int index) {
+    const int schoolmates = schoolmateCount();
+    return schoolmateCode((index + schoolmates - 1) % schoolmates);
+}
+// The author's own name, as their page gives it.
 inline QString feedRowAuthorName(int index) {
     const auto person = demoPerson(feedRowAuthor(index));
-    return person ? person->name : QStringLiteral("同学%1").arg(index);
+    return person ? person->name : feedRowAuthor(index);
 }
 
 // A person's own posts ("up<user code>-<n>"), the newest first, an hour apart: their user page's

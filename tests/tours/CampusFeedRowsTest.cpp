@@ -1,0 +1,343 @@
+// The feed's own rows tell the campus as its pages do: every person a row of the feed or of 与我相关
+// names (the row's person, a post's author, a new friend, the people of a vote, a follow, a mention
+// or a friends-in-common list) is a person with a page, named, pictured and of the sex and department
+// that page gives; every "加入了活动" row's person is among that activity's participants, counted by its
+// page.
+#include "demo/CampusRecord.h"
+#include "peers/ActivitiesPeer.h"
+#include "peers/PeopleDetailPeer.h"
+#include "peers/PostDetailPeer.h"
+#include "peers/UserCenterPeer.h"
+#include "support/TestSupport.h"
+#include "support/TourFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QSet>
+#include <QUrlQuery>
+
+#include <string>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using testing_support::tourPeers;
+
+constexpr char kMing[] = "10001";  // 小明
+constexpr char kHong[] = "10002";  // 小红
+const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
+
+QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
+                     const QUrlQuery& fields = {}) {
+    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, student, fields))
+        .object()
+        .value("json")
+        .toObject();
+}
+
+QJsonObject data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
+                 const QUrlQuery& fields = {}) {
+    return envelope(manager, path, student, fields).value("data").toObject();
+}
+
+QString text(const QJsonValue& value) { return value.toVariant().toString(); }
+
+// Every row of a feed (scope "1" the friends' feed, "2" 与我相关) as a student reads it, page after
+// page until a page comes back empty.
+QList<QJsonObject> feedRows(QNetworkAccessManager& manager, const QByteArray& reader, const char* scope) {
+    QList<QJsonObject> rows;
+    QString cursor = QStringLiteral("0");
+    for (int pages = 0; pages < 20; ++pages) {
+        const QJsonArray page =
+            data(manager, kFeed, reader, {{"scope", scope}, {"timestamp", cursor}}).value("list").toArray();
+        if (page.isEmpty()) return rows;
+        for (const QJsonValue& row : page) rows.append(row.toObject());
+        const QString next = text(page.last().toObject().value("timestamp"));
+        if (next == cursor) break;
+        cursor = next;
+    }
+    ADD_FAILURE() << "the feed " << scope << " never ends";
+    return rows;
+}
+
+// Where a row names a person: the keys of their code, name, photo, sex and department (nullptr: the
+// row does not tell it there), in the row itself or in each entry of one of its lists.
+struct Slot {
+    const char* what;
+    const char* list;  // a list of the row (a dotted path for a nested one); nullptr: the row itself
+    const char* code;
+    const char* name;
+    const char* photo;
+    const char* sex;
+    const char* department;
+};
+const Slot kPerson{"the row's person", nullptr,   "codeUser",      "nameUser",
+                   "iconUser",         "codeSex", "nameDepartment"};
+const Slot kAuthor{"the post's author", nullptr, "codeCreator", "nameCreator",
+                   "iconCreator",       nullptr, nullptr};
+const Slot kNewFriend{"the new friend", nullptr,      "newCodeUser", "newNameUser",
+                      "newIconUser",    "newCodeSex", nullptr};
+Slot listed(const char* list) {
+    return {list, list, "codeUser", "nameUser", "iconUser", "codeSex", "nameDepartment"};
+}
+
+// The kinds of the feed's rows, by their type codes, and the places each names people.
+struct Kind {
+    const char* what;
+    QList<int> types;
+    QList<Slot> places;
+};
+const QList<Kind>& kinds() {
+    static const QList<Kind> all{
+        {"a circle made, joined or recommended", {101, 102, 103, 201, 202, 203}, {kPerson}},
+        {"a new friend", {104, 204}, {kPerson, kNewFriend, listed("sameFriend.list")}},
+        {"a post made, commented or shared, a mention, a comment on mine",
+         {105, 107, 205, 207, 302, 401, 402},
+         {kPerson, kAuthor, listed("atList")}},
+        {"a vote", {106, 206}, {kPerson, kAuthor, listed("joinList")}},
+        {"an activity made, joined, recommended, an invitation",
+         {108, 109, 110, 111, 208, 209, 210, 211},
+         {kPerson}},
+        {"follows", {112}, {kPerson, listed("attentList")}},
+        {"circles joined", {113}, {kPerson}},
+        {"a comment on an activity or a subject, a mention in one",
+         {115, 116, 403, 404, 405, 406},
+         {kPerson, listed("atList")}},
+        {"a live event joined", {117, 213}, {kPerson}},
+        {"a goods comment", {118}, {kPerson}},
+    };
+    return all;
+}
+
+// The entries of a row's list at a dotted path.
+QJsonArray entriesAt(const QJsonObject& row, const QString& path) {
+    QJsonValue value = row;
+    for (const QString& key : path.split('.')) value = value.toObject().value(key);
+    return value.toArray();
+}
+
+// Every person a feed row names is a person with a page, and the row names them as that page does:
+// their name, their photo (a full address), their sex and department. As 小明 and as 小红, in the
+// feed and in 与我相关, every page of both. Before, rows were signed "同学0" and "同学39" to "同学44"
+// (nobody's page), the people of a vote, a follow, a mention and the friends in common came without
+// a photo or department, and a comment row named a post's author "小红" whose page names someone else.
+TEST(CampusFeedRows, EveryPersonAFeedRowNamesIsThePersonTheirPageShows) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    // What the students do first, so 与我相关 holds rows the campus record made of each kind: a
+    // comment on his post (302), mentions in a comment on a post (402) and on an activity (403).
+    struct Action {
+        const char* student;
+        const char* path;
+        QUrlQuery fields;
+    };
+    const Action actions[] = {
+        {kHong, "/sid/postService/vid/commentPost", {{"idPost", "up10001-0"}, {"comments", "写得真好"}}},
+        {kHong, "/sid/postService/vid/commentPost", {{"idPost", "recent-1"}, {"comments", "@小明 一起去吧"}}},
+        {kMing,
+         "/sid/postService/vid/commentPost",
+         {{"idPost", "up10001-1"}, {"comments", "@小红 你来看看"}}},
+        {kMing,
+         "/sid/activityService/vid/postActivityComment",
+         {{"idActivity", "s2"}, {"comments", "@小红 报名的时候叫上我"}}},
+    };
+    for (const Action& action : actions)
+        ASSERT_EQ(envelope(manager, QString::fromLatin1(action.path), action.student, action.fields)
+                      .value("state")
+                      .toInt(),
+                  1)
+            << action.path << " as " << action.student;
+    QMap<QString, QJsonObject> people;  // the pages read so far, by user code
+    QMap<QString, QJsonObject> posts;
+    const auto page = [&](const QByteArray& reader, const QString& code) {
+        const QString key = QString::fromLatin1(reader) + "/" + code;
+        if (!people.contains(key))
+            people.insert(key,
+                          data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", code}}));
+        return people.value(key);
+    };
+    for (const char* reader : {kMing, kHong}) {
+        for (const char* scope : {"1", "2"}) {
+            SCOPED_TRACE(std::string(reader) + (scope == std::string("1") ? " the feed" : " 与我相关"));
+            QStringList wrong;
+            QMap<QString, int> named;  // people compared, by the place of the row that names them
+            for (const QJsonObject& row : feedRows(manager, reader, scope)) {
+                const int type = row.value("feedType").toInt();
+                const Kind* kind = nullptr;
+                for (const Kind& k : kinds())
+                    if (k.types.contains(type)) kind = &k;
+                const QList<Slot> places = kind ? kind->places : QList<Slot>{kPerson};
+                const QString where =
+                    QStringLiteral("%1 at %2: ").arg(type).arg(text(row.value("timestamp")));
+                for (const Slot& slot : places) {
+                    QList<QJsonObject> entries;
+                    if (slot.list) {
+                        for (const QJsonValue& entry : entriesAt(row, QString::fromLatin1(slot.list)))
+                            entries << entry.toObject();
+                    } else if (row.contains(QLatin1String(slot.code))) {
+                        entries << row;
+                    }
+                    for (const QJsonObject& entry : entries) {
+                        const QString code = text(entry.value(slot.code));
+                        const QString who =
+                            where + slot.what + " " + code + " (" + text(entry.value(slot.name)) + ")";
+                        const QJsonObject told = page(reader, code);
+                        if (code.isEmpty() || text(told.value("nameUser")).isEmpty()) {
+                            wrong << who + ": nobody's page";
+                            continue;
+                        }
+                        ++named[QString::fromUtf8(slot.what)];
+                        const auto same = [&](const char* key, const char* pageKey) {
+                            if (!key) return;
+                            if (text(entry.value(key)) != text(told.value(pageKey)))
+                                wrong << who + ": " + key + " \"" + text(entry.value(key)) +
+                                             "\", the page \"" + text(told.value(pageKey)) + "\"";
+                        };
+                        same(slot.name, "nameUser");
+                        same(slot.photo, "photoUser");
+                        same(slot.sex, "codeSex");
+                        same(slot.department, "nameDepartment");
+                        if (!text(entry.value(slot.photo)).startsWith("http"))
+                            wrong << who + ": no full photo address";
+                    }
+                }
+                // A row that names a post's author by name names the author its page gives.
+                const QString post = text(row.value("idPost"));
+                if (row.contains("namePostCreator") && !post.isEmpty()) {
+                    if (!posts.contains(post))
+                        posts.insert(
+                            post, data(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", post}}));
+                    const QString author = text(posts.value(post).value("nameCreator"));
+                    if (text(row.value("namePostCreator")) != author)
+                        wrong << where + "the post's author \"" + text(row.value("namePostCreator")) +
+                                     "\", its page \"" + author + "\"";
+                }
+            }
+            EXPECT_GT(named.value(QString::fromUtf8(kPerson.what)), 0);
+            EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " differ, among them:\n"
+                                         << wrong.mid(0, 20).join('\n').toStdString();
+        }
+    }
+}
+
+// Every kind of row the table knows shows up in the feed a student reads, so the test above compares
+// the people of each.
+TEST(CampusFeedRows, TheFeedShowsEveryKindOfRow) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    QSet<int> types;
+    for (const char* scope : {"1", "2"})
+        for (const QJsonObject& row : feedRows(manager, kMing, scope))
+            types.insert(row.value("feedType").toInt());
+    for (const Kind& kind : kinds()) {
+        const bool shown =
+            std::any_of(kind.types.begin(), kind.types.end(), [&](int t) { return types.contains(t); });
+        EXPECT_TRUE(shown) << kind.what;
+    }
+}
+
+// Every "加入了活动" row (the friends' feed's 110 and 210) is true of the campus: its person is among
+// the activity's participants (their own list of activities holds it) and the activity's page
+// counts them (the page's count is the one that list gives). As 小明 and as 小红. Before, the rows
+// named schoolmates who had joined nothing.
+TEST(CampusFeedRows, AJoinedActivityRowsPersonIsAmongItsParticipants) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    for (const char* reader : {kMing, kHong}) {
+        SCOPED_TRACE(reader);
+        QStringList wrong;
+        int rows = 0;
+        for (const QJsonObject& row : feedRows(manager, reader, "1")) {
+            const int type = row.value("feedType").toInt();
+            if (type != 110 && type != 210) continue;
+            ++rows;
+            const QString person = text(row.value("codeUser"));
+            const QString activity = text(row.value("idActivity"));
+            const QString where = QStringLiteral("%1 %2 joined %3: ").arg(type).arg(person, activity);
+            const QJsonArray joined =
+                data(manager, peers::UserCenterPeer::kUserActivityList, reader, {{"codeUser", person}})
+                    .value("list")
+                    .toArray();
+            QJsonObject entry;
+            for (const QJsonValue& value : joined)
+                if (text(value.toObject().value("idActivity")) == activity) entry = value.toObject();
+            if (entry.isEmpty()) {
+                wrong << where + "not among its participants";
+                continue;
+            }
+            const QJsonObject told =
+                data(manager, peers::ActivitiesPeer::kDetail, reader, {{"idActivity", activity}});
+            if (text(told.value("numJoin")) != text(entry.value("numParticipant")))
+                wrong << where + "its page counts " + text(told.value("numJoin")) + ", the list " +
+                             text(entry.value("numParticipant"));
+        }
+        EXPECT_GT(rows, 0);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    }
+}
+
+// A "加入了活动" row follows the campus record: when its person is no longer among the activity's
+// participants (as a state file from before the demo seeded those joins leaves them), the row names
+// another demo person who joined it, or is left out when nobody did; with the join back, it names
+// its person again. Before, the row named its person whatever the record said.
+TEST(CampusFeedRows, AJoinedActivityRowFollowsTheRecordsParticipants) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    peers::demo::CampusRecord& record = peers::demo::campusRecord();
+    struct Joined {
+        QString time;  // the row's
+        QString person;
+        QString activity;
+    };
+    QList<Joined> joins;
+    for (const QJsonObject& row : feedRows(manager, kMing, "1"))
+        if (const int type = row.value("feedType").toInt(); type == 110 || type == 210)
+            joins.append(
+                {text(row.value("timestamp")), text(row.value("codeUser")), text(row.value("idActivity"))});
+    ASSERT_FALSE(joins.isEmpty());
+    const auto rowAt = [&](const QString& time) {
+        for (const QJsonObject& row : feedRows(manager, kMing, "1"))
+            if (text(row.value("timestamp")) == time) return row;
+        return QJsonObject();
+    };
+    for (const Joined& join : joins) {
+        SCOPED_TRACE((join.person + " joined " + join.activity).toStdString());
+        qint64 since = 0;
+        for (const auto& [id, at] : record.activitiesOf(join.person))
+            if (id == join.activity) since = at;
+        ASSERT_NE(since, 0) << "the record does not have the join the row tells";
+        record.setJoinedActivity(join.person, join.activity, false, 0);
+        const QStringList others = record.participantsOf(join.activity);
+        const QJsonObject row = rowAt(join.time);
+        if (others.isEmpty()) {
+            EXPECT_TRUE(row.isEmpty())
+                << "the row names " << text(row.value("codeUser")).toStdString() << ", who never joined";
+        } else {
+            EXPECT_TRUE(others.contains(text(row.value("codeUser"))))
+                << "the row names " << text(row.value("codeUser")).toStdString() << ", not one of "
+                << others.join(", ").toStdString();
+        }
+        record.setJoinedActivity(join.person, join.activity, true, since);
+        EXPECT_EQ(text(rowAt(join.time).value("codeUser")), join.person);
+    }
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
