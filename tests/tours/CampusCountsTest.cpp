@@ -382,6 +382,21 @@ const CountRow kRows[] = {
          }
          return told;
      }},
+    // The circle tab's categories: each one's count of circles against its list of circles.
+    {"a category's 圈子 (countCircle)", "its circles, every page",
+     [](const Reader& r) {
+         QList<Told> told;
+         for (const QJsonValue& category :
+              r.data(kCircles + "/circleCatList/", {}, "GET").value("catList").toArray()) {
+             const QString code = text(category.toObject().value("codeCat"));
+             const QUrlQuery fields{{"codeCat", code}};
+             const QList<QJsonObject> circles = r.byLink(r.data(kCircles + "/catCircles/", fields),
+                                                         "circleList", "nextPage", "POST", nullptr, fields);
+             told << one(code, number(category.toObject().value("countCircle")),
+                         distinct(circles, "idCircle"));
+         }
+         return told;
+     }},
     // A post's page against its thread and its participants.
     {"a post page's 评论 (countComments)", "its comments, every page",
      [](const Reader& r) {
@@ -521,7 +536,7 @@ QStringList differences(QNetworkAccessManager& manager, const QMap<QByteArray, s
 }
 
 // The counts of every screen against their lists as the demo starts, after 小明 commented,
-// favoured, voted, followed, joined and applied (and 小红 took back a comment), and after he took
+// favoured, voted, followed, joined and made a circle (and 小红 took back a comment), and after he took
 // it all back; the counts his actions touch moved with their lists. Failed before: the shops' comment
 // counts were figures of their own (南湖麻辣香锅 326 with 42 comments, 便利蜂超市 150 and the shop
 // list's shops up to 77 with none); a subject's row in 我的收藏 said 10, 11 and 12 where
@@ -605,6 +620,12 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
              act(kActivities + "/postActivityComment", {{"idActivity", activity}, {"comments", "一起去"}});
              act(kSubjects + "/comment", {{"idSubject", "s1"}, {"comments", "有用"}});
              act(kCircles + "/postJoinCircle", {{"idCircle", "34"}, {"action", "join"}});
+             act(kCircles + "/postCreateCircle", {{"nameCircle", "数星星社"},
+                                                  {"descCircle", "晚上一起看星星"},
+                                                  {"codeCircleCat", "c2"},
+                                                  {"latitude", "-200"},
+                                                  {"longitude", "-200"},
+                                                  {"rangeCircle", "1"}});
              // 小红 takes back one of her comments on the subject's second page.
              const QJsonObject hers = Reader{manager, kHong, kMing, {}}.envelope(
                  kSubjects + "/delComment", {{"idSubject", "s1"}, {"idSubjectcomment", "sc15"}});
@@ -618,6 +639,9 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
           {kMing, "我的收藏 activityCount", {}, 1},
           {kHong, "a person page's 关注 (numAttention)", "of 10001", 1},
           {kHong, "a circle's numMember (its page, its 我的圈子 row)", "page of 34", 1},
+          {kHong, "a category's 圈子 (countCircle)", "c2", 1},
+          // The circle he made and the one he joined.
+          {kHong, "a person page's 圈子 (numCircle)", "of 10001", 2},
           {kHong, "a post page's 评论 (countComments)", post, 1},
           {kHong, "an activity row's 参与 (numParticipant)", activity, 1},
           {kHong, "an activity page's 评论 (commentSize) and the list's totalCount", activity + " page", 1},
@@ -650,6 +674,7 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
           {kMing, "我的家 活动 (activityCount)", {}, -1},
           {kHong, "a person page's 关注 (numAttention)", "of 10001", -1},
           {kHong, "a circle's numMember (its page, its 我的圈子 row)", "page of 34", -1},
+          {kHong, "a person page's 圈子 (numCircle)", "of 10001", -1},
           {kHong, "a post page's 评论 (countComments)", post, -1},
           {kHong, "an activity row's 参与 (numParticipant)", activity, -1},
           {kHong, "an activity page's 评论 (commentSize) and the list's totalCount", activity + " page", -1},
