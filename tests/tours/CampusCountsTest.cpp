@@ -119,6 +119,18 @@ qint64 distinct(const QList<QJsonObject>& rows, const char* key) {
     return seen.size();
 }
 
+// Every object at any depth of value that is a row of a list (an object within an array).
+void eachRow(const QJsonValue& value, const std::function<void(const QJsonObject&)>& visit) {
+    if (value.isArray()) {
+        for (const QJsonValue& entry : value.toArray()) {
+            if (entry.isObject()) visit(entry.toObject());
+            eachRow(entry, visit);
+        }
+    } else if (value.isObject()) {
+        for (const QJsonValue& entry : value.toObject()) eachRow(entry, visit);
+    }
+}
+
 // ---- the lists a count stands beside ----
 
 QList<QJsonObject> ownPosts(const Reader& r) {
@@ -397,6 +409,46 @@ const CountRow kRows[] = {
          }
          return told;
      }},
+    // A post's row in every list that shows it: its count of pictures (one without a count when it
+    // shows a picture) against the pictures of its page.
+    {"a post row's pictures (posterNum)", "its page's pictures",
+     [](const Reader& r) {
+         const QString feed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
+         const struct {
+             const char* what;
+             QString path;
+             QUrlQuery fields;
+         } lists[] = {
+             {"the feed", feed, {{"scope", "1"}}},
+             {"与我相关", feed, {{"scope", "2"}}},
+             {"刚刚发生", "/sid/recommendPostService/vid/recommendPost", {}},
+             {"棋艺社's posts",
+              kCircles + "/getCirclePostList4New",
+              {{"idCircle", "31"}, {"type", "commentType"}}},
+             {"我的帖子", peers::UserCenterPeer::kPostList, {}},
+             {"我的收藏", peers::UserCenterPeer::kFavoriteList, {}},
+             {"their own page", peers::PeopleDetailPeer::kUserInfo, {{"codeUser", r.student}}},
+             {"the other's page", peers::PeopleDetailPeer::kUserInfo, {{"codeUser", r.other}}},
+             {"the other's posts", peers::UserCenterPeer::kUserPost, {{"codeUser", r.other}}},
+         };
+         QList<Told> told;
+         QMap<QString, QJsonObject> pages;
+         for (const auto& list : lists)
+             eachRow(r.data(list.path, list.fields), [&](const QJsonObject& row) {
+                 const QString id = text(row.value("idPost"));
+                 if (id.isEmpty()) return;
+                 if (!pages.contains(id))
+                     pages.insert(id, r.data(peers::PostDetailPeer::kDetail, {{"idPost", id}}));
+                 const QJsonObject page = pages.value(id);
+                 if (page.isEmpty()) return;
+                 const qint64 shown = row.contains("posterNum")      ? number(row.value("posterNum"))
+                                      : row.contains("posterMinURI") ? 1
+                                                                     : 0;
+                 told << one(QString::fromUtf8(list.what) + " " + id, shown,
+                             page.value("posters").toArray().size());
+             });
+         return told;
+     }},
     // A post's page against its thread and its participants.
     {"a post page's 评论 (countComments)", "its comments, every page",
      [](const Reader& r) {
@@ -539,7 +591,8 @@ QStringList differences(QNetworkAccessManager& manager, const QMap<QByteArray, s
 // favoured, voted, followed, joined and made a circle (and 小红 took back a comment), and after he took
 // it all back; the counts his actions touch moved with their lists. Failed before: the shops' comment
 // counts were figures of their own (南湖麻辣香锅 326 with 42 comments, 便利蜂超市 150 and the shop
-// list's shops up to 77 with none); a subject's row in 我的收藏 said 10, 11 and 12 where
+// list's shops up to 77 with none); the feed's post rows counted three pictures and 小红's first
+// post one where their pages had none; a subject's row in 我的收藏 said 10, 11 and 12 where
 // its page said 22, and never moved; a comment taken back from the subject's second page stayed
 // there while the count fell (21 against 22).
 TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
