@@ -35,8 +35,10 @@ struct BusinessData {
     // Takeaway home, shops and goods.
     std::vector<Category::TCategory> categories;
     std::vector<ImageList::TImageItem> posters;
-    std::map<int64_t, int64_t> posterHits;                      // image item id -> hits
-    std::vector<Shop::TShop> shops;                             // with their detail
+    std::map<int64_t, int64_t> posterHits;  // image item id -> hits
+    // With their detail. A shop's `commentCount` here ranks it among the popular shops (人气); an
+    // answer tells the number of its comments in its place.
+    std::vector<Shop::TShop> shops;
     std::map<int64_t, std::set<std::string>> shopCategoryKeys;  // shop id -> category keys
     // shop id -> days ("HH:mm" slots by the day's distance from the present's date, in local time)
     std::map<int64_t, Shop::TDeliveryTime> deliveryTimes;

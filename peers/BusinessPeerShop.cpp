@@ -53,6 +53,14 @@ void showItems(State& s, std::vector<ProductList::TProductListItem>& items) {
     for (auto& item : items) s.show(item.product);
 }
 
+// A shop (a copy in an answer) with the count of its comments: those on its goods, as its comments
+// page lists them. The data set's own figure only ranks it among the popular shops.
+void showShop(const BusinessData& d, Shop::TShop& shop) {
+    shop.commentCount = static_cast<int32_t>(std::count_if(
+        d.assessments.begin(), d.assessments.end(),
+        [&shop](const Product::TProductAssessing& a) { return a.product.shop.shopId == shop.shopId; }));
+}
+
 ShopList::TShopList hotShops(const BusinessData& d, int64_t limit) {
     ShopList::TShopList out;
     out.name = "人气店铺";
@@ -61,6 +69,7 @@ ShopList::TShopList hotShops(const BusinessData& d, int64_t limit) {
     std::stable_sort(shops.begin(), shops.end(),
                      [](const auto& a, const auto& b) { return a.commentCount > b.commentCount; });
     out.items = page(shops, 0, limit);
+    for (auto& shop : out.items) showShop(d, shop);
     return out;
 }
 
@@ -114,6 +123,7 @@ public:
         const auto* shop = d.shop(shopId);
         if (!shop) fail(404, "店铺不存在");
         out.shop = *shop;
+        showShop(d, out.shop);
         for (const auto& list : d.productLists) {
             if (list.shopId != shopId) continue;
             ShopIndex::TShopIndexCategory category;
@@ -155,6 +165,7 @@ public:
         const auto* shop = _s->data.shop(shopId);
         if (!shop) fail(404, "店铺不存在");
         out = *shop;
+        showShop(_s->data, out);
     }
 
     // order: 0/1 popularity, 2/3 rating, 4/5 minimum amount, 6/7 distance; even descending.
@@ -201,6 +212,7 @@ public:
             return order % 2 == 0 ? x > y : x < y;
         });
         out.items = page(matching, query.offset, query.limit);
+        for (auto& shop : out.items) showShop(d, shop);
         out.total = static_cast<int64_t>(matching.size());
     }
 

@@ -3,9 +3,11 @@
 // timetable, loans, running), its tap records, and the posters' and icons' pictures under
 // "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its comments (posted and deleted
 // ones kept while the peers run) and favourite.
+#include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "peers/UserCenterPeer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -266,19 +268,24 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
         int lastId = 0;
     };
     auto subjectComments = std::make_shared<SubjectComments>();
+    // The count of the subject's comments: the demo's 22, the ones posted, less the ones deleted.
+    // Under the comments' lock.
+    const auto subjectCommentCount = [](const SubjectComments& kept) {
+        return 22 + int(kept.posted.size()) - int(kept.deleted.size());
+    };
     // Subject 1: a body with a sized, linked picture, more blocks, reviews and 15 comments of 22
     // (the even ones by 小明, the odd ones by 小红), newest first; the comments the students post
     // come first, and the ones they delete go.
     http.handle(
         "POST", "/sid/subjectService/vid/details",
-        [&http, subjectComments](const HttpTestServer::Request& request) {
+        [&http, subjectComments, subjectCommentCount](const HttpTestServer::Request& request) {
             const QString files = http.baseUrl() + "/fs/hometab/";
             QJsonArray comments;
-            int count = 22;
+            int count = 0;
             {
                 std::lock_guard lock(subjectComments->mutex);
                 for (const QJsonValue& posted : subjectComments->posted) comments.append(posted);
-                count += int(subjectComments->posted.size()) - int(subjectComments->deleted.size());
+                count = subjectCommentCount(*subjectComments);
                 for (int i = 0; i < 15; ++i) {
                     const QString id = QString("sc%1").arg(i);
                     if (subjectComments->deleted.contains(id)) continue;
@@ -314,17 +321,21 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             };
             return HttpTestServer::Reply::ok(subject);
         });
-    http.handle("POST", "/sid/subjectService/vid/moreComments", [&http](const HttpTestServer::Request&) {
-        QJsonArray comments;
-        for (int i = 15; i < 22; ++i) {
-            QJsonObject comment = subjectCommentAuthor(http.baseUrl(), "10002", "小红");
-            comment.insert("idComment", QString("sc%1").arg(i));
-            comment.insert("commContent", QString("第%1条评论").arg(i + 1));
-            comment.insert("floor", 22 - i);
-            comments.append(comment);
-        }
-        return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
-    });
+    http.handle("POST", "/sid/subjectService/vid/moreComments",
+                [&http, subjectComments](const HttpTestServer::Request&) {
+                    QJsonArray comments;
+                    std::lock_guard lock(subjectComments->mutex);
+                    for (int i = 15; i < 22; ++i) {
+                        // A deleted comment leaves the page it was on.
+                        if (subjectComments->deleted.contains(QString("sc%1").arg(i))) continue;
+                        QJsonObject comment = subjectCommentAuthor(http.baseUrl(), "10002", "小红");
+                        comment.insert("idComment", QString("sc%1").arg(i));
+                        comment.insert("commContent", QString("第%1条评论").arg(i + 1));
+                        comment.insert("floor", 22 - i);
+                        comments.append(comment);
+                    }
+                    return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
+                });
     http.reply("POST", "/sid/subjectService/vid/favorite", HttpTestServer::Reply::ok());
     http.handle(
         "POST", "/sid/subjectService/vid/comment",
@@ -356,9 +367,34 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                         subjectComments->posted.removeAt(i);
                         return HttpTestServer::Reply::ok();
                     }
-                    if (id.startsWith("sc")) subjectComments->deleted.insert(id);
+                    // One of the demo's own 22 ("sc0" to "sc21").
+                    bool demoComment = false;
+                    const int index = id.startsWith("sc") ? id.mid(2).toInt(&demoComment) : -1;
+                    if (demoComment && index >= 0 && index < 22) subjectComments->deleted.insert(id);
                     return HttpTestServer::Reply::ok();
                 });
+    // A subject's row in 我的收藏 tells the count its page tells (every subject opens this page).
+    demo::wrapHandler(http, "POST", QString::fromLatin1(UserCenterPeer::kFavoriteSubjectList),
+                      [subjectComments, subjectCommentCount](const HttpTestServer::Handler& before,
+                                                             const HttpTestServer::Request& request) {
+                          if (!before) return HttpTestServer::Reply::notFound();
+                          int count = 0;
+                          {
+                              std::lock_guard lock(subjectComments->mutex);
+                              count = subjectCommentCount(*subjectComments);
+                          }
+                          return demo::withData(before(request), [count](QJsonValue& data) {
+                              QJsonObject answer = data.toObject();
+                              QJsonArray rows = answer.value("subjectList").toArray();
+                              for (qsizetype i = 0; i < rows.size(); ++i) {
+                                  QJsonObject subject = rows.at(i).toObject();
+                                  subject["numCommet"] = count;
+                                  rows.replace(i, subject);
+                              }
+                              answer["subjectList"] = rows;
+                              data = answer;
+                          });
+                      });
     // The third poster's web page.
     http.reply("GET", "/web/about.html",
                HttpTestServer::Reply::raw(

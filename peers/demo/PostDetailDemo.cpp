@@ -87,14 +87,19 @@ QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, q
     return comments;
 }
 
-// A person's post says what their list of posts says of it (its title, text and time), when the
-// list has it.
+// A person's post says what their list of posts says of it (its title, text, time and pictures:
+// as many as the list counts), when the list has it.
 void asListed(PostDetailPeer::Post& post, const QString& postid) {
     const std::optional<UserCenterPeer::Post> listed = userCenterDemoPeer().postOf(postid);
     if (!listed) return;
     post.fields["titlePost"] = listed->title;
     post.fields["contentPost"] = listed->content;
     post.fields["timestamp"] = listed->timestamp;
+    QString picture = listed->extra.value("posterMinURI").toString();
+    if (picture.isEmpty() || !post.posters.isEmpty()) return;
+    if (picture.startsWith('/')) picture.prepend(QString::fromLatin1(PostDetailPeer::kLinkBaseMarker));
+    const int pictures = listed->extra.value("posterNum").toInt(1);
+    for (int i = 0; i < pictures; ++i) post.posters.append(QJsonObject{{"posterMidURI", picture}});
 }
 
 // A two-frame animated picture of one pixel, black then white, under the feed's file folder.
@@ -281,6 +286,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             post.fields["nameCircle"] = "户外";
             // A sign-up post: its participants show under it.
             post.fields["typePost"] = 2;
+            // The three pictures its rows count.
+            for (int i = 0; i < 3; ++i) post.posters.append(QJsonObject{{"posterMidURI", fs + "poster.png"}});
             post.comments = demoComments(3, author, at);
             for (int i = 0; i < 12; ++i) post.participants.append(demoUser(i));
             return post;

@@ -268,7 +268,8 @@ TEST_F(ShopCategoryControllerTest, RowsShowStateStarsAndDeliveryAndOpenTheShop) 
     EXPECT_EQ(closed->stateLabel()->text(), QStringLiteral("已停业"));
     EXPECT_EQ(closed->nameLabel()->text(), QStringLiteral("老王煎饼果子"));
     EXPECT_EQ(closed->descLabel()->text(), QStringLiteral("特色 : 山东杂粮煎饼，薄脆现烤"));
-    EXPECT_EQ(closed->commentLabel()->text(), QStringLiteral("★★★★★ (88)"));
+    // No one commented on its goods: its stars without a count.
+    EXPECT_EQ(closed->commentLabel()->text(), QStringLiteral("★★★★★"));
     EXPECT_EQ(closed->infoLabel()->text(), QStringLiteral("起送 : ¥8.00   送餐时间 : 15`"));
     auto* open = qobject_cast<ShopCategoryCell*>(table->cellForRow(pf::IndexPath::forRow(closedRow + 1, 0)));
     ASSERT_NE(open, nullptr);

@@ -43,8 +43,10 @@ TEST_F(TourTest, TheFeedThenAPost) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
         << driver().describe().toStdString();
     EXPECT_FALSE(driver().find(QStringLiteral("帖子不存在"), true)) << driver().describe().toStdString();
-    // The post the feed's row named: its writer and its comments.
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("评论("), true)) << driver().describe().toStdString();
+    // The post the feed's row named: its writer and its comments, under its three pictures.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("天气很好"), true)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("评论("), true); }))
+        << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     EXPECT_EQ(driver().screenClass(), "DynamicController");
 }

@@ -46,6 +46,8 @@ TEST_F(PostRoadsTour, TheParticipantsThenACommentOfTheirOwn) {
         << driver().describe().toStdString();
     auto* detail = qobject_cast<DynamicDetailController*>(driver().screen());
     ASSERT_TRUE(detail && detail->body());
+    // Under its three pictures.
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("参与者"))) << driver().describe().toStdString();
     pf::Button* more = detail->body()->moreParticipantsButton();
     ASSERT_TRUE(more && driver().isVisible(more)) << driver().describe().toStdString();
     driver().tap(more);
@@ -94,10 +96,10 @@ TEST_F(PostRoadsTour, TheParticipantsThenACommentOfTheirOwn) {
     driver().tap(bar->righView());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
         << driver().describe().toStdString();
-    // The comment is under the post, and the count took it.
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("算我一个，几点出发？")))
+    // The comment is under the post (and its pictures), and the count took it.
+    EXPECT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("算我一个，几点出发？")); }))
         << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(QStringLiteral("评论(4)"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().scrollTo(QStringLiteral("评论(4)"))) << driver().describe().toStdString();
 }
 
 // A comment under the post: a tap on its words opens the comment's menu; a link in a comment of

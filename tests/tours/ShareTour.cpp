@@ -58,7 +58,10 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
     ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
         << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitForText(QStringLiteral("评论("), true)) << driver().describe().toStdString();
+    // Its comments' heading, under its three pictures.
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("天气很好"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("评论("), true); }))
+        << driver().describe().toStdString();
 
     struct Target {
         const char* name;
