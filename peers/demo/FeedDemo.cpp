@@ -341,6 +341,20 @@ QJsonObject activityMention(const demo::CampusRecord::Mention& m, const QString&
     return row;
 }
 
+// A comment row (302, 402) is drawn as its commenter's, above the post it concerns: the row's
+// creator is the commenter, as in the demo's own comment rows, and the post's author is named
+// beside the post.
+void asCommentRow(QJsonObject& row, const QString& commenter, const QString& base) {
+    row["namePostCreator"] = row.value("nameCreator");
+    const auto person = demo::demoPerson(commenter);
+    row["codeCreator"] = commenter;
+    row["nameCreator"] = demo::personName(commenter);
+    if (!person) return;
+    row["iconCreator"] = base + person->photo;
+    row["codeSex"] = person->sex;
+    row["nameDepartment"] = person->department;
+}
+
 // 与我相关 of a person: what the campus record says concerns them (a post or a comment on a post or
 // an activity naming them, a comment on their post), newest first, then the demo's own rows, which
 // are addressed to the first student and to nobody else.
@@ -361,14 +375,14 @@ QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QStrin
         const QString name = demo::personName(m.from);
         row["feedType"] = m.commentId.isEmpty() ? 401 : 402;
         row["timestamp"] = m.timestamp;
+        if (!m.commentId.isEmpty()) {
+            row["shareComments"] = m.text;
+            asCommentRow(row, m.from, base);
+        }
         row["codeUser"] = m.from;
         row["nameUser"] = name;
         row["codeSex"] = person ? person->sex : 1;
         if (person) row["iconUser"] = base + person->photo;
-        if (!m.commentId.isEmpty()) {
-            row["shareComments"] = m.text;
-            row["namePostCreator"] = row.value("nameCreator");
-        }
         rows.append(row);
     }
     // Comments of others on the person's own posts (a comment that names them is there already).
@@ -382,11 +396,12 @@ QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QStrin
         const auto person = demo::demoPerson(c.author);
         row["feedType"] = 302;
         row["timestamp"] = c.timestamp;
+        row["shareComments"] = c.content;
+        asCommentRow(row, c.author, base);
         row["codeUser"] = c.author;
         row["nameUser"] = demo::personName(c.author);
         row["codeSex"] = person ? person->sex : 1;
-        row["shareComments"] = c.content;
-        row["namePostCreator"] = row.value("nameCreator");
+        if (person) row["iconUser"] = base + person->photo;
         rows.append(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {

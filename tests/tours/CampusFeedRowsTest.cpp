@@ -209,6 +209,13 @@ TEST(CampusFeedRows, EveryPersonAFeedRowNamesIsThePersonTheirPageShows) {
                             wrong << who + ": no full photo address";
                     }
                 }
+                // The application draws a post row's person from its creator: a comment row (a
+                // comment on my post, one naming me) is drawn as its commenter's, the post's author
+                // named beside the post.
+                if (row.contains("codeCreator") && row.contains("codeUser") &&
+                    text(row.value("codeCreator")) != text(row.value("codeUser")))
+                    wrong << where + "drawn as " + text(row.value("codeCreator")) + "'s, the row's person " +
+                                 text(row.value("codeUser"));
                 // A row that names a post's author by name names the author its page gives.
                 const QString post = text(row.value("idPost"));
                 if (row.contains("namePostCreator") && !post.isEmpty()) {
