@@ -78,8 +78,6 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
                   {"source", "iPhone客户端"},
                   {"nameSchool", person.school},
                   {"nameDepartment", person.department}};
-    const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
-                           QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
     switch (type) {
         case 101:  // one of their circles, named as the circle names itself when the page is read
             o["idCircle"] = QString();
@@ -97,8 +95,7 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
                 QJsonObject{{"idVoteItem", "2"}, {"voteItem", "教室"}, {"votePercent", 40}, {"voteNum", 4}}};
             o["idCircle"] = "c2";
             o["nameCircle"] = "学习";
-            o["joinList"] = users;
-            o["joinNum"] = 2;
+            // Its voters are the record's (ofTheirCampus).
             break;
         case 108:  // named as its page names it when the page is read (namedActivities)
             o["idActivity"] = QString("a%1").arg(index % 6 + 1);
@@ -243,7 +240,8 @@ QJsonArray theirComments(const QString& code) {
 
 // An entry of a page's feed as the rest of the campus tells it now, or nullopt when nothing does: a
 // post's pictures are its page's, a circle joined is one of the person's circles by its own name,
-// a friend made is one they follow. Which of them an entry names goes by its time.
+// a friend made is one they follow (which of them goes by the entry's time), a comment on a post
+// is one the post's thread has, a vote's voters are the vote's.
 std::optional<QJsonObject> ofTheirCampus(QJsonObject entry, const QString& code, const QString& base) {
     const int type = entry.value("feedType").toInt();
     const qint64 pick = entry.value("timestamp").toVariant().toLongLong() / kHourMs;
@@ -262,6 +260,24 @@ std::optional<QJsonObject> ofTheirCampus(QJsonObject entry, const QString& code,
         entry["newNameUser"] = demo::personName(other);
         entry["newCodeSex"] = person ? person->sex : 1;
         if (person) entry["school"] = person->school;
+    } else if (type == 302) {
+        // A comment on a post: one the record holds, on that post's thread.
+        const QString post = entry.value("idPost").toString();
+        const QList<demo::CampusRecord::Comment> theirs = demo::campusRecord().commentsBy(code);
+        if (std::none_of(theirs.begin(), theirs.end(), [&](const demo::CampusRecord::Comment& c) {
+                return c.kind == QLatin1String("1") && c.targetId == post;
+            }))
+            return std::nullopt;
+    } else if (type == 106) {
+        // The people who voted, as the post's vote counts them.
+        QJsonArray voters;
+        for (const QString& voter : demo::campusRecord().votesOn(entry.value("idPost").toString()).keys()) {
+            const auto person = demo::demoPerson(voter);
+            voters.append(QJsonObject{{"codeUser", voter},
+                                      {"nameUser", demo::personName(voter)},
+                                      {"codeSex", person ? person->sex : 1}});
+        }
+        entry["joinList"] = voters;
     }
     return demo::withPagePictures(entry, base);
 }

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -280,25 +281,31 @@ TEST(PersonPageFacts, ASavedSignatureShowsOnEveryScreen) {
     EXPECT_EQ(save(was), 1);
 }
 
+// The thread of a post, every page of it.
+QList<QJsonObject> postThread(QNetworkAccessManager& manager, const QByteArray& reader,
+                              const QString& postId) {
+    QList<QJsonObject> comments;
+    const QJsonObject page =
+        data(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", postId}}).toObject();
+    for (const QJsonValue& c : page.value("commentsList").toArray()) comments << c.toObject();
+    QString more = text(page.value("moreComments"));
+    for (int pages = 0; pages < 50 && !more.isEmpty(); ++pages) {
+        const QUrl next(more);
+        const QJsonObject answer =
+            data(manager, next.path() + "?" + next.query(), reader, {}, "GET").toObject();
+        for (const QJsonValue& c : answer.value("list").toArray()) comments << c.toObject();
+        more = text(answer.value("moreComments"));
+    }
+    return comments;
+}
+
 // Whether the list of what a comment is on holds it: a post's thread, an activity's comments, a
 // subject's comments (every page of each).
 bool listedUnder(QNetworkAccessManager& manager, const QByteArray& reader, const QString& type,
                  const QString& target, const QString& id) {
     QStringList ids;
     if (type == QLatin1String("1")) {
-        const QJsonObject page =
-            data(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", target}}).toObject();
-        eachObject(page.value("commentsList"),
-                   [&](const QJsonObject& c) { ids << text(c.value("idComment")); });
-        QString more = text(page.value("moreComments"));
-        for (int pages = 0; pages < 50 && !more.isEmpty(); ++pages) {
-            const QUrl next(more);
-            const QJsonObject answer =
-                data(manager, next.path() + "?" + next.query(), reader, {}, "GET").toObject();
-            eachObject(answer.value("list"),
-                       [&](const QJsonObject& c) { ids << text(c.value("idComment")); });
-            more = text(answer.value("moreComments"));
-        }
+        for (const QJsonObject& c : postThread(manager, reader, target)) ids << text(c.value("idComment"));
     } else if (type == QLatin1String("2")) {
         for (const QJsonObject& c : everyRow(manager, peers::ActivitiesPeer::kComments, reader,
                                              {{"idActivity", target}, {"modeView", "1"}}, "list"))
@@ -345,8 +352,10 @@ TEST(PersonPageFacts, APagesCommentsAreInTheListsOfWhatTheyComment) {
 }
 
 // The rows of a page's feed name the person as the page does (name, sex, department, head), a
-// circle they joined as one of their circles by its name, and a person they made friends with as
-// one they follow.
+// circle they joined as one of their circles by its name, a person they made friends with as one
+// they follow, a comment on a post as one its thread has and a vote's voters as many as it counts.
+// The rows named circles c2 and c4 nobody had, 小红 as everyone's new friend (hers too), comments on
+// 小明's posts their threads never had and 小明 and 小红 as voters of votes with none, before.
 TEST(PersonPageFacts, APagesRowsNameWhatOtherScreensName) {
     NEEDS_TOUR_PEERS();
     forEveryPage([](QNetworkAccessManager& manager, const QByteArray& reader, const Person& person) {
@@ -389,6 +398,18 @@ TEST(PersonPageFacts, APagesRowsNameWhatOtherScreensName) {
                     wrong << where + circle + " named \"" + text(row.value("nameCircle")) +
                                  "\", their list's \"" + circles.value(circle) + "\"";
             }
+            if (type == 302) {
+                const QList<QJsonObject> thread = postThread(manager, reader, text(row.value("idPost")));
+                if (std::none_of(thread.begin(), thread.end(), [&](const QJsonObject& c) {
+                        return text(c.value("codeUser")) == person.code;
+                    }))
+                    wrong << where + "commented on " + text(row.value("idPost")) +
+                                 ", whose thread has nothing of theirs";
+            }
+            if (type == 106 &&
+                row.value("joinList").toArray().size() != row.value("joinNum").toVariant().toInt())
+                wrong << where + "names " + QString::number(row.value("joinList").toArray().size()) +
+                             " voters of " + text(row.value("joinNum"));
             if (type == 104 && !follows.contains(text(row.value("newCodeUser"))))
                 wrong << where + "made friends with " + text(row.value("newCodeUser")) +
                              ", whom they do not follow";
