@@ -443,6 +443,10 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
             if (!profile) continue;
             profile->signature = person.introduction;
             asTheirPosts(*profile);
+            // The entries the campus does not tell are not the page's either (its first page is
+            // as long as ever).
+            profile->feeds.removeIf(
+                [&](const QJsonObject& entry) { return !ofTheirCampus(entry, person.code, {}); });
             pages.setProfile(*profile);
         }
     });
