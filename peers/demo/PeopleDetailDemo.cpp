@@ -203,14 +203,14 @@ void seedComments(const QString& code, int index) {
     demo::CampusRecord& record = demo::campusRecord();
     if (index % 3 != 1 || index >= kAllSchoolmates || !record.seeding()) return;
     const QString post = "up20001-" + QString::number(index % 12);
-    const QString activity = "a" + QString::number(index % 6 + 1);
+    // Two of the activities a1 to a6 (s1 keeps the comments of its own seeds).
+    const QStringList activities{"a" + QString::number(index % 6 + 1),
+                                 "a" + QString::number((index + 3) % 6 + 1)};
     for (int i = 0; i < 5; ++i) {
         const bool onPost = i % 3 == 0;
         record.addComment({QString("pc%1-%2").arg(code).arg(i),
                            onPost ? QStringLiteral("1") : QStringLiteral("2"),
-                           onPost       ? post
-                           : i % 3 == 1 ? activity
-                                        : QStringLiteral("s1"),
+                           onPost ? post : activities.at(i % 3 - 1),
                            code,
                            "说得很好，赞一个！（" + QString::number(i + 1) + "）",
                            kFirstStamp - i * kHourMs - index * kMinuteMs,
