@@ -82,7 +82,8 @@ void putOwnFacts(QJsonObject& data, const QString& me, const QString& code, cons
 }
 
 // Every row at any depth of value that names a person with a head or nickname of their own gives
-// those: the author of a post ("codeCreator") and the person of any other row ("codeUser").
+// those (the author of a post, "codeCreator", and the person of any other row, "codeUser"), and a
+// person's row their signature as the record keeps it.
 void putOwnHeads(QJsonValue& value, const QString& base) {
     if (value.isArray()) {
         QJsonArray array = value.toArray();
@@ -106,6 +107,12 @@ void putOwnHeads(QJsonValue& value, const QString& base) {
         const QString name = record.profileOf(code).value("nameUser").toString();
         if (!name.isEmpty() && o.contains(QLatin1String(nameKey))) o[QLatin1String(nameKey)] = name;
     };
+    // A person's row tells their one signature, the record's (not a circle's row: its introduction
+    // is the circle's).
+    if (o.contains("introduction") && !o.contains("idCircle"))
+        if (const QString signature = record.signatureOf(o.value("codeUser").toVariant().toString());
+            !signature.isNull())
+            o["introduction"] = signature;
     own("codeCreator", {"iconCreator"}, "nameCreator");
     if (o.contains("codeCreator"))
         own("codeUser", {"iconUser", "imageUser", "userPhoto"}, "nameUser");

@@ -195,13 +195,25 @@ QJsonObject postRow(const QString& postId, const QString& caller, const QString&
     row["codeUser"] = row.value("codeCreator");
     row["nameUser"] = row.value("nameCreator");
     row["countComments"] = 0;
-    if (!post->posters.isEmpty()) {
-        const QJsonObject first = linked(post->posters.first(), base).toObject();
-        row["posterMinURI"] = first.value("posterSmallURI").toString(first.value("posterMidURI").toString());
-        row["posterNum"] = int(post->posters.size());
-    }
+    row = withPagePictures(row, base);
     if (!post->circleId.isEmpty()) row["idCircle"] = post->circleId;
     return withPageFacts(row, caller);
+}
+
+QJsonObject withPagePictures(QJsonObject row, const QString& base) {
+    const QString id = row.value("idPost").toVariant().toString();
+    if (id.isEmpty()) return row;
+    const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
+    if (!post) return row;
+    if (post->posters.isEmpty()) {
+        row.remove("posterMinURI");
+        row.remove("posterNum");
+        return row;
+    }
+    const QJsonObject first = linked(post->posters.first(), base).toObject();
+    row["posterMinURI"] = first.value("posterSmallURI").toString(first.value("posterMidURI").toString());
+    row["posterNum"] = int(post->posters.size());
+    return row;
 }
 
 HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<void(QJsonValue&)>& change) {

@@ -38,6 +38,10 @@ HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& 
 // completed with base. Empty for an unknown or removed post.
 QJsonObject postRow(const QString& postId, const QString& caller, const QString& base);
 
+// A post row with the post's own pictures as its page gives them: the first one's address (completed
+// with base) and how many there are, or none. A row of a post with no page keeps its own.
+QJsonObject withPagePictures(QJsonObject row, const QString& base);
+
 // The data of a community answer changed by change; an answer that is not a success is left.
 HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<void(QJsonValue&)>& change);
 

@@ -32,7 +32,9 @@ namespace {
 constexpr int kAllSchoolmates = 38;
 constexpr qint64 kFirstStamp = 1701000000000LL;
 constexpr qint64 kHourMs = 3600000LL;
+constexpr qint64 kMinuteMs = 60000LL;
 constexpr int kFeedsPerUser = 12;
+constexpr int kPageComments = 5;
 
 // Made anew by each install (the handlers of earlier peers hold their own state).
 std::unique_ptr<PeopleDetailPeer>& peopleDetailDemoPeerSlot() {
@@ -66,7 +68,6 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
     const QString& name = person.name;
     static const int kTypes[] = {105, 101, 106, 104, 108, 302};
     const int type = kTypes[index % 6];
-    const QString fs = "/fs/people/";
     QJsonObject o{{"feedType", type},
                   {"timestamp", time},
                   {"codeUser", code},
@@ -77,19 +78,12 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
                   {"source", "iPhone客户端"},
                   {"nameSchool", person.school},
                   {"nameDepartment", person.department}};
-    const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
-                           QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
     switch (type) {
-        case 101:
-            o["idCircle"] = QString("c%1").arg(index % 4 + 1);
-            o["nameCircle"] = "摄影爱好者";
+        case 101:  // one of their circles, named as the circle names itself when the page is read
+            o["idCircle"] = QString();
             break;
-        case 104:
-            o["newCodeUser"] = "10002";
-            o["newNameUser"] = "小红";
-            o["newCodeSex"] = 2;
+        case 104:  // one they follow, named when the page is read (ofTheirCampus)
             o["city"] = "南京";
-            o["school"] = demo::demoPerson(QStringLiteral("10002"))->school;
             break;
         case 106:
             o["idPost"] = QString("v%1-%2").arg(code).arg(index);
@@ -101,8 +95,7 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
                 QJsonObject{{"idVoteItem", "2"}, {"voteItem", "教室"}, {"votePercent", 40}, {"voteNum", 4}}};
             o["idCircle"] = "c2";
             o["nameCircle"] = "学习";
-            o["joinList"] = users;
-            o["joinNum"] = 2;
+            // Its voters are the record's (ofTheirCampus).
             break;
         case 108:  // named as its page names it when the page is read (namedActivities)
             o["idActivity"] = QString("a%1").arg(index % 6 + 1);
@@ -118,10 +111,7 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["idCircle"] = "c1";
             o["nameCircle"] = "户外";
             if (type == 302) o["namePostCreator"] = "小明";
-            if (index % 4 == 0) {
-                o["posterMinURI"] = fs + "photo-1.png";
-                o["posterNum"] = 1;
-            }
+            // Its pictures are its page's (ofTheirCampus).
             break;
     }
     return o;
@@ -139,8 +129,7 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
     p.department = person.department;
     p.departmentCode = person.departmentCode;
     p.schoolYear = person.schoolYear;
-    p.signature =
-        index % 4 == 3 ? QString() : "第" + QString::number(index + 1) + "位同学的签名：热爱生活，天天向上";
+    // The signature is the campus record's (given once the user centre has everyone's).
     p.grade = QString::number(index % 9 + 1);
     p.online = index % 3 == 0;
     p.onlineDesc = p.online ? QString() : QString::number(index % 5 + 1) + "小时前在线";
@@ -159,18 +148,7 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
                          QString("/fs/people/photo-%1-large.png").arg(i + 1)});
     const int medals = index % 2 == 0 ? 8 : 2;
     for (int i = 0; i < medals; ++i) p.medals.append(QString("/fs/people/medal-%1.png").arg(i + 1));
-    if (index % 3 == 1) {
-        for (int i = 0; i < 5; ++i)
-            p.comments.append(QJsonObject{{"cmtid", QString("pc%1-%2").arg(code).arg(i)},
-                                          {"codeUser", code},
-                                          {"nameUser", name},
-                                          {"content", "说得很好，赞一个！（" + QString::number(i + 1) + "）"},
-                                          {"timestamp", kFirstStamp - i * kHourMs},
-                                          {"type", QString::number(i % 3 + 1)},
-                                          {"linkId", i % 3 == 0   ? "up20001-0"
-                                                     : i % 3 == 1 ? "a1"
-                                                                  : "s1"}});
-    }
+    // Their comments are the campus record's (seedComments, theirComments).
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
     for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, demo::personPostTime(i)));
     p.hometown = "江苏省南京市";
@@ -206,8 +184,9 @@ void asTheirPosts(PeopleDetailPeer::Profile& profile) {
                                   entry.value("timestamp").toInteger(),
                                   type,
                                   {}};
-        for (const char* key : {"idCircle", "nameCircle", "posterMinURI", "posterNum", "voteList", "idVote",
-                                "joinList", "joinNum", "source"})
+        // Its pictures are its page's, never the row's.
+        for (const char* key :
+             {"idCircle", "nameCircle", "voteList", "idVote", "joinList", "joinNum", "source"})
             if (entry.contains(QLatin1String(key))) post.extra.insert(QLatin1String(key), entry.value(key));
         relations.addPost(post);
     }
@@ -215,6 +194,133 @@ void asTheirPosts(PeopleDetailPeer::Profile& profile) {
                      [](const QJsonObject& a, const QJsonObject& b) {
                          return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
                      });
+}
+
+// Every third schoolmate has commented: five comments on a schoolmate's post and on activities,
+// kept in the campus record like anyone's, so the post's thread, the activities' comment lists and
+// the person's list of comments hold them (seeds).
+void seedComments(const QString& code, int index) {
+    demo::CampusRecord& record = demo::campusRecord();
+    if (index % 3 != 1 || index >= kAllSchoolmates || !record.seeding()) return;
+    const QString post = "up20001-" + QString::number(index % 12);
+    // Two of the activities a1 to a6 (s1 keeps the comments of its own seeds).
+    const QStringList activities{"a" + QString::number(index % 6 + 1),
+                                 "a" + QString::number((index + 3) % 6 + 1)};
+    for (int i = 0; i < 5; ++i) {
+        const bool onPost = i % 3 == 0;
+        record.addComment({QString("pc%1-%2").arg(code).arg(i),
+                           onPost ? QStringLiteral("1") : QStringLiteral("2"),
+                           onPost ? post : activities.at(i % 3 - 1),
+                           code,
+                           "说得很好，赞一个！（" + QString::number(i + 1) + "）",
+                           kFirstStamp - i * kHourMs - index * kMinuteMs,
+                           {},
+                           {}});
+    }
+}
+
+// The comments a page shows: the person's newest in the campus record on posts and activities,
+// whose threads and comment lists hold them. A subject keeps its own comments, so a comment the
+// record has on one would open a list without it: none of those.
+QJsonArray theirComments(const QString& code) {
+    QJsonArray out;
+    for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsBy(code)) {
+        if (c.kind != QLatin1String("1") && c.kind != QLatin1String("2")) continue;
+        out.append(QJsonObject{{"cmtid", c.id},
+                               {"codeUser", code},
+                               {"nameUser", demo::personName(code)},
+                               {"content", c.content},
+                               {"timestamp", c.timestamp},
+                               {"type", c.kind},
+                               {"linkId", c.targetId}});
+        if (out.size() == kPageComments) break;
+    }
+    return out;
+}
+
+// An entry of a page's feed as the rest of the campus tells it now, or nullopt when nothing does: a
+// post's pictures are its page's, a circle joined is one of the person's circles by its own name,
+// a friend made is one they follow (which of them goes by the entry's time), a comment on a post
+// is one the post's thread has, a vote's voters are the vote's.
+std::optional<QJsonObject> ofTheirCampus(QJsonObject entry, const QString& code, const QString& base) {
+    const int type = entry.value("feedType").toInt();
+    const qint64 pick = entry.value("timestamp").toVariant().toLongLong() / kHourMs;
+    if (type == 101) {
+        const QStringList circles = demo::userCircles(code);
+        if (circles.isEmpty()) return std::nullopt;
+        const QString id = circles.at(int(pick % circles.size()));
+        entry["idCircle"] = id;
+        entry["nameCircle"] = demo::circleFace(id, {}).value("nameCircle").toString();
+    } else if (type == 104) {
+        const QList<demo::CampusRecord::Follow> follows = demo::campusRecord().followsOf(code);
+        if (follows.isEmpty()) return std::nullopt;
+        const QString other = follows.at(int(pick % follows.size())).to;
+        const auto person = demo::demoPerson(other);
+        entry["newCodeUser"] = other;
+        entry["newNameUser"] = demo::personName(other);
+        entry["newCodeSex"] = person ? person->sex : 1;
+        if (person) entry["school"] = person->school;
+    } else if (type == 302) {
+        // A comment on a post: one the record holds, on that post's thread.
+        const QString post = entry.value("idPost").toString();
+        const QList<demo::CampusRecord::Comment> theirs = demo::campusRecord().commentsBy(code);
+        if (std::none_of(theirs.begin(), theirs.end(), [&](const demo::CampusRecord::Comment& c) {
+                return c.kind == QLatin1String("1") && c.targetId == post;
+            }))
+            return std::nullopt;
+    } else if (type == 106) {
+        // The people who voted, as the post's vote counts them.
+        QJsonArray voters;
+        for (const QString& voter : demo::campusRecord().votesOn(entry.value("idPost").toString()).keys()) {
+            const auto person = demo::demoPerson(voter);
+            voters.append(QJsonObject{{"codeUser", voter},
+                                      {"nameUser", demo::personName(voter)},
+                                      {"codeSex", person ? person->sex : 1}});
+        }
+        entry["joinList"] = voters;
+    }
+    return demo::withPagePictures(entry, base);
+}
+
+// A page (or a further page of its feed) as the rest of the campus tells it: its entries by
+// ofTheirCampus, its comments the record's.
+HttpTestServer::Reply asTheCampusTells(const HttpTestServer::Reply& reply, const QString& code,
+                                       const QString& base) {
+    return demo::withData(reply, [&](QJsonValue& data) {
+        if (!data.isObject()) return;
+        QJsonObject page = data.toObject();
+        QJsonArray feeds;
+        for (const QJsonValue& value : page.value("feedList").toArray())
+            if (const auto entry = ofTheirCampus(value.toObject(), code, base)) feeds.append(*entry);
+        page["feedList"] = feeds;
+        if (page.contains("sharedFeedCmtList")) page["sharedFeedCmtList"] = theirComments(code);
+        data = page;
+    });
+}
+
+// Every post row at any depth of value with its post's own pictures.
+void withPostPictures(QJsonValue& value, const QString& base) {
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it) {
+            QJsonValue entry = *it;
+            withPostPictures(entry, base);
+            *it = entry;
+        }
+        value = array;
+    } else if (value.isObject()) {
+        QJsonObject o = value.toObject();
+        if (o.contains("idPost")) {
+            value = demo::withPagePictures(o, base);
+            return;
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            QJsonValue entry = it.value();
+            withPostPictures(entry, base);
+            it.value() = entry;
+        }
+        value = o;
+    }
 }
 
 // A page's feed with its activities as their pages name them: title and poster (on the server at
@@ -284,6 +390,7 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     }
     const auto give = [&](const QString& code, int index) {
         peer.setProfile(profileFor(*demo::demoPerson(code), index));
+        seedComments(code, index);
     };
     for (int i = 0; i < kAllSchoolmates; ++i) give(schoolmateCode(i), i);
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s)
@@ -323,16 +430,43 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
                           return feedWithPublished(before(request), request.field("codeUser"), stamp,
                                                    PeopleDetailPeer::kFeedPage);
                       });
-    // Once the user centre has its seeds: each page's posts are the person's list of posts.
+    // Once the user centre has its seeds: each page's posts are the person's list of posts, and
+    // everyone's signature is the one the record keeps (the user centre's seed unless it has one):
+    // the page, the rows that name them and their own screens read it there.
     DemoModule::whenAllInstalled([] {
         PeopleDetailPeer& pages = peopleDetailDemoPeer();
+        demo::CampusRecord& record = demo::campusRecord();
         for (const UserCenterPeer::Person& person : userCenterDemoPeer().people()) {
+            if (record.seeding() && record.signatureOf(person.code).isNull())
+                record.setSignature(person.code, person.introduction);
             std::optional<PeopleDetailPeer::Profile> profile = pages.profileOf(person.code);
             if (!profile) continue;
+            profile->signature = person.introduction;
             asTheirPosts(*profile);
+            // The entries the campus does not tell are not the page's either (its first page is
+            // as long as ever).
+            profile->feeds.removeIf(
+                [&](const QJsonObject& entry) { return !ofTheirCampus(entry, person.code, {}); });
             pages.setProfile(*profile);
         }
     });
+    // A page's entries and comments as the rest of the campus tells them; the rows of a person's
+    // list of posts (theirs and 我的帖子) with their posts' own pictures.
+    for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
+        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
+                          [server = &peers.http](const HttpTestServer::Handler& before,
+                                                 const HttpTestServer::Request& request) {
+                              return asTheCampusTells(before(request), request.field("codeUser"),
+                                                      server->baseUrl());
+                          });
+    for (const char* path : {UserCenterPeer::kUserPost, UserCenterPeer::kPostList})
+        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
+                          [server = &peers.http](const HttpTestServer::Handler& before,
+                                                 const HttpTestServer::Request& request) {
+                              return demo::withData(before(request), [&](QJsonValue& data) {
+                                  withPostPictures(data, server->baseUrl());
+                              });
+                          });
     for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
         demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
                           [server = &peers.http](const HttpTestServer::Handler& before,

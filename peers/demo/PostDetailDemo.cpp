@@ -253,6 +253,13 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             post.circleId = "c1";
             post.fields["nameCircle"] = "户外";
             post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(n));
+            // Every fourth has a photo (of the people pages' files); every row of it shows that one.
+            if (n % 4 == 0) {
+                const QString photo = linkBase() + "/fs/people/photo-" + QString::number(n / 4 % 6 + 1);
+                post.posters = QJsonArray{QJsonObject{{"posterSmallURI", photo + ".png"},
+                                                      {"posterMidURI", photo + "-large.png"},
+                                                      {"posterMaxURI", photo + "-large.png"}}};
+            }
             return post;
         }
         // A person's vote posts as their user page lists them ("v<user code>-<n>").

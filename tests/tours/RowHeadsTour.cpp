@@ -153,8 +153,9 @@ TEST_F(RowHeadsTour, EveryRowThatNamesAPersonDrawsThemAsTheirPageDoes) {
                                      {{QStringLiteral("userCode"), recent.first().code}});
         ASSERT_TRUE(waitForScreen("GXUserDetailsViewController")) << describe();
         driver().settle(1500);
-        // Its posts lie below the header.
-        driver().scrollTo(QStringLiteral("这一行不存在"));
+        // Its posts lie below the header: the person's first post row ("up<code>-0", titled as
+        // every person's first post is).
+        driver().scrollTo(QStringLiteral("图书馆占座攻略"));
         ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("GXDCellPost").isEmpty(); }))
             << describe();
         const QList<RowHead> own = postRows(1);
