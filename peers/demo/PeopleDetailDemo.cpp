@@ -81,8 +81,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
                            QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
     switch (type) {
         case 101:
-            o["idCircle"] = QString("c%1").arg(index % 4 + 1);
-            o["nameCircle"] = "摄影爱好者";
+            o["idCircle"] = "32";
+            o["nameCircle"] = "摄影协会";
             break;
         case 104:
             o["newCodeUser"] = "10002";
@@ -99,8 +99,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["voteList"] = QJsonArray{
                 QJsonObject{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 60}, {"voteNum", 6}},
                 QJsonObject{{"idVoteItem", "2"}, {"voteItem", "教室"}, {"votePercent", 40}, {"voteNum", 4}}};
-            o["idCircle"] = "c2";
-            o["nameCircle"] = "学习";
+            o["idCircle"] = "34";
+            o["nameCircle"] = "读书会";
             o["joinList"] = users;
             o["joinNum"] = 2;
             break;
@@ -115,8 +115,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["titlePost"] = type == 302 ? "评论了你的帖子" : "图书馆占座攻略";
             o["contentPost"] = "第" + QString::number(index + 1) + "条动态：今天的夕阳很美";
             o["countComments"] = index % 5;
-            o["idCircle"] = "c1";
-            o["nameCircle"] = "户外";
+            o["idCircle"] = "33";
+            o["nameCircle"] = "跑步小组";
             if (type == 302) o["namePostCreator"] = "小明";
             if (index % 4 == 0) {
                 o["posterMinURI"] = fs + "photo-1.png";
