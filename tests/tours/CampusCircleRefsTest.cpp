@@ -112,17 +112,22 @@ struct Named {
     QString icon;
 };
 
-// Every circle a student's reads name (by id), with the pages of every post and activity they
-// name read too.
-QMap<QString, QList<Named>> circlesNamed(QNetworkAccessManager& manager, const QByteArray& reader) {
-    QMap<QString, QList<Named>> named;
+// What a student's reads name: every circle (by id), and the pages of the posts they name (by id)
+// and of the post pages' own posts, read too, as the activities' pages.
+struct Seen {
+    QMap<QString, QList<Named>> circles;
+    QMap<QString, QJsonObject> postPages;
+};
+
+Seen seenBy(QNetworkAccessManager& manager, const QByteArray& reader) {
+    Seen seen;
     QSet<QString> posts;
     QSet<QString> activities;
     const auto gather = [&](const QString& where, const QJsonValue& data) {
         eachObject(data, [&](const QJsonObject& row) {
             const QString id = text(row.value("idCircle"));
             if (!id.isEmpty())
-                named[id].append(
+                seen.circles[id].append(
                     {where, text(row.value("nameCircle")),
                      text(row.contains("iconCircle") ? row.value("iconCircle") : row.value("imageCircle"))});
             if (const QString post = text(row.value("idPost")); !post.isEmpty()) posts.insert(post);
@@ -132,15 +137,19 @@ QMap<QString, QList<Named>> circlesNamed(QNetworkAccessManager& manager, const Q
     };
     for (const Read& read : reads(reader))
         gather(read.what, envelope(manager, read.method, read.path, reader, read.fields).value("data"));
-    for (const QString& post : QStringList(posts.begin(), posts.end()))
-        gather("post " + post + "'s page",
-               envelope(manager, "POST", peers::PostDetailPeer::kDetail, reader, {{"idPost", post}})
-                   .value("data"));
+    // The post pages' own posts, which the links of other screens open.
+    for (int post = 0; post <= 8; ++post) posts.insert(QStringLiteral("p%1").arg(post));
+    for (const QString& post : QStringList(posts.begin(), posts.end())) {
+        const QJsonObject page =
+            envelope(manager, "POST", peers::PostDetailPeer::kDetail, reader, {{"idPost", post}});
+        if (page.value("state").toInt() == 1) seen.postPages.insert(post, page.value("data").toObject());
+        gather("post " + post + "'s page", page.value("data"));
+    }
     for (const QString& activity : QStringList(activities.begin(), activities.end()))
         gather("activity " + activity + "'s page",
                envelope(manager, "POST", peers::ActivitiesPeer::kDetail, reader, {{"idActivity", activity}})
                    .value("data"));
-    return named;
+    return seen;
 }
 
 // Each circle any list or page names, as 小明 and as 小红, opens its page, by the name and icon the
@@ -155,7 +164,7 @@ TEST(CampusCircleRefs, EveryCircleARowNamesOpensAsThatCircle) {
     QNetworkAccessManager manager;
     for (const char* reader : {kMing, kHong}) {
         SCOPED_TRACE(reader);
-        const QMap<QString, QList<Named>> named = circlesNamed(manager, reader);
+        const QMap<QString, QList<Named>> named = seenBy(manager, reader).circles;
         EXPECT_GT(named.size(), 10) << "too few circles named to tell anything";
         QStringList wrong;
         int rows = 0;
@@ -184,6 +193,61 @@ TEST(CampusCircleRefs, EveryCircleARowNamesOpensAsThatCircle) {
         wrong.removeDuplicates();
         EXPECT_TRUE(wrong.isEmpty()) << differing << " of " << rows << " rows differ, among them:\n"
                                      << wrong.mid(0, 40).join('\n').toStdString();
+    }
+}
+
+// Who moderates a post is its circle: on every post page a student opens from a list, the rights it
+// gives the reader (isCircleCreator2: 1 owner, 2 vice-owner) are those the circle's page gives them
+// (memberState2: 1 owner, 5 vice-owner), and a post in no circle gives none. p0's page gave 小红
+// a vice-owner's rights of a circle "c1" that no page told before.
+TEST(CampusCircleRefs, APostsModeratorsAreItsCircles) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    for (const char* reader : {kMing, kHong}) {
+        SCOPED_TRACE(reader);
+        const QMap<QString, QJsonObject> pages = seenBy(manager, reader).postPages;
+        ASSERT_TRUE(pages.contains("p0"));
+        QMap<QString, int> rights;  // of the reader, by circle
+        QStringList wrong;
+        int inCircles = 0;
+        for (auto it = pages.begin(); it != pages.end(); ++it) {
+            const QJsonObject& page = it.value();
+            const QString circle = text(page.value("idCircle"));
+            const QString told = text(page.value("isCircleCreator2"));
+            if (circle.isEmpty()) {
+                if (!told.isEmpty() && told != QLatin1String("0"))
+                    wrong << it.key() + " is in no circle and gives the reader rights " + told;
+                continue;
+            }
+            ++inCircles;
+            if (!rights.contains(circle)) {
+                const QJsonObject answer = envelope(manager, "POST", kCircles + "/getCircleInfo4New", reader,
+                                                    {{"idCircle", circle}});
+                const int state = answer.value("state").toInt() != 1 ? -1
+                                                                     : int(answer.value("data")
+                                                                               .toObject()
+                                                                               .value("circle")
+                                                                               .toObject()
+                                                                               .value("memberState2")
+                                                                               .toVariant()
+                                                                               .toInt());
+                rights.insert(circle, state < 0 ? -1 : state == 1 ? 1 : state == 5 ? 2 : 0);
+            }
+            const int expected = rights.value(circle);
+            if (expected < 0)
+                wrong << it.key() + " is in circle " + circle + ", which opens no page, and gives rights " +
+                             told;
+            else if (told.toInt() != expected)
+                wrong << it.key() + " in circle " + circle + " gives rights " + told + ", the circle " +
+                             QString::number(expected);
+        }
+        EXPECT_GT(inCircles, 0);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << pages.size()
+                                     << " posts differ, among them:\n"
+                                     << wrong.mid(0, 25).join('\n').toStdString();
     }
 }
 
