@@ -177,13 +177,15 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
         return HttpTestServer::Reply::ok();
     });
     peers.http.reply("*", "/sid/feedService/vid/getNewFriendFeedRemind",
-                     HttpTestServer::Reply::ok(QJsonObject{
-                         {"hasNew", 1},
-                         // A feed item as the feed lists it: the row builds its teaser ("小红：加入了圈子").
-                         {"feed", QJsonObject{{"feedType", 102},
-                                              {"codeUser", "20002"},
-                                              {"nameUser", QString::fromUtf8("小红")},
-                                              {"nameCircle", QString::fromUtf8("摄影社")}}}}));
+                     HttpTestServer::Reply::ok(
+                         QJsonObject{{"hasNew", 1},
+                                     // A feed item as the feed lists it: the row builds its teaser
+                                     // ("小红：加入了圈子"), 小红 having joined 棋艺社 as its members tell.
+                                     {"feed", QJsonObject{{"feedType", 102},
+                                                          {"codeUser", "10002"},
+                                                          {"nameUser", QString::fromUtf8("小红")},
+                                                          {"idCircle", "31"},
+                                                          {"nameCircle", QString::fromUtf8("棋艺社")}}}}));
     // The daily-login tip ("每日登录 积分+5") greets a launch with the launch notices: without them
     // (--no-notices, for screenshots) the score has no tip to show.
     peers.http.reply(

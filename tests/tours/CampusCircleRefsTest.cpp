@@ -3,6 +3,7 @@
 // tab, of a person and of the composer, a search, a category), its id opens that circle's page, and
 // the name and icon the row shows are the ones the page shows.
 #include "peers/ActivitiesPeer.h"
+#include "peers/CuratedPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -32,9 +33,13 @@ constexpr char kMing[] = "10001";  // 小明
 constexpr char kHong[] = "10002";  // 小红
 const QString kCircles = QStringLiteral("/sid/circleService/vid");
 
+// The envelope of the answer to a request with a demo student's session: its fields a form for
+// POST, the query for GET.
 QJsonObject envelope(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
                      const QByteArray& student, const QUrlQuery& fields = {}) {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
+    const QString asked =
+        method == "GET" && !fields.isEmpty() ? path + "?" + fields.toString(QUrl::FullyEncoded) : path;
+    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, asked, student, fields))
         .object()
         .value("json")
         .toObject();
@@ -82,6 +87,10 @@ QList<Read> reads(const QByteArray& reader) {
         {"the composer's circles", "GET", "/sid/postService/vid/circleList", {}},
         {"the composer's circles, page 2", "GET", "/sid/postService/vid/circleList", {{"page", "1"}}},
         {"the activities", "POST", peers::ActivitiesPeer::kList, {}},
+        {"the feed's reminder", "POST", "/sid/feedService/vid/getNewFriendFeedRemind", {}},
+        {"the headlines", "POST", peers::CuratedPeer::kHeadline, {}},
+        {"the curated list", "GET", peers::CuratedPeer::kBestIndex, {}},
+        {"the curated list, page 2", "GET", peers::CuratedPeer::kBestIndexMore, {}},
     };
     for (const QString& code : {QString::fromLatin1(reader), other, QStringLiteral("20001")}) {
         all.append({code + "'s page", "POST", peers::PeopleDetailPeer::kUserInfo, {{"codeUser", code}}});
@@ -116,6 +125,7 @@ struct Named {
 // and of the post pages' own posts, read too, as the activities' pages.
 struct Seen {
     QMap<QString, QList<Named>> circles;
+    QList<Named> byName;
     QMap<QString, QJsonObject> postPages;
 };
 
@@ -126,6 +136,9 @@ Seen seenBy(QNetworkAccessManager& manager, const QByteArray& reader) {
     const auto gather = [&](const QString& where, const QJsonValue& data) {
         eachObject(data, [&](const QJsonObject& row) {
             const QString id = text(row.value("idCircle"));
+            // A circle named with no id: by its name.
+            if (id.isEmpty() && !text(row.value("nameCircle")).isEmpty())
+                seen.byName.append({where, text(row.value("nameCircle")), {}});
             if (!id.isEmpty())
                 seen.circles[id].append(
                     {where, text(row.value("nameCircle")),
@@ -164,7 +177,8 @@ TEST(CampusCircleRefs, EveryCircleARowNamesOpensAsThatCircle) {
     QNetworkAccessManager manager;
     for (const char* reader : {kMing, kHong}) {
         SCOPED_TRACE(reader);
-        const QMap<QString, QList<Named>> named = seenBy(manager, reader).circles;
+        const Seen seen = seenBy(manager, reader);
+        const QMap<QString, QList<Named>>& named = seen.circles;
         EXPECT_GT(named.size(), 10) << "too few circles named to tell anything";
         QStringList wrong;
         int rows = 0;
@@ -187,6 +201,19 @@ TEST(CampusCircleRefs, EveryCircleARowNamesOpensAsThatCircle) {
                     wrong << where + " with icon " + picturePath(row.icon) + ", its page " +
                                  picturePath(text(circle.value("imageCircle")));
             }
+        }
+        // A row that names a circle by its name alone (a reminder, a curated post's tile) names one a
+        // search finds by that name. The reminder named "摄影社" and the tiles "摄影圈" before.
+        for (const Named& row : seen.byName) {
+            ++rows;
+            bool found = false;
+            eachObject(envelope(manager, "GET", kCircles + "/getSearchCircleList", reader,
+                                {{"nameCircle", row.name}})
+                           .value("data"),
+                       [&](const QJsonObject& circle) {
+                           found = found || text(circle.value("nameCircle")) == row.name;
+                       });
+            if (!found) wrong << row.where + " names circle \"" + row.name + "\", which no search finds";
         }
         EXPECT_GT(rows, 0);
         const qsizetype differing = wrong.size();
