@@ -68,7 +68,7 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserDetail, signed_("introduce", false));
 
     // A post's page names its circle as the circle's owner last saved it, not as it was named when
-    // the post was made, and tells the caller's place in it as the circle does.
+    // the post was made, and tells the caller's place in it and who may join it as the circle does.
     demo::wrapHandler(peers.http, "POST", PostDetailPeer::kDetail,
                       [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
                           const QString me = demo::callerCode(request);
@@ -77,8 +77,13 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
                               QJsonObject o = data.toObject();
                               demo::putCircleName(o);
                               const QString circle = o.value("idCircle").toVariant().toString();
-                              if (!circle.isEmpty() && !demo::circleFace(circle, {}).isEmpty())
+                              const QJsonObject face =
+                                  circle.isEmpty() ? QJsonObject() : demo::circleFace(circle, {});
+                              if (!face.isEmpty()) {
                                   o["isJoin"] = demo::circleRelation(circle, me).isJoin;
+                                  // Who may join it, as the circle tells: at once or by application.
+                                  o["rangeCircle"] = face.value("rangeCircle");
+                              }
                               data = o;
                           });
                       });

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -74,6 +75,7 @@ void patchRows(QJsonValue& value, const QString& caller) {
                                           object.contains("isTop") || object.contains("isEssence"))) {
             object = withPageFacts(object, caller);
         } else {
+            putCircleName(object);
             for (auto it = object.begin(); it != object.end(); ++it) {
                 QJsonValue entry = it.value();
                 patchRows(entry, caller);
@@ -154,8 +156,17 @@ PostDetailPeer::Ledger campusLedger() {
 void putCircleName(QJsonObject& row) {
     const QString circleId = row.value("idCircle").toVariant().toString();
     if (circleId.isEmpty()) return;
-    const QString name = circleFace(circleId, {}).value("nameCircle").toString();
-    if (!name.isEmpty()) row["nameCircle"] = name;
+    const QJsonObject face = circleFace(circleId, {});
+    const QString name = face.value("nameCircle").toString();
+    if (name.isEmpty()) return;
+    row["nameCircle"] = name;
+    // A row that shows the circle's icon shows the one its page shows, from the row's own server.
+    for (const char* key : {"iconCircle", "imageCircle"}) {
+        if (!row.contains(QLatin1String(key))) continue;
+        QUrl icon(row.value(QLatin1String(key)).toString());
+        icon.setPath(face.value("imageCircle").toString());
+        row[QLatin1String(key)] = icon.toString();
+    }
 }
 
 QJsonObject withPageFacts(QJsonObject row, const QString& caller) {

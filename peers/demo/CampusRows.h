@@ -29,7 +29,8 @@ PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment);
 // caller's favourite. A row of no known post keeps all but its circle's name.
 QJsonObject withPageFacts(QJsonObject row, const QString& caller);
 // A row that names a circle ("idCircle") gives the name the circle's owner last saved, whatever name
-// the row was made with; a circle the campus does not know keeps the row's own.
+// the row was made with, and the icon its page shows where the row shows one; a circle the campus
+// does not know keeps the row's own.
 void putCircleName(QJsonObject& row);
 // Every post row of a reply's data (at any depth) given withPageFacts.
 HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller);

@@ -1,15 +1,21 @@
 // The curated selection of the circle tab and the selection pages: three headline pages with
 // three posters, two pages of the curated list, albums with every row layout, and their pictures
-// under "/fs/culling/".
+// under "/fs/culling/". A post's tile names the post's author and circle as its page does.
+#include "demo/CampusRows.h"
 #include "demo/DemoModule.h"
+#include "demo/PublishedPosts.h"
 #include "peers/CuratedPeer.h"
+#include "peers/PostDetailPeer.h"
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 
 #include <memory>
+#include <utility>
 
 namespace peers {
 namespace {
@@ -21,6 +27,40 @@ void writeCuratedPicture(const QString& path, int width, int height, const QColo
     painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
     painter.end();
     image.save(path, "PNG");
+}
+
+// The tiles of posts (item type 1, opening the post its "url" names) at any depth of value, with
+// the author and circle the post's page tells: no circle for a post in none.
+void tellPosts(QJsonValue& value) {
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (QJsonValueRef entry : array) {
+            QJsonValue v = entry;
+            tellPosts(v);
+            entry = v;
+        }
+        value = array;
+        return;
+    }
+    if (!value.isObject()) return;
+    QJsonObject o = value.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        QJsonValue v = it.value();
+        tellPosts(v);
+        it.value() = v;
+    }
+    if (o.value("itemType").toInt() == 1) {
+        if (const auto post = demo::postDetailDemoPeer().post(o.value("url").toString())) {
+            o["nameUser"] = post->fields.value("nameCreator");
+            o.remove("nameCircle");
+            if (!post->circleId.isEmpty()) {
+                QJsonObject circle{{"idCircle", post->circleId}};
+                demo::putCircleName(circle);
+                if (circle.contains("nameCircle")) o["nameCircle"] = circle.value("nameCircle");
+            }
+        }
+    }
+    value = o;
 }
 
 const DemoModule::Registration kCurated("curated", [](DemoPeers& peers) {
@@ -49,6 +89,15 @@ const DemoModule::Registration kCurated("curated", [](DemoPeers& peers) {
     links.webPage = "/web/about.html";
     peer->setLinks(links);
     peer->install(peers.http);
+    for (const auto& [method, path] :
+         {std::pair{"POST", CuratedPeer::kHeadline}, std::pair{"GET", CuratedPeer::kHeadlineMore},
+          std::pair{"GET", CuratedPeer::kBestIndex}, std::pair{"GET", CuratedPeer::kBestIndexMore},
+          std::pair{"POST", CuratedPeer::kAlbum}, std::pair{"GET", CuratedPeer::kAlbumMore}})
+        demo::wrapHandler(peers.http, method, QString::fromLatin1(path),
+                          [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                              return demo::withData(before(request),
+                                                    [](QJsonValue& data) { tellPosts(data); });
+                          });
 });
 
 }  // namespace

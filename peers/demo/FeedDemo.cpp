@@ -93,8 +93,8 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
         case 201:
         case 202:
         case 203:
-            o["idCircle"] = index == 7 ? "" : QString("c%1").arg(index);  // one blocked circle
-            o["nameCircle"] = "摄影爱好者";
+            o["idCircle"] = index == 7 ? "" : "32";  // one blocked circle
+            o["nameCircle"] = "摄影协会";
             o["iconCircle"] = fs + "circle.png";
             break;
         case 104:
@@ -123,8 +123,8 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
             o["posterNum"] = 3;
-            o["idCircle"] = "c1";
-            o["nameCircle"] = "户外";
+            o["idCircle"] = "33";
+            o["nameCircle"] = "跑步小组";
             o["audioPost"] = fs + "note.aac";
             o["audioTime"] = "12";
             o["voteList"] = options;
@@ -140,8 +140,8 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             o["contentPost"] = "投票选一个地方";
             o["idVote"] = "1,3";
             o["voteList"] = options;
-            o["idCircle"] = "c2";
-            o["nameCircle"] = "学习";
+            o["idCircle"] = "34";
+            o["nameCircle"] = "读书会";
             o["joinList"] = users;
             o["joinNum"] = 2;
             break;
@@ -164,8 +164,9 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             break;
         case 113:
             o["joinCircleList"] = QJsonArray{
-                QJsonObject{{"idCircle", "c3"}, {"nameCircle", "篮球"}, {"imageCircle", fs + "circle.png"}},
-                QJsonObject{{"idCircle", "c4"}, {"nameCircle", "吉他社"}}};
+                QJsonObject{
+                    {"idCircle", "40"}, {"nameCircle", "篮球社0"}, {"imageCircle", fs + "circle.png"}},
+                QJsonObject{{"idCircle", "41"}, {"nameCircle", "吉他社1"}}};
             break;
         case 115:
         case 116:

@@ -93,8 +93,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["voteList"] = QJsonArray{
                 QJsonObject{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 60}, {"voteNum", 6}},
                 QJsonObject{{"idVoteItem", "2"}, {"voteItem", "教室"}, {"votePercent", 40}, {"voteNum", 4}}};
-            o["idCircle"] = "c2";
-            o["nameCircle"] = "学习";
+            o["idCircle"] = "34";
+            o["nameCircle"] = "读书会";
             // Its voters are the record's (ofTheirCampus).
             break;
         case 108:  // named as its page names it when the page is read (namedActivities)
@@ -108,8 +108,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["titlePost"] = type == 302 ? "评论了你的帖子" : "图书馆占座攻略";
             o["contentPost"] = "第" + QString::number(index + 1) + "条动态：今天的夕阳很美";
             o["countComments"] = index % 5;
-            o["idCircle"] = "c1";
-            o["nameCircle"] = "户外";
+            o["idCircle"] = "33";
+            o["nameCircle"] = "跑步小组";
             if (type == 302) o["namePostCreator"] = "小明";
             // Its pictures are its page's (ofTheirCampus).
             break;

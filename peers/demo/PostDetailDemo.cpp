@@ -1,7 +1,9 @@
-// The post details behind the feed's posts: p0 a full post in a public circle (pictures, one of
-// them an animated ".GIF", voice note, place, 60 comments, 30 participants), p1 an own post of
-// student1 with a video and an attachment, p2 and p3 votes (single and multiple choice), p4 a
-// post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
+// The post details behind the feed's posts: p0 a full post in 摄影协会, a circle that takes
+// applications (pictures, one of them an animated ".GIF", voice note, place, 60 comments, 30
+// participants), p1 an own post of student1 with a video and an attachment, p2 and p3 votes (single
+// and multiple choice), p4 a post in 读书会, a public circle, p5 a removed post, p6 to p8 short
+// posts. p1 to p3 and p5 to p8 are in no circle. The posts in a circle are the circle pages' own
+// circles' and moderated by their managers.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleTabData.h"
@@ -143,13 +145,13 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     full.fields["nameLocation"] = "图书馆";
     full.fields["longitude"] = 121.43;
     full.fields["latitude"] = 31.02;
-    full.fields["nameCircle"] = "摄影爱好者";
+    full.fields["nameCircle"] = "摄影协会";
     full.fields["atList"] = QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}};
     full.posters = QJsonArray{QJsonObject{{"posterMidURI", fs + "poster.png"}},
                               QJsonObject{{"posterMidURI", fs + "activity.png"}},
                               QJsonObject{{"posterMidURI", fs + "moving.GIF"}}};
-    full.circleId = "c1";
-    full.moderators = {"20002", "10002"};
+    full.circleId = "32";
+    full.rangeCircle = 2;
     full.comments = demoComments(60, "20002", kStart - kDay);
     full.participants = participants;
     peer.addPost("p0", full);
@@ -180,9 +182,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     PostDetailPeer::Post applied =
         basePost("20005", "同学5", "读书会第三期", "本期读《百年孤独》", kStart - 5 * kDay, fs);
     applied.fields["nameCircle"] = "读书会";
-    applied.circleId = "c2";
-    applied.rangeCircle = 2;
-    applied.moderators = {"20005"};
+    applied.circleId = "34";
     applied.comments = demoComments(2, "20005", kStart - 5 * kDay);
     applied.participants = QJsonArray{participants[8], participants[9]};
     peer.addPost("p4", applied);
@@ -250,8 +250,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                                                  QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1),
                                                  demo::personPostTime(n), fs);
             asListed(post, postid);
-            post.circleId = "c1";
-            post.fields["nameCircle"] = "户外";
+            post.circleId = "33";
+            post.fields["nameCircle"] = "跑步小组";
             post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(n));
             // Every fourth has a photo (of the people pages' files); every row of it shows that one.
             if (n % 4 == 0) {
@@ -270,8 +270,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(m.captured(1), {}, QStringLiteral("周末去哪里自习？"),
                          QStringLiteral("投票选一个地方"), demo::personPostTime(n), fs);
             asListed(post, postid);
-            post.circleId = "c2";
-            post.fields["nameCircle"] = "学习";
+            post.circleId = "34";
+            post.fields["nameCircle"] = "读书会";
             post.voteType = 1;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教室"}};
             return post;
@@ -289,8 +289,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(author, row >= 0 ? demo::feedRowAuthorName(row) : QStringLiteral("同学2"),
                          "周末去紫金山[微笑]",
                          "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", at, fs);
-            post.circleId = "c1";
-            post.fields["nameCircle"] = "户外";
+            post.circleId = "33";
+            post.fields["nameCircle"] = "跑步小组";
             // A sign-up post: its participants show under it.
             post.fields["typePost"] = 2;
             // The three pictures its rows count.
@@ -305,8 +305,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post =
                 basePost(demo::feedRowAuthor(row), demo::feedRowAuthorName(row), "去哪里自习？",
                          "投票选一个地方", demo::feedRowTime(row), fs);
-            post.circleId = "c2";
-            post.fields["nameCircle"] = "学习";
+            post.circleId = "34";
+            post.fields["nameCircle"] = "读书会";
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
             for (int i = 0; i < 2; ++i) post.participants.append(demoUser(i));
