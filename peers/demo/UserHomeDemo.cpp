@@ -144,6 +144,10 @@ void putOwnPictures(QJsonObject& data, const QString& me, const QString& base) {
         if (profile.contains(QLatin1String(key)))
             data.insert(QLatin1String(key), profile.value(QLatin1String(key)));
     if (profile.contains("codeSex")) data.insert("codeSex", profile.value("codeSex").toVariant().toInt());
+    // The school's word on the owner names the department they saved last.
+    if (const QString department = profile.value("nameDepartment").toString();
+        !department.isEmpty() && !data.value("usercertifyinfo").toString().isEmpty())
+        data.insert("usercertifyinfo", "校园认证: " + department + "学生");
 }
 
 // The uploads of the home, the head, photo-wall and background changes as the record keeps them,
