@@ -212,10 +212,17 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
 
 }  // namespace
 
-// The demo peers live as long as the process.
-UserCenterPeer& userCenterDemoPeer() {
-    static UserCenterPeer peer;
+namespace {
+// The demo peers live as long as the process, made anew with each install.
+std::unique_ptr<UserCenterPeer>& heldUserCenterPeer() {
+    static std::unique_ptr<UserCenterPeer> peer = std::make_unique<UserCenterPeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshUserCenterPeer([] {
+    heldUserCenterPeer() = std::make_unique<UserCenterPeer>();
+});
+}  // namespace
+
+UserCenterPeer& userCenterDemoPeer() { return *heldUserCenterPeer(); }
 
 }  // namespace peers

@@ -25,14 +25,19 @@
 #include <QPainter>
 
 #include <atomic>
+#include <memory>
 
 namespace peers {
 namespace {
 
-UserHomePeer& homePeer() {
-    static UserHomePeer peer;
+// Made anew with each install, as a new process would.
+std::unique_ptr<UserHomePeer>& heldHomePeer() {
+    static std::unique_ptr<UserHomePeer> peer = std::make_unique<UserHomePeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshHomePeer([] { heldHomePeer() = std::make_unique<UserHomePeer>(); });
+
+UserHomePeer& homePeer() { return *heldHomePeer(); }
 
 QByteArray homePicture(int width, int height, const QColor& top, const QColor& bottom) {
     QImage image(width, height, QImage::Format_RGB32);
