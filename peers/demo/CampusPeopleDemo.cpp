@@ -114,6 +114,16 @@ void putOwnHeads(QJsonValue& value, const QString& base) {
             !signature.isNull())
             o["introduction"] = signature;
     own("codeCreator", {"iconCreator"}, "nameCreator");
+    // The row's department and signature, when the row is one person's (a post's author is also
+    // its "codeUser"), are the ones their profile saved last.
+    const QString code = o.value(QLatin1String("codeUser")).toVariant().toString();
+    const QString creator = o.value(QLatin1String("codeCreator")).toVariant().toString();
+    if (!code.isEmpty() && (creator.isEmpty() || creator == code)) {
+        const QString department = record.profileOf(code).value("nameDepartment").toString();
+        if (!department.isEmpty() && o.contains("nameDepartment")) o["nameDepartment"] = department;
+        const QString signature = record.signatureOf(code);
+        if (!signature.isNull() && o.contains("introduction")) o["introduction"] = signature;
+    }
     if (o.contains("codeCreator"))
         own("codeUser", {"iconUser", "imageUser", "userPhoto"}, "nameUser");
     else

@@ -22,6 +22,15 @@ DemoModule::Registration::Registration(const char* name, Install install) {
     registry().append({QString::fromUtf8(name), std::move(install)});
 }
 
+namespace {
+QList<std::function<void()>>& renewals() {
+    static QList<std::function<void()>> renew;
+    return renew;
+}
+}  // namespace
+
+DemoModule::Fresh::Fresh(std::function<void()> renew) { renewals().append(std::move(renew)); }
+
 const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
 
 void writeBandedPicture(const QString& path, int width, int height, const QColor& colour) {
@@ -104,6 +113,8 @@ void DemoModule::installAll(DemoPeers& peers) {
     chatWork().clear();
     relayWork().clear();
     demo::forgetAccountWork();
+    // Nothing the modules held for earlier peers stays: a new process would not have it.
+    for (const auto& renew : renewals()) renew();
     // The campus starts from the modules' seeds, unless a state file gave it what people did before.
     demo::CampusRecord& record = demo::campusRecord();
     if (record.seeding()) record.clear();

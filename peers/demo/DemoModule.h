@@ -33,6 +33,12 @@ public:
     struct Registration {
         Registration(const char* name, Install install);
     };
+    // What a module holds for the process beside the campus record (its own peer) is made anew
+    // before every install by renew, so that the peers installed again start as a new process of
+    // them would: with what the state file kept and nothing else.
+    struct Fresh {
+        explicit Fresh(std::function<void()> renew);
+    };
 
     // In registration order (the order the linker puts the files in; modules must not depend on it).
     static const QList<QPair<QString, Install>>& modules();

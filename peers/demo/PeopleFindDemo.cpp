@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <memory>
 
 namespace peers {
 namespace {
@@ -58,10 +59,14 @@ void writeCertifyBadge(const QString& path) {
     image.save(path, "PNG");
 }
 
-PeopleFindPeer& findDemoPeer() {
-    static PeopleFindPeer peer;
+// Made anew with each install, as a new process would.
+std::unique_ptr<PeopleFindPeer>& heldFindPeer() {
+    static std::unique_ptr<PeopleFindPeer> peer = std::make_unique<PeopleFindPeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshFindPeer([] { heldFindPeer() = std::make_unique<PeopleFindPeer>(); });
+
+PeopleFindPeer& findDemoPeer() { return *heldFindPeer(); }
 
 const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/people";

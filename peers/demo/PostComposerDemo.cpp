@@ -7,13 +7,19 @@
 #include "peers/PostComposerPeer.h"
 #include "peers/UserCenterPeer.h"
 
+#include <memory>
+
 namespace peers {
 namespace {
 
-PostComposerPeer& composerPeer() {
-    static PostComposerPeer peer;
+// Made anew with each install, as a new process would.
+std::unique_ptr<PostComposerPeer>& heldComposerPeer() {
+    static std::unique_ptr<PostComposerPeer> peer = std::make_unique<PostComposerPeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshComposerPeer([] { heldComposerPeer() = std::make_unique<PostComposerPeer>(); });
+
+PostComposerPeer& composerPeer() { return *heldComposerPeer(); }
 
 const DemoModule::Registration kPostComposer("composers", [](DemoPeers& peers) {
     PostComposerPeer& peer = composerPeer();

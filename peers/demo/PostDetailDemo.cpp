@@ -22,14 +22,20 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <memory>
 
 namespace peers {
 
-// The demo peers live as long as the process.
-PostDetailPeer& demo::postDetailDemoPeer() {
-    static PostDetailPeer peer;
+namespace {
+// The demo peers live as long as the process, made anew with each install.
+std::unique_ptr<PostDetailPeer>& heldDetailPeer() {
+    static std::unique_ptr<PostDetailPeer> peer = std::make_unique<PostDetailPeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshDetailPeer([] { heldDetailPeer() = std::make_unique<PostDetailPeer>(); });
+}  // namespace
+
+PostDetailPeer& demo::postDetailDemoPeer() { return *heldDetailPeer(); }
 
 namespace {
 

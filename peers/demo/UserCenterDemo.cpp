@@ -46,7 +46,10 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         const demo::Person person = *demo::demoPerson(account.userCode);
         const QString signature = "你好，我是" + person.name + "，喜欢摄影、爬山和在图书馆看书。";
         if (demo::campusRecord().seeding()) demo::campusRecord().setSignature(person.code, signature);
-        peer.addPerson({person.code, person.name, person.department, person.sex, signature, person.photo});
+        // After a restart the signature is the one the state file kept, not one made of their name.
+        const QString kept = demo::campusRecord().signatureOf(person.code);
+        peer.addPerson({person.code, person.name, person.department, person.sex,
+                        kept.isNull() ? signature : kept, person.photo});
     }
     for (int i = 0; i < kKnownSchoolmates; ++i) {
         const demo::Person person = *demo::demoPerson(schoolmateCode(i));
@@ -212,10 +215,17 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
 
 }  // namespace
 
-// The demo peers live as long as the process.
-UserCenterPeer& userCenterDemoPeer() {
-    static UserCenterPeer peer;
+namespace {
+// The demo peers live as long as the process, made anew with each install.
+std::unique_ptr<UserCenterPeer>& heldUserCenterPeer() {
+    static std::unique_ptr<UserCenterPeer> peer = std::make_unique<UserCenterPeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshUserCenterPeer([] {
+    heldUserCenterPeer() = std::make_unique<UserCenterPeer>();
+});
+}  // namespace
+
+UserCenterPeer& userCenterDemoPeer() { return *heldUserCenterPeer(); }
 
 }  // namespace peers

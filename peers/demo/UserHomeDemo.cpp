@@ -25,14 +25,19 @@
 #include <QPainter>
 
 #include <atomic>
+#include <memory>
 
 namespace peers {
 namespace {
 
-UserHomePeer& homePeer() {
-    static UserHomePeer peer;
+// Made anew with each install, as a new process would.
+std::unique_ptr<UserHomePeer>& heldHomePeer() {
+    static std::unique_ptr<UserHomePeer> peer = std::make_unique<UserHomePeer>();
     return peer;
 }
+const DemoModule::Fresh kFreshHomePeer([] { heldHomePeer() = std::make_unique<UserHomePeer>(); });
+
+UserHomePeer& homePeer() { return *heldHomePeer(); }
 
 QByteArray homePicture(int width, int height, const QColor& top, const QColor& bottom) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -144,6 +149,10 @@ void putOwnPictures(QJsonObject& data, const QString& me, const QString& base) {
         if (profile.contains(QLatin1String(key)))
             data.insert(QLatin1String(key), profile.value(QLatin1String(key)));
     if (profile.contains("codeSex")) data.insert("codeSex", profile.value("codeSex").toVariant().toInt());
+    // The school's word on the owner names the department they saved last.
+    if (const QString department = profile.value("nameDepartment").toString();
+        !department.isEmpty() && !data.value("usercertifyinfo").toString().isEmpty())
+        data.insert("usercertifyinfo", "校园认证: " + department + "学生");
 }
 
 // The uploads of the home, the head, photo-wall and background changes as the record keeps them,

@@ -4,6 +4,7 @@
 // table is a row of docs/peers.md; the rows marked "failed before" failed on the peers that kept
 // each list in the module that served it.
 #include "CampusRecordReads.h"
+#include "CampusRecordRestart.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         if (HasFailure()) return;
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
+    QElapsedTimer peersStarted;
+    peersStarted.start();
     QNetworkAccessManager manager;
     Takeaway takeaway;
     QMap<QByteArray, std::string> sessions;  // each student's platform session
@@ -925,6 +928,16 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
             EXPECT_EQ(wrong, std::string());
         }
     }
+
+    // The peers started again from their state file, as the run command's next start would, tell
+    // every row as they told it before; the students log in to the platform again.
+    readsOutliveRestart(
+        rows, [&](const Ask& a) { return ask(a, votePost); },
+        [&] {
+            sessions.clear();
+            return testing_support::restartTourPeers() != nullptr;
+        },
+        peersStarted);
 }
 
 }  // namespace CAMPUS_TEST_FILE
