@@ -24,6 +24,19 @@ DemoModule::Registration::Registration(const char* name, Install install) {
 
 const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
 
+namespace {
+QList<std::function<void()>>& forgettings() {
+    static QList<std::function<void()>> forget;
+    return forget;
+}
+}  // namespace
+
+DemoModule::Forgetting::Forgetting(std::function<void()> forget) { forgettings().append(std::move(forget)); }
+
+void DemoModule::forgetAll() {
+    for (const auto& forget : forgettings()) forget();
+}
+
 void writeBandedPicture(const QString& path, int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -104,6 +117,8 @@ void DemoModule::installAll(DemoPeers& peers) {
     chatWork().clear();
     relayWork().clear();
     demo::forgetAccountWork();
+    // A process of the peers starts with nothing of the modules' own in memory.
+    forgetAll();
     // The campus starts from the modules' seeds, unless a state file gave it what people did before.
     demo::CampusRecord& record = demo::campusRecord();
     if (record.seeding()) record.clear();

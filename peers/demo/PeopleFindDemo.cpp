@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <memory>
 
 namespace peers {
 namespace {
@@ -58,10 +59,17 @@ void writeCertifyBadge(const QString& path) {
     image.save(path, "PNG");
 }
 
-PeopleFindPeer& findDemoPeer() {
-    static PeopleFindPeer peer;
+// The people to find of the running peers: each install starts on a peer of its own (an earlier
+// one's people are not found twice).
+std::unique_ptr<PeopleFindPeer>& findDemoPeerSlot() {
+    static auto peer = std::make_unique<PeopleFindPeer>();
     return peer;
 }
+PeopleFindPeer& findDemoPeer() { return *findDemoPeerSlot(); }
+
+const DemoModule::Forgetting kForgetPeopleFind([] {
+    findDemoPeerSlot() = std::make_unique<PeopleFindPeer>();
+});
 
 const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/people";

@@ -7,13 +7,19 @@
 #include "peers/PostComposerPeer.h"
 #include "peers/UserCenterPeer.h"
 
+#include <memory>
+
 namespace peers {
 namespace {
 
-PostComposerPeer& composerPeer() {
-    static PostComposerPeer peer;
+// The composers of the running peers: each install starts on a peer of its own.
+std::unique_ptr<PostComposerPeer>& composerSlot() {
+    static auto peer = std::make_unique<PostComposerPeer>();
     return peer;
 }
+PostComposerPeer& composerPeer() { return *composerSlot(); }
+
+const DemoModule::Forgetting kForgetComposers([] { composerSlot() = std::make_unique<PostComposerPeer>(); });
 
 const DemoModule::Registration kPostComposer("composers", [](DemoPeers& peers) {
     PostComposerPeer& peer = composerPeer();

@@ -21,14 +21,23 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <memory>
 
 namespace peers {
 
-// The demo peers live as long as the process.
-PostDetailPeer& demo::postDetailDemoPeer() {
-    static PostDetailPeer peer;
+namespace {
+
+// The post pages of the running peers: each install starts on a peer of its own.
+std::unique_ptr<PostDetailPeer>& postDetailSlot() {
+    static auto peer = std::make_unique<PostDetailPeer>();
     return peer;
 }
+
+const DemoModule::Forgetting kForgetPostDetail([] { postDetailSlot() = std::make_unique<PostDetailPeer>(); });
+
+}  // namespace
+
+PostDetailPeer& demo::postDetailDemoPeer() { return *postDetailSlot(); }
 
 namespace {
 

@@ -212,10 +212,15 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
 
 }  // namespace
 
-// The demo peers live as long as the process.
-UserCenterPeer& userCenterDemoPeer() {
-    static UserCenterPeer peer;
+namespace {
+// The user centre of the running peers: each install starts on a peer of its own.
+std::unique_ptr<UserCenterPeer>& userCenterSlot() {
+    static auto peer = std::make_unique<UserCenterPeer>();
     return peer;
 }
+const DemoModule::Forgetting kForgetUserCenter([] { userCenterSlot() = std::make_unique<UserCenterPeer>(); });
+}  // namespace
+
+UserCenterPeer& userCenterDemoPeer() { return *userCenterSlot(); }
 
 }  // namespace peers

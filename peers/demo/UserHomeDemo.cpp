@@ -25,14 +25,26 @@
 #include <QPainter>
 
 #include <atomic>
+#include <memory>
 
 namespace peers {
 namespace {
 
-UserHomePeer& homePeer() {
-    static UserHomePeer peer;
+// The homes and grades of the running peers: each install starts on peers of its own.
+std::unique_ptr<UserHomePeer>& homeSlot() {
+    static auto peer = std::make_unique<UserHomePeer>();
     return peer;
 }
+UserHomePeer& homePeer() { return *homeSlot(); }
+std::unique_ptr<GradePeer>& gradeSlot() {
+    static auto peer = std::make_unique<GradePeer>();
+    return peer;
+}
+
+const DemoModule::Forgetting kForgetHomes([] {
+    homeSlot() = std::make_unique<UserHomePeer>();
+    gradeSlot() = std::make_unique<GradePeer>();
+});
 
 QByteArray homePicture(int width, int height, const QColor& top, const QColor& bottom) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -322,8 +334,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         });
     });
 
-    static GradePeer grade;
-    grade.install(peers.http);
+    gradeSlot()->install(peers.http);
 });
 
 }  // namespace
