@@ -32,10 +32,24 @@ QByteArray sharePicture() {
     return bytes;
 }
 
+// The campus services of the running peers: each install starts on peers of its own.
+std::unique_ptr<ScorePeer>& scoreSlot() {
+    static std::unique_ptr<ScorePeer> peer;
+    return peer;
+}
+std::unique_ptr<CampusPeer>& campusSlot() {
+    static std::unique_ptr<CampusPeer> peer;
+    return peer;
+}
+const DemoModule::Forgetting kForgetCampus([] {
+    scoreSlot().reset();
+    campusSlot().reset();
+});
+
 const DemoModule::Registration kCampus("campus", [](DemoPeers& peers) {
-    static auto score = std::make_unique<ScorePeer>();
+    auto& score = scoreSlot() = std::make_unique<ScorePeer>();
     score->install(peers.thrift);
-    static auto campus = std::make_unique<CampusPeer>(QString::fromLatin1(kHeraldKey));
+    auto& campus = campusSlot() = std::make_unique<CampusPeer>(QString::fromLatin1(kHeraldKey));
     campus->setSharePicture(sharePicture());
     // The weekend of a student of the demo: the club in the morning, the library and the class
     // meeting later (the run command opens the timetable on today's day).

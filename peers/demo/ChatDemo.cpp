@@ -83,6 +83,8 @@ std::optional<HttpTestServer::Reply>& chatFriendsFault() {
     static std::optional<HttpTestServer::Reply> fault;
     return fault;
 }
+// A fault set for the peers that ran goes with them.
+const DemoModule::Forgetting kForgetChatFault([] { demo::setChatFriendsFault(std::nullopt); });
 
 // The other demo students as the chat-friend list: one conversation each, never deleted.
 HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request, const QString& base) {

@@ -32,13 +32,24 @@ QMutex& noticesMutex() {
     return mutex;
 }
 
-std::map<QString, Notice>& notices() {
-    static std::map<QString, Notice> stored{
+// The demo's own room notices.
+std::map<QString, Notice> seededNotices() {
+    return {
         {"31", {QString::fromUtf8("欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"), true, 0, 0}},
         {"33", {QString::fromUtf8("跑步打卡群"), false, 0, 0}},
     };
+}
+
+std::map<QString, Notice>& notices() {
+    static std::map<QString, Notice> stored = seededNotices();
     return stored;
 }
+
+// The notices saved while the peers ran are the process's: peers started again have the demo's.
+const DemoModule::Forgetting kForgetNotices([] {
+    QMutexLocker lock(&noticesMutex());
+    notices() = seededNotices();
+});
 
 HttpTestServer::Reply loadNotice(const HttpTestServer::Request& request) {
     const QString circle = request.field("idCircle");

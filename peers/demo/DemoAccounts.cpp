@@ -4,6 +4,7 @@
 // memory and in the file.
 #include "demo/DemoAccounts.h"
 #include "demo/CampusRecord.h"
+#include "demo/DemoModule.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -245,7 +247,9 @@ void useStateFile(const QString& path) {
 void forgetCreatedAccounts() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    for (const auto& [ids, account] : s.created) s.passwords.erase(account.userCode);
+    // The demo students' passwords are theirs again: a changed one is kept in memory only.
+    s.passwords.clear();
+    s.seeded = false;
     s.created.clear();
 }
 
@@ -386,9 +390,17 @@ std::optional<LoginMatch> communityLogin(const QString& name, const QString& pas
     return std::nullopt;
 }
 
-AccountSettingsPeer& accountSettingsPeer() {
-    static AccountSettingsPeer peer;
+namespace {
+// The account settings of the running peers: each install starts on a peer of its own.
+std::unique_ptr<AccountSettingsPeer>& accountSettingsSlot() {
+    static auto peer = std::make_unique<AccountSettingsPeer>();
     return peer;
 }
+const DemoModule::Forgetting kForgetSettings([] {
+    accountSettingsSlot() = std::make_unique<AccountSettingsPeer>();
+});
+}  // namespace
+
+AccountSettingsPeer& accountSettingsPeer() { return *accountSettingsSlot(); }
 
 }  // namespace peers::demo

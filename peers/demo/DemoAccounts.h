@@ -90,8 +90,8 @@ void useStateFile(const QString& path);
 // Whether a state file is in use, and writing it now (the campus record's seeds, once installed).
 bool usesStateFile();
 void saveCampusState();
-// Forgets the created accounts held in memory (what stopping the peers does), for a test of the
-// next start's useStateFile().
+// Forgets what the store holds in memory (what stopping the peers does): the created accounts and
+// the demo students' changed passwords, for a test of the next start's useStateFile().
 void forgetCreatedAccounts();
 // Registers the loaded accounts with the chat server, the settings and the user centre; the chat
 // server takes the accounts made later.

@@ -22,16 +22,20 @@ DemoModule::Registration::Registration(const char* name, Install install) {
     registry().append({QString::fromUtf8(name), std::move(install)});
 }
 
+const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
+
 namespace {
-QList<std::function<void()>>& renewals() {
-    static QList<std::function<void()>> renew;
-    return renew;
+QList<std::function<void()>>& forgettings() {
+    static QList<std::function<void()>> forget;
+    return forget;
 }
 }  // namespace
 
-DemoModule::Fresh::Fresh(std::function<void()> renew) { renewals().append(std::move(renew)); }
+DemoModule::Forgetting::Forgetting(std::function<void()> forget) { forgettings().append(std::move(forget)); }
 
-const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
+void DemoModule::forgetAll() {
+    for (const auto& forget : forgettings()) forget();
+}
 
 void writeBandedPicture(const QString& path, int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -113,8 +117,8 @@ void DemoModule::installAll(DemoPeers& peers) {
     chatWork().clear();
     relayWork().clear();
     demo::forgetAccountWork();
-    // Nothing the modules held for earlier peers stays: a new process would not have it.
-    for (const auto& renew : renewals()) renew();
+    // A process of the peers starts with nothing of the modules' own in memory.
+    forgetAll();
     // The campus starts from the modules' seeds, unless a state file gave it what people did before.
     demo::CampusRecord& record = demo::campusRecord();
     if (record.seeding()) record.clear();

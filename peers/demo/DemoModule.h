@@ -33,15 +33,18 @@ public:
     struct Registration {
         Registration(const char* name, Install install);
     };
-    // What a module holds for the process beside the campus record (its own peer) is made anew
-    // before every install by renew, so that the peers installed again start as a new process of
-    // them would: with what the state file kept and nothing else.
-    struct Fresh {
-        explicit Fresh(std::function<void()> renew);
-    };
-
     // In registration order (the order the linker puts the files in; modules must not depend on it).
     static const QList<QPair<QString, Install>>& modules();
+
+    // What a module holds in memory beside the campus record (its peers' own state, made by its
+    // install and changed by what people do): a process of the peers starts without it, so every
+    // installAll first drops it, and peers started again in the same process (the tests' peers)
+    // find only what their state file kept and the modules' seeds. Register with a static
+    // Forgetting in the module's own .cpp.
+    struct Forgetting {
+        explicit Forgetting(std::function<void()> forget);
+    };
+    static void forgetAll();
 
     // Installs every module, then runs the work left for the end (whenAllInstalled). The work an
     // earlier install registered (for servers, the chat, the relay users, new accounts) is dropped

@@ -59,14 +59,17 @@ void writeCertifyBadge(const QString& path) {
     image.save(path, "PNG");
 }
 
-// Made anew with each install, as a new process would.
-std::unique_ptr<PeopleFindPeer>& heldFindPeer() {
-    static std::unique_ptr<PeopleFindPeer> peer = std::make_unique<PeopleFindPeer>();
+// The people to find of the running peers: each install starts on a peer of its own (an earlier
+// one's people are not found twice).
+std::unique_ptr<PeopleFindPeer>& findDemoPeerSlot() {
+    static auto peer = std::make_unique<PeopleFindPeer>();
     return peer;
 }
-const DemoModule::Fresh kFreshFindPeer([] { heldFindPeer() = std::make_unique<PeopleFindPeer>(); });
+PeopleFindPeer& findDemoPeer() { return *findDemoPeerSlot(); }
 
-PeopleFindPeer& findDemoPeer() { return *heldFindPeer(); }
+const DemoModule::Forgetting kForgetPeopleFind([] {
+    findDemoPeerSlot() = std::make_unique<PeopleFindPeer>();
+});
 
 const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/people";

@@ -12,14 +12,14 @@
 namespace peers {
 namespace {
 
-// Made anew with each install, as a new process would.
-std::unique_ptr<PostComposerPeer>& heldComposerPeer() {
-    static std::unique_ptr<PostComposerPeer> peer = std::make_unique<PostComposerPeer>();
+// The composers of the running peers: each install starts on a peer of its own.
+std::unique_ptr<PostComposerPeer>& composerSlot() {
+    static auto peer = std::make_unique<PostComposerPeer>();
     return peer;
 }
-const DemoModule::Fresh kFreshComposerPeer([] { heldComposerPeer() = std::make_unique<PostComposerPeer>(); });
+PostComposerPeer& composerPeer() { return *composerSlot(); }
 
-PostComposerPeer& composerPeer() { return *heldComposerPeer(); }
+const DemoModule::Forgetting kForgetComposers([] { composerSlot() = std::make_unique<PostComposerPeer>(); });
 
 const DemoModule::Registration kPostComposer("composers", [](DemoPeers& peers) {
     PostComposerPeer& peer = composerPeer();

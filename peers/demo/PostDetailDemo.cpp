@@ -27,15 +27,17 @@
 namespace peers {
 
 namespace {
-// The demo peers live as long as the process, made anew with each install.
-std::unique_ptr<PostDetailPeer>& heldDetailPeer() {
-    static std::unique_ptr<PostDetailPeer> peer = std::make_unique<PostDetailPeer>();
+
+// The post pages of the running peers: each install starts on a peer of its own.
+std::unique_ptr<PostDetailPeer>& postDetailSlot() {
+    static auto peer = std::make_unique<PostDetailPeer>();
     return peer;
 }
-const DemoModule::Fresh kFreshDetailPeer([] { heldDetailPeer() = std::make_unique<PostDetailPeer>(); });
+const DemoModule::Forgetting kForgetPostDetail([] { postDetailSlot() = std::make_unique<PostDetailPeer>(); });
+
 }  // namespace
 
-PostDetailPeer& demo::postDetailDemoPeer() { return *heldDetailPeer(); }
+PostDetailPeer& demo::postDetailDemoPeer() { return *postDetailSlot(); }
 
 namespace {
 

@@ -41,6 +41,14 @@ Published& published() {
     return s;
 }
 
+// The uploads are the process's: peers started again find the published posts' files through the
+// campus record.
+const DemoModule::Forgetting kForgetUploads([] {
+    Published& s = published();
+    QMutexLocker lock(&s.lock);
+    s.files.clear();
+});
+
 // A value with every address that starts with `from` made to start with `to` (a post kept by
 // peers that answered on another port).
 QJsonValue rebased(const QJsonValue& value, const QString& from, const QString& to) {

@@ -74,10 +74,24 @@ HttpTestServer::Reply systemNotices(const HttpTestServer::Request& request) {
     return HttpTestServer::Reply::ok(QJsonObject{{"count", list.size()}, {"list", list}});
 }
 
+// The objects reported while the peers run ("item/id").
+struct Reports {
+    QMutex mutex;
+    QSet<QString> reported;
+};
+Reports& reports() {
+    static Reports r;
+    return r;
+}
+const DemoModule::Forgetting kForgetReports([] {
+    QMutexLocker lock(&reports().mutex);
+    reports().reported.clear();
+});
+
 // "1" for a first report of an object, "2" when it was reported before.
 HttpTestServer::Reply accuse(const HttpTestServer::Request& request) {
-    static QMutex mutex;
-    static QSet<QString> reported;
+    QMutex& mutex = reports().mutex;
+    QSet<QString>& reported = reports().reported;
     const QString item = request.formField("item");
     const QString id = request.formField("id");
     if (item.isEmpty() || id.isEmpty() || request.formField("type").isEmpty()) {

@@ -216,16 +216,14 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
 }  // namespace
 
 namespace {
-// The demo peers live as long as the process, made anew with each install.
-std::unique_ptr<UserCenterPeer>& heldUserCenterPeer() {
-    static std::unique_ptr<UserCenterPeer> peer = std::make_unique<UserCenterPeer>();
+// The user centre of the running peers: each install starts on a peer of its own.
+std::unique_ptr<UserCenterPeer>& userCenterSlot() {
+    static auto peer = std::make_unique<UserCenterPeer>();
     return peer;
 }
-const DemoModule::Fresh kFreshUserCenterPeer([] {
-    heldUserCenterPeer() = std::make_unique<UserCenterPeer>();
-});
+const DemoModule::Forgetting kForgetUserCenter([] { userCenterSlot() = std::make_unique<UserCenterPeer>(); });
 }  // namespace
 
-UserCenterPeer& userCenterDemoPeer() { return *heldUserCenterPeer(); }
+UserCenterPeer& userCenterDemoPeer() { return *userCenterSlot(); }
 
 }  // namespace peers

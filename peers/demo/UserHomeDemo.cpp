@@ -30,14 +30,21 @@
 namespace peers {
 namespace {
 
-// Made anew with each install, as a new process would.
-std::unique_ptr<UserHomePeer>& heldHomePeer() {
-    static std::unique_ptr<UserHomePeer> peer = std::make_unique<UserHomePeer>();
+// The homes and grades of the running peers: each install starts on peers of its own.
+std::unique_ptr<UserHomePeer>& homeSlot() {
+    static auto peer = std::make_unique<UserHomePeer>();
     return peer;
 }
-const DemoModule::Fresh kFreshHomePeer([] { heldHomePeer() = std::make_unique<UserHomePeer>(); });
+UserHomePeer& homePeer() { return *homeSlot(); }
+std::unique_ptr<GradePeer>& gradeSlot() {
+    static auto peer = std::make_unique<GradePeer>();
+    return peer;
+}
 
-UserHomePeer& homePeer() { return *heldHomePeer(); }
+const DemoModule::Forgetting kForgetHomes([] {
+    homeSlot() = std::make_unique<UserHomePeer>();
+    gradeSlot() = std::make_unique<GradePeer>();
+});
 
 QByteArray homePicture(int width, int height, const QColor& top, const QColor& bottom) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -331,8 +338,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         });
     });
 
-    static GradePeer grade;
-    grade.install(peers.http);
+    gradeSlot()->install(peers.http);
 });
 
 }  // namespace

@@ -200,6 +200,9 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
 TourPeers* tourPeers() {
     if (RunningPeers* running = runningPeers()) return running->handles.get();
     if (!peers::ProsodyServer::available()) return nullptr;
+    // A tour's peers start as the demo peers start: the accounts made on an earlier tour's and the
+    // passwords changed there went with those peers (the modules' own state goes at the install).
+    peers::demo::forgetCreatedAccounts();
     return startTourPeers(
         std::make_shared<QTemporaryDir>(testing_support::temporaryHome() + "/tour-peers-XXXXXX"), {});
 }

@@ -37,9 +37,11 @@ namespace testing_support {
 
 class ScopedApplicationContext;
 
-// The demo peers of this process: made at first use with every demo module installed, kept for
-// the process's other tours, stopped at its end. nullptr (the tour skips) where the chat server
-// cannot run; nullptr with a test failure when the peers did not start (the next call tries anew).
+// The demo peers of this process: made at first use with every demo module installed, in a new
+// folder, from the seeds, without the modules' state and the accounts of peers that ran before
+// them; every tour stops them as it ends, so the next starts on the campus as the demo starts it.
+// nullptr (the tour skips) where the chat server cannot run; nullptr with a test failure when the
+// peers did not start (the next call tries anew).
 struct TourPeers {
     peers::HttpTestServer& http;
     peers::ThriftTestServer& thrift;
