@@ -403,9 +403,9 @@ QStringList circlesOfPage(QNetworkAccessManager& manager, const QByteArray& read
 // - follows (112): each one followed is in the person's follows and has them among their fans;
 // - voted (106, 206): the post's page has the person among those who voted, and the row's options
 //   count what the page's do.
-// Before, these rows claimed what nothing held: circles "c<n>" no page knows, follows in nobody's
-// lists, votes the post's page did not count, and a row recommending 小红 to 小红 herself with her
-// among the friends in common.
+// Failed before, as both students: "10002 not among 20020's follows", "20011 not among 10002's
+// fans", "not among those who voted: 20001,20002" (every vote row), "recommends the reader to
+// themself" and "the reader among the friends in common" (every new-friend row).
 TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
     if (!tourPeers()) {
         if (HasFailure()) return;
@@ -550,6 +550,9 @@ TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
                                      .arg(person(row), text(row.value("timestamp"))) +
                                  fault;
             }
+            // 小明 reads rows of every kind (小红 none recommending her to herself): a pass that left
+            // them all out would hold nothing to the record.
+            if (reader == kMing) EXPECT_GT(seen + unknown, 0) << "no row of the kind served";
             EXPECT_TRUE(wrong.isEmpty()) << seen << " rows (" << unknown << " of unknown circles left), "
                                          << wrong.size() << " wrong, among them:\n"
                                          << wrong.mid(0, 15).join('\n').toStdString();
