@@ -10,6 +10,7 @@
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedClaims.h"
 #include "demo/FeedRows.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
@@ -234,9 +235,12 @@ QString joinedBy(const QString& activityId, const QString& author) {
     return {};
 }
 
+Feed makeFeed(const QString& base);
+
 // What the demo starts with: the authors of the rows telling that they joined an activity joined
-// it (at the row's time), so the activity's participants and its count tell them.
-void seedJoins() {
+// it (at the row's time), so the activity's participants and its count tell them; what the other
+// rows tell people did (circles joined, follows, votes) is done too.
+void seedClaims() {
     demo::CampusRecord& record = demo::campusRecord();
     if (!record.seeding()) return;
     const QList<demo::ActivityFace> activities = demo::demoActivities();
@@ -244,6 +248,9 @@ void seedJoins() {
         if (tellsAJoin(friendTypes()[i]) && !activities.isEmpty())
             record.setJoinedActivity(demo::feedRowAuthor(i), chosen(activities, i).id, true,
                                      demo::feedRowTime(i));
+    QList<QJsonObject> rows;
+    for (const QJsonValue& row : makeFeed({}).friends) rows.append(row.toObject());
+    demo::seedFeedClaims(rows);
 }
 
 Feed makeFeed(const QString& base) {
@@ -435,7 +442,7 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     peers.http.serveFiles("/fs/feed/", folder);
 
     // The activities are there once every module is.
-    DemoModule::whenAllInstalled(seedJoins);
+    DemoModule::whenAllInstalled(seedClaims);
 
     HttpTestServer* http = &peers.http;
     peers.http.handle(
@@ -444,9 +451,16 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             if (!request.cookie("idSession").startsWith(demo::kSessionPrefix))
                 return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
             const Feed feed = makeFeed(http->baseUrl());
-            const QJsonArray all = request.field("scope") == "2"
-                                       ? relatedTo(demo::callerCode(request), feed.mine, http->baseUrl())
-                                       : feed.friends;
+            const QString reader = demo::callerCode(request);
+            QJsonArray all;
+            if (request.field("scope") == "2") {
+                all = relatedTo(reader, feed.mine, http->baseUrl());
+            } else {
+                // Last, whatever the rows name: only what the record holds for this reader.
+                for (const QJsonValue& value : feed.friends)
+                    if (QJsonObject row = value.toObject(); demo::heldByRecord(row, reader, http->baseUrl()))
+                        all.append(row);
+            }
             QJsonArray rows = page(all, request.field("timestamp"));
             for (auto it = rows.begin(); it != rows.end(); ++it) {
                 QJsonObject row = it->toObject();

@@ -51,11 +51,16 @@ void putPeople(QJsonObject& row, const QString& base) {
     // A post (or a row drawn with its author's head) tells its author; any other row naming a
     // creator (a circle's maker) only names them.
     const auto author = personAt(row, "codeCreator");
-    const bool authored = !row.value("codeCreator").toVariant().toString().isEmpty();
+    const QString creator = row.value("codeCreator").toVariant().toString();
+    // A feed row telling what someone else did with a post (a comment, a mention) draws that person
+    // beside the post: its sex and department are theirs, not the author's.
+    const QString own = row.value("codeUser").toVariant().toString();
+    const bool authored =
+        !creator.isEmpty() && (!row.contains("feedType") || own.isEmpty() || own == creator);
     if (author && (row.contains("idPost") || row.contains("iconCreator"))) {
         row["nameCreator"] = author->name;
         row["iconCreator"] = base + author->photo;
-        putSexAndDepartment(row, *author);
+        if (authored) putSexAndDepartment(row, *author);
     } else if (author && row.contains("nameCreator")) {
         row["nameCreator"] = author->name;
     }

@@ -317,7 +317,14 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             post.fields["nameCircle"] = "读书会";
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
-            for (int i = 0; i < 2; ++i) post.participants.append(demoUser(i));
+            // Those who voted, as the campus record has them.
+            const QMap<QString, QStringList> votes = demo::campusRecord().votesOn(postid);
+            for (auto it = votes.begin(); it != votes.end(); ++it)
+                if (const auto person = demo::demoPerson(it.key()))
+                    post.participants.append(QJsonObject{{"codeUser", person->code},
+                                                         {"nameUser", person->name},
+                                                         {"codeSex", person->sex},
+                                                         {"iconUser", linkBase() + person->photo}});
             return post;
         }
         return std::nullopt;

@@ -4,6 +4,7 @@
 // that page gives; every "加入了活动" row's person is among that activity's participants, counted by its
 // page.
 #include "demo/CampusRecord.h"
+#include "demo/FeedClaims.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 #include <QUrlQuery>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -343,6 +345,296 @@ TEST(CampusFeedRows, AJoinedActivityRowFollowsTheRecordsParticipants) {
         }
         record.setJoinedActivity(join.person, join.activity, true, since);
         EXPECT_EQ(text(rowAt(join.time).value("codeUser")), join.person);
+    }
+}
+
+// Every page of a list of people by timestamp (the user centre's follows and fans): its user codes.
+QStringList everyone(QNetworkAccessManager& manager, const char* path, const QByteArray& reader,
+                     const QString& code) {
+    QStringList codes;
+    QString stamp = QStringLiteral("0");
+    for (int pages = 0; pages < 30; ++pages) {
+        const QJsonArray page = data(manager, QString::fromLatin1(path), reader,
+                                     {{"codeUser", code}, {"pageType", "more"}, {"timestamp", stamp}})
+                                    .value("list")
+                                    .toArray();
+        if (page.isEmpty()) return codes;
+        for (const QJsonValue& entry : page) codes << text(entry.toObject().value("codeUser"));
+        const QString next = text(page.last().toObject().value("timestamp"));
+        if (next == stamp) break;
+        stamp = next;
+    }
+    ADD_FAILURE() << path << " of " << code.toStdString() << " never ends";
+    return codes;
+}
+
+// A circle's members as its member list gives them, page after page.
+QStringList membersOf(QNetworkAccessManager& manager, const QByteArray& reader, const QString& circle) {
+    QStringList codes;
+    for (int page = 0; page < 20; ++page) {
+        const QJsonObject told =
+            data(manager,
+                 QStringLiteral("/sid/circleService/vid/hostelCircleMemberList?idCircle=%1&page=%2")
+                     .arg(circle)
+                     .arg(page),
+                 reader, {{"idCircle", circle}});
+        for (const QJsonValue& entry : told.value("list").toArray())
+            codes << text(entry.toObject().value("codeUser"));
+        if (!told.contains("nextPage")) break;
+    }
+    return codes;
+}
+
+// The circles a person's page lists (those they made and those they are in).
+QStringList circlesOfPage(QNetworkAccessManager& manager, const QByteArray& reader, const QString& code) {
+    QStringList ids;
+    for (int page = 0; page < 20; ++page) {
+        const QJsonObject told =
+            data(manager, QStringLiteral("/sid/circleService/vid/getCreateCircleList4New"), reader,
+                 {{"codeUser", code}, {"page", QString::number(page)}});
+        for (const QJsonValue& entry : told.value("list").toArray())
+            ids << text(entry.toObject().value("idCircle"));
+        if (!told.contains("nextPage")) break;
+    }
+    return ids;
+}
+
+// What a row of the friends' feed tells someone did is what the campus holds, as its pages tell it,
+// for each kind of row that claims an action, as 小明 and as 小红:
+// - made a circle (101, 201): the circle's page names the row's person its creator;
+// - joined a circle (102, 202) or circles (113): the circle's member list has the person and the
+//   circles of their page have the circle;
+// - a new friend (104, 204): the follow is in the follower's follows and the new friend's fans, each
+//   as long as the person's page counts it; the new friend is never the reader, nor is the reader
+//   among the friends in common;
+// - follows (112): each one followed is in the person's follows and has them among their fans;
+// - voted (106, 206): the post's page has the person among those who voted, and the row's options
+//   count what the page's do.
+// Failed before, as both students: "10002 not among 20020's follows", "20011 not among 10002's
+// fans", "not among those who voted: 20001,20002" (every vote row), "recommends the reader to
+// themself" and "the reader among the friends in common" (every new-friend row).
+TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    using Check = std::function<QStringList(const QByteArray& reader, const QJsonObject& row)>;
+    const auto person = [](const QJsonObject& row) { return text(row.value("codeUser")); };
+    const auto joined = [&](const QByteArray& reader, const QString& code, const QString& circle) {
+        QStringList wrong;
+        if (!membersOf(manager, reader, circle).contains(code))
+            wrong << code + " not among the members of " + circle;
+        if (!circlesOfPage(manager, reader, code).contains(circle))
+            wrong << circle + " not among " + code + "'s circles";
+        return wrong;
+    };
+    const auto follows = [&](const QByteArray& reader, const QString& from, const QString& to) {
+        QStringList wrong;
+        const QStringList theirs = everyone(manager, peers::UserCenterPeer::kAttentionList, reader, from);
+        const QStringList fans = everyone(manager, peers::UserCenterPeer::kFanList, reader, to);
+        if (!theirs.contains(to)) wrong << to + " not among " + from + "'s follows";
+        if (!fans.contains(from)) wrong << from + " not among " + to + "'s fans";
+        const QJsonObject fromPage =
+            data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", from}});
+        const QJsonObject toPage =
+            data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", to}});
+        if (fromPage.value("numAttention").toInt() != theirs.size())
+            wrong << QStringLiteral("%1's page counts %2 follows, the list %3")
+                         .arg(from)
+                         .arg(fromPage.value("numAttention").toInt())
+                         .arg(theirs.size());
+        if (toPage.value("numFuns").toInt() != fans.size())
+            wrong << QStringLiteral("%1's page counts %2 fans, the list %3")
+                         .arg(to)
+                         .arg(toPage.value("numFuns").toInt())
+                         .arg(fans.size());
+        return wrong;
+    };
+    struct Claim {
+        const char* what;
+        QList<int> types;
+        Check check;
+        bool circle = false;  // the row names one circle ("idCircle")
+    };
+    const auto known = [&](const QByteArray& reader, const QString& circle) {
+        return !circle.isEmpty() &&
+               !text(data(manager, QStringLiteral("/sid/circleService/vid/getCircleInfo4New"), reader,
+                          {{"idCircle", circle}})
+                         .value("nameCircle"))
+                    .isEmpty();
+    };
+    const Claim claims[] = {
+        {"made a circle",
+         {101, 201},
+         [&](const QByteArray& reader, const QJsonObject& row) {
+             const QJsonObject told =
+                 data(manager, QStringLiteral("/sid/circleService/vid/getCircleInfo4New"), reader,
+                      {{"idCircle", text(row.value("idCircle"))}});
+             const QString creator = text(told.value("codeCreator"));
+             return creator == person(row) ? QStringList()
+                                           : QStringList{"its page's creator is \"" + creator + "\""};
+         },
+         true},
+        {"joined a circle",
+         {102, 202},
+         [&](const QByteArray& reader, const QJsonObject& row) {
+             return joined(reader, person(row), text(row.value("idCircle")));
+         },
+         true},
+        {"joined circles",
+         {113},
+         [&](const QByteArray& reader, const QJsonObject& row) {
+             QStringList wrong;
+             for (const QJsonValue& entry : row.value("joinCircleList").toArray())
+                 if (const QString circle = text(entry.toObject().value("idCircle")); known(reader, circle))
+                     wrong << joined(reader, person(row), circle);
+             return wrong;
+         }},
+        {"a new friend",
+         {104, 204},
+         [&](const QByteArray& reader, const QJsonObject& row) {
+             const QString followed = text(row.value("newCodeUser"));
+             QStringList wrong = follows(reader, person(row), followed);
+             if (followed == QString::fromLatin1(reader)) wrong << "recommends the reader to themself";
+             for (const QJsonValue& entry : entriesAt(row, QStringLiteral("sameFriend.list")))
+                 if (text(entry.toObject().value("codeUser")) == QString::fromLatin1(reader))
+                     wrong << "the reader among the friends in common";
+             return wrong;
+         }},
+        {"follows",
+         {112},
+         [&](const QByteArray& reader, const QJsonObject& row) {
+             QStringList wrong;
+             for (const QJsonValue& entry : row.value("attentList").toArray())
+                 wrong << follows(reader, person(row), text(entry.toObject().value("codeUser")));
+             return wrong;
+         }},
+        {"voted",
+         {106, 206},
+         [&](const QByteArray& reader, const QJsonObject& row) {
+             QStringList wrong;
+             const QJsonObject told = data(manager, peers::PostDetailPeer::kDetail, reader,
+                                           {{"idPost", text(row.value("idPost"))}});
+             QStringList voters;
+             for (const QJsonValue& entry : told.value("joinList").toArray())
+                 voters << text(entry.toObject().value("codeUser"));
+             if (!voters.contains(person(row))) wrong << "not among those who voted: " + voters.join(',');
+             QMap<QString, QString> counts;
+             for (const QJsonValue& option : told.value("voteInfo").toObject().value("voteList").toArray())
+                 counts[text(option.toObject().value("idVoteItem"))] =
+                     text(option.toObject().value("voteNum"));
+             for (const QJsonValue& option : row.value("voteList").toArray()) {
+                 const QString id = text(option.toObject().value("idVoteItem"));
+                 if (text(option.toObject().value("voteNum")) != counts.value(id))
+                     wrong << "option " + id + " counts " + text(option.toObject().value("voteNum")) +
+                                  ", its page " + counts.value(id);
+             }
+             return wrong;
+         }},
+    };
+    for (const char* reader : {kMing, kHong}) {
+        SCOPED_TRACE(reader);
+        const QList<QJsonObject> rows = feedRows(manager, reader, "1");
+        for (const Claim& claim : claims) {
+            SCOPED_TRACE(claim.what);
+            QStringList wrong;
+            int seen = 0;
+            int unknown = 0;
+            for (const QJsonObject& row : rows) {
+                const int type = row.value("feedType").toInt();
+                if (!claim.types.contains(type)) continue;
+                // A circle no page knows (a blocked one among them) is told by the row as it is: the
+                // table below holds the rows of known circles to the record.
+                if (claim.circle && !known(reader, text(row.value("idCircle")))) {
+                    ++unknown;
+                    continue;
+                }
+                ++seen;
+                for (const QString& fault : claim.check(reader, row))
+                    wrong << QStringLiteral("%1 by %2 at %3: ")
+                                     .arg(type)
+                                     .arg(person(row), text(row.value("timestamp"))) +
+                                 fault;
+            }
+            // 小明 reads rows of every kind (小红 none recommending her to herself): a pass that left
+            // them all out would hold nothing to the record.
+            if (reader == kMing) EXPECT_GT(seen + unknown, 0) << "no row of the kind served";
+            EXPECT_TRUE(wrong.isEmpty()) << seen << " rows (" << unknown << " of unknown circles left), "
+                                         << wrong.size() << " wrong, among them:\n"
+                                         << wrong.mid(0, 15).join('\n').toStdString();
+        }
+    }
+}
+
+// The pass that holds the feed's rows to the record, given rows naming circles the campus knows
+// (棋艺社 "31", owned by 小明, 小红 among its members; 20012 in no circle): a row telling someone made
+// a circle names its owner; one telling someone joined it names them while they are a member, else a
+// member; a row of circles joined keeps those its person is in and is left out when they are in
+// none. Each as 小明 and as 小红; the circles' pages and lists are read back through the peers.
+TEST(CampusFeedRows, ACircleRowNamesWhoTheCircleHas) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QString base = tourPeers()->http.baseUrl();
+    struct Case {
+        const char* what;
+        int type;
+        const char* person;
+        QStringList circles;  // the row's circle, or its circles joined
+        const char* named;    // the person the served row names; nullptr: left out
+        QStringList kept;     // the circles joined the served row keeps
+    };
+    const Case cases[] = {
+        {"made by someone else", 101, "20012", {"31"}, kMing, {}},
+        {"made by its owner", 201, kMing, {"31"}, kMing, {}},
+        {"joined by a member", 102, kHong, {"31"}, kHong, {}},
+        {"joined by one not in it", 202, "20012", {"31"}, nullptr, {}},
+        {"circles joined, one of them", 113, kHong, {"31", "33"}, kHong, {"31"}},
+        {"circles joined by one in none", 113, "20012", {"31"}, nullptr, {}},
+    };
+    for (const char* reader : {kMing, kHong}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(reader) + ": " + c.what);
+            QJsonObject row{{"feedType", c.type},
+                            {"codeUser", c.person},
+                            {"codeCreator", c.person},
+                            {"timestamp", 1700000000000LL}};
+            if (c.type == 113) {
+                QJsonArray list;
+                for (const QString& id : c.circles) list.append(QJsonObject{{"idCircle", id}});
+                row["joinCircleList"] = list;
+            } else {
+                row["idCircle"] = c.circles.first();
+            }
+            const bool served = peers::demo::heldByRecord(row, QString::fromLatin1(reader), base);
+            if (!c.named) {
+                if (c.type == 113 || !served) {
+                    EXPECT_FALSE(served) << "served naming " << text(row.value("codeUser")).toStdString();
+                    continue;
+                }
+                // Someone the circle has instead of its person.
+                const QString other = text(row.value("codeUser"));
+                EXPECT_NE(other, QString::fromLatin1(c.person));
+                EXPECT_TRUE(membersOf(manager, reader, c.circles.first()).contains(other))
+                    << other.toStdString();
+                EXPECT_TRUE(circlesOfPage(manager, reader, other).contains(c.circles.first()))
+                    << other.toStdString();
+                EXPECT_EQ(text(row.value("codeCreator")), other);
+                continue;
+            }
+            ASSERT_TRUE(served);
+            EXPECT_EQ(text(row.value("codeUser")), QString::fromLatin1(c.named));
+            EXPECT_EQ(text(row.value("codeCreator")), QString::fromLatin1(c.named));
+            if (c.type == 113) {
+                QStringList kept;
+                for (const QJsonValue& entry : row.value("joinCircleList").toArray())
+                    kept << text(entry.toObject().value("idCircle"));
+                EXPECT_EQ(kept, c.kept);
+            }
+        }
     }
 }
 
