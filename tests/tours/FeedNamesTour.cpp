@@ -6,6 +6,7 @@
 #include "feeditems/GXDCell.h"
 #include "feeditems/GXDCellFollow.h"
 #include "feeditems/GXDCellPost.h"
+#include "feeditems/GXImgView.h"
 #include "people/GXUserDetailsViewController.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -147,6 +148,56 @@ TEST_F(FeedNamesTour, APictureOrAvatarInsideARowOpensWhatItShows) {
             driver().screen()->dismissViewController(false);
         ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
     }
+}
+
+// A tap on a post's row beside its picture opens the post; there, a participant's avatar opens that
+// participant's page. Before, the avatar took no touch and the tap did nothing.
+TEST_F(FeedNamesTour, AParticipantsAvatarUnderAPostOpensTheirPage) {
+    ASSERT_TRUE(openFriendsFeed()) << describe();
+    driver().settle(1000);
+    // The list makes rows as they come on show: down it goes, a page at a time, to the first post.
+    pf::TableView* list = nullptr;
+    for (pf::View* v = driver().findAll("GXDCell").value(0); v && !list; v = v->superview())
+        list = qobject_cast<pf::TableView*>(v);
+    ASSERT_TRUE(list) << describe();
+    GXDCellPost* row = nullptr;
+    for (int page = 0; page < 10 && !row; ++page) {
+        for (pf::View* view : driver().findAll("GXDCellPost")) {
+            auto* cell = qobject_cast<GXDCellPost*>(view);
+            if (cell && !cell->ivPoster()->isHidden() && !cell->labUserName()->text().isEmpty()) row = cell;
+            if (row) break;
+        }
+        if (row) break;
+        list->setContentOffset(list->contentOffset() + QPointF(0, 300));
+        driver().settle(300);
+    }
+    ASSERT_TRUE(row) << describe();
+    bringRowOnShow(row->ivPoster());
+    driver().tap(row->labUserName());
+    ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
+    GXImgView* avatar = nullptr;
+    const bool shown = driver().waitFor([&] {
+        for (pf::View* view : driver().findAll("GXImgView")) {
+            auto* candidate = qobject_cast<GXImgView*>(view);
+            if (candidate && candidate->object() && driver().isVisible(candidate)) {
+                avatar = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_TRUE(shown) << "no participant on show\n" << describe();
+    const QString name = avatar->object()->name();
+    ASSERT_FALSE(name.isEmpty());
+    driver().tap(avatar);
+    ASSERT_TRUE(waitForScreen("GXUserDetailsViewController")) << describe();
+    auto* page = qobject_cast<GXUserDetailsViewController*>(driver().screen());
+    EXPECT_TRUE(driver().waitFor([&] {
+        CellUserHome* header = page->headerCell();
+        return header && header->labName()->text() == name;
+    })) << name.toStdString()
+        << "\n"
+        << describe();
 }
 
 }  // namespace CAMPUS_TEST_FILE
