@@ -44,10 +44,9 @@ GXDCell::GXDCell(const QString& reuseIdentifier, QWidget* parent)
     _ivSplitTop->setImage(pf::Image::named(QStringLiteral("com_splitline_short")));
     _ivUserHead->setCornerRadius(4);
     _ivUserHead->setClipsToBounds(true);
-    // The avatar takes its own taps (an image view takes none of itself) and keeps them from the
-    // row: a tap on it opens its person, never what the row opens.
+    // The avatar takes its own taps (an image view takes none of itself); its recogniser keeps them
+    // from the row: a tap on it opens its person, never what the row opens.
     _ivUserHead->setUserInteractionEnabled(true);
-    _ivUserHead->setAttribute(Qt::WA_NoMousePropagation);
     _ivUserHead->addGestureRecognizer(
         new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { tapped(); }));
     _hotButton->setHidden(true);

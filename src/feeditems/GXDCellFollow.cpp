@@ -24,6 +24,9 @@ GXDCellFollow::GXDCellFollow(const QString& reuseIdentifier, QWidget* parent)
     _ivSplit2->setImage(pf::Image::named(QStringLiteral("com_splitline_long")));
     _ivFriendHead->setCornerRadius(3);
     _ivFriendHead->setClipsToBounds(true);
+    // The followed person's avatar opens their page: it takes touches, as an image view does not of
+    // itself.
+    _ivFriendHead->setUserInteractionEnabled(true);
     _ivFriendHead->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item) clickuser(_item->followed);
     }));

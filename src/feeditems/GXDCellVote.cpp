@@ -28,7 +28,9 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
     }
     _activity->setHidesWhenStopped(true);
     addSubview(_activity);
-    // A tap on the picture asks the owner to show the post's pictures.
+    // A tap on the picture asks the owner to show the post's pictures (the picture takes touches,
+    // which an image view does not of itself); a tap elsewhere selects the row.
+    _ivPoster->setUserInteractionEnabled(true);
     _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
     }));

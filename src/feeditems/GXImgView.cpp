@@ -8,6 +8,8 @@ GXImgView::GXImgView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent), _imgView(new pf::ImageView()), _ivCertification(new pf::ImageView()) {
     _imgView->setCornerRadius(4);
     _imgView->setClipsToBounds(true);
+    // The picture takes touches (an image view does not of itself) and reports its taps.
+    _imgView->setUserInteractionEnabled(true);
     _imgView->addGestureRecognizer(
         new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { tapped(); }));
     addSubview(_imgView);

@@ -7,6 +7,21 @@
 
 namespace pf {
 
+namespace {
+
+// A recognised gesture with cancelsTouchesInView takes its touch, as the phone's gesture system
+// does: the press went on up to the views around its view (a row, the table that selects it, their
+// own recognisers), and they drop it now and act on none of its rest.
+void takeTouchFromSuperviews(View* view) {
+    if (!view) return;
+    QList<QPointer<View>> around;
+    for (View* v = view->superview(); v; v = v->superview()) around.append(v);
+    for (const QPointer<View>& v : around)
+        if (v) v->touchesCancelled();
+}
+
+}  // namespace
+
 GestureRecognizer::GestureRecognizer(Action action) {
     if (action) _actions.push_back(std::move(action));
 }
@@ -61,8 +76,13 @@ void GestureRecognizer::fail() {
 }
 
 void GestureRecognizer::setState(State state) {
+    // A discrete gesture is recognised when it ends, a continuous one when it begins.
+    const bool recognised = state == State::Began ||
+                            (state == State::Ended && _state != State::Began && _state != State::Changed);
     _state = state;
     QPointer<GestureRecognizer> self(this);
+    if (recognised && _cancelsTouches) takeTouchFromSuperviews(_view);
+    if (!self) return;
     if (state != State::Possible && state != State::Failed) {
         const auto actions = _actions;
         for (const Action& a : actions) {
@@ -124,7 +144,8 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    // The view and its superviews still see the press: a gesture does not swallow it.
+    // The view and its superviews still see the press and its moves, as scroll views and rows
+    // need them; a recognised gesture takes the rest of the touch from them (setState()).
     return false;
 }
 

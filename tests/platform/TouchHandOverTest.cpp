@@ -2,12 +2,14 @@
 // scroll view's (the one that scrolls that way) and cancels the control's press. The finger is the
 // window system's mouse, through the window as the desktop delivers it.
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Keyboard.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "support/TestSupport.h"
 
@@ -362,6 +364,74 @@ TEST(TouchHandOverTableTest, ADisabledControlLetsTheTapThroughToItsRow) {
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
     pf::Keyboard::shared().reset();
+}
+
+// A row with an avatar that takes its own taps, in a table that selects its rows and dismisses the
+// keyboard on a tap of its own: the tap the avatar recognises is the avatar's alone, unless its
+// recogniser lets the touch through; a tap beside the avatar is the row's.
+TEST(TouchHandOverGestureTest, ATapRecognisedOnARowsSubviewKeepsItFromTheRowAndTheTable) {
+    struct Rows final : pf::TableViewDataSource, pf::TableViewDelegate {
+        bool avatarCancels = true;
+        int avatarTaps = 0;
+        std::vector<pf::IndexPath> selected;
+        int numberOfRows(pf::TableView*, int) override { return 3; }
+        double heightForRow(pf::TableView*, const pf::IndexPath&) override { return 80; }
+        pf::TableViewCell* cellForRow(pf::TableView*, const pf::IndexPath&) override {
+            auto* cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, "row");
+            auto* avatar = new pf::ImageView(QRectF(10, 10, 60, 60));
+            avatar->setUserInteractionEnabled(true);
+            auto* tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { ++avatarTaps; });
+            tap->setCancelsTouchesInView(avatarCancels);
+            avatar->addGestureRecognizer(tap);
+            cell->contentView()->addSubview(avatar);
+            return cell;
+        }
+        void didSelectRow(pf::TableView*, const pf::IndexPath& ip) override { selected.push_back(ip); }
+    };
+    ManualClock clock;
+    pf::View window(QRectF(0, 0, 320, 480));
+    auto* table = new pf::TableView(QRectF(0, 0, 320, 480));
+    window.addSubview(table);
+    Rows rows;
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    int tableTaps = 0;
+    table->addGestureRecognizer(new pf::TapGestureRecognizer([&](pf::GestureRecognizer*) { ++tableTaps; }));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Finger finger(window, clock);
+    const pf::IndexPath second{0, 1};
+    const struct {
+        const char* name;
+        bool avatarCancels;
+        QPointF at;
+        int avatarTaps;
+        std::vector<pf::IndexPath> selected;
+        int tableTaps;
+    } cases[] = {
+        {"tap on the avatar of the second row", true, {40, 120}, 1, {}, 0},
+        {"tap beside the avatar", true, {200, 120}, 0, {second}, 1},
+        {"tap on an avatar that lets the touch through", false, {40, 120}, 1, {second}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.avatarCancels = c.avatarCancels;
+        rows.avatarTaps = 0;
+        rows.selected.clear();
+        tableTaps = 0;
+        table->reloadData();
+        if (const auto chosen = table->indexPathForSelectedRow()) table->deselectRow(*chosen, false);
+        finger.press(c.at);
+        finger.release();
+        clock.advance(pf::TapGestureRecognizer::kTapGapMs + 1);
+        EXPECT_EQ(rows.avatarTaps, c.avatarTaps);
+        EXPECT_EQ(rows.selected, c.selected);
+        EXPECT_EQ(tableTaps, c.tableTaps);
+        EXPECT_EQ(table->indexPathForSelectedRow().has_value(), !c.selected.empty());
+        pf::TableViewCell* cell = table->cellForRow(second);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->isHighlighted());
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE
