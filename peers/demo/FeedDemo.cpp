@@ -93,11 +93,15 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
         case 103:
         case 201:
         case 202:
-        case 203:
-            o["idCircle"] = index == 7 ? "" : "32";  // one blocked circle
-            o["nameCircle"] = "摄影协会";
+        case 203: {
+            // A circle made is one whose maker has a page (棋艺社, 小明's); one joined or recommended
+            // is 摄影协会. One row names a blocked circle.
+            const bool made = type == 101 || type == 201;
+            o["idCircle"] = index == 7 ? "" : made ? "31" : "32";
+            o["nameCircle"] = made ? "棋艺社" : "摄影协会";
             o["iconCircle"] = fs + "circle.png";
             break;
+        }
         case 104:
         case 204:
             o["newCodeUser"] = "10002";

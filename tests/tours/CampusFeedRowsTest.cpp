@@ -568,7 +568,7 @@ TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
 }
 
 // The pass that holds the feed's rows to the record, given rows naming circles the campus knows
-// (棋艺社 "31", owned by 小明, 小红 among its members; 20012 in no circle): a row telling someone made
+// (棋艺社 "31", owned by 小明, 小红 among its members; 20013 in no circle): a row telling someone made
 // a circle names its owner; one telling someone joined it names them while they are a member, else a
 // member; a row of circles joined keeps those its person is in and is left out when they are in
 // none. Each as 小明 and as 小红; the circles' pages and lists are read back through the peers.
@@ -588,12 +588,12 @@ TEST(CampusFeedRows, ACircleRowNamesWhoTheCircleHas) {
         QStringList kept;     // the circles joined the served row keeps
     };
     const Case cases[] = {
-        {"made by someone else", 101, "20012", {"31"}, kMing, {}},
+        {"made by someone else", 101, "20013", {"31"}, kMing, {}},
         {"made by its owner", 201, kMing, {"31"}, kMing, {}},
         {"joined by a member", 102, kHong, {"31"}, kHong, {}},
-        {"joined by one not in it", 202, "20012", {"31"}, nullptr, {}},
+        {"joined by one not in it", 202, "20013", {"31"}, nullptr, {}},
         {"circles joined, one of them", 113, kHong, {"31", "33"}, kHong, {"31"}},
-        {"circles joined by one in none", 113, "20012", {"31"}, nullptr, {}},
+        {"circles joined by one in none", 113, "20013", {"31"}, nullptr, {}},
     };
     for (const char* reader : {kMing, kHong}) {
         for (const Case& c : cases) {

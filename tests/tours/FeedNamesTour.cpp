@@ -70,6 +70,10 @@ TEST_F(FeedNamesTour, ARowsHeadOpensThePageOfThePersonItNames) {
         auto* cell = qobject_cast<GXDCell*>(view);
         if (!cell || cell->labUserName()->text().isEmpty() || !driver().isVisible(cell->ivUserHead()))
             continue;
+        // The reader's own rows (小明 made 棋艺社) open his own home, not a page.
+        if (cell->labUserName()->text() == QStringLiteral("小明") ||
+            cell->labUserName()->text() == QStringLiteral("我"))
+            continue;
         if (rows.size() < 3) rows.append({cell->labUserName()->text(), cell->labSchool()->text()});
     }
     ASSERT_FALSE(rows.isEmpty()) << describe();
@@ -175,6 +179,8 @@ TEST_F(FeedNamesTour, AParticipantsAvatarUnderAPostOpensTheirPage) {
     bringRowOnShow(row->ivPoster());
     driver().tap(row->labUserName());
     ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
+    // The post's pictures come first; its participants are below them.
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("参与者"))) << describe();
     GXImgView* avatar = nullptr;
     const bool shown = driver().waitFor([&] {
         for (pf::View* view : driver().findAll("GXImgView")) {
