@@ -212,7 +212,9 @@ TEST_P(MentionTour, ACommentsMentionOpensThePerson) {
     driver().tap(bar->righView());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
         << driver().describe().toStdString();
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周六一起去吗"), true)) << driver().describe().toStdString();
+    // Under the post's pictures, once the comments are read again.
+    ASSERT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("周六一起去吗"), true); }))
+        << driver().describe().toStdString();
     // The mention is a link of its own.
     pf::View* mention = nullptr;
     for (pf::View* view : driver().findAll("GXEmojiButton"))
