@@ -329,7 +329,10 @@ public:
                     held[line.product.id] +=
                         order.base.status == 6 || order.base.status == 0 ? 0 : line.quantity;
             QStringList differences;
-            for (const auto& [goods, pieces] : held) {
+            for (const auto& entry : held) {
+                // A plain copy: a lambda below takes it (clang-14 takes no structured binding).
+                const int64_t goods = entry.first;
+                const int64_t pieces = entry.second;
                 ::Product::TProduct product;
                 const std::string failed = p.call<::Product::OProductServiceClient>(
                     "oProductService", [&](auto& c) { c.send_get(goods, {}); },
