@@ -2,6 +2,7 @@
 // of 与我相关 or of a person's page opens the page of the name and poster it shows; a live event's
 // circle is a circle of the circle pages, told alike on both; the event's interaction posts are
 // signed by people as their pages show them.
+#include "CampusRecordReads.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -23,27 +23,15 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::data;
+using campus_record_reads::envelope;
+using campus_record_reads::kCircleInfo;
+using campus_record_reads::kFeed;
+using campus_record_reads::kHong;
+using campus_record_reads::kMing;
+using campus_record_reads::personPage;
+using campus_record_reads::text;
 using testing_support::tourPeers;
-
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
-const QString kCircleInfo = QStringLiteral("/sid/circleService/vid/getCircleInfo4New");
-
-QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                     const QUrlQuery& fields = {}) {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
-QJsonObject data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                 const QUrlQuery& fields = {}) {
-    return envelope(manager, path, student, fields).value("data").toObject();
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
 
 // What a row names and the keys its page tells it under.
 struct Named {
@@ -191,9 +179,7 @@ TEST(CampusActivityFacts, AnEventsInteractionPostsAreSignedAsTheirAuthorsPagesSh
         const QJsonObject row = value.toObject();
         const QString author = text(row.value("codeCreator"));
         const QString where = text(row.value("idPost")) + " by " + author + ": ";
-        if (!pages.contains(author))
-            pages.insert(author, data(manager, QString::fromLatin1(peers::PeopleDetailPeer::kUserInfo), kHong,
-                                      {{"codeUser", author}}));
+        if (!pages.contains(author)) pages.insert(author, personPage(manager, kHong, author));
         const QJsonObject person = pages.value(author);
         const auto same = [&](const char* rowKey, const QJsonValue& told, const char* what) {
             if (text(row.value(rowKey)) != text(told))

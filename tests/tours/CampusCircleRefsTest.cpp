@@ -2,6 +2,7 @@
 // post's row or page, a feed entry, an activity or a live event, the circle lists of the circle
 // tab, of a person and of the composer, a search, a category), its id opens that circle's page, and
 // the name and icon the row shows are the ones the page shows.
+#include "CampusRecordReads.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/CuratedPeer.h"
 #include "peers/PeopleDetailPeer.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -21,40 +21,18 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <functional>
 #include <string>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::eachObject;
+using campus_record_reads::envelope;
+using campus_record_reads::kCircles;
+using campus_record_reads::kHong;
+using campus_record_reads::kMing;
+using campus_record_reads::text;
 using testing_support::tourPeers;
-
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-const QString kCircles = QStringLiteral("/sid/circleService/vid");
-
-// The envelope of the answer to a request with a demo student's session: its fields a form for
-// POST, the query for GET.
-QJsonObject envelope(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
-                     const QByteArray& student, const QUrlQuery& fields = {}) {
-    const QString asked =
-        method == "GET" && !fields.isEmpty() ? path + "?" + fields.toString(QUrl::FullyEncoded) : path;
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, asked, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
-
-void eachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& visit) {
-    if (value.isArray()) {
-        for (const QJsonValue& entry : value.toArray()) eachObject(entry, visit);
-    } else if (value.isObject()) {
-        visit(value.toObject());
-        for (const QJsonValue& entry : value.toObject()) eachObject(entry, visit);
-    }
-}
 
 // A picture's address without the server's (rows give paths or full addresses).
 QString picturePath(const QString& address) { return QUrl(address).path(); }
@@ -149,18 +127,18 @@ Seen seenBy(QNetworkAccessManager& manager, const QByteArray& reader) {
         });
     };
     for (const Read& read : reads(reader))
-        gather(read.what, envelope(manager, read.method, read.path, reader, read.fields).value("data"));
+        gather(read.what, envelope(manager, read.path, reader, read.fields, read.method).value("data"));
     // The post pages' own posts, which the links of other screens open.
     for (int post = 0; post <= 8; ++post) posts.insert(QStringLiteral("p%1").arg(post));
     for (const QString& post : QStringList(posts.begin(), posts.end())) {
         const QJsonObject page =
-            envelope(manager, "POST", peers::PostDetailPeer::kDetail, reader, {{"idPost", post}});
+            envelope(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", post}});
         if (page.value("state").toInt() == 1) seen.postPages.insert(post, page.value("data").toObject());
         gather("post " + post + "'s page", page.value("data"));
     }
     for (const QString& activity : QStringList(activities.begin(), activities.end()))
         gather("activity " + activity + "'s page",
-               envelope(manager, "POST", peers::ActivitiesPeer::kDetail, reader, {{"idActivity", activity}})
+               envelope(manager, peers::ActivitiesPeer::kDetail, reader, {{"idActivity", activity}})
                    .value("data"));
     return seen;
 }
@@ -184,7 +162,7 @@ TEST(CampusCircleRefs, EveryCircleARowNamesOpensAsThatCircle) {
         int rows = 0;
         for (auto it = named.begin(); it != named.end(); ++it) {
             const QJsonObject page =
-                envelope(manager, "POST", kCircles + "/getCircleInfo4New", reader, {{"idCircle", it.key()}});
+                envelope(manager, kCircles + "/getCircleInfo4New", reader, {{"idCircle", it.key()}});
             const QJsonObject circle = page.value("data").toObject().value("circle").toObject();
             for (const Named& row : it.value()) {
                 ++rows;
@@ -207,8 +185,8 @@ TEST(CampusCircleRefs, EveryCircleARowNamesOpensAsThatCircle) {
         for (const Named& row : seen.byName) {
             ++rows;
             bool found = false;
-            eachObject(envelope(manager, "GET", kCircles + "/getSearchCircleList", reader,
-                                {{"nameCircle", row.name}})
+            eachObject(envelope(manager, kCircles + "/getSearchCircleList", reader,
+                                {{"nameCircle", row.name}}, "GET")
                            .value("data"),
                        [&](const QJsonObject& circle) {
                            found = found || text(circle.value("nameCircle")) == row.name;
@@ -251,8 +229,8 @@ TEST(CampusCircleRefs, APostsModeratorsAreItsCircles) {
             }
             ++inCircles;
             if (!rights.contains(circle)) {
-                const QJsonObject answer = envelope(manager, "POST", kCircles + "/getCircleInfo4New", reader,
-                                                    {{"idCircle", circle}});
+                const QJsonObject answer =
+                    envelope(manager, kCircles + "/getCircleInfo4New", reader, {{"idCircle", circle}});
                 const int state = answer.value("state").toInt() != 1 ? -1
                                                                      : int(answer.value("data")
                                                                                .toObject()

@@ -2,6 +2,7 @@
 // HTTP and Thrift interfaces as each demo student, on the campus as it starts, after one student
 // acted on it and after he took his actions back: a count moves with its list. One row of the table
 // per count: what it counts, the list it stands beside and who reads them.
+#include "CampusRecordReads.h"
 #include "TakeawayPlatform.h"
 
 #include "OShopService.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSet>
@@ -31,19 +31,18 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::kCircles;
+using campus_record_reads::kHong;
+using campus_record_reads::kMing;
+using campus_record_reads::text;
 using takeaway_platform::Platform;
 using takeaway_platform::platformSession;
 using testing_support::tourPeers;
 
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-
 const QString kUserCenter = QStringLiteral("/sid/userCenterService/vid");
 const QString kActivities = QStringLiteral("/sid/activityService/vid");
-const QString kCircles = QStringLiteral("/sid/circleService/vid");
 const QString kSubjects = QStringLiteral("/sid/subjectService/vid");
 
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
 qint64 number(const QJsonValue& value) { return value.toVariant().toLongLong(); }
 
 // One count as a reader saw it: where it shows, its value and the length of its list.
@@ -62,14 +61,15 @@ struct Reader {
 
     QJsonObject envelope(const QString& path, const QUrlQuery& fields = {},
                          const QByteArray& method = "POST") const {
-        return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
-            .object()
-            .value("json")
-            .toObject();
+        return campus_record_reads::envelope(manager, path, student, fields, method);
     }
     QJsonObject data(const QString& path, const QUrlQuery& fields = {},
                      const QByteArray& method = "POST") const {
-        return envelope(path, fields, method).value("data").toObject();
+        return campus_record_reads::data(manager, path, student, fields, method);
+    }
+    // A person's page as the student reads it.
+    QJsonObject page(const QString& code) const {
+        return campus_record_reads::personPage(manager, student, code);
     }
     // Every row of a list paged by a stamp of its last row (stampKey of the row, sent as
     // stampField with moreField "more").
@@ -316,7 +316,7 @@ const CountRow kRows[] = {
      [](const Reader& r) {
          QList<Told> told;
          for (const QByteArray& code : {r.student, r.other}) {
-             const QJsonObject page = r.data(peers::PeopleDetailPeer::kUserInfo, {{"codeUser", code}});
+             const QJsonObject page = r.page(code);
              told << one("of " + code, number(page.value("numAttention")),
                          distinct(peopleOf(r, peers::UserCenterPeer::kAttentionList, code), "codeUser"));
          }
@@ -326,7 +326,7 @@ const CountRow kRows[] = {
      [](const Reader& r) {
          QList<Told> told;
          for (const QByteArray& code : {r.student, r.other}) {
-             const QJsonObject page = r.data(peers::PeopleDetailPeer::kUserInfo, {{"codeUser", code}});
+             const QJsonObject page = r.page(code);
              told << one("of " + code, number(page.value("numFuns")),
                          distinct(peopleOf(r, peers::UserCenterPeer::kFanList, code), "codeUser"));
          }
@@ -336,7 +336,7 @@ const CountRow kRows[] = {
      [](const Reader& r) {
          QList<Told> told;
          for (const QByteArray& code : {r.student, r.other}) {
-             const QJsonObject page = r.data(peers::PeopleDetailPeer::kUserInfo, {{"codeUser", code}});
+             const QJsonObject page = r.page(code);
              told << one("of " + code, number(page.value("numPost")),
                          distinct(postsOfPerson(r, code), "idPost"));
          }
@@ -346,7 +346,7 @@ const CountRow kRows[] = {
      [](const Reader& r) {
          QList<Told> told;
          for (const QByteArray& code : {r.student, r.other}) {
-             const QJsonObject page = r.data(peers::PeopleDetailPeer::kUserInfo, {{"codeUser", code}});
+             const QJsonObject page = r.page(code);
              told << one("of " + code, number(page.value("numCircle")),
                          distinct(circlesMadeBy(r, code), "idCircle"));
          }

@@ -3,10 +3,10 @@
 // or a friends-in-common list) is a person with a page, named, pictured and of the sex and department
 // that page gives; every "加入了活动" row's person is among that activity's participants, counted by its
 // page.
+#include "CampusRecordReads.h"
 #include "demo/CampusRecord.h"
 #include "demo/FeedClaims.h"
 #include "peers/ActivitiesPeer.h"
-#include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
 #include "support/TestSupport.h"
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -28,26 +27,14 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::data;
+using campus_record_reads::envelope;
+using campus_record_reads::kFeed;
+using campus_record_reads::kHong;
+using campus_record_reads::kMing;
+using campus_record_reads::personPage;
+using campus_record_reads::text;
 using testing_support::tourPeers;
-
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
-
-QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                     const QUrlQuery& fields = {}) {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
-QJsonObject data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                 const QUrlQuery& fields = {}) {
-    return envelope(manager, path, student, fields).value("data").toObject();
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
 
 // Every row of a feed (scope "1" the friends' feed, "2" 与我相关) as a student reads it, page after
 // page until a page comes back empty.
@@ -161,9 +148,7 @@ TEST(CampusFeedRows, EveryPersonAFeedRowNamesIsThePersonTheirPageShows) {
     QMap<QString, QJsonObject> posts;
     const auto page = [&](const QByteArray& reader, const QString& code) {
         const QString key = QString::fromLatin1(reader) + "/" + code;
-        if (!people.contains(key))
-            people.insert(key,
-                          data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", code}}));
+        if (!people.contains(key)) people.insert(key, personPage(manager, reader, code));
         return people.value(key);
     };
     for (const char* reader : {kMing, kHong}) {
@@ -435,10 +420,8 @@ TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
         const QStringList fans = everyone(manager, peers::UserCenterPeer::kFanList, reader, to);
         if (!theirs.contains(to)) wrong << to + " not among " + from + "'s follows";
         if (!fans.contains(from)) wrong << from + " not among " + to + "'s fans";
-        const QJsonObject fromPage =
-            data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", from}});
-        const QJsonObject toPage =
-            data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", to}});
+        const QJsonObject fromPage = personPage(manager, reader, from);
+        const QJsonObject toPage = personPage(manager, reader, to);
         if (fromPage.value("numAttention").toInt() != theirs.size())
             wrong << QStringLiteral("%1's page counts %2 follows, the list %3")
                          .arg(from)

@@ -4,11 +4,11 @@
 // comments and praises, fans and follows, 找朋友 and its searches, the chat's people, an activity's
 // comments and performers, a live event's posts, the news' comments, the goods' comments, 与我相关),
 // and still after 小红 changes her nickname, sex and department in 资料编辑 and chooses a new head.
+#include "CampusRecordReads.h"
 #include "TakeawayPlatform.h"
 
 #include "demo/DemoAccounts.h"
 #include "peers/ActivitiesPeer.h"
-#include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -40,23 +40,15 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::envelope;
+using campus_record_reads::kCircles;
+using campus_record_reads::kHong;
+using campus_record_reads::kMing;
+using campus_record_reads::PersonPages;
+using campus_record_reads::text;
 using takeaway_platform::Platform;
 using takeaway_platform::platformSession;
 using testing_support::tourPeers;
-
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-const QString kCircles = QStringLiteral("/sid/circleService/vid");
-
-QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                     const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
 
 // How a row names a person: the key of their code, of their name and the keys of their head (the
 // client reads one of them, by the kind of row). Their sex ("codeSex") and department
@@ -75,27 +67,6 @@ QString personOf(const QJsonObject& row, const Naming& naming) {
     const QString code = text(row.value(QLatin1String(naming.code)));
     return code == QLatin1String("0") ? QString() : code;
 }
-
-// A person's page as a student reads it, once per person; empty for a person without a page.
-class Pages {
-public:
-    Pages(QNetworkAccessManager& manager, QByteArray reader)
-        : _manager(manager), _reader(std::move(reader)) {}
-    const QJsonObject& of(const QString& code) {
-        if (!_pages.contains(code)) {
-            const QJsonObject answer =
-                envelope(_manager, peers::PeopleDetailPeer::kUserInfo, _reader, {{"codeUser", code}});
-            _pages.insert(
-                code, answer.value("state").toInt() == 1 ? answer.value("data").toObject() : QJsonObject());
-        }
-        return _pages[code];
-    }
-
-private:
-    QNetworkAccessManager& _manager;
-    QByteArray _reader;
-    QMap<QString, QJsonObject> _pages;
-};
 
 // The bytes at an address (a head's picture), hashed; empty when nothing is served there.
 QByteArray pictureAt(QNetworkAccessManager& manager, const QString& url) {
@@ -342,7 +313,8 @@ struct Differences {
     QStringList wrong;
     int rows = 0;  // the kind's rows that name a person
 };
-Differences compare(QNetworkAccessManager& manager, Pages& pages, const Kind& kind, const char* reader) {
+Differences compare(QNetworkAccessManager& manager, PersonPages& pages, const Kind& kind,
+                    const char* reader) {
     Differences out;
     const QJsonValue data = dataOf(manager, kind, reader);
     const auto check = [&](const QJsonObject& row, const Naming& naming, bool required,
@@ -524,7 +496,7 @@ TEST(CampusPeopleFacts, EveryListNamesEachPersonAsTheirPageDoes) {
         QMap<QString, int> named;  // the rows of each kind that name someone, for either reader
         for (const char* reader : {kMing, kHong}) {
             SCOPED_TRACE(std::string(reader) + (changed ? " after 小红's change" : ""));
-            Pages pages(manager, reader);
+            PersonPages pages(manager, reader);
             QStringList wrong;
             for (const Kind& kind : kinds()) {
                 const Differences found = compare(manager, pages, kind, reader);

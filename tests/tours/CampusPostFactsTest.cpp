@@ -4,6 +4,7 @@
 // in that list, and every post row any list shows opens a page that tells the same comment count,
 // vote, favourite, time and circle. Every count beside a list is that list's length: a page's circles, fans
 // and follows, a circle's posts, essence and members.
+#include "CampusRecordReads.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -21,42 +21,24 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <functional>
 #include <string>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::data;
+using campus_record_reads::eachObject;
+using campus_record_reads::envelope;
+using campus_record_reads::everyFeedEntry;
+using campus_record_reads::firstOtherPerson;
+using campus_record_reads::kHong;
+using campus_record_reads::kIndex;
+using campus_record_reads::kMing;
+using campus_record_reads::personPage;
+using campus_record_reads::text;
 using testing_support::tourPeers;
 
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-const QString kIndex = QStringLiteral("/sid/userCenterService/vid/index");
-
-QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                     const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
-QJsonObject data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                 const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
-    return envelope(manager, path, student, fields, method).value("data").toObject();
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
 qint64 number(const QJsonValue& value) { return value.toVariant().toLongLong(); }
-
-void eachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& visit) {
-    if (value.isArray()) {
-        for (const QJsonValue& entry : value.toArray()) eachObject(entry, visit);
-    } else if (value.isObject()) {
-        visit(value.toObject());
-        for (const QJsonValue& entry : value.toObject()) eachObject(entry, visit);
-    }
-}
 
 // Every page of a list paged by the last row's time stamp ("more" older), as the ids of its rows in
 // order (a post's, or under idKey).
@@ -89,36 +71,6 @@ QList<QJsonObject> everyNamedPage(QNetworkAccessManager& manager, QString path, 
         path = next.isEmpty() ? QString() : next.path() + (next.hasQuery() ? "?" + next.query() : QString());
     }
     return rows;
-}
-
-// The feed of a person's page, every page of it (the first entries with their page, then older ones
-// by the last entry's time stamp).
-QList<QJsonObject> everyFeedEntry(QNetworkAccessManager& manager, const QByteArray& reader,
-                                  const QString& code) {
-    QList<QJsonObject> entries;
-    QJsonArray page = data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", code}})
-                          .value("feedList")
-                          .toArray();
-    for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
-        for (const QJsonValue& entry : page) entries << entry.toObject();
-        page = data(manager, peers::PeopleDetailPeer::kUserFeeds, reader,
-                    {{"codeUser", code}, {"timestamp", text(entries.last().value("timestamp"))}})
-                   .value("feedList")
-                   .toArray();
-    }
-    return entries;
-}
-
-// The first row of a list (at any depth) that names a person other than the demo students, under key.
-QString firstOtherPerson(const QJsonValue& value, const char* key) {
-    QString found;
-    eachObject(value, [&](const QJsonObject& row) {
-        const QString code = text(row.value(QLatin1String(key)));
-        if (found.isEmpty() && !code.isEmpty() && code != QLatin1String(kMing) &&
-            code != QLatin1String(kHong))
-            found = code;
-    });
-    return found;
 }
 
 // The people a student reaches besides the other student: one a search in 找朋友 finds, a member of
@@ -171,8 +123,7 @@ TEST(CampusPostFacts, AStudentsPostCountIsTheLengthOfTheirPostsList) {
             EXPECT_EQ(own.size(), seen.size());
             EXPECT_EQ(number(data(manager, kIndex, self, {}, "GET").value("postCount")), own.size());
         }
-        const QJsonObject page =
-            data(manager, peers::PeopleDetailPeer::kUserInfo, other, {{"codeUser", person.code}});
+        const QJsonObject page = personPage(manager, other, person.code);
         EXPECT_EQ(number(page.value("numPost")), seen.size());
         const QList<QJsonObject> circles =
             everyNamedPage(manager, "/sid/circleService/vid/getCreateCircleList4New", other,

@@ -2,13 +2,15 @@
 
 // Reading the demo peers as their students do, for the tests of the one campus: a request with a
 // demo student's session, its answer's envelope, the rows and numbers in it, and what a read must
-// show after an action (the tables of CampusRecordTest.cpp and CampusRestartTest.cpp).
+// show after an action (the tables of CampusRecordTest.cpp and CampusRestartTest.cpp); and the tour
+// peers of the process as the students read them, for the tests that hold one list against another.
 #include "TakeawayPlatform.h"
 
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/HttpTestServer.h"
+#include "peers/PeopleDetailPeer.h"
 #include "peers/ProsodyServer.h"
 #include "peers/ThriftTestServer.h"
 #include "support/TestSupport.h"
@@ -24,9 +26,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <functional>
@@ -35,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace campus_record_reads {
 
@@ -87,6 +92,86 @@ inline QJsonObject rowWith(const QJsonValue& data, const QString& key, const QSt
 inline int number(const QJsonValue& data, const QString& key) {
     return data.toObject().value(key).toVariant().toInt();
 }
+
+// ---- the tour peers as a demo student reads them ----
+
+// The community envelope of the tour peers' answer to a request with a demo student's session: its
+// fields a form for POST, the query for GET.
+inline QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
+                            const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
+    const QString asked =
+        method == "GET" && !fields.isEmpty() ? path + "?" + fields.toString(QUrl::FullyEncoded) : path;
+    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, asked, student, fields))
+        .object()
+        .value("json")
+        .toObject();
+}
+
+// The data of that answer, an object (empty when it is none).
+inline QJsonObject data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
+                        const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
+    return envelope(manager, path, student, fields, method).value("data").toObject();
+}
+
+// The data of a person's page as reader reads it.
+inline QJsonObject personPage(QNetworkAccessManager& manager, const QByteArray& reader, const QString& code) {
+    return data(manager, QString::fromLatin1(peers::PeopleDetailPeer::kUserInfo), reader,
+                {{"codeUser", code}});
+}
+
+// People's pages as a student reads them, each once; empty for a person without a page (the page
+// refused).
+class PersonPages {
+public:
+    PersonPages(QNetworkAccessManager& manager, QByteArray reader)
+        : _manager(manager), _reader(std::move(reader)) {}
+    const QJsonObject& of(const QString& code) {
+        if (!_pages.contains(code)) {
+            const QJsonObject answer =
+                envelope(_manager, QString::fromLatin1(peers::PeopleDetailPeer::kUserInfo), _reader,
+                         {{"codeUser", code}});
+            _pages.insert(
+                code, answer.value("state").toInt() == 1 ? answer.value("data").toObject() : QJsonObject());
+        }
+        return _pages[code];
+    }
+
+private:
+    QNetworkAccessManager& _manager;
+    QByteArray _reader;
+    QMap<QString, QJsonObject> _pages;
+};
+
+// The feed of a person's page as reader reads it, every page of it (the first entries with the page,
+// then older ones by the last entry's time stamp), at most 20 pages.
+inline QList<QJsonObject> everyFeedEntry(QNetworkAccessManager& manager, const QByteArray& reader,
+                                         const QString& code) {
+    QList<QJsonObject> entries;
+    QJsonArray page = personPage(manager, reader, code).value("feedList").toArray();
+    for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
+        for (const QJsonValue& entry : page) entries << entry.toObject();
+        page = data(manager, QString::fromLatin1(peers::PeopleDetailPeer::kUserFeeds), reader,
+                    {{"codeUser", code}, {"timestamp", text(entries.last().value("timestamp"))}})
+                   .value("feedList")
+                   .toArray();
+    }
+    return entries;
+}
+
+// The first object (at any depth) of value that names a person other than the demo students under
+// key; empty for none.
+inline QString firstOtherPerson(const QJsonValue& value, const char* key) {
+    QString found;
+    eachObject(value, [&](const QJsonObject& row) {
+        const QString code = text(row.value(QLatin1String(key)));
+        if (found.isEmpty() && !code.isEmpty() && code != QLatin1String(kMing) &&
+            code != QLatin1String(kHong))
+            found = code;
+    });
+    return found;
+}
+
+// ---- what a read must show after an action ----
 
 // What a read must show after the action, given its data before and after; empty when it does.
 using Shows = std::function<std::string(const QJsonValue& before, const QJsonValue& after)>;
@@ -266,6 +351,7 @@ inline QUrlQuery withPost(QUrlQuery fields, const QString& postId) {
 }
 
 constexpr char kCircle[] = "/sid/circleService/vid";
+const QString kCircles = QString::fromLatin1(kCircle);
 const QString kIndex = QStringLiteral("/sid/userCenterService/vid/index");
 const QString kFavorites = QStringLiteral("/sid/userCenterService/vid/getFavoriteList");
 const QString kMyComments = QStringLiteral("/sid/userCenterService/vid/getCommentList");

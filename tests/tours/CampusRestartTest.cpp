@@ -286,10 +286,7 @@ TEST(CampusRestart, LeavesTheTourPeersAsItFoundThem) {
     }
     QNetworkAccessManager manager;
     const auto envelope = [&](const QString& path, const QUrlQuery& fields = {}) {
-        return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, kHong, fields))
-            .object()
-            .value("json")
-            .toObject();
+        return campus_record_reads::envelope(manager, path, kHong, fields);
     };
     const auto kept = [&](const char* post) {
         return !rowWith(envelope(kFavorites).value("data"), "idPost", post).isEmpty();

@@ -2,6 +2,7 @@
 // answering schoolmate or a circle member gives the same name and sex; a student sees 小红's
 // department, year and photo the same on her page, her post and in the chat; a circle's member
 // pages follow one another to the last member, whether asked by GET or by POST.
+#include "CampusRecordReads.h"
 #include "chat/GXChatCell.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoPeople.h"
@@ -21,7 +22,6 @@
 #include <QColor>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,10 +38,7 @@ using testing_support::tourPeers;
 // The "data" of a community answer to the request, asked with a demo student's session.
 QJsonValue ask(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
                const QByteArray& student, const QUrlQuery& fields = {}) {
-    const QJsonObject root =
-        QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
-            .object();
-    return root.value("json").toObject().value("data");
+    return campus_record_reads::envelope(manager, path, student, fields, method).value("data");
 }
 
 QJsonObject rowOf(const QJsonArray& rows, const QString& code) {

@@ -3,6 +3,7 @@
 // university has the name the about page gives it, a demo name goes with its sex, every live event
 // with a vote list has its shake item, and both students read the circle room's history alike with
 // each sender's own photo.
+#include "CampusRecordReads.h"
 #include "account/GXUserCenterAboutViewController.h"
 #include "chat/GXChatCell.h"
 #include "commerce/GoodsComment.h"
@@ -56,8 +57,7 @@ QByteArray fetch(QNetworkAccessManager& manager, const QByteArray& method, const
 // The "data" of a community answer.
 QJsonValue ask(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
                const QUrlQuery& fields = {}) {
-    const QJsonObject root = QJsonDocument::fromJson(fetch(manager, "POST", path, student, fields)).object();
-    return root.value("json").toObject().value("data");
+    return campus_record_reads::envelope(manager, path, student, fields).value("data");
 }
 
 int sexOf(const QJsonObject& o) { return o.value("codeSex").toVariant().toInt(); }

@@ -4,6 +4,7 @@
 // saved), its comments are in the lists of what they comment on, and its rows name the person, the
 // circles they joined and the people they follow as those screens do. Read as each demo student,
 // for the students, a schoolmate, a person 找朋友 finds and a circle member.
+#include "CampusRecordReads.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
@@ -15,7 +16,6 @@
 
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -31,34 +31,21 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using campus_record_reads::eachObject;
+using campus_record_reads::envelope;
+using campus_record_reads::everyFeedEntry;
+using campus_record_reads::firstOtherPerson;
+using campus_record_reads::kCircles;
+using campus_record_reads::kHong;
+using campus_record_reads::kMing;
+using campus_record_reads::personPage;
+using campus_record_reads::text;
 using testing_support::tourPeers;
 
-constexpr char kMing[] = "10001";  // 小明
-constexpr char kHong[] = "10002";  // 小红
-const QString kCircles = QStringLiteral("/sid/circleService/vid");
-
-QJsonObject envelope(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                     const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
+// The data of an answer as it is (an object, a list or none), for the walks that read a list as well.
 QJsonValue data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
                 const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
     return envelope(manager, path, student, fields, method).value("data");
-}
-
-QString text(const QJsonValue& value) { return value.toVariant().toString(); }
-
-void eachObject(const QJsonValue& value, const std::function<void(const QJsonObject&)>& visit) {
-    if (value.isArray()) {
-        for (const QJsonValue& entry : value.toArray()) eachObject(entry, visit);
-    } else if (value.isObject()) {
-        visit(value.toObject());
-        for (const QJsonValue& entry : value.toObject()) eachObject(entry, visit);
-    }
 }
 
 // Every row of a list paged by the last row's time stamp ("more": older), at most 20 pages.
@@ -81,36 +68,6 @@ QList<QJsonObject> everyRow(QNetworkAccessManager& manager, const QString& path,
         stamp = last;
     }
     return rows;
-}
-
-// The page's feed, every page of it.
-QList<QJsonObject> everyFeedEntry(QNetworkAccessManager& manager, const QByteArray& reader,
-                                  const QString& code) {
-    QList<QJsonObject> entries;
-    QJsonArray page = data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", code}})
-                          .toObject()
-                          .value("feedList")
-                          .toArray();
-    for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
-        for (const QJsonValue& entry : page) entries << entry.toObject();
-        page = data(manager, peers::PeopleDetailPeer::kUserFeeds, reader,
-                    {{"codeUser", code}, {"timestamp", text(entries.last().value("timestamp"))}})
-                   .toObject()
-                   .value("feedList")
-                   .toArray();
-    }
-    return entries;
-}
-
-QString firstOtherPerson(const QJsonValue& value, const char* key) {
-    QString found;
-    eachObject(value, [&](const QJsonObject& row) {
-        const QString code = text(row.value(QLatin1String(key)));
-        if (found.isEmpty() && !code.isEmpty() && code != QLatin1String(kMing) &&
-            code != QLatin1String(kHong))
-            found = code;
-    });
-    return found;
 }
 
 // The people whose pages are read: the students, a schoolmate who follows 小明 (and comments), one
@@ -245,10 +202,7 @@ QStringList signaturesShown(QNetworkAccessManager& manager, const QByteArray& re
 TEST(PersonPageFacts, APersonHasOneSignatureOnEveryScreen) {
     NEEDS_TOUR_PEERS();
     forEveryPage([](QNetworkAccessManager& manager, const QByteArray& reader, const Person& person) {
-        const QString told =
-            text(data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", person.code}})
-                     .toObject()
-                     .value("introduce"));
+        const QString told = text(personPage(manager, reader, person.code).value("introduce"));
         return signaturesShown(manager, reader, person.code, told);
     });
 }
@@ -326,10 +280,7 @@ TEST(PersonPageFacts, APagesCommentsAreInTheListsOfWhatTheyComment) {
     forEveryPage([&](QNetworkAccessManager& manager, const QByteArray& reader, const Person& person) {
         QStringList wrong;
         const QJsonArray comments =
-            data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", person.code}})
-                .toObject()
-                .value("sharedFeedCmtList")
-                .toArray();
+            personPage(manager, reader, person.code).value("sharedFeedCmtList").toArray();
         QSet<QString> theirs;
         for (const QJsonObject& row : everyRow(manager, peers::UserCenterPeer::kUserCommentList, reader,
                                                {{"codeUser", person.code}}, "list"))
@@ -360,8 +311,7 @@ TEST(PersonPageFacts, APagesRowsNameWhatOtherScreensName) {
     NEEDS_TOUR_PEERS();
     forEveryPage([](QNetworkAccessManager& manager, const QByteArray& reader, const Person& person) {
         QStringList wrong;
-        const QJsonObject page =
-            data(manager, peers::PeopleDetailPeer::kUserInfo, reader, {{"codeUser", person.code}}).toObject();
+        const QJsonObject page = personPage(manager, reader, person.code);
         QMap<QString, QString> circles;
         QString next = kCircles + "/getCreateCircleList4New";
         for (int pages = 0; pages < 20 && !next.isEmpty(); ++pages) {

@@ -5,6 +5,7 @@
 // row and its page, a person's post count on their page and their own home, the seeded private
 // chat from either side, the bound platforms in the composer and the account settings, the @ list,
 // and the delivery schools of a shop within the one page the client asks for.
+#include "CampusRecordReads.h"
 #include "demo/DemoAccounts.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ActivitiesPeer.h"
@@ -24,9 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -44,23 +43,17 @@ namespace CAMPUS_TEST_FILE {
 
 using apache::thrift::protocol::TBinaryProtocol;
 using apache::thrift::transport::TMemoryBuffer;
+using campus_record_reads::data;
+using campus_record_reads::kCircles;
+using campus_record_reads::kFeed;
+using campus_record_reads::personPage;
+using campus_record_reads::PersonPages;
 using testing_support::tourPeers;
-
-const QString kCircles = QStringLiteral("/sid/circleService/vid");
-const QString kFeed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
 
 // The community answer (the whole envelope) to a request with a demo student's session.
 QJsonObject answer(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
                    const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
-    return QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
-        .object()
-        .value("json")
-        .toObject();
-}
-
-QJsonObject data(QNetworkAccessManager& manager, const QString& path, const QByteArray& student,
-                 const QUrlQuery& fields = {}, const QByteArray& method = "POST") {
-    return answer(manager, path, student, fields, method).value("data").toObject();
+    return campus_record_reads::envelope(manager, path, student, fields, method);
 }
 
 QString codeOf(const QJsonObject& row, const char* key = "codeUser") {
@@ -110,22 +103,6 @@ std::string platformSession(const char* student) {
     return token;
 }
 
-// The person's page as a student sees it, once per person.
-class Pages {
-public:
-    explicit Pages(QNetworkAccessManager& manager) : _manager(manager) {}
-    const QJsonObject& of(const QString& code) {
-        if (!_pages.contains(code))
-            _pages.insert(code, data(_manager, peers::PeopleDetailPeer::kUserInfo, "10001",
-                                     QUrlQuery{{"codeUser", code}}));
-        return _pages[code];
-    }
-
-private:
-    QNetworkAccessManager& _manager;
-    QMap<QString, QJsonObject> _pages;
-};
-
 // Every kind of row that names a person: each of its rows of a person with a page carries that
 // person's photo (under the key the client reads for the kind), sex and department as the page
 // shows them. Every kind but the feed's (there already) failed before: no photo; the blacklist row
@@ -138,7 +115,7 @@ TEST(PersonRows, EveryRowOfAPersonCarriesTheHeadOfTheirPage) {
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     QNetworkAccessManager manager;
-    Pages pages(manager);
+    PersonPages pages(manager, "10001");
     // 小明 (owner of 棋艺社, "31") puts a member on its blacklist; taken off again at the end.
     const QString blacked = QStringLiteral("20101");
     ASSERT_EQ(answer(manager, kCircles + "/postCircleMemberState", "10001",
@@ -303,8 +280,7 @@ TEST(PersonRows, AStudentsPostCountIsTheSameOnTheirPageAndTheirHome) {
     QNetworkAccessManager manager;
     for (const char* student : {"10001", "10002"}) {
         SCOPED_TRACE(student);
-        const QJsonObject page = data(manager, peers::PeopleDetailPeer::kUserInfo, "10002",
-                                      QUrlQuery{{"codeUser", QString::fromLatin1(student)}});
+        const QJsonObject page = personPage(manager, "10002", QString::fromLatin1(student));
         const QJsonObject home = data(manager, "/sid/userCenterService/vid/index", student, {}, "GET");
         ASSERT_TRUE(home.contains("postCount"));
         EXPECT_EQ(page.value("numPost").toVariant().toInt(), home.value("postCount").toVariant().toInt());
