@@ -333,6 +333,10 @@ public:
         }
         std::stable_sort(latest.begin(), latest.end(),
                          [](const auto& a, const auto& b) { return a.commentTime > b.commentTime; });
+        // The total is the latest comments' alone, though the tab titled 评论(total) lists the top
+        // reviewers' above them: the client asks for more while it holds fewer latest comments than
+        // the total, so a total counting the top reviewers too would never be reached and its list
+        // would offer more for ever (the top reviewers are never among the latest pages).
         out.total = static_cast<int64_t>(latest.size());
         if (after) {
             std::erase_if(latest, [&](const auto& a) { return a.commentTime >= query.assessingTime.value; });

@@ -127,11 +127,15 @@ struct PostDetailPeer::State {
             if (std::optional<QStringList> now = ledger->moderators(post.circleId)) return *now;
         return post.moderators;
     }
-    // The record with the ledger's comments after the post's own.
+    // The record with the ledger's comments after the post's own, and its participants as the
+    // ledger has them now.
     PostRecord withLedger(const QString& postid, const PostRecord& record) const {
         if (!ledger) return record;
         PostRecord merged = record;
         merged.post.comments.append(ledger->comments(postid));
+        if (ledger->participants)
+            if (std::optional<QJsonArray> now = ledger->participants(postid, record.post))
+                merged.post.participants = *now;
         return merged;
     }
 
@@ -300,7 +304,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             const PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const int page = request.queryItem("page").toInt();
-            const QJsonArray& users = post->post.participants;
+            const QJsonArray users = state.withLedger(postid, *post).post.participants;
             QJsonObject data{{"list", detailSlice(users, page * kJoinPage, kJoinPage)}};
             if (page == 0) data["count"] = int(users.size());
             data = state.linked(data).toObject();

@@ -127,6 +127,10 @@ public:
         // once); nullopt for a circle the ledger does not know (the post's own moderators). The
         // post's page tells the caller's rights from it and the moderation endpoints check them.
         std::function<std::optional<QStringList>(const QString& circleId)> moderators;
+        // The participants of a post as the ledger has them now (a vote post's: those who voted),
+        // read on every answer that shows them (the page's strip, its participant pages and their
+        // count); nullopt: the post's own.
+        std::function<std::optional<QJsonArray>(const QString& postid, const Post& post)> participants;
     };
     void useLedger(Ledger ledger);
     // A post as its page tells it (its comments the ledger's too, its marks and moderators as they

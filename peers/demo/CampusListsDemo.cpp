@@ -8,6 +8,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -76,6 +77,11 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
                               if (!data.isObject()) return;
                               QJsonObject o = data.toObject();
                               demo::putCircleName(o);
+                              // Its author's year as their profile tells it now (their name, head,
+                              // sex and department are every row's, PeopleRowsDemo.cpp).
+                              if (const auto author = demo::demoPerson(o.value("codeCreator").toString());
+                                  author && o.contains("grade"))
+                                  o["grade"] = author->gradeText();
                               const QString circle = o.value("idCircle").toVariant().toString();
                               const QJsonObject face =
                                   circle.isEmpty() ? QJsonObject() : demo::circleFace(circle, {});
@@ -92,8 +98,8 @@ const DemoModule::Registration kCampusLists("campus lists", [](DemoPeers& peers)
         for (const Listed& list : lists) {
             const HttpTestServer::Handler before = server->handlerFor(list.method, list.path);
             if (!before) continue;
-            server->handle(list.method, list.path, [before](const HttpTestServer::Request& request) {
-                return demo::withPageFacts(before(request), demo::callerCode(request));
+            server->handle(list.method, list.path, [before, server](const HttpTestServer::Request& request) {
+                return demo::withPageFacts(before(request), demo::callerCode(request), server->baseUrl());
             });
         }
     });

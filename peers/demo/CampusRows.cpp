@@ -59,13 +59,13 @@ bool ofRemovedPost(const QJsonValue& entry) {
     return !id.isEmpty() && campusRecord().isRemoved(id);
 }
 
-void patchRows(QJsonValue& value, const QString& caller) {
+void patchRows(QJsonValue& value, const QString& caller, const QString& base) {
     if (value.isArray()) {
         QJsonArray array;
         for (const QJsonValue& given : value.toArray()) {
             if (ofRemovedPost(given)) continue;
             QJsonValue entry = given;
-            patchRows(entry, caller);
+            patchRows(entry, caller, base);
             array.append(entry);
         }
         value = array;
@@ -73,12 +73,12 @@ void patchRows(QJsonValue& value, const QString& caller) {
         QJsonObject object = value.toObject();
         if (object.contains("idPost") && (object.contains("countComments") || object.contains("voteList") ||
                                           object.contains("isTop") || object.contains("isEssence"))) {
-            object = withPageFacts(object, caller);
+            object = withPageFacts(object, caller, base);
         } else {
             putCircleName(object);
             for (auto it = object.begin(); it != object.end(); ++it) {
                 QJsonValue entry = it.value();
-                patchRows(entry, caller);
+                patchRows(entry, caller, base);
                 it.value() = entry;
             }
         }
@@ -143,6 +143,12 @@ PostDetailPeer::Ledger campusLedger() {
         campusRecord().setPostMark(
             postid, essence ? CampusRecord::PostMark::Essence : CampusRecord::PostMark::Top, on);
     };
+    // A vote post's participants are those who voted, as the record has them when the page is read.
+    ledger.participants = [](const QString& postid,
+                             const PostDetailPeer::Post& post) -> std::optional<QJsonArray> {
+        if (post.voteType == 0) return std::nullopt;
+        return voterRows(postid, QString::fromLatin1(PostDetailPeer::kLinkBaseMarker));
+    };
     // A circle's moderators are its standings as they are now: the circle's owner (none for a circle
     // the campus does not know), then those its owner made vice-owners and who are still.
     ledger.moderators = [](const QString& circleId) -> std::optional<QStringList> {
@@ -169,7 +175,22 @@ void putCircleName(QJsonObject& row) {
     }
 }
 
-QJsonObject withPageFacts(QJsonObject row, const QString& caller) {
+QJsonArray voterRows(const QString& postId, const QString& base) {
+    QJsonArray rows;
+    for (const QString& code : campusRecord().votesOn(postId).keys()) {
+        QJsonObject row{{"codeUser", code}, {"nameUser", personName(code)}};
+        if (const auto person = demoPerson(code)) {
+            putHead(row, *person, base, "iconUser");
+        } else if (const auto known = userCenterDemoPeer().personOf(code)) {
+            row["codeSex"] = known->sex;
+            if (!known->avatarPath.isEmpty()) row["iconUser"] = base + known->avatarPath;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QJsonObject withPageFacts(QJsonObject row, const QString& caller, const QString& base) {
     const QString id = row.value("idPost").toString();
     if (id.isEmpty()) return row;
     putCircleName(row);
@@ -184,6 +205,8 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller) {
         row["joinNum"] = int(votes.size());
         // The caller's own choices.
         row["idVote"] = votes.value(caller).join(',');
+        // A row that shows who voted shows them all, as the page does.
+        if (row.contains("joinList") && !base.isEmpty()) row["joinList"] = voterRows(id, base);
     } else {
         // A post with no vote shows none on its rows either.
         row.remove("voteList");
@@ -193,8 +216,8 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller) {
     return row;
 }
 
-HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller) {
-    return withData(std::move(reply), [&caller](QJsonValue& data) { patchRows(data, caller); });
+HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller, const QString& base) {
+    return withData(std::move(reply), [&](QJsonValue& data) { patchRows(data, caller, base); });
 }
 
 QJsonObject postRow(const QString& postId, const QString& caller, const QString& base) {
@@ -208,7 +231,7 @@ QJsonObject postRow(const QString& postId, const QString& caller, const QString&
     row["countComments"] = 0;
     row = withPagePictures(row, base);
     if (!post->circleId.isEmpty()) row["idCircle"] = post->circleId;
-    return withPageFacts(row, caller);
+    return withPageFacts(row, caller, base);
 }
 
 QJsonObject withPagePictures(QJsonObject row, const QString& base) {

@@ -4,6 +4,7 @@
 #include "peers/HttpTestServer.h"
 #include "peers/PostDetailPeer.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -24,16 +25,22 @@ QString personName(const QString& code);
 // A comment of the record as a post's thread shows it.
 PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment);
 
+// The people who voted on a post, as its page's participants and its rows show them (their heads'
+// addresses completed with base), in the order of their codes.
+QJsonArray voterRows(const QString& postId, const QString& base);
+
 // A post row of a list given what the post's page says now for the caller: its circle's name,
-// its comment count, its vote (options, counts, percentages, how many voted) and whether it is the
-// caller's favourite. A row of no known post keeps all but its circle's name.
-QJsonObject withPageFacts(QJsonObject row, const QString& caller);
+// its comment count, its vote (options, counts, percentages, how many voted, and, given the
+// server's base, who voted where the row lists them) and whether it is the caller's favourite. A
+// row of no known post keeps all but its circle's name.
+QJsonObject withPageFacts(QJsonObject row, const QString& caller, const QString& base = {});
 // A row that names a circle ("idCircle") gives the name the circle's owner last saved, whatever name
 // the row was made with, and the icon its page shows where the row shows one; a circle the campus
 // does not know keeps the row's own.
 void putCircleName(QJsonObject& row);
 // Every post row of a reply's data (at any depth) given withPageFacts.
-HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller);
+HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& caller,
+                                    const QString& base = {});
 
 // A post as a list row (a favourite, a mention): its page's facts and its author's, addresses
 // completed with base. Empty for an unknown or removed post.

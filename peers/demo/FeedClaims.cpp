@@ -181,7 +181,7 @@ bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) 
             if (demoPerson(it.key())) voters.append(entryOf(it.key(), base));
         row["joinList"] = voters;
         // The options' counts, how many voted and the reader's own choices, as the post's page has them.
-        row = withPageFacts(row, reader);
+        row = withPageFacts(row, reader, base);
         return true;
     }
     return true;

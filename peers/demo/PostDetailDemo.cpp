@@ -178,14 +178,21 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     single.voteType = 1;
     single.voteOptions = {{"v11", "一食堂"}, {"v12", "二食堂"}, {"v13", "清真食堂"}};
     single.comments = demoComments(3, "20003", kStart - 3 * kDay);
-    single.participants = QJsonArray{participants[3], participants[4]};
     peer.addPost("p2", single);
 
     PostDetailPeer::Post multiple = basePost("20004", "同学4", "周末活动", "可以多选", kStart - 4 * kDay, fs);
     multiple.voteType = 2;
     multiple.voteOptions = {{"v21", "爬山"}, {"v22", "看电影"}, {"v23", "自习"}, {"v24", "打球"}};
-    multiple.participants = QJsonArray{participants[5], participants[6], participants[7]};
     peer.addPost("p3", multiple);
+    // A vote post's participants are those who voted (the campus record's): the demo's first voters.
+    if (demo::campusRecord().seeding()) {
+        demo::CampusRecord& record = demo::campusRecord();
+        record.vote("p2", schoolmateCode(3), {"v11"});
+        record.vote("p2", schoolmateCode(4), {"v12"});
+        record.vote("p3", schoolmateCode(5), {"v21", "v22"});
+        record.vote("p3", schoolmateCode(6), {"v22"});
+        record.vote("p3", schoolmateCode(7), {"v23", "v24"});
+    }
 
     PostDetailPeer::Post applied =
         basePost("20005", "同学5", "读书会第三期", "本期读《百年孤独》", kStart - 5 * kDay, fs);
@@ -317,14 +324,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             post.fields["nameCircle"] = "读书会";
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
-            // Those who voted, as the campus record has them.
-            const QMap<QString, QStringList> votes = demo::campusRecord().votesOn(postid);
-            for (auto it = votes.begin(); it != votes.end(); ++it)
-                if (const auto person = demo::demoPerson(it.key()))
-                    post.participants.append(QJsonObject{{"codeUser", person->code},
-                                                         {"nameUser", person->name},
-                                                         {"codeSex", person->sex},
-                                                         {"iconUser", linkBase() + person->photo}});
+            // Its participants are those who voted, read from the campus record on every answer.
             return post;
         }
         return std::nullopt;

@@ -8,12 +8,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
 using namespace campus_record_reads;
 
 const QString kLiveDetails = QStringLiteral("/sid/liveService/vid/details");
+const QString kMoreJoin = QStringLiteral("/sid/postService/vid/moreJoin");
+
+// A post's participants: whether a person is among the entries of the data's list (a page's strip
+// "joinList", a participant page's "list"), not before the action and after it.
+Shows joinedBy(const char* list, const QString& code) {
+    return [list = QString::fromLatin1(list), code](const QJsonValue& before, const QJsonValue& after) {
+        const auto among = [&](const QJsonValue& data) {
+            const QJsonArray entries = data.toObject().value(list).toArray();
+            return std::any_of(entries.begin(), entries.end(), [&](const QJsonValue& e) {
+                return text(e.toObject().value("codeUser")) == code;
+            });
+        };
+        if (among(before)) return std::string("among the participants before the action already");
+        if (!among(after)) return std::string("not among the participants after the action");
+        return std::string();
+    };
+}
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // On peers of its own from the seeds: the tours after it find the campus they would alone.
@@ -901,6 +920,22 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the goods as his", platform(kMing, Takeaway::goods(3004)), moved("orderCount", 0)},
           {"the pieces sold as hers", platform(kHong, Takeaway::goods(3004)), moved("soldCount", 0)}},
          true},
+        // A vote cast on a post whose page the other student read first: the page's participants
+        // (its strip, its participant pages and their count) and its counts are the record's when
+        // read, as either student. Failed before: the page kept the participants it was made with
+        // when first read, so she was counted and never shown.
+        {"vote (on a page read before)",
+         post(kHong, "/sid/postService/vid/vote", {{"idPost", "v5"}, {"idVoteItem", "2"}}),
+         {{"the page as his (read first)", post(kMing, kDetail, {{"idPost", "v5"}}),
+           joinedBy("joinList", kHong)},
+          {"the page's count as his", post(kMing, kDetail, {{"idPost", "v5"}}), votedOnce("v5", "2")},
+          {"the page as hers", post(kHong, kDetail, {{"idPost", "v5"}}), joinedBy("joinList", kHong)},
+          {"her choice on the page", post(kHong, kDetail, {{"idPost", "v5"}}),
+           holds("myVoteItem", "2", "voteType", "2")},
+          {"the participants as his", get(kMing, kMoreJoin + "?idPost=v5&page=0"), joinedBy("list", kHong)},
+          {"the participants' count as his", get(kMing, kMoreJoin + "?idPost=v5&page=0"), moved("count", 1)},
+          {"the participants as hers", get(kHong, kMoreJoin + "?idPost=v5&page=0"),
+           joinedBy("list", kHong)}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.endpoint);
