@@ -1,8 +1,8 @@
 // People's own facts are the campus record's: the profile editor's fields (a person's page and
 // details as anyone else show the same nickname, sex and department), the account and notice
-// settings, a remark on a person, a greeting sent; and every row that names a person gives the head
-// and the nickname they chose. Each endpoint that changes one of them writes the record once its
-// module took the change; each answer that tells it reads the record for the caller.
+// settings, a remark on a person, a greeting sent (the rows of every list that names a person give
+// what they chose, see PeopleRowsDemo.cpp). Each endpoint that changes one of them writes the record
+// once its module took the change; each answer that tells it reads the record for the caller.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
@@ -10,11 +10,8 @@
 #include "demo/DemoPeople.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/PeopleDetailPeer.h"
-#include "peers/PeopleFindPeer.h"
-#include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -79,95 +76,6 @@ void putOwnFacts(QJsonObject& data, const QString& me, const QString& code, cons
     else
         data["aliasAttention"] = alias;
     if (!details && record.greeted(me, code)) data["canSayHello"] = 0;
-}
-
-// Every row at any depth of value that names a person with a head or nickname of their own gives
-// those (the author of a post, "codeCreator", and the person of any other row, "codeUser"), and a
-// person's row their signature as the record keeps it.
-void putOwnHeads(QJsonValue& value, const QString& base) {
-    if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        for (auto it = array.begin(); it != array.end(); ++it) {
-            QJsonValue entry = *it;
-            putOwnHeads(entry, base);
-            *it = entry;
-        }
-        value = array;
-        return;
-    }
-    if (!value.isObject()) return;
-    QJsonObject o = value.toObject();
-    const demo::CampusRecord& record = campusRecord();
-    const auto own = [&](const char* codeKey, const QList<const char*>& headKeys, const char* nameKey) {
-        const QString code = o.value(QLatin1String(codeKey)).toVariant().toString();
-        if (code.isEmpty()) return;
-        if (const QString head = record.headOf(code); !head.isEmpty())
-            for (const char* key : headKeys)
-                if (o.contains(QLatin1String(key))) o[QLatin1String(key)] = base + head;
-        const QString name = record.profileOf(code).value("nameUser").toString();
-        if (!name.isEmpty() && o.contains(QLatin1String(nameKey))) o[QLatin1String(nameKey)] = name;
-    };
-    // A person's row tells their one signature, the record's (not a circle's row: its introduction
-    // is the circle's).
-    if (o.contains("introduction") && !o.contains("idCircle"))
-        if (const QString signature = record.signatureOf(o.value("codeUser").toVariant().toString());
-            !signature.isNull())
-            o["introduction"] = signature;
-    own("codeCreator", {"iconCreator"}, "nameCreator");
-    // The row's department and signature, when the row is one person's (a post's author is also
-    // its "codeUser"), are the ones their profile saved last.
-    const QString code = o.value(QLatin1String("codeUser")).toVariant().toString();
-    const QString creator = o.value(QLatin1String("codeCreator")).toVariant().toString();
-    if (!code.isEmpty() && (creator.isEmpty() || creator == code)) {
-        const QString department = record.profileOf(code).value("nameDepartment").toString();
-        if (!department.isEmpty() && o.contains("nameDepartment")) o["nameDepartment"] = department;
-        const QString signature = record.signatureOf(code);
-        if (!signature.isNull() && o.contains("introduction")) o["introduction"] = signature;
-    }
-    if (o.contains("codeCreator"))
-        own("codeUser", {"iconUser", "imageUser", "userPhoto"}, "nameUser");
-    else
-        own("codeUser", {"iconUser", "imageUser", "userPhoto", "iconCreator"}, "nameUser");
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        QJsonValue entry = it.value();
-        if (!entry.isArray() && !entry.isObject()) continue;
-        putOwnHeads(entry, base);
-        it.value() = entry;
-    }
-    value = o;
-}
-
-// The lists and pages whose rows name people.
-QStringList peopleRowPaths() {
-    QStringList paths{UserCenterPeer::kFanList,
-                      UserCenterPeer::kAttentionList,
-                      UserCenterPeer::kMyAttentionList,
-                      UserCenterPeer::kUserBlackList,
-                      UserCenterPeer::kPostList,
-                      UserCenterPeer::kUserPost,
-                      UserCenterPeer::kFavoriteList,
-                      PeopleFindPeer::kFindPerson,
-                      PeopleFindPeer::kSchoolfellow,
-                      PeopleFindPeer::kTownsman,
-                      PeopleFindPeer::kMaybeKnow,
-                      PeopleFindPeer::kNearby,
-                      PeopleFindPeer::kHotPerson,
-                      PeopleFindPeer::kRecommend,
-                      PeopleFindPeer::kRandomOnline,
-                      PeopleDetailPeer::kUserInfo,
-                      PeopleDetailPeer::kUserFeeds,
-                      PostDetailPeer::kDetail,
-                      PostDetailPeer::kMoreComments,
-                      PostDetailPeer::kMoreJoin,
-                      QStringLiteral("/sid/recommendPostService/vid/recommendPost"),
-                      QStringLiteral("/sid/feedService/vid/sevenFeedList"),
-                      QStringLiteral("/sid/imService/vid/chatFriends"),
-                      QStringLiteral("/sid/findPersonService/vid/userInfo")};
-    for (const char* circle : {"/getCircleInfo4New", "/getCirclePostList4New", "/hostelCircleMemberList",
-                               "/hostelCircleOnlineMemberList", "/getCircleBlackList",
-                               "/getCircleMemShutupList", "/getCircleMemberApply", "/searchCircleMember"})
-        paths << kCircleService + QLatin1String(circle);
-    return paths;
 }
 
 void installProfiles(HttpTestServer& http) {
@@ -286,19 +194,6 @@ const DemoModule::Registration kCampusPeople("people's own facts", [](DemoPeers&
     installProfiles(peers.http);
     installRelations(peers.http);
     installSettings(peers.http);
-    // The heads and nicknames in the rows, once every list is what it is.
-    DemoModule::lastly([server = &peers.http] {
-        for (const QString& path : peopleRowPaths())
-            for (const QByteArray method :
-                 {QByteArrayLiteral("POST"), QByteArrayLiteral("GET"), QByteArrayLiteral("*")}) {
-                const HttpTestServer::Handler before = server->handlerFor(method, path);
-                if (!before) continue;
-                server->handle(method, path, [before, server](const Request& request) {
-                    return demo::withData(before(request),
-                                          [&](QJsonValue& data) { putOwnHeads(data, server->baseUrl()); });
-                });
-            }
-    });
 });
 
 }  // namespace

@@ -37,13 +37,6 @@ void nowBy(QJsonObject& row, const QString& code) {
     if (!row.contains("idPost")) row["codeCreator"] = code;
 }
 
-// A person of a row's list, as their page shows them.
-QJsonObject entryOf(const QString& code, const QString& base) {
-    QJsonObject entry{{"codeUser", code}, {"nameUser", personName(code)}};
-    putHead(entry, code, base, "iconUser");
-    return entry;
-}
-
 // The first demo person of codes for whom held holds; empty for none.
 QString firstHeld(const QStringList& codes, const std::function<bool(const QString&)>& held) {
     for (const QString& code : codes)
@@ -90,6 +83,12 @@ void seedFeedClaims(const QList<QJsonObject>& rows) {
             if (!post.isEmpty() && !choices.isEmpty()) record.vote(post, person, choices);
         }
     }
+}
+
+QJsonObject personEntry(const QString& code, const QString& base) {
+    QJsonObject entry{{"codeUser", code}, {"nameUser", personName(code)}};
+    putHead(entry, code, base, "iconUser");
+    return entry;
 }
 
 bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) {
@@ -153,7 +152,7 @@ bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) 
         QJsonArray common;
         for (const QString& code : codesOf(record.followsOf(reader), false))
             if (theirs.contains(code) && code != reader && code != followed && demoPerson(code))
-                common.append(entryOf(code, base));
+                common.append(personEntry(code, base));
         QJsonObject same = row.value("sameFriend").toObject();
         same["list"] = common;
         row["sameFriend"] = same;
@@ -178,7 +177,7 @@ bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) 
         }
         QJsonArray voters;
         for (auto it = votes.begin(); it != votes.end(); ++it)
-            if (demoPerson(it.key())) voters.append(entryOf(it.key(), base));
+            if (demoPerson(it.key())) voters.append(personEntry(it.key(), base));
         row["joinList"] = voters;
         // The options' counts, how many voted and the reader's own choices, as the post's page has them.
         row = withPageFacts(row, reader, base);

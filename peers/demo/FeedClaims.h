@@ -20,4 +20,8 @@ void seedFeedClaims(const QList<QJsonObject>& rows);
 // left out (nobody did it, or it would recommend the reader to themself).
 bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base);
 
+// A person a feed row names in one of its lists (those who voted, follows, mentions, friends in
+// common), as their page shows them, addresses completed with base.
+QJsonObject personEntry(const QString& code, const QString& base);
+
 }  // namespace peers::demo

@@ -48,14 +48,6 @@ QString posterAt(const QString& base, const demo::ActivityFace& face) {
     return face.poster.isEmpty() ? QString() : base + face.poster;
 }
 
-// A person a row names in one of its lists (those who voted, follows, mentions, friends in common),
-// as their page shows them.
-QJsonObject personEntry(const QString& code, const QString& base) {
-    QJsonObject entry{{"codeUser", code}, {"nameUser", demo::personName(code)}};
-    demo::putHead(entry, code, base, "iconUser");
-    return entry;
-}
-
 // Row index of the feed, of the kind type, by the person of this code (the row's author unless the
 // row tells someone else's doing).
 QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QString& code) {
@@ -85,8 +77,8 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
         QJsonObject{{"idVoteItem", "2"}, {"voteItem", "操场"}, {"votePercent", 13.5}, {"voteNum", 6}},
         QJsonObject{{"idVoteItem", "3"}, {"voteItem", "食堂"}, {"votePercent", 74}, {"voteNum", 30}},
     };
-    const QJsonArray users{personEntry(QLatin1String(demo::kStudents[0].userCode), feed.base),
-                           personEntry(QLatin1String(demo::kStudents[1].userCode), feed.base)};
+    const QJsonArray users{demo::personEntry(QLatin1String(demo::kStudents[0].userCode), feed.base),
+                           demo::personEntry(QLatin1String(demo::kStudents[1].userCode), feed.base)};
     switch (type) {
         case 101:
         case 102:
@@ -272,44 +264,18 @@ Feed makeFeed(const QString& base) {
     return feed;
 }
 
-// A row of a feed names every person in it as their page does, whichever module made it and
-// whatever the person changed of themself since: the row's person, the post's author, the new
-// friend and the people of its lists, with their names, heads, sexes and departments; the author of
-// the post it names as the post's page gives them.
+// A row of a feed tells what the people pass of every list (PeopleRowsDemo.cpp) does not: the
+// school of the row's person, the new friend as their page shows them, and the author of the post
+// the row names as the post's page gives them. The people of the row and of its lists are that
+// pass's.
 void namedAsTheirPages(QJsonObject& row, const QString& base) {
-    const QString code = row.value("codeUser").toVariant().toString();
-    if (const auto person = demo::demoPerson(code)) {
-        row["nameUser"] = person->name;
-        demo::putHead(row, *person, base, "iconUser");
-        if (row.contains("nameSchool")) row["nameSchool"] = person->school;
-    }
-    const QString creator = row.value("codeCreator").toVariant().toString();
-    if (const auto person = demo::demoPerson(creator)) {
-        row["nameCreator"] = person->name;
-        if (!person->photo.isEmpty()) row["iconCreator"] = base + person->photo;
-    }
+    if (const auto person = demo::demoPerson(row.value("codeUser").toVariant().toString());
+        person && row.contains("nameSchool"))
+        row["nameSchool"] = person->school;
     if (const auto person = demo::demoPerson(row.value("newCodeUser").toVariant().toString())) {
         row["newNameUser"] = person->name;
         row["newCodeSex"] = person->sex;
         if (!person->photo.isEmpty()) row["newIconUser"] = base + person->photo;
-    }
-    const auto entries = [&](QJsonArray list) {
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            QJsonObject entry = it->toObject();
-            const auto person = demo::demoPerson(entry.value("codeUser").toVariant().toString());
-            if (!person) continue;
-            entry["nameUser"] = person->name;
-            demo::putHead(entry, *person, base, "iconUser");
-            *it = entry;
-        }
-        return list;
-    };
-    for (const char* key : {"atList", "joinList", "attentList", "commentAtList"})
-        if (row.value(QLatin1String(key)).isArray())
-            row[QLatin1String(key)] = entries(row.value(QLatin1String(key)).toArray());
-    if (QJsonObject same = row.value("sameFriend").toObject(); same.value("list").isArray()) {
-        same["list"] = entries(same.value("list").toArray());
-        row["sameFriend"] = same;
     }
     if (row.contains("namePostCreator")) {
         const QString id = row.value("idPost").toVariant().toString();

@@ -1,13 +1,14 @@
-// Every row of a list that names a demo person tells them as their page does, read from the
-// campus record when the list is served: their name, their head (the photo's full address), their
-// sex and their department. The modules build their rows from copies (the user centre's people,
-// the chat's accounts, the news comments' authors, the circles' applicants) or leave facts out; the
-// answer is given the person's own facts last of all, so a nickname, sex or department saved in
-// 资料编辑 shows on every list at once.
+// Every row of a list that names a person tells them as the campus record has them when the list
+// is served. The modules build their rows from copies (the user centre's people, the chat's
+// accounts, the news comments' authors, the circles' applicants) or leave facts out; the answer is
+// given the people's own facts last of all, in one pass over the lists of one table, so a head, a
+// nickname, a sex, a department or a signature saved in 资料编辑 shows on every list at once.
+#include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "peers/ActivitiesPeer.h"
+#include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/PostDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -22,6 +23,94 @@ namespace {
 
 using Request = HttpTestServer::Request;
 
+// What a list's rows are given of the people they name.
+enum PeopleFacts : unsigned {
+    // What people chose for themselves in the record (anyone with an account, one registered today
+    // too): a head, a nickname and a department in place of the row's own, and the signature of a
+    // person's row.
+    kTheirChoices = 1,
+    // A demo person as their page shows them (name, head, sex, department), drawn where the row draws
+    // a person even when the module that made it left a fact out.
+    kTheirPage = 2,
+    kAllTheirFacts = kTheirChoices | kTheirPage,
+};
+
+struct PeopleList {
+    QString path;
+    unsigned facts;
+};
+
+// The lists whose rows name people. A person's own page and its feed give only what the person
+// chose: the rest of the page is the page's own.
+QList<PeopleList> peopleLists() {
+    QList<PeopleList> lists{
+        {UserCenterPeer::kFanList, kAllTheirFacts},
+        {UserCenterPeer::kAttentionList, kAllTheirFacts},
+        {UserCenterPeer::kMyAttentionList, kAllTheirFacts},
+        {UserCenterPeer::kUserBlackList, kAllTheirFacts},
+        {UserCenterPeer::kPostList, kAllTheirFacts},
+        {UserCenterPeer::kUserPost, kAllTheirFacts},
+        {UserCenterPeer::kFavoriteList, kAllTheirFacts},
+        {UserCenterPeer::kCommentList, kTheirPage},
+        {UserCenterPeer::kUserCommentList, kTheirPage},
+        {UserCenterPeer::kAttentionNameList, kTheirPage},
+        {PeopleFindPeer::kFindPerson, kAllTheirFacts},
+        {PeopleFindPeer::kSchoolfellow, kAllTheirFacts},
+        {PeopleFindPeer::kTownsman, kAllTheirFacts},
+        {PeopleFindPeer::kMaybeKnow, kAllTheirFacts},
+        {PeopleFindPeer::kNearby, kAllTheirFacts},
+        {PeopleFindPeer::kHotPerson, kAllTheirFacts},
+        {PeopleFindPeer::kRecommend, kAllTheirFacts},
+        {PeopleFindPeer::kRandomOnline, kAllTheirFacts},
+        {PeopleDetailPeer::kUserInfo, kTheirChoices},
+        {PeopleDetailPeer::kUserFeeds, kTheirChoices},
+        {PostDetailPeer::kDetail, kAllTheirFacts},
+        {PostDetailPeer::kMoreComments, kAllTheirFacts},
+        {PostDetailPeer::kMoreJoin, kAllTheirFacts},
+        {ActivitiesPeer::kComments, kTheirPage},
+        {ActivitiesPeer::kLiveShake, kTheirPage},
+        {ActivitiesPeer::kCirclePosts, kTheirPage},
+        {QStringLiteral("/sid/recommendPostService/vid/recommendPost"), kAllTheirFacts},
+        {QStringLiteral("/sid/feedService/vid/sevenFeedList"), kAllTheirFacts},
+        {QStringLiteral("/sid/imService/vid/chatFriends"), kAllTheirFacts},
+        {QStringLiteral("/sid/feedService/vid/getNewFriendFeedRemind"), kTheirPage},
+        {QStringLiteral("/sid/findPersonService/vid/userInfo"), kAllTheirFacts},
+        {QStringLiteral("/sid/subjectService/vid/details"), kTheirPage},
+        {QStringLiteral("/sid/subjectService/vid/moreComments"), kTheirPage},
+    };
+    for (const char* circle : {"/getCircleInfo4New", "/getCirclePostList4New", "/hostelCircleMemberList",
+                               "/hostelCircleOnlineMemberList", "/getCircleBlackList",
+                               "/getCircleMemShutupList", "/getCircleMemberApply", "/searchCircleMember"})
+        lists.append({kCircleService + QLatin1String(circle), kAllTheirFacts});
+    return lists;
+}
+
+QString textOf(const QJsonValue& value) { return value.toVariant().toString(); }
+
+// A person as a list's rows are given them.
+struct Face {
+    // Their page's facts (with kTheirPage, for a demo person).
+    std::optional<demo::Person> page;
+    // What they chose (with kTheirChoices); empty where they chose nothing, the row keeping its own.
+    QString name;
+    QString head;
+    QString department;
+};
+
+Face faceOf(const QString& code, unsigned facts) {
+    Face face;
+    if (code.isEmpty()) return face;
+    if (facts & kTheirPage) face.page = demo::demoPerson(code);
+    if (facts & kTheirChoices) {
+        const demo::CampusRecord& record = demo::campusRecord();
+        const QJsonObject profile = record.profileOf(code);
+        face.name = profile.value("nameUser").toString();
+        face.head = record.headOf(code);
+        face.department = profile.value("nameDepartment").toString();
+    }
+    return face;
+}
+
 // The keys a row's head picture is read from, by the kind of row (a list's person: fans, members,
 // comments, search results, chat people).
 constexpr const char* kPersonHeads[] = {"iconUser", "imageUser", "photoUser", "userPhoto"};
@@ -34,9 +123,9 @@ bool drawsPerson(const QJsonObject& row) {
     return row.contains("codeSex") || row.contains("nameDepartment");
 }
 
-std::optional<demo::Person> personAt(const QJsonObject& row, const char* codeKey) {
-    const QString code = row.value(QLatin1String(codeKey)).toVariant().toString();
-    return code.isEmpty() ? std::nullopt : demo::demoPerson(code);
+// The value at key, where the row has one, for a fact that is given.
+void replaceGiven(QJsonObject& row, const char* key, const QString& value) {
+    if (!value.isEmpty() && row.contains(QLatin1String(key))) row[QLatin1String(key)] = value;
 }
 
 void putSexAndDepartment(QJsonObject& row, const demo::Person& person) {
@@ -47,48 +136,74 @@ void putSexAndDepartment(QJsonObject& row, const demo::Person& person) {
 // The facts of the people one row names: the author of a post ("codeCreator", whose sex and
 // department the row tells), the person of any other row ("codeUser") and the person a comment
 // answers ("replyCodeUser").
-void putPeople(QJsonObject& row, const QString& base) {
-    // A post (or a row drawn with its author's head) tells its author; any other row naming a
-    // creator (a circle's maker) only names them.
-    const auto author = personAt(row, "codeCreator");
-    const QString creator = row.value("codeCreator").toVariant().toString();
-    // A feed row telling what someone else did with a post (a comment, a mention) draws that person
-    // beside the post: its sex and department are theirs, not the author's.
-    const QString own = row.value("codeUser").toVariant().toString();
-    const bool authored =
-        !creator.isEmpty() && (!row.contains("feedType") || own.isEmpty() || own == creator);
-    if (author && (row.contains("idPost") || row.contains("iconCreator"))) {
-        row["nameCreator"] = author->name;
-        row["iconCreator"] = base + author->photo;
-        if (authored) putSexAndDepartment(row, *author);
-    } else if (author && row.contains("nameCreator")) {
-        row["nameCreator"] = author->name;
+void putPeople(QJsonObject& row, unsigned facts, const QString& base) {
+    const QString code = textOf(row.value("codeUser"));
+    const QString creator = textOf(row.value("codeCreator"));
+    // A row with a creator is drawn as the creator's (a post, a comment) and tells their sex and
+    // department; a row whose creator is someone other than its person tells neither that person's
+    // department nor their signature.
+    const bool authored = !creator.isEmpty();
+    const bool theirOwn = !code.isEmpty() && (creator.isEmpty() || creator == code);
+    const Face author = faceOf(creator, facts);
+    const Face person = faceOf(code, facts);
+
+    // A person's row tells their one signature, the record's; a circle's row its own introduction
+    // (unless the row is its person's). A row whose person saved no signature keeps the seeded one.
+    if ((facts & kTheirChoices) && row.contains("introduction") && (!row.contains("idCircle") || theirOwn))
+        if (const QString signature = demo::campusRecord().signatureOf(code); !signature.isNull())
+            row["introduction"] = signature;
+
+    // A post (or a row drawn with its author's head) draws its author as their page shows them; any
+    // other row naming a creator (a circle's maker) only names them. Anyone else is given what they
+    // chose, where the row shows it.
+    if (author.page && (row.contains("idPost") || row.contains("iconCreator"))) {
+        row["nameCreator"] = author.page->name;
+        row["iconCreator"] = base + author.page->photo;
+        putSexAndDepartment(row, *author.page);
+    } else {
+        replaceGiven(row, "nameCreator", author.page ? author.page->name : author.name);
+        if (!author.head.isEmpty()) replaceGiven(row, "iconCreator", base + author.head);
     }
-    if (const auto person = personAt(row, "codeUser")) {
+
+    if (person.page) {
         const bool draws = drawsPerson(row);
-        if (row.contains("nameUser") || draws) row["nameUser"] = person->name;
+        if (row.contains("nameUser") || draws) row["nameUser"] = person.page->name;
         if (draws) {
             bool headed = false;
             for (const char* key : kPersonHeads) {
                 if (!row.contains(QLatin1String(key))) continue;
-                row[QLatin1String(key)] = base + person->photo;
+                row[QLatin1String(key)] = base + person.page->photo;
                 headed = true;
             }
-            // A post row's own person is its author, drawn from iconCreator.
-            if (!headed && !authored) row["iconUser"] = base + person->photo;
-            if (!authored) putSexAndDepartment(row, *person);
+            // A row drawn as its creator's has their sex and department; a row of no creator draws
+            // its person.
+            if (!authored) {
+                if (!headed) row["iconUser"] = base + person.page->photo;
+                putSexAndDepartment(row, *person.page);
+            }
         }
+    } else {
+        replaceGiven(row, "nameUser", person.name);
+        // Not "photoUser": a person's page gives its own (CampusPeopleDemo.cpp).
+        if (!person.head.isEmpty())
+            for (const char* key : {"iconUser", "imageUser", "userPhoto"})
+                replaceGiven(row, key, base + person.head);
     }
-    if (const auto replied = personAt(row, "replyCodeUser"))
-        if (row.contains("replyNameUser")) row["replyNameUser"] = replied->name;
+    if (theirOwn) replaceGiven(row, "nameDepartment", person.department);
+    // A row with no creator at all drawn with a creator's head draws its person there.
+    if (!row.contains("codeCreator") && !person.head.isEmpty())
+        replaceGiven(row, "iconCreator", base + person.head);
+
+    if (const Face replied = faceOf(textOf(row.value("replyCodeUser")), facts & kTheirPage); replied.page)
+        replaceGiven(row, "replyNameUser", replied.page->name);
 }
 
-void putPeople(QJsonValue& value, const QString& base) {
+void putPeople(QJsonValue& value, unsigned facts, const QString& base) {
     if (value.isArray()) {
         QJsonArray array = value.toArray();
         for (auto it = array.begin(); it != array.end(); ++it) {
             QJsonValue entry = *it;
-            putPeople(entry, base);
+            putPeople(entry, facts, base);
             *it = entry;
         }
         value = array;
@@ -96,67 +211,30 @@ void putPeople(QJsonValue& value, const QString& base) {
     }
     if (!value.isObject()) return;
     QJsonObject o = value.toObject();
-    putPeople(o, base);
+    putPeople(o, facts, base);
     for (auto it = o.begin(); it != o.end(); ++it) {
         QJsonValue entry = it.value();
         if (!entry.isArray() && !entry.isObject()) continue;
-        putPeople(entry, base);
+        putPeople(entry, facts, base);
         it.value() = entry;
     }
     value = o;
 }
 
-// The lists whose rows name people (a person's own page and its feed are that page's own).
-QStringList listsOfPeople() {
-    QStringList paths{UserCenterPeer::kFanList,
-                      UserCenterPeer::kAttentionList,
-                      UserCenterPeer::kMyAttentionList,
-                      UserCenterPeer::kUserBlackList,
-                      UserCenterPeer::kPostList,
-                      UserCenterPeer::kUserPost,
-                      UserCenterPeer::kFavoriteList,
-                      UserCenterPeer::kCommentList,
-                      UserCenterPeer::kUserCommentList,
-                      UserCenterPeer::kAttentionNameList,
-                      PeopleFindPeer::kFindPerson,
-                      PeopleFindPeer::kSchoolfellow,
-                      PeopleFindPeer::kTownsman,
-                      PeopleFindPeer::kMaybeKnow,
-                      PeopleFindPeer::kNearby,
-                      PeopleFindPeer::kHotPerson,
-                      PeopleFindPeer::kRecommend,
-                      PeopleFindPeer::kRandomOnline,
-                      PostDetailPeer::kDetail,
-                      PostDetailPeer::kMoreComments,
-                      PostDetailPeer::kMoreJoin,
-                      ActivitiesPeer::kComments,
-                      ActivitiesPeer::kLiveShake,
-                      ActivitiesPeer::kCirclePosts,
-                      QStringLiteral("/sid/recommendPostService/vid/recommendPost"),
-                      QStringLiteral("/sid/feedService/vid/sevenFeedList"),
-                      QStringLiteral("/sid/imService/vid/chatFriends"),
-                      QStringLiteral("/sid/feedService/vid/getNewFriendFeedRemind"),
-                      QStringLiteral("/sid/findPersonService/vid/userInfo"),
-                      QStringLiteral("/sid/subjectService/vid/details"),
-                      QStringLiteral("/sid/subjectService/vid/moreComments")};
-    for (const char* circle : {"/getCircleInfo4New", "/getCirclePostList4New", "/hostelCircleMemberList",
-                               "/hostelCircleOnlineMemberList", "/getCircleBlackList",
-                               "/getCircleMemShutupList", "/getCircleMemberApply", "/searchCircleMember"})
-        paths << kCircleService + QLatin1String(circle);
-    return paths;
-}
-
-const DemoModule::Registration kPeopleRows("people as their pages show them", [](DemoPeers& peers) {
+const DemoModule::Registration kPeopleRows("people as the record has them", [](DemoPeers& peers) {
+    // Once every list is what it is.
     DemoModule::lastly([server = &peers.http] {
-        for (const QString& path : listsOfPeople())
+        for (const PeopleList& list : peopleLists())
             for (const QByteArray method :
                  {QByteArrayLiteral("POST"), QByteArrayLiteral("GET"), QByteArrayLiteral("*")}) {
-                const HttpTestServer::Handler before = server->handlerFor(method, path);
+                const HttpTestServer::Handler before = server->handlerFor(method, list.path);
                 if (!before) continue;
-                server->handle(method, path, [before, server](const Request& request) {
-                    return demo::withData(before(request),
-                                          [&](QJsonValue& data) { putPeople(data, server->baseUrl()); });
-                });
+                server->handle(method, list.path,
+                               [before, server, facts = list.facts](const Request& request) {
+                                   return demo::withData(before(request), [&](QJsonValue& data) {
+                                       putPeople(data, facts, server->baseUrl());
+                                   });
+                               });
             }
     });
 });
