@@ -114,7 +114,7 @@ QJsonObject faceOf(const DemoCircle& c, const QString& base) {
 // A circle a student made starts with its maker alone.
 int memberCount(const DemoCircle& c) { return c.made ? 1 : demo::circleMembers(c.id); }
 // The owner's row among the members: their own where they are one of the demo's member rows,
-// otherwise on the second page where there is one (its last row, or the list's last).
+// otherwise on the second page where there is one (its eleventh row, or the list's last).
 int ownerRow(const DemoCircle& c) {
     const int own = circleMemberIndex(c.owner);
     return own >= 0 && own < memberCount(c) ? own : qMin(30, memberCount(c) - 1);

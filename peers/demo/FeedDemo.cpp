@@ -90,7 +90,8 @@ const QList<int>& relatedTypes() {
     return types;
 }
 
-// The posts (or, votes, the vote posts) the rows of both lists name, once each.
+// The posts the rows of both lists name, once each: their vote posts for votes, the others
+// otherwise.
 QStringList rowPosts(bool votes) {
     QStringList ids;
     for (const QList<int>* types : {&friendTypes(), &relatedTypes()})
