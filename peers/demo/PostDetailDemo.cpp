@@ -6,6 +6,7 @@
 // circles' and moderated by their managers.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -228,7 +229,9 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         }
         if (const auto m = stickPost.match(postid); m.hasMatch()) {
             const bool rules = m.captured(2) == QLatin1String("1");
-            PostDetailPeer::Post post = basePost("10001", "小明", rules ? "圈规" : "活动通知",
+            // Its owner's, who posts a circle's rules and notices.
+            const QString owner = demo::circleManagers(m.captured(1)).value(0, QStringLiteral("10001"));
+            PostDetailPeer::Post post = basePost(owner, {}, rules ? "圈规" : "活动通知",
                                                  rules ? "请友善交流" : "周末活动", 1700000000000LL, fs);
             post.circleId = m.captured(1);
             // Pinned, as the circle's list shows them; the rules are its essence too.

@@ -333,9 +333,10 @@ QList<QJsonObject> membersOf(QNetworkAccessManager& manager, const QByteArray& r
 
 // Every person a circle names is a demo person whose page opens, named, headed, sexed and placed
 // as that page shows them: the maker its page names, and each member of its member list (the owner
-// among them, marked so, and its vice-owners). For each circle any list names, as 小明 and as 小红.
-// 摄影协会's maker was 10007 "圈主", 跑步小组's and the tab's circles' from 考研社3 on 10008 and
-// 读书会's 10009 before, none of whom had a page.
+// among them, marked so, and its vice-owners); its pinned posts are by its members. For each circle
+// any list names, as 小明 and as 小红. 摄影协会's maker was 10007 "圈主", 跑步小组's and the tab's
+// circles' from 考研社3 on 10008 and 读书会's 10009 before, none of whom had a page, and every
+// circle's two pinned posts were 小明's, a member of few of them.
 TEST(CampusCircleRefs, EveryPersonACircleNamesOpensTheirPage) {
     if (!tourPeers()) {
         if (HasFailure()) return;  // the peers did not start: failed already
@@ -379,8 +380,10 @@ TEST(CampusCircleRefs, EveryPersonACircleNamesOpensTheirPage) {
             const QString maker = text(circle.value("codeCreator"));
             asTheirPage("circle " + id + "'s maker", maker, text(circle.value("nameCreator")), {}, nullptr);
             QStringList owners;
+            QSet<QString> members;
             for (const QJsonObject& row : membersOf(manager, reader, id)) {
                 const QString code = text(row.value("codeUser"));
+                members.insert(code);
                 asTheirPage("circle " + id + "'s member", code, text(row.value("nameUser")), row,
                             "imageUser");
                 if (text(row.value("isCircleCreator2")) == QLatin1String("1")) owners << code;
@@ -388,6 +391,23 @@ TEST(CampusCircleRefs, EveryPersonACircleNamesOpensTheirPage) {
             if (owners != QStringList{maker})
                 wrong << "circle " + id + "'s maker " + maker + ", its member list's owners " +
                              owners.join(',');
+            // Its pinned posts are its members': their pages name authors of its member list.
+            for (const QJsonValue& pinned : envelope(manager, "POST", kCircles + "/getCirclePostList4New",
+                                                     reader, {{"idCircle", id}, {"type", "commentType"}})
+                                                .value("data")
+                                                .toObject()
+                                                .value("stickPosts")
+                                                .toArray()) {
+                const QString post = text(pinned.toObject().value("idPost"));
+                const QString author =
+                    text(envelope(manager, "POST", peers::PostDetailPeer::kDetail, reader, {{"idPost", post}})
+                             .value("data")
+                             .toObject()
+                             .value("codeCreator"));
+                if (!members.contains(author))
+                    wrong << "circle " + id + "'s pinned post " + post + " by " + author +
+                                 ", none of its members";
+            }
         }
         EXPECT_GT(people, 100) << "too few people named to tell anything";
         const qsizetype differing = wrong.size();
