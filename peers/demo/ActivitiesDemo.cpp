@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -347,17 +348,21 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     demo::wrapHandler(http, "POST", QString::fromLatin1(ActivitiesPeer::kLiveDetails), asTheCircleTells);
     demo::wrapHandler(http, "POST", QString::fromLatin1(ActivitiesPeer::kDetail), asTheCircleTells);
     // The event's interaction posts are the circle's posts, each row as the post's page tells it: its
-    // author (their name and head as their page shows them), text, time and comments.
+    // author (their name and head as their page shows them), text, time and comments. Its post i is
+    // the circle's own post i of its newest-first list, which holds it.
     demo::wrapHandler(http, "POST", QString::fromLatin1(ActivitiesPeer::kCirclePosts),
                       [&http](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
                           const QString me = demoCaller(request);
+                          static const QRegularExpression live(QStringLiteral("^(\\d+)-live-(\\d+)$"));
                           return demo::withData(before(request), [&](QJsonValue& data) {
                               QJsonObject o = data.toObject();
                               QJsonArray rows;
                               for (const QJsonValue& value : o.value("list").toArray()) {
                                   QJsonObject row = value.toObject();
-                                  QJsonObject told =
-                                      demo::postRow(row.value("idPost").toString(), me, http.baseUrl());
+                                  QString id = row.value("idPost").toString();
+                                  if (const auto m = live.match(id); m.hasMatch())
+                                      id = m.captured(1) + QStringLiteral("-timeCreate-") + m.captured(2);
+                                  QJsonObject told = demo::postRow(id, me, http.baseUrl());
                                   if (!told.isEmpty()) {
                                       told.insert("feedType", row.value("feedType"));
                                       told.insert("timeLastspeak", told.value("timestamp"));

@@ -41,5 +41,8 @@ QJsonObject circleFace(const QString& circleId, const QString& base);
 // How many circles a student may still make (the circle tab's "num").
 inline constexpr int kCirclesToMake = 2;
 int circlesLeftToMake(const QString& code);
+// What a student is told of that limit: the circle tab's description of it and the refusal of a
+// circle past it say the figure the rule has.
+QString circleLimitText();
 
 }  // namespace peers::demo

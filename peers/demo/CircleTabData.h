@@ -57,4 +57,18 @@ inline QString circlePostText(const QString& circleId, int n) {
 inline constexpr qint64 kCirclePostsTop = 1700000000000LL;
 inline qint64 circlePostTime(int n) { return kCirclePostsTop + 1 - (n + 1) * 60000LL; }
 
+// The posts of other lists that are in a circle besides those of the circles' own lists and those
+// students publish: their pages name the circle and its lists hold them (with the feed's,
+// FeedRows.h). The post pages' own p0 is in 摄影协会 and p4 in 读书会; 刚刚发生's post n
+// ("recent-<n>") is in the tab's circle n (modulo their number).
+inline constexpr const char* kPagePostsInCircles[][2] = {{"p0", "32"}, {"p4", "34"}};
+inline QString pagePostCircle(const QString& postId) {
+    for (const auto& [post, circle] : kPagePostsInCircles)
+        if (postId == QLatin1String(post)) return QString::fromLatin1(circle);
+    return {};
+}
+inline constexpr int kTabRecentPosts = 35;
+inline QString recentPostId(int n) { return QStringLiteral("recent-%1").arg(n); }
+inline QString recentPostCircle(int n) { return tabCircleId(n % kTabCircles); }
+
 }  // namespace peers::demo

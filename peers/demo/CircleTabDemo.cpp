@@ -25,10 +25,10 @@ namespace peers {
 namespace {
 
 const QString kTabCircleService = QStringLiteral("/sid/circleService/vid");
-constexpr int kTabRecentPosts = 35;
 constexpr int kTabPage = 20;
 
 using demo::kTabCircles;
+using demo::kTabRecentPosts;
 using demo::tabCircleId;
 
 // A circle's row as the caller sees it: its face as its owner last saved it, the caller's place in
@@ -108,21 +108,20 @@ QJsonArray recentPosts(qint64 before, const QString& base) {
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;
         if (before > 0 && time >= before) continue;
-        QJsonObject row{
-            {"feedType", 107},
-            {"timestamp", time},
-            {"codeUser", circleMemberCode(n)},
-            {"nameUser", circleMemberName(n)},
-            {"codeCreator", circleMemberCode(n)},
-            {"nameCreator", circleMemberName(n)},
-            {"codeSex", circleMemberSex(n)},
-            {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
-            {"idCircle", tabCircleId(n % kTabCircles)},
-            {"nameCircle", demo::circleFace(tabCircleId(n % kTabCircles), base).value("nameCircle")},
-            {"idPost", QStringLiteral("recent-%1").arg(n)},
-            {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
-            {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
-            {"countComments", n % 4}};
+        QJsonObject row{{"feedType", 107},
+                        {"timestamp", time},
+                        {"codeUser", circleMemberCode(n)},
+                        {"nameUser", circleMemberName(n)},
+                        {"codeCreator", circleMemberCode(n)},
+                        {"nameCreator", circleMemberName(n)},
+                        {"codeSex", circleMemberSex(n)},
+                        {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
+                        {"idCircle", demo::recentPostCircle(n)},
+                        {"nameCircle", demo::circleFace(demo::recentPostCircle(n), base).value("nameCircle")},
+                        {"idPost", demo::recentPostId(n)},
+                        {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
+                        {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
+                        {"countComments", n % 4}};
         demo::putHead(row, circleMemberCode(n), base, "iconCreator");
         items.append(row);
     }
@@ -275,7 +274,7 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     // How many circles the caller may still make: each student makes up to two.
     http->handle("GET", kTabCircleService + "/getNumCircleForCreate", [](const HttpTestServer::Request& r) {
         return HttpTestServer::Reply::ok(QJsonObject{{"num", demo::circlesLeftToMake(demo::callerCode(r))},
-                                                     {"desc", "每位同学最多创建三个圈子"},
+                                                     {"desc", demo::circleLimitText()},
                                                      {"instruction", "填写圈子资料"}});
     });
 });

@@ -10,6 +10,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedRows.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostDetailPeer.h"
@@ -26,6 +27,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -44,15 +46,18 @@ struct DemoCircle {
     bool made = false;  // made by a student while the peers ran: no rows, posts or seeds of the demo
 };
 
+// Every circle's owner is a demo person with a page: the first student owns 棋艺社, three of the
+// circles' members on the second page of the member list own the others.
 const DemoCircle kDemoCircles[] = {
     {"31", demo::kPageCircleNames[0], 1, true, 1, 4, "10001", "#3c85dc"},
-    {"32", demo::kPageCircleNames[1], 2, false, 5, 0, "10007", "#9ec83e"},
-    {"33", demo::kPageCircleNames[2], 4, true, 4, 1, "10008", "#f0a030"},
-    {"34", demo::kPageCircleNames[3], 1, false, 4, 1, "10009", "#c050a0"},
+    {"32", demo::kPageCircleNames[1], 2, false, 5, 0, circleMemberCode(24), "#9ec83e"},
+    {"33", demo::kPageCircleNames[2], 4, true, 4, 1, circleMemberCode(27), "#f0a030"},
+    {"34", demo::kPageCircleNames[3], 1, false, 4, 1, circleMemberCode(36), "#c050a0"},
 };
 
 // The circle tab's circles (CircleTabData.h) as circle pages: the student owns the first three,
-// is a member of the next five and a visitor of the rest.
+// is a member of the next five and a visitor of the rest, whose owner is the member on the owner's
+// row of the member list (the eleventh of its second page, or its last row).
 std::optional<DemoCircle> tabDemoCircle(int index) {
     if (index < 0 || index >= demo::kTabCircles) return std::nullopt;
     const int relation = demo::tabCircleRelation(index);
@@ -64,7 +69,8 @@ std::optional<DemoCircle> tabDemoCircle(int index) {
                       : relation == 0 ? 2
                                       : 4,
                       relation,
-                      relation == 4 ? "10001" : "10008",
+                      relation == 4 ? QStringLiteral("10001")
+                                    : circleMemberCode(qMin(30, demo::tabCircleMembers(index) - 1)),
                       "#5090c0"};
 }
 
@@ -107,8 +113,12 @@ QJsonObject faceOf(const DemoCircle& c, const QString& base) {
 
 // A circle a student made starts with its maker alone.
 int memberCount(const DemoCircle& c) { return c.made ? 1 : demo::circleMembers(c.id); }
-// The owner's row among the members: on the second page where there is one.
-int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
+// The owner's row among the members: their own where they are one of the demo's member rows,
+// otherwise on the second page where there is one (its eleventh row, or the list's last).
+int ownerRow(const DemoCircle& c) {
+    const int own = circleMemberIndex(c.owner);
+    return own >= 0 && own < memberCount(c) ? own : qMin(30, memberCount(c) - 1);
+}
 
 // The largest circle icon kept.
 constexpr qsizetype kIconLimit = 2 * 1024 * 1024;
@@ -234,11 +244,25 @@ struct CircleListPost {
     int n = -1;       // the demo's own
 };
 
+// The demo's posts of other lists in a circle (CircleTabData.h, FeedRows.h): the post pages' own,
+// the feed's and 刚刚发生's.
+QStringList placedPosts(const QString& circleId) {
+    QStringList ids;
+    for (const auto& [post, circle] : demo::kPagePostsInCircles)
+        if (circleId == QLatin1String(circle)) ids << QString::fromLatin1(post);
+    if (circleId == QLatin1String(demo::kFeedPostCircle)) ids << demo::feedPostIds();
+    if (circleId == QLatin1String(demo::kFeedVoteCircle)) ids << demo::feedVoteIds();
+    for (int n = 0; n < demo::kTabRecentPosts; ++n)
+        if (demo::recentPostCircle(n) == circleId) ids << demo::recentPostId(n);
+    return ids;
+}
+
 // Every post of a circle's list in an order ("best": its essence), newest first, less those removed:
 // the list's pages are pages of it and its counts are its length. The demo's own are kCirclePosts
 // posts a minute apart ("<circle>-<order>-<n>"), kCircleEssence of them the essence (every third,
-// while a moderator leaves the mark); the published ones are the newest; a circle a student made
-// has only what was published and marked in it.
+// while a moderator leaves the mark); the published ones and the demo's posts of other lists in the
+// circle are in every order but the essence (unless a moderator marked them); a circle a student
+// made has only what was published and marked in it.
 QList<CircleListPost> circleListPosts(const QString& circleId, const QString& order) {
     QList<CircleListPost> posts;
     const auto circle = demoCircle(circleId);
@@ -253,6 +277,10 @@ QList<CircleListPost> circleListPosts(const QString& circleId, const QString& or
         for (const demo::PublishedPost& post :
              demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
             posts.append({post.id, post.timestamp, post.item});
+        // Their rows as their pages tell them.
+        for (const QString& id : placedPosts(circleId))
+            if (const auto post = demo::postDetailDemoPeer().post(id); post && post->circleId == circleId)
+                posts.append({id, post->fields.value("timestamp").toInteger(), {}});
     }
     if (!circle->made) {
         const int step = best ? demo::kCirclePosts / demo::kCircleEssence : 1;
@@ -688,7 +716,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         if (const QString problem = faceProblem(facts); !problem.isEmpty())
             return HttpTestServer::Reply::envelope(0, 1, problem);
         if (demo::circlesLeftToMake(caller) <= 0)
-            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("每位同学最多创建三个圈子"));
+            return HttpTestServer::Reply::envelope(0, 1, demo::circleLimitText());
         facts.owner = caller;
         facts.timestamp = QDateTime::currentMSecsSinceEpoch();
         demo::campusRecord().makeCircle(facts);
@@ -799,6 +827,12 @@ int demo::circlesLeftToMake(const QString& code) {
     for (const CampusRecord::CircleFacts& circle : campusRecord().madeCircles())
         if (circle.owner == code) ++made;
     return std::max(0, kCirclesToMake - made);
+}
+
+QString demo::circleLimitText() {
+    static const char* const kFigures[] = {"一", "两", "三", "四", "五", "六", "七", "八", "九"};
+    static_assert(kCirclesToMake >= 1 && kCirclesToMake <= int(std::size(kFigures)));
+    return QStringLiteral("每位同学最多创建%1个圈子").arg(QString::fromUtf8(kFigures[kCirclesToMake - 1]));
 }
 
 int demo::circleEssenceCount(const QString& circleId) {

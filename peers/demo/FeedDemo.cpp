@@ -6,6 +6,7 @@
 // (the "idSession" cookie of a demo login).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
@@ -46,6 +47,51 @@ demo::ActivityFace chosen(const QList<demo::ActivityFace>& all, int index) {
 // A poster's full address on the server at base; empty for none.
 QString posterAt(const QString& base, const demo::ActivityFace& face) {
     return face.poster.isEmpty() ? QString() : base + face.poster;
+}
+
+// The post a row of the kind type names at index: "p<100 + index>" for a post ("" for the blocked
+// one), "v<index>" for a vote; empty for a row of no post.
+QString postOfRow(int type, int index) {
+    switch (type) {
+        case 105:
+        case 107:
+        case 205:
+        case 207:
+        case 302:
+        case 401:
+        case 402:
+            return index == 9 ? QString() : QStringLiteral("p%1").arg(100 + index);
+        case 106:
+        case 206:
+            return QStringLiteral("v%1").arg(index);
+        default:
+            return {};
+    }
+}
+
+// The kinds of the friends' feed's rows and of 与我相关's demo rows, row by row.
+const QList<int>& friendTypes() {
+    static const QList<int> types{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116,
+                                  117, 118, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 213, 0,
+                                  114, 212, 105, 107, 106, 101, 102, 110, 117, 104, 113, 112, 118, 116, 115};
+    return types;
+}
+const QList<int>& relatedTypes() {
+    static const QList<int> types{302, 401, 402, 403, 404, 405, 406, 302, 401, 402, 403, 404, 405,
+                                  406, 302, 401, 402, 403, 404, 405, 406, 302, 401, 403, 405};
+    return types;
+}
+
+// The posts the rows of both lists name, once each: their vote posts for votes, the others
+// otherwise.
+QStringList rowPosts(bool votes) {
+    QStringList ids;
+    for (const QList<int>* types : {&friendTypes(), &relatedTypes()})
+        for (int i = 0; i < types->size(); ++i)
+            if (const QString id = postOfRow(types->at(i), i);
+                !id.isEmpty() && id.startsWith('v') == votes && !ids.contains(id))
+                ids << id;
+    return ids;
 }
 
 // Row index of the feed, of the kind type, by the person of this code (the row's author unless the
@@ -113,15 +159,15 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
         case 402:
             // One blocked post; the others are the post details' feed posts, which read as these rows
             // do (the details' own posts p0 to p8 are other posts).
-            o["idPost"] = index == 9 ? "" : QString("p%1").arg(100 + index);
+            o["idPost"] = postOfRow(type, index);
             o["titlePost"] = "周末去紫金山[微笑]";
             o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名";
             o["shareComments"] = "说得好[得意]";
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
             o["posterNum"] = 3;
-            o["idCircle"] = "33";
-            o["nameCircle"] = "跑步小组";
+            o["idCircle"] = demo::kFeedPostCircle;
+            o["nameCircle"] = demo::circleName(QString::fromLatin1(demo::kFeedPostCircle));
             o["audioPost"] = fs + "note.aac";
             o["audioTime"] = "12";
             o["voteList"] = options;
@@ -132,13 +178,13 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             break;
         case 106:
         case 206:
-            o["idPost"] = QString("v%1").arg(index);
+            o["idPost"] = postOfRow(type, index);
             o["titlePost"] = "去哪里自习？";
             o["contentPost"] = "投票选一个地方";
             o["idVote"] = "1,3";
             o["voteList"] = options;
-            o["idCircle"] = "34";
-            o["nameCircle"] = "读书会";
+            o["idCircle"] = demo::kFeedVoteCircle;
+            o["nameCircle"] = demo::circleName(QString::fromLatin1(demo::kFeedVoteCircle));
             o["joinList"] = users;
             o["joinNum"] = 2;
             break;
@@ -209,14 +255,6 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
     return o;
 }
 
-// The kinds of the friends' feed's rows, row by row.
-const QList<int>& friendTypes() {
-    static const QList<int> types{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116,
-                                  117, 118, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 213, 0,
-                                  114, 212, 105, 107, 106, 101, 102, 110, 117, 104, 113, 112, 118, 116, 115};
-    return types;
-}
-
 // A row that tells someone joined an activity ("加入了活动").
 bool tellsAJoin(int type) { return type == 110 || type == 210; }
 
@@ -251,8 +289,7 @@ void seedClaims() {
 
 Feed makeFeed(const QString& base) {
     Feed feed{base, {}, {}, demo::demoActivities(), demo::demoLives()};
-    const QList<int> mineTypes{302, 401, 402, 403, 404, 405, 406, 302, 401, 402, 403, 404, 405,
-                               406, 302, 401, 402, 403, 404, 405, 406, 302, 401, 403, 405};
+    const QList<int>& mineTypes = relatedTypes();
     for (int i = 0; i < friendTypes().size(); ++i) {
         const int type = friendTypes()[i];
         QString code = demo::feedRowAuthor(i);
@@ -448,4 +485,14 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
 });
 
 }  // namespace
+
+QStringList demo::feedPostIds() { return rowPosts(false); }
+QStringList demo::feedVoteIds() { return rowPosts(true); }
+
+QString demo::feedPostCircle(const QString& postId) {
+    if (feedPostIds().contains(postId)) return QString::fromLatin1(kFeedPostCircle);
+    if (feedVoteIds().contains(postId)) return QString::fromLatin1(kFeedVoteCircle);
+    return {};
+}
+
 }  // namespace peers

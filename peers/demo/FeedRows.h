@@ -4,6 +4,7 @@
 #include "demo/UserCenterDemo.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace peers::demo {
 
@@ -24,6 +25,17 @@ inline QString feedRowAuthorName(int index) {
     const auto person = demoPerson(feedRowAuthor(index));
     return person ? person->name : feedRowAuthor(index);
 }
+
+// The feed's posts in a circle, as their rows and pages name it and its lists hold them: the post
+// of a row ("p<100 + row>", in kFeedPostCircle) and the vote post of a vote row ("v<row>", in
+// kFeedVoteCircle), of the friends' feed and of 与我相关. A post of the same form that no row names
+// is in no circle.
+inline constexpr char kFeedPostCircle[] = "33";
+inline constexpr char kFeedVoteCircle[] = "34";
+QStringList feedPostIds();
+QStringList feedVoteIds();
+// The circle of a post of the feed's form ("p<n>" from p100, "v<n>"); empty for none.
+QString feedPostCircle(const QString& postId);
 
 // A person's own posts ("up<user code>-<n>"), the newest first, an hour apart: their user page's
 // rows, the user centre's lists and the post's page all give a post this time.

@@ -62,7 +62,7 @@ void writePictures(const QString& folder) {
         writeBandedPicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
 }
 
-// A feed entry of the person's own doing, of a kind by index.
+// A feed entry of the person's own doing, of a kind by index. Their posts are in no circle.
 QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
     const QString& code = person.code;
     const QString& name = person.name;
@@ -93,8 +93,6 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["voteList"] = QJsonArray{
                 QJsonObject{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 60}, {"voteNum", 6}},
                 QJsonObject{{"idVoteItem", "2"}, {"voteItem", "教室"}, {"votePercent", 40}, {"voteNum", 4}}};
-            o["idCircle"] = "34";
-            o["nameCircle"] = "读书会";
             // Its voters are the record's (ofTheirCampus).
             break;
         case 108:  // named as its page names it when the page is read (namedActivities)
@@ -108,8 +106,6 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["titlePost"] = type == 302 ? "评论了你的帖子" : "图书馆占座攻略";
             o["contentPost"] = "第" + QString::number(index + 1) + "条动态：今天的夕阳很美";
             o["countComments"] = index % 5;
-            o["idCircle"] = "33";
-            o["nameCircle"] = "跑步小组";
             if (type == 302) o["namePostCreator"] = "小明";
             // Its pictures are its page's (ofTheirCampus).
             break;

@@ -6,6 +6,7 @@
 // circles' and moderated by their managers.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -153,12 +154,12 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     full.fields["nameLocation"] = "图书馆";
     full.fields["longitude"] = 121.43;
     full.fields["latitude"] = 31.02;
-    full.fields["nameCircle"] = "摄影协会";
+    full.circleId = demo::pagePostCircle("p0");
+    full.fields["nameCircle"] = demo::circleName(full.circleId);
     full.fields["atList"] = QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}};
     full.posters = QJsonArray{QJsonObject{{"posterMidURI", fs + "poster.png"}},
                               QJsonObject{{"posterMidURI", fs + "activity.png"}},
                               QJsonObject{{"posterMidURI", fs + "moving.GIF"}}};
-    full.circleId = "32";
     full.rangeCircle = 2;
     full.comments = demoComments(60, "20002", kStart - kDay);
     full.participants = participants;
@@ -196,8 +197,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
 
     PostDetailPeer::Post applied =
         basePost("20005", "同学5", "读书会第三期", "本期读《百年孤独》", kStart - 5 * kDay, fs);
-    applied.fields["nameCircle"] = "读书会";
-    applied.circleId = "34";
+    applied.circleId = demo::pagePostCircle("p4");
+    applied.fields["nameCircle"] = demo::circleName(applied.circleId);
     applied.comments = demoComments(2, "20005", kStart - 5 * kDay);
     applied.participants = QJsonArray{participants[8], participants[9]};
     peer.addPost("p4", applied);
@@ -235,7 +236,9 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         }
         if (const auto m = stickPost.match(postid); m.hasMatch()) {
             const bool rules = m.captured(2) == QLatin1String("1");
-            PostDetailPeer::Post post = basePost("10001", "小明", rules ? "圈规" : "活动通知",
+            // Its owner's, who posts a circle's rules and notices.
+            const QString owner = demo::circleManagers(m.captured(1)).value(0, QStringLiteral("10001"));
+            PostDetailPeer::Post post = basePost(owner, {}, rules ? "圈规" : "活动通知",
                                                  rules ? "请友善交流" : "周末活动", 1700000000000LL, fs);
             post.circleId = m.captured(1);
             // Pinned, as the circle's list shows them; the rules are its essence too.
@@ -252,12 +255,11 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             post.comments = demoComments(n % 4, post.fields.value("codeCreator").toString(),
                                          1700000000000LL - n * 600000LL);
             // In the circle its row names (moderated by that circle's managers as they are when asked).
-            const int circle = n % demo::kTabCircles;
-            post.circleId = demo::tabCircleId(circle);
-            post.rangeCircle = demo::tabCircleRange(circle);
+            post.circleId = demo::recentPostCircle(n);
+            post.rangeCircle = demo::tabCircleRange(demo::tabCircleIndex(post.circleId));
             return post;
         }
-        // A person's own posts as their user page lists them ("up<user code>-<n>").
+        // A person's own posts as their user page lists them ("up<user code>-<n>"), in no circle.
         static const QRegularExpression personPost(QStringLiteral("^up(\\d+)-(\\d+)$"));
         if (const auto m = personPost.match(postid); m.hasMatch() && demo::demoPerson(m.captured(1))) {
             const int n = m.captured(2).toInt();
@@ -265,8 +267,6 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                                                  QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1),
                                                  demo::personPostTime(n), fs);
             asListed(post, postid);
-            post.circleId = "33";
-            post.fields["nameCircle"] = "跑步小组";
             post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(n));
             // Every fourth has a photo (of the people pages' files); every row of it shows that one.
             if (n % 4 == 0) {
@@ -277,7 +277,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             }
             return post;
         }
-        // A person's vote posts as their user page lists them ("v<user code>-<n>").
+        // A person's vote posts as their user page lists them ("v<user code>-<n>"), in no circle.
         static const QRegularExpression personVote(QStringLiteral("^v(\\d+)-(\\d+)$"));
         if (const auto m = personVote.match(postid); m.hasMatch() && demo::demoPerson(m.captured(1))) {
             const int n = m.captured(2).toInt();
@@ -285,8 +285,6 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(m.captured(1), {}, QStringLiteral("周末去哪里自习？"),
                          QStringLiteral("投票选一个地方"), demo::personPostTime(n), fs);
             asListed(post, postid);
-            post.circleId = "34";
-            post.fields["nameCircle"] = "读书会";
             post.voteType = 1;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教室"}};
             return post;
@@ -304,8 +302,9 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 basePost(author, row >= 0 ? demo::feedRowAuthorName(row) : QStringLiteral("同学2"),
                          "周末去紫金山[微笑]",
                          "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", at, fs);
-            post.circleId = "33";
-            post.fields["nameCircle"] = "跑步小组";
+            // In the feed's circle when a row names it.
+            post.circleId = demo::feedPostCircle(postid);
+            if (!post.circleId.isEmpty()) post.fields["nameCircle"] = demo::circleName(post.circleId);
             // A sign-up post: its participants show under it.
             post.fields["typePost"] = 2;
             // The three pictures its rows count.
@@ -320,8 +319,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post =
                 basePost(demo::feedRowAuthor(row), demo::feedRowAuthorName(row), "去哪里自习？",
                          "投票选一个地方", demo::feedRowTime(row), fs);
-            post.circleId = "34";
-            post.fields["nameCircle"] = "读书会";
+            post.circleId = demo::feedPostCircle(postid);
+            if (!post.circleId.isEmpty()) post.fields["nameCircle"] = demo::circleName(post.circleId);
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
             // Its participants are those who voted, read from the campus record on every answer.

@@ -92,20 +92,31 @@ QList<Read> reads(const QByteArray& reader) {
     return all;
 }
 
-// A circle as a row names it.
+// A circle as a row names it, and the posts the row counts in it (-1: none told).
 struct Named {
     QString where;
     QString name;
     QString icon;
+    int posts = -1;
 };
 
-// What a student's reads name: every circle (by id), and the pages of the posts they name (by id)
-// and of the post pages' own posts, read too, as the activities' pages.
+// What a student's reads name: every circle (by id), the circle each post is named in and where,
+// and the pages of the posts they name (by id) and of the post pages' own posts, read too, as the
+// activities' pages.
 struct Seen {
     QMap<QString, QList<Named>> circles;
     QList<Named> byName;
+    QMap<QString, QMap<QString, QString>> postCircles;  // post -> circle -> where
     QMap<QString, QJsonObject> postPages;
 };
+
+// Where a row names a post in a circle, by the post's id.
+void notePostCircle(Seen& seen, const QString& where, const QJsonObject& row) {
+    const QString post = text(row.value("idPost"));
+    const QString circle = text(row.value("idCircle"));
+    if (!post.isEmpty() && !circle.isEmpty() && !seen.postCircles[post].contains(circle))
+        seen.postCircles[post].insert(circle, where);
+}
 
 Seen seenBy(QNetworkAccessManager& manager, const QByteArray& reader) {
     Seen seen;
@@ -120,7 +131,9 @@ Seen seenBy(QNetworkAccessManager& manager, const QByteArray& reader) {
             if (!id.isEmpty())
                 seen.circles[id].append(
                     {where, text(row.value("nameCircle")),
-                     text(row.contains("iconCircle") ? row.value("iconCircle") : row.value("imageCircle"))});
+                     text(row.contains("iconCircle") ? row.value("iconCircle") : row.value("imageCircle")),
+                     row.contains("numPost") ? row.value("numPost").toVariant().toInt() : -1});
+            notePostCircle(seen, where, row);
             if (const QString post = text(row.value("idPost")); !post.isEmpty()) posts.insert(post);
             if (const QString activity = text(row.value("idActivity")); !activity.isEmpty())
                 activities.insert(activity);
@@ -133,7 +146,12 @@ Seen seenBy(QNetworkAccessManager& manager, const QByteArray& reader) {
     for (const QString& post : QStringList(posts.begin(), posts.end())) {
         const QJsonObject page =
             envelope(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", post}});
-        if (page.value("state").toInt() == 1) seen.postPages.insert(post, page.value("data").toObject());
+        if (page.value("state").toInt() == 1) {
+            QJsonObject data = page.value("data").toObject();
+            seen.postPages.insert(post, data);
+            data.insert("idPost", post);
+            notePostCircle(seen, "post " + post + "'s page", data);
+        }
         gather("post " + post + "'s page", page.value("data"));
     }
     for (const QString& activity : QStringList(activities.begin(), activities.end()))
@@ -253,6 +271,257 @@ TEST(CampusCircleRefs, APostsModeratorsAreItsCircles) {
         EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << pages.size()
                                      << " posts differ, among them:\n"
                                      << wrong.mid(0, 25).join('\n').toStdString();
+    }
+}
+
+// A person's page as a student reads it, once per person; empty for a person without a page.
+class PersonPages {
+public:
+    PersonPages(QNetworkAccessManager& manager, QByteArray reader)
+        : _manager(manager), _reader(std::move(reader)) {}
+    const QJsonObject& of(const QString& code) {
+        if (!_pages.contains(code)) {
+            const QJsonObject answer =
+                envelope(_manager, peers::PeopleDetailPeer::kUserInfo, _reader, {{"codeUser", code}});
+            _pages.insert(
+                code, answer.value("state").toInt() == 1 ? answer.value("data").toObject() : QJsonObject());
+        }
+        return _pages[code];
+    }
+
+private:
+    QNetworkAccessManager& _manager;
+    QByteArray _reader;
+    QMap<QString, QJsonObject> _pages;
+};
+
+// Every row of a circle's member list, page after page.
+QList<QJsonObject> membersOf(QNetworkAccessManager& manager, const QByteArray& reader,
+                             const QString& circle) {
+    QList<QJsonObject> rows;
+    QString path = kCircles + "/hostelCircleMemberList";
+    for (int page = 0; page < 10 && !path.isEmpty(); ++page) {
+        const QJsonObject data =
+            envelope(manager, path, reader, {{"idCircle", circle}}).value("data").toObject();
+        for (const QJsonValue& row : data.value("list").toArray()) rows.append(row.toObject());
+        path = text(data.value("nextPage"));
+    }
+    return rows;
+}
+
+// Every person a circle names is a demo person whose page opens, named, headed, sexed and placed
+// as that page shows them: the maker its page names, and each member of its member list (the owner
+// among them, marked so, and its vice-owners); its pinned posts are by its members. For each circle
+// any list names, as 小明 and as 小红. 摄影协会's maker was 10007 "圈主", 跑步小组's and the tab's
+// circles' from 考研社3 on 10008 and 读书会's 10009 before, none of whom had a page, and every
+// circle's two pinned posts were 小明's, a member of few of them.
+TEST(CampusCircleRefs, EveryPersonACircleNamesOpensTheirPage) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    for (const char* reader : {kMing, kHong}) {
+        SCOPED_TRACE(reader);
+        const Seen seen = seenBy(manager, reader);
+        PersonPages pages(manager, reader);
+        QStringList wrong;
+        int people = 0;
+        // The person of a row as their page shows them: under the keys given (empty: not told).
+        const auto asTheirPage = [&](const QString& where, const QString& code, const QString& name,
+                                     const QJsonObject& row, const char* head) {
+            ++people;
+            const QJsonObject& page = pages.of(code);
+            if (page.isEmpty())
+                return void(wrong << where + " " + code + " \"" + name + "\", who has no page");
+            if (name != text(page.value("nameUser")))
+                wrong << where + " " + code + " \"" + name + "\", their page \"" +
+                             text(page.value("nameUser")) + "\"";
+            for (const auto& [key, pageKey] :
+                 {std::pair{"codeSex", "codeSex"}, std::pair{"nameDepartment", "nameDepartment"},
+                  std::pair{"nameSchool", "nameSchool"}, std::pair{head, "photoUser"}})
+                if (key && row.contains(QLatin1String(key)) && page.contains(QLatin1String(pageKey)) &&
+                    text(row.value(QLatin1String(key))) != text(page.value(QLatin1String(pageKey))))
+                    wrong << where + " " + code + " with " + key + " \"" +
+                                 text(row.value(QLatin1String(key))) + "\", their page \"" +
+                                 text(page.value(QLatin1String(pageKey))) + "\"";
+        };
+        for (auto it = seen.circles.begin(); it != seen.circles.end(); ++it) {
+            const QString id = it.key();
+            const QJsonObject circle =
+                envelope(manager, kCircles + "/getCircleInfo4New", reader, {{"idCircle", id}})
+                    .value("data")
+                    .toObject()
+                    .value("circle")
+                    .toObject();
+            if (circle.isEmpty()) continue;  // the first test tells it
+            const QString maker = text(circle.value("codeCreator"));
+            asTheirPage("circle " + id + "'s maker", maker, text(circle.value("nameCreator")), {}, nullptr);
+            QStringList owners;
+            QSet<QString> members;
+            for (const QJsonObject& row : membersOf(manager, reader, id)) {
+                const QString code = text(row.value("codeUser"));
+                members.insert(code);
+                asTheirPage("circle " + id + "'s member", code, text(row.value("nameUser")), row,
+                            "imageUser");
+                if (text(row.value("isCircleCreator2")) == QLatin1String("1")) owners << code;
+            }
+            if (owners != QStringList{maker})
+                wrong << "circle " + id + "'s maker " + maker + ", its member list's owners " +
+                             owners.join(',');
+            // Its pinned posts are its members': their pages name authors of its member list.
+            for (const QJsonValue& pinned : envelope(manager, kCircles + "/getCirclePostList4New", reader,
+                                                     {{"idCircle", id}, {"type", "commentType"}})
+                                                .value("data")
+                                                .toObject()
+                                                .value("stickPosts")
+                                                .toArray()) {
+                const QString post = text(pinned.toObject().value("idPost"));
+                const QString author =
+                    text(envelope(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", post}})
+                             .value("data")
+                             .toObject()
+                             .value("codeCreator"));
+                if (!members.contains(author))
+                    wrong << "circle " + id + "'s pinned post " + post + " by " + author +
+                                 ", none of its members";
+            }
+        }
+        EXPECT_GT(people, 100) << "too few people named to tell anything";
+        const qsizetype differing = wrong.size();
+        wrong.removeDuplicates();
+        EXPECT_TRUE(wrong.isEmpty()) << differing << " of " << people << " people differ, among them:\n"
+                                     << wrong.mid(0, 40).join('\n').toStdString();
+    }
+}
+
+// Every row of a list read page after page by its rows' time (the newest first, a page asked with
+// the last row's "timestamp"), under rowsKey.
+QList<QJsonObject> everyRow(QNetworkAccessManager& manager, const QByteArray& reader, const QString& path,
+                            QUrlQuery fields, const QString& rowsKey = QStringLiteral("list")) {
+    QList<QJsonObject> rows;
+    for (int page = 0; page < 40; ++page) {
+        const QJsonArray list =
+            envelope(manager, path, reader, fields).value("data").toObject().value(rowsKey).toArray();
+        for (const QJsonValue& row : list) rows.append(row.toObject());
+        if (list.isEmpty()) break;
+        fields.removeAllQueryItems("timestamp");
+        fields.addQueryItem("timestamp", text(list.last().toObject().value("timestamp")));
+    }
+    return rows;
+}
+
+// Every post a row or a page names in a circle is in that circle's lists, and every post of a
+// circle's lists (its pinned posts too) names that circle on its page; the circle's page and its
+// rows count its list. Read as 小明 and as 小红 over every list of posts (the feed and 与我相关 page
+// after page, 刚刚发生, a live event's posts, person pages, 我的帖子 and 我的收藏) and every circle
+// named. Before, p0 (摄影协会), the feed's posts (跑步小组) and vote posts (读书会), 刚刚发生's
+// posts (the tab's circles) and the people's posts of their pages named circles whose lists did not
+// hold them, and the live event's posts were no post of 摄影协会's lists.
+TEST(CampusCircleRefs, EveryPostNamedInACircleIsInItsListsAndCounted) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QString feed = QStringLiteral("/sid/feedService/vid/sevenFeedList");
+    for (const char* reader : {kMing, kHong}) {
+        SCOPED_TRACE(reader);
+        Seen seen = seenBy(manager, reader);
+        // The lists past their first pages, and the pages of the posts they name.
+        QSet<QString> more;
+        const auto note = [&](const QString& where, const QList<QJsonObject>& rows) {
+            for (const QJsonObject& row : rows) {
+                notePostCircle(seen, where, row);
+                if (const QString post = text(row.value("idPost")); !post.isEmpty()) more.insert(post);
+            }
+        };
+        note("the feed", everyRow(manager, reader, feed, {{"scope", "1"}}));
+        note("与我相关", everyRow(manager, reader, feed, {{"scope", "2"}}));
+        note("刚刚发生", everyRow(manager, reader, "/sid/recommendPostService/vid/recommendPost",
+                                  {{"action", "more"}}, "hotList"));
+        // A live event's posts come in numbered pages.
+        for (int page = 0; page < 3; ++page) {
+            QList<QJsonObject> rows;
+            for (const QJsonValue& row : envelope(manager,
+                                                  QString::fromLatin1(peers::ActivitiesPeer::kCirclePosts) +
+                                                      "?page=" + QString::number(page),
+                                                  reader, {{"idCircle", "32"}, {"type", "timeCreate"}})
+                                             .value("data")
+                                             .toObject()
+                                             .value("list")
+                                             .toArray())
+                rows.append(row.toObject());
+            note("a live event's posts", rows);
+        }
+        const auto pageOf = [&](const QString& post) -> const QJsonObject& {
+            if (!seen.postPages.contains(post))
+                seen.postPages.insert(
+                    post, envelope(manager, peers::PostDetailPeer::kDetail, reader, {{"idPost", post}})
+                              .value("data")
+                              .toObject());
+            return seen.postPages[post];
+        };
+        for (const QString& post : QStringList(more.begin(), more.end())) {
+            QJsonObject page = pageOf(post);
+            page.insert("idPost", post);
+            notePostCircle(seen, "post " + post + "'s page", page);
+        }
+        // Each circle's lists in every order, and what they hold.
+        QSet<QString> circles(seen.circles.keyBegin(), seen.circles.keyEnd());
+        for (auto it = seen.postCircles.begin(); it != seen.postCircles.end(); ++it)
+            for (const QString& circle : it.value().keys()) circles.insert(circle);
+        QStringList wrong;
+        int told = 0;
+        for (const QString& circle : QStringList(circles.begin(), circles.end())) {
+            QMap<QString, QStringList> lists;  // order -> posts
+            for (const char* order : {"commentType", "timeCreate", "best"})
+                for (const QJsonObject& row : everyRow(manager, reader, kCircles + "/getCirclePostList4New",
+                                                       {{"idCircle", circle}, {"type", order}}))
+                    lists[QString::fromLatin1(order)] << text(row.value("idPost"));
+            const QJsonObject page =
+                envelope(manager, kCircles + "/getCircleInfo4New", reader, {{"idCircle", circle}})
+                    .value("data")
+                    .toObject();
+            // Its pinned posts show above each list.
+            QSet<QString> held;
+            for (const QJsonValue& pinned : page.value("stickPosts").toArray())
+                held.insert(text(pinned.toObject().value("idPost")));
+            for (const QStringList& posts : lists) held.unite(QSet<QString>(posts.begin(), posts.end()));
+            for (const QString& post : QStringList(held.begin(), held.end())) {
+                ++told;
+                const QString named = text(pageOf(post).value("idCircle"));
+                if (named != circle)
+                    wrong << "circle " + circle + " lists post " + post + ", whose page names circle \"" +
+                                 named + "\"";
+            }
+            for (auto it = seen.postCircles.begin(); it != seen.postCircles.end(); ++it) {
+                if (!it.value().contains(circle)) continue;
+                ++told;
+                if (!held.contains(it.key()))
+                    wrong << it.value().value(circle) + " names post " + it.key() + " in circle " + circle +
+                                 ", whose lists do not hold it";
+            }
+            // Its counts: its page's, and those of every row that counts its posts.
+            const int listed = int(lists.value("commentType").size());
+            QList<Named> counted = seen.circles.value(circle);
+            counted.append({"its page", {}, {}, page.value("circle").toObject().value("numPost").toInt(-1)});
+            counted.append({"its page's total", {}, {}, page.value("totalCount").toInt(-1)});
+            for (const Named& row : counted)
+                if (row.posts >= 0 && row.posts != listed)
+                    wrong << row.where + " counts " + QString::number(row.posts) + " posts in circle " +
+                                 circle + ", its list holds " + QString::number(listed);
+            const int essence = page.value("circle").toObject().value("numEssence").toInt(-1);
+            if (essence != lists.value("best").size())
+                wrong << "circle " + circle + "'s page counts " + QString::number(essence) +
+                             " essence posts, its essence list holds " +
+                             QString::number(lists.value("best").size());
+        }
+        EXPECT_GT(told, 200) << "too few posts named to tell anything";
+        const qsizetype differing = wrong.size();
+        wrong.removeDuplicates();
+        EXPECT_TRUE(wrong.isEmpty()) << differing << " of " << told << " differ, among them:\n"
+                                     << wrong.mid(0, 40).join('\n').toStdString();
     }
 }
 

@@ -52,8 +52,22 @@ QJsonObject envelopeOf(QNetworkAccessManager& manager, peers::HttpTestServer& se
     return QJsonDocument::fromJson(body).object().value("json").toObject();
 }
 
+// What the circle tab says of a student's making circles: how many they may still make ("num") and
+// the limit ("desc").
+QJsonObject makingFor(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                      const QByteArray& student) {
+    QNetworkRequest request(server.url(kCircle + "/getNumCircleForCreate"));
+    request.setRawHeader("Cookie", sessionCookie(student));
+    QNetworkReply* reply = manager.get(request);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(body).object().value("json").toObject().value("data").toObject();
+}
+
 // What the forms check is checked again, and only the owner edits: each refusal says why and
-// changes nothing; a student makes two circles at most.
+// changes nothing; a student makes two circles at most, and the tab's description of the limit and
+// the refusal of a third say two (both said three before, while the rule allowed two).
 TEST(CampusRecord, ACircleIsMadeAndEditedOnlyAsItsFormAndItsOwnerMay) {
     // On peers of its own from the seeds: her two circles are not the tours' after it.
     testing_support::TourPeersSetAside aside;
@@ -66,6 +80,10 @@ TEST(CampusRecord, ACircleIsMadeAndEditedOnlyAsItsFormAndItsOwnerMay) {
     QNetworkAccessManager manager;
     const QString create = kCircle + "/postCreateCircle";
     const QString edit = kCircle + "/postEditCircle";
+    const QString limit = QStringLiteral("每位同学最多创建两个圈子");
+    const QJsonObject before = makingFor(manager, *http, kHong);
+    EXPECT_EQ(before.value("num").toInt(), 2);
+    EXPECT_EQ(before.value("desc").toString(), limit);
     // 小红 makes the two circles she may.
     for (const char* name : {"晨读会", "夜跑团"})
         ASSERT_EQ(envelopeOf(manager, *http, create, kHong, {{"nameCircle", name}}).value("state").toInt(),
@@ -86,7 +104,7 @@ TEST(CampusRecord, ACircleIsMadeAndEditedOnlyAsItsFormAndItsOwnerMay) {
          create,
          {{"nameCircle", "书法社"}, {"descCircle", QString(141, 'x')}},
          "圈子介绍内容过长哦"},
-        {"a third circle of hers", kHong, create, {{"nameCircle", "第三个圈子"}}, "每位同学最多创建三个圈子"},
+        {"a third circle of hers", kHong, create, {{"nameCircle", "第三个圈子"}}, "每位同学最多创建两个圈子"},
         {"an edit by a member", kHong, edit, {{"idCircle", "31"}, {"nameCircle", "改名的圈子"}}, "没有权限"},
         {"an edit by a vice-owner",
          kMing,
@@ -124,20 +142,9 @@ TEST(CampusRecord, ACircleIsMadeAndEditedOnlyAsItsFormAndItsOwnerMay) {
                             "nameCircle", name)
                         .isEmpty())
             << name.toStdString();
-    QNetworkRequest numRequest(http->url(kCircle + "/getNumCircleForCreate"));
-    numRequest.setRawHeader("Cookie", sessionCookie(kHong));
-    QNetworkReply* num = manager.get(numRequest);
-    ASSERT_TRUE(testing_support::spinUntil([num] { return num->isFinished(); }));
-    EXPECT_EQ(QJsonDocument::fromJson(num->readAll())
-                  .object()
-                  .value("json")
-                  .toObject()
-                  .value("data")
-                  .toObject()
-                  .value("num")
-                  .toInt(),
-              0);
-    num->deleteLater();
+    const QJsonObject after = makingFor(manager, *http, kHong);
+    EXPECT_EQ(after.value("num").toInt(), 0);
+    EXPECT_EQ(after.value("desc").toString(), limit);
 }
 
 // A circle made, given an uploaded icon and joined is there after the peers start again from
