@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 
@@ -165,6 +166,28 @@ QList<QVariantMap> chatCards(const QString& host) {
     };
 }
 
+// The newest news of the caller's friends, as the chat tab teases it ("小红：加入了圈子"): the first
+// row of their 好友动态, as the feed answers it to them now, that tells of someone else. The teaser and
+// the list it opens tell one thing, and what the record no longer holds (a circle left) leaves both.
+HttpTestServer::Reply friendsNews(const HttpTestServer& server, const HttpTestServer::Request& request) {
+    const QString list = QStringLiteral("/sid/feedService/vid/sevenFeedList");
+    const HttpTestServer::Handler feed = server.handlerFor("*", list);
+    if (!feed) return HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 0}});
+    HttpTestServer::Request newest = request;
+    newest.path = list;
+    newest.queryItems.clear();
+    newest.formFields = {{"scope", "1"}, {"timestamp", "0"}};
+    const HttpTestServer::Reply answer = feed(newest);
+    const QJsonObject envelope = QJsonDocument::fromJson(answer.body).object().value("json").toObject();
+    // A refusal (a session gone) is the teaser's too.
+    if (answer.status != 200 || envelope.value("state").toInt() != 1) return answer;
+    const QString me = demo::callerCode(request);
+    for (const QJsonValue& row : envelope.value("data").toObject().value("list").toArray())
+        if (row.toObject().value("codeUser").toVariant().toString() != me)
+            return HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 1}, {"feed", row.toObject()}});
+    return HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 0}});
+}
+
 const DemoModule::Registration kChatMessages("chat history, media and system cards", [](DemoPeers& peers) {
     chatMediaFolder() = peers.dataFolder + "/chat-media";
     chatSeedMedia(chatMediaFolder());
@@ -178,22 +201,10 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
         demo::campusRecord().dropChatFriend(me, other);
         return HttpTestServer::Reply::ok();
     });
-    // The newest feed of a friend, as the chat tab teases it ("小红：加入了圈子"): the other student
-    // joining 棋艺社, a circle both are in, named as their page and the circle's page name them.
+    HttpTestServer* feedServer = &peers.http;
     peers.http.handle(
-        "*", "/sid/feedService/vid/getNewFriendFeedRemind", [](const HttpTestServer::Request& request) {
-            const bool hers = demo::callerCode(request) == QLatin1String(demo::kStudents[1].userCode);
-            const QString friendCode = QString::fromLatin1(demo::kStudents[hers ? 0 : 1].userCode);
-            const auto person = demo::demoPerson(friendCode);
-            // A feed item as the feed lists it: the row builds its teaser.
-            QJsonObject feed{{"feedType", 102},
-                             {"codeUser", friendCode},
-                             {"nameUser", person ? person->name : friendCode},
-                             {"idCircle", "31"},
-                             {"nameCircle", QString::fromUtf8("棋艺社")}};
-            demo::putCircleName(feed);
-            return HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 1}, {"feed", feed}});
-        });
+        "*", "/sid/feedService/vid/getNewFriendFeedRemind",
+        [feedServer](const HttpTestServer::Request& request) { return friendsNews(*feedServer, request); });
     // The daily-login tip ("每日登录 积分+5") greets a launch with the launch notices: without them
     // (--no-notices, for screenshots) the score has no tip to show.
     peers.http.reply(

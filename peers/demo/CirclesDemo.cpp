@@ -151,7 +151,6 @@ void seedCircle(const DemoCircle& c) {
     record.setMuted(id, circleMemberCode(5), true);
     record.setStanding(id, circleMemberCode(3), Standing::Vice);
     record.setStanding(id, QStringLiteral("20190"), Standing::Blacklisted);
-    record.setBlacklistedName(id, QStringLiteral("20190"), QStringLiteral("被拉黑的同学"));
     for (const Applicant& a : kApplicants)
         record.setStanding(id, QString::fromLatin1(a.code), Standing::Applicant,
                            QString::fromUtf8(a.message));
@@ -651,8 +650,10 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         return;
                     }
                     if (blacked) return;
+                    // A demo person is named as their page names them when the list is read: the
+                    // record keeps a copy only of someone the demo does not know.
                     for (const QJsonObject& row : currentMembers(c))
-                        if (row.value("codeUser").toString() == code)
+                        if (row.value("codeUser").toString() == code && !demo::demoPerson(code))
                             record.setBlacklistedName(id, code, row.value("nameUser").toString());
                     record.setStanding(id, code, Standing::Blacklisted);
                 }));

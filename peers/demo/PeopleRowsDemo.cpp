@@ -67,6 +67,8 @@ QList<PeopleList> peopleLists() {
         {PostDetailPeer::kDetail, kAllTheirFacts},
         {PostDetailPeer::kMoreComments, kAllTheirFacts},
         {PostDetailPeer::kMoreJoin, kAllTheirFacts},
+        // An activity's page names its creator and its first comments' authors.
+        {ActivitiesPeer::kDetail, kTheirPage},
         {ActivitiesPeer::kComments, kTheirPage},
         {ActivitiesPeer::kLiveShake, kTheirPage},
         {ActivitiesPeer::kCirclePosts, kTheirPage},

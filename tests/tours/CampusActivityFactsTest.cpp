@@ -120,6 +120,66 @@ TEST(CampusActivityFacts, EveryActivityARowNamesOpensThePageOfThatName) {
     }
 }
 
+// An activity's page names its creator and the authors of its first comments as their pages show
+// them, the nickname a student saved included. Every page named 校团委 as the creator of 王子涵's
+// user code, and its first comments kept the names they were written under, before.
+TEST(CampusActivityFacts, AnActivitysCreatorAndCommentersAreThePeopleTheirPagesShow) {
+    // On peers of its own: the nickname saved here is not the next test's.
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    ASSERT_EQ(envelope(manager, QStringLiteral("/sid/userCenterService/vid/saveUserInfo"), kMing,
+                       {{"nameUser", "小明同学"}})
+                  .value("state")
+                  .toInt(),
+              1);
+    QStringList ids{"s1", "s2", "s3", "s4", "s5"};
+    for (const QJsonValue& row : data(manager, QString::fromLatin1(peers::ActivitiesPeer::kList), kHong)
+                                     .value("activityList")
+                                     .toArray())
+        ids << text(row.toObject().value("idActivity"));
+    ids.removeDuplicates();
+    ASSERT_GT(ids.size(), 10);
+    const QString page = QString::fromLatin1(peers::PeopleDetailPeer::kUserInfo);
+    QMap<QString, QString> names;  // by user code, as their pages name them
+    const auto nameOnPage = [&](const QString& code) {
+        if (!names.contains(code)) {
+            const QJsonObject opened = envelope(manager, page, kHong, {{"codeUser", code}});
+            names.insert(code, opened.value("state").toInt() == 1
+                                   ? text(opened.value("data").toObject().value("nameUser"))
+                                   : QStringLiteral("(no page)"));
+        }
+        return names.value(code);
+    };
+    QStringList wrong;
+    int comments = 0;
+    for (const QString& id : ids) {
+        const QJsonObject told =
+            data(manager, QString::fromLatin1(peers::ActivitiesPeer::kDetail), kHong, {{"idActivity", id}});
+        // A bare page tells its title alone.
+        if (told.size() == 1) continue;
+        const QString creator = text(told.value("codeCreator"));
+        if (text(told.value("nameCreator")) != nameOnPage(creator))
+            wrong << id + ": creator " + text(told.value("nameCreator")) + " (" + creator + "), " +
+                         nameOnPage(creator) + " on their page";
+        for (const QJsonValue& value : told.value("comments").toArray()) {
+            const QJsonObject comment = value.toObject();
+            const QString author = text(comment.value("codeUser"));
+            ++comments;
+            if (text(comment.value("nameUser")) != nameOnPage(author))
+                wrong << id + ": comment by " + text(comment.value("nameUser")) + " (" + author + "), " +
+                             nameOnPage(author) + " on their page";
+        }
+    }
+    EXPECT_EQ(nameOnPage(kMing), QStringLiteral("小明同学"));
+    EXPECT_GT(comments, 0);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " differ, among them:\n"
+                                 << wrong.mid(0, 15).join('\n').toStdString();
+}
+
 // A live event's circle, and an activity's, is a circle of the circle pages: its page opens with
 // the name the event tells, and the event tells who may join it and the reader's standing in it as
 // the circle's page does (小明 manages it, 小红 is a visitor). They named a circle "1" no page knew

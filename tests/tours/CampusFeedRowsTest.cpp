@@ -621,5 +621,50 @@ TEST(CampusFeedRows, ACircleRowNamesWhoTheCircleHas) {
     }
 }
 
+// The chat tab's teaser of the friends' news is the first row of someone else's in the 好友动态 it
+// opens, for each student, before and after 小红 leaves 棋艺社; it never tells the other student of a
+// circle she left. It was one fixed row before, the other student joining 棋艺社, whatever the feed and the
+// record said.
+TEST(CampusFeedRows, TheChatTabsTeaserIsTheFirstRowOfTheFriendsFeed) {
+    // On peers of its own: the circle left here is not the next test's.
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QString teaser = QStringLiteral("/sid/feedService/vid/getNewFriendFeedRemind");
+    const auto check = [&](const char* when) {
+        for (const char* reader : {kMing, kHong}) {
+            SCOPED_TRACE(std::string(when) + ", as " + reader);
+            const QJsonObject told = data(manager, teaser, reader);
+            const QJsonArray feed =
+                data(manager, kFeed, reader, {{"scope", "1"}, {"timestamp", "0"}}).value("list").toArray();
+            ASSERT_FALSE(feed.isEmpty());
+            EXPECT_EQ(text(told.value("hasNew")), "1");
+            QJsonObject first;
+            for (const QJsonValue& value : feed)
+                if (first.isEmpty() && text(value.toObject().value("codeUser")) != reader)
+                    first = value.toObject();
+            ASSERT_FALSE(first.isEmpty());
+            const QJsonObject row = told.value("feed").toObject();
+            for (const char* key : {"feedType", "timestamp", "codeUser", "nameUser", "idCircle", "nameCircle",
+                                    "idPost", "idActivity"})
+                EXPECT_EQ(text(row.value(QLatin1String(key))), text(first.value(QLatin1String(key)))) << key;
+        }
+    };
+    check("on the demo's campus");
+    ASSERT_EQ(envelope(manager, QStringLiteral("/sid/circleService/vid/postJoinCircle"), kHong,
+                       {{"action", "exit"}, {"idCircle", "31"}})
+                  .value("state")
+                  .toInt(),
+              1);
+    check("after 小红 left 棋艺社");
+    const QJsonObject his = data(manager, teaser, kMing).value("feed").toObject();
+    const bool joinedChess = text(his.value("codeUser")) == kHong && text(his.value("idCircle")) == "31" &&
+                             (his.value("feedType").toInt() == 102 || his.value("feedType").toInt() == 202);
+    EXPECT_FALSE(joinedChess) << QJsonDocument(his).toJson().toStdString();
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

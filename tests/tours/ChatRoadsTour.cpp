@@ -130,10 +130,11 @@ TEST_F(ChatRoadsTour, APartnersRefusalShowsInTheirOpenChat) {
     EXPECT_FALSE(driver().toasts().contains(QStringLiteral("刘宇轩已拒收你的私信")));
 }
 
-// The friends' feed row reads the teaser of the feed item the peers sent; a sync of the chat
-// friends that fails says so once and keeps the listed conversations.
+// The friends' feed row reads the teaser of the feed item the peers sent (the newest of someone
+// else's in his 好友动态: 王子涵 joined 摄影协会); a sync of the chat friends that fails says so once
+// and keeps the listed conversations.
 TEST_F(ChatRoadsTour, TheFeedRowsTeaserAndAFailedSync) {
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("小红：加入了圈子")))
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("王子涵：加入了圈子")))
         << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitForText(kPartner)) << driver().describe().toStdString();
 
