@@ -141,6 +141,7 @@ public:
             if (a.product.shop.shopId == query.shopId) matching.push_back(a);
         out.items = page(matching, query.offset, query.limit);
         _s->signNow(out.items);
+        for (auto& comment : out.items) _s->show(comment.product);
         out.total = static_cast<int64_t>(matching.size());
     }
 
@@ -294,6 +295,7 @@ public:
             if (const auto author = _s->author && request ? _s->author(*request) : std::nullopt)
                 out.user = *author;
             _s->data.assessments.insert(_s->data.assessments.begin(), out);
+            _s->show(out.product);
             taken = _s->taken;
         }
         if (taken) taken(out);
@@ -335,6 +337,8 @@ public:
         }
         _s->signNow(out.darenItems);
         _s->signNow(out.commonItems);
+        for (auto* comments : {&out.darenItems, &out.commonItems})
+            for (auto& comment : *comments) _s->show(comment.product);
     }
 
 private:

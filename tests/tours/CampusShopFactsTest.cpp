@@ -284,6 +284,7 @@ private:
             "oShopIndexService", [&](auto& c) { c.send_queryShopAssessing(query); },
             [&](auto& c) { c.recv_queryShopAssessing(comments); });
         facts.tell(s, "comments", QString::number(comments.items.size()), s + "'s comments");
+        for (const auto& comment : comments.items) tellGoods(facts, comment.product, s + "'s comments");
         tellCount(facts, s + "'s comments' total", comments.total, int64_t(comments.items.size()));
 
         std::vector<ProductList::TProductListDefinition> lists;
@@ -353,10 +354,24 @@ private:
         tellGoods(facts, page, g + "'s page");
         const auto comments = commentsOf(id);
         facts.tell(g, "ratings", QString::number(comments.size()), g + "'s comments");
+        for (const auto& comment : comments) tellGoods(facts, comment.product, g + "'s comments");
         for (const auto& comment : comments)
             if (comment.product.id != id)
                 facts.wrong(g + "'s comments: one is of goods " + QString::number(comment.product.id));
         if (page.status != 1) return;
+        Order::TProductItem item;
+        item.productId = id;
+        item.quantity = 1;
+        // As the client asks: a batch error (sold out, the shop closed) comes with the preparation.
+        Order::TOrderPrepareReturn prepared;
+        call<Order::OOrderServiceClient>(
+            "oOrderService", [&](auto& c) { c.send_getOrderPreparesWithEx({item}, {}, {}); },
+            [&](auto& c) { c.recv_getOrderPreparesWithEx(prepared); });
+        for (const auto& prepare : prepared.orderPrepares) {
+            tellShop(facts, prepare.shop, g + "'s order confirmation");
+            for (const auto& line : prepare.orderItems)
+                tellGoods(facts, line.product, g + "'s order confirmation");
+        }
         Product::TProductQuery query;
         query.keyWord = page.base.name;
         query.limit = 1000;
@@ -504,7 +519,11 @@ QStringList authorDifferences(QNetworkAccessManager& manager, PersonPages& pages
 // goods's shop, shop 2001's menu's shop, ...) against \"42\" (the takeaway home's hot shops, the hot
 // shop list, the shop list)"), and every goods row its number of ratings as a figure of its own beside
 // its comments ("goods 3004 ratings: \"1\" (goods 3004's comments) against \"192\" (the takeaway
-// home's recommended goods, shop 2002's menu, ...)").
+// home's recommended goods, shop 2002's menu, ...)"). Then a goods comment's goods were the copy the
+// comment was made with ("goods 3004 limit: \"1:200\" (shop 2002's comments, goods 3004's comments)
+// against \"1:9\" (the takeaway home's recommended goods, ...)"), and an order confirmation's shop
+// the data set's ("shop 2002 comments: \"1\" (the takeaway home's hot shops, ...) against \"518\"
+// (goods 3004's order confirmation, ...)").
 TEST(CampusShopFacts, EveryListAndPageOfTheShopTellsEachFactOneWay) {
     if (!tourPeers()) {
         if (HasFailure()) return;
