@@ -51,11 +51,19 @@ int64_t BusinessPeer::piecesOrdered(const std::vector<Order::TOrder>& orders, in
 }
 
 void BusinessPeer::State::show(Product::TProduct& product) {
+    if (const Product::TProduct* goods = data.product(product.id)) product = *goods;
+    showShop(product.shop);
     product.orderCount = piecesOrdered(caller().orders, product.id);
-    if (const Product::TProduct* goods = data.product(product.id)) {
-        product.base.soldCount = goods->base.soldCount;
-        product.base.soldOrderCount = goods->base.soldOrderCount;
-    }
+    product.ratingCount = static_cast<int32_t>(std::count_if(
+        data.assessments.begin(), data.assessments.end(),
+        [&product](const Product::TProductAssessing& a) { return a.product.id == product.id; }));
+}
+
+void BusinessPeer::State::showShop(Shop::TShop& shop) const {
+    if (const Shop::TShop* now = data.shop(shop.shopId)) shop = *now;
+    shop.commentCount = static_cast<int32_t>(std::count_if(
+        data.assessments.begin(), data.assessments.end(),
+        [&shop](const Product::TProductAssessing& a) { return a.product.shop.shopId == shop.shopId; }));
 }
 
 void BusinessPeer::State::tellSales(const std::vector<int64_t>& productIds) {

@@ -284,6 +284,7 @@ private:
             Order::TOrderPrepare prepare;
             prepare.shopId = shopId;
             prepare.shop = shop;
+            _s->showShop(prepare.shop);
             prepare.deliveryTypes = {2};
             prepare.paymentTypes = {1};
             prepare.orderItems = lines(mine, shopId, items, errors, &prepare.total, taken);

@@ -53,15 +53,8 @@ void showItems(State& s, std::vector<ProductList::TProductListItem>& items) {
     for (auto& item : items) s.show(item.product);
 }
 
-// A shop (a copy in an answer) with the count of its comments: those on its goods, as its comments
-// page lists them. The data set's own figure only ranks it among the popular shops.
-void showShop(const BusinessData& d, Shop::TShop& shop) {
-    shop.commentCount = static_cast<int32_t>(std::count_if(
-        d.assessments.begin(), d.assessments.end(),
-        [&shop](const Product::TProductAssessing& a) { return a.product.shop.shopId == shop.shopId; }));
-}
-
-ShopList::TShopList hotShops(const BusinessData& d, int64_t limit) {
+ShopList::TShopList hotShops(const State& s, int64_t limit) {
+    const BusinessData& d = s.data;
     ShopList::TShopList out;
     out.name = "人气店铺";
     out.description = "同学们最常光顾的校园小店";
@@ -69,7 +62,7 @@ ShopList::TShopList hotShops(const BusinessData& d, int64_t limit) {
     std::stable_sort(shops.begin(), shops.end(),
                      [](const auto& a, const auto& b) { return a.commentCount > b.commentCount; });
     out.items = page(shops, 0, limit);
-    for (auto& shop : out.items) showShop(d, shop);
+    for (auto& shop : out.items) s.showShop(shop);
     return out;
 }
 
@@ -89,7 +82,7 @@ public:
             out.recommendProductList = *list;
             showItems(*_s, out.recommendProductList.items);
         }
-        out.hotShopList = hotShops(d, 6);
+        out.hotShopList = hotShops(*_s, 6);
     }
 
 private:
@@ -104,7 +97,7 @@ public:
                      const Shop::TShopDataOptions& options) override {
         Lock lock(_s->mutex);
         _s->record("oShopListService", "getShopList", {text(key), text(limit), text(options)});
-        out = hotShops(_s->data, limit);
+        out = hotShops(*_s, limit);
     }
 
 private:
@@ -123,7 +116,7 @@ public:
         const auto* shop = d.shop(shopId);
         if (!shop) fail(404, "店铺不存在");
         out.shop = *shop;
-        showShop(d, out.shop);
+        _s->showShop(out.shop);
         for (const auto& list : d.productLists) {
             if (list.shopId != shopId) continue;
             ShopIndex::TShopIndexCategory category;
@@ -148,6 +141,7 @@ public:
             if (a.product.shop.shopId == query.shopId) matching.push_back(a);
         out.items = page(matching, query.offset, query.limit);
         _s->signNow(out.items);
+        for (auto& comment : out.items) _s->show(comment.product);
         out.total = static_cast<int64_t>(matching.size());
     }
 
@@ -165,7 +159,7 @@ public:
         const auto* shop = _s->data.shop(shopId);
         if (!shop) fail(404, "店铺不存在");
         out = *shop;
-        showShop(_s->data, out);
+        _s->showShop(out);
     }
 
     // order: 0/1 popularity, 2/3 rating, 4/5 minimum amount, 6/7 distance; even descending.
@@ -212,7 +206,7 @@ public:
             return order % 2 == 0 ? x > y : x < y;
         });
         out.items = page(matching, query.offset, query.limit);
-        for (auto& shop : out.items) showShop(d, shop);
+        for (auto& shop : out.items) _s->showShop(shop);
         out.total = static_cast<int64_t>(matching.size());
     }
 
@@ -301,6 +295,7 @@ public:
             if (const auto author = _s->author && request ? _s->author(*request) : std::nullopt)
                 out.user = *author;
             _s->data.assessments.insert(_s->data.assessments.begin(), out);
+            _s->show(out.product);
             taken = _s->taken;
         }
         if (taken) taken(out);
@@ -346,6 +341,8 @@ public:
         }
         _s->signNow(out.darenItems);
         _s->signNow(out.commonItems);
+        for (auto* comments : {&out.darenItems, &out.commonItems})
+            for (auto& comment : *comments) _s->show(comment.product);
     }
 
 private:
@@ -465,11 +462,13 @@ public:
                 out.shopItems.emplace_back();
                 group = out.shopItems.end() - 1;
                 group->shop = line.product.shop;
+                _s->showShop(group->shop);
             }
             group->items.push_back(line);
+            const Product::TProduct& shown = group->items.back().product;
             _s->show(group->items.back().product);
-            out.total += line.product.base.currentPrice * line.quantity;
-            out.points += line.product.base.points * line.quantity;
+            out.total += shown.base.currentPrice * line.quantity;
+            out.points += shown.base.points * line.quantity;
         }
     }
 

@@ -131,9 +131,10 @@ TEST_F(GoodsPageTest, ShopRowsTelephoneDescriptionAndBuyingNow) {
     };
     for (const auto& p : phones) {
         SCOPED_TRACE(p.telephone);
+        // The goods page tells its shop as the shop is: the telephone is the shop's.
         peer.edit([&](BusinessData& d) {
-            for (auto& product : d.products)
-                if (product.id == 3001) product.shop.detail.telephone = p.telephone;
+            for (auto& shop : d.shops)
+                if (shop.shopId == d.product(3001)->shop.shopId) shop.detail.telephone = p.telephone;
         });
         pf::URLOpener::resetForTesting();
         auto* screen = openGoods(3001);
