@@ -166,11 +166,29 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         for (const CampusRecord::Subject& subject : demoSubjects()) record.putSubject(subject);
     if (record.seeding()) {
         // Subject 1's comments: 22, newest first the even ones of the first 15 by 小明, the rest by
-        // 小红.
+        // 小红; the demo's comments on subjects are older than the students' other comments.
         for (int i = 0; i < 22; ++i)
             record.addComment({QStringLiteral("sc%1").arg(i), kKind, QStringLiteral("1"),
                                i < 15 && i % 2 == 0 ? QStringLiteral("10001") : QStringLiteral("10002"),
-                               QStringLiteral("第%1条评论").arg(i + 1), 1789000000000LL - i * 60000LL});
+                               QStringLiteral("第%1条评论").arg(i + 1), 1699000000000LL - i * 60000LL});
+        // Subjects 3 and 41: a few comments of the students and their schoolmates, oldest first.
+        const struct {
+            const char* subject;
+            const char* author;
+            const char* text;
+        } others[] = {{"3", "20001", "二食堂的麻辣烫排队太长了"},
+                      {"3", "10002", "校门口那家煎饼果子才是第一"},
+                      {"41", "20002", "舍不得宿舍楼下的那棵银杏"},
+                      {"41", "10001", "谢谢每一位一起熬过期末的室友"},
+                      {"41", "10002", "毕业快乐，我们江湖再见"}};
+        qint64 said = 1698000000000LL;
+        for (const auto& comment : others)
+            record.addComment({{},
+                               kKind,
+                               QString::fromLatin1(comment.subject),
+                               QString::fromLatin1(comment.author),
+                               QString::fromUtf8(comment.text),
+                               said += 3600000LL});
         // 小明's favourite subjects.
         qint64 at = 1700100000000LL + 40 * 60000LL;
         for (const char* id : {"1", "2", "3"})

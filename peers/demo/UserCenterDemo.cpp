@@ -130,7 +130,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         record.addComment({"uc" + QString::number(i), QString::number(i % 3 + 1),
                            i % 3 == 0   ? "up20001-" + QString::number(i % 12)
                            : i % 3 == 1 ? "a1"
-                                        : "1",
+                                        : "2",
                            student1, "第" + QString::number(i + 1) + "条评论",
                            1700200000000LL + i * 60000LL});
     // Three people on student1's blacklist.

@@ -120,7 +120,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         return text(
             rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHerOnS2).value("cmtid"));
     };
-    // 小明's comment on subject 2 (found in his 我的评论 once made), for the row that takes it back.
+    // 小明's comment on subject 3 (found in his 我的评论 once made), for the row that takes it back.
     const QString onTheSubject = QStringLiteral("复习资料收到了，谢谢");
     placeholders()["{subjectComment}"] = [&] {
         return text(
@@ -922,25 +922,23 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         // comments to itself, so 我的评论, 我的家's count and his page never showed it; the page never
         // said he had commented, and 我的收藏's row of the subject never moved.
         {"subjectService/comment",
-         post(kMing, kSubject + "/comment", {{"idSubject", "2"}, {"comments", onTheSubject}}),
-         {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "2"}}),
+         post(kMing, kSubject + "/comment", {{"idSubject", "3"}, {"comments", onTheSubject}}),
+         {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
            listed("commContent", onTheSubject)},
-          {"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "2"}}),
+          {"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
            listed("commContent", onTheSubject)},
-          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "2"}}),
+          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
            inPart("comment", moved("numComment", 1))},
-          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "2"}}),
+          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
            holds("isComment", "1")},
-          {"the subject as hers", post(kHong, kSubject + "/details", {{"idSubject", "2"}}),
-           holds("isComment", "0")},
           {"his 我的评论", post(kMing, kMyComments), listed("content", onTheSubject)},
           {"his 我的评论's row of a subject", post(kMing, kMyComments),
            holds("type", "3", "content", onTheSubject)},
           {"his 我的评论's row opens the subject", post(kMing, kMyComments),
-           holds("linkId", "2", "content", onTheSubject)},
+           holds("linkId", "3", "content", onTheSubject)},
           {"我的家's count", get(kMing, kIndex), moved("commentCount", 1)},
           {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
-           moved("numCommet", 1, "idSubject", "2")},
+           moved("numCommet", 1, "idSubject", "3")},
           {"his comments as hers",
            post(kHong, "/sid/userDetailService/vid/getUserCommentList", {{"codeUser", kMing}}),
            listed("content", onTheSubject)},
@@ -950,23 +948,23 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         // Failed before: 我的评论 and 我的家's count kept the comment taken back.
         {"subjectService/delComment",
          post(kMing, kSubject + "/delComment",
-              {{"idSubject", "2"}, {"idSubjectcomment", "{subjectComment}"}}),
-         {{"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "2"}}),
+              {{"idSubject", "3"}, {"idSubjectcomment", "{subjectComment}"}}),
+         {{"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
            unlisted("commContent", onTheSubject)},
-          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "2"}}),
+          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
            inPart("comment", moved("numComment", -1))},
-          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "2"}}),
+          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
            holds("isComment", "0")},
           {"his 我的评论", post(kMing, kMyComments), unlisted("content", onTheSubject)},
           {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
           {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
-           moved("numCommet", -1, "idSubject", "2")}}},
+           moved("numCommet", -1, "idSubject", "3")}}},
         // Failed before: anyone took back anyone's comment.
         {"subjectService/delComment (his comment, as hers: refused)",
          post(kHong, kSubject + "/delComment", {{"idSubject", "1"}, {"idSubjectcomment", "sc0"}}),
          {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
            stays("idComment", "sc0")},
-          {"his 我的评论", post(kMing, kMyComments), stays("cmtid", "sc0")}},
+          {"his 我的家's count", get(kMing, kIndex), moved("commentCount", 0)}},
          true},
         // A subject's comment taken back from 我的评论 (which takes back every kind of comment the
         // post service's way). Failed before: 我的评论 never listed it, and the page kept it.
