@@ -193,10 +193,15 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                              request.field("timestamp").toLongLong(),
                              own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage)) {
                         const demo::CampusRecord::Comment& c = byId[id];
-                        const auto person = userCenterDemoPeer().personOf(author);
+                        // A subject's row names whose subject it is ("评论<them>的专题").
+                        QString named = author;
+                        if (c.kind == QLatin1String("3"))
+                            if (const auto subject = demo::campusRecord().subjectOf(c.targetId))
+                                named = subject->author;
+                        const auto person = userCenterDemoPeer().personOf(named);
                         list.append(QJsonObject{{"cmtid", c.id},
-                                                {"codeUser", author},
-                                                {"nameUser", person ? person->name : author},
+                                                {"codeUser", named},
+                                                {"nameUser", person ? person->name : named},
                                                 {"content", c.content},
                                                 {"timestamp", QString::number(c.timestamp)},
                                                 {"type", c.kind},

@@ -936,6 +936,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
            holds("type", "3", "content", onTheSubject)},
           {"his 我的评论's row opens the subject", post(kMing, kMyComments),
            holds("linkId", "3", "content", onTheSubject)},
+          {"his 我的评论's row names whose subject it is", post(kMing, kMyComments),
+           holds("codeUser", kHong, "content", onTheSubject)},
           {"我的家's count", get(kMing, kIndex), moved("commentCount", 1)},
           {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
            moved("numCommet", 1, "idSubject", "3")},
