@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 namespace {
@@ -97,6 +102,42 @@ TEST(CampusSubjects, EachSubjectOpensItsOwnPageAndAnUnknownOneIsMissing) {
     const QJsonValue after = ask(kMing, kIndex, {}, "GET").value("data");
     for (const char* count : {"commentCount", "favoriteCount"})
         EXPECT_EQ(number(after, count), number(hisCounts, count)) << count;
+}
+
+// Peers started from a state file kept before the record held the subjects (a campus with none)
+// still open every subject the campus links to, as the demo made it; what people did, kept in the
+// file, stays theirs (a subject comment of 小红's kept there is on its page and in her 我的评论).
+TEST(CampusSubjects, AStateFileFromBeforeTheSubjectsStillOpensEverySubject) {
+    StateFilePeers peersOnFile("campus-subjects");
+    const QJsonObject kept{{"id", "kept1"},
+                           {"kind", "3"},
+                           {"target", "41"},
+                           {"author", kHong},
+                           {"content", "留在文件里的评论"},
+                           {"timestamp", "1700000000000"}};
+    const QJsonObject campus{{"version", 1}, {"comments", QJsonArray{kept}}};
+    QDir().mkpath(QFileInfo(peersOnFile.stateFile()).path());
+    QFile file(peersOnFile.stateFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << peersOnFile.stateFile().toStdString();
+    file.write(
+        QJsonDocument(QJsonObject{{"version", 1}, {"accounts", QJsonArray{}}, {"campus", campus}}).toJson());
+    file.close();
+    peersOnFile.run([&](peers::HttpTestServer& http, peers::ThriftTestServer&) {
+        QNetworkAccessManager manager;
+        for (const char* id : {"1", "2", "3", "41"}) {
+            SCOPED_TRACE(id);
+            const QJsonObject answer =
+                envelopeOf(manager, http, "POST", kSubject + "/details", kMing, {{"idSubject", id}});
+            EXPECT_EQ(answer.value("state").toInt(), 1) << text(answer.value("msg")).toStdString();
+            EXPECT_FALSE(text(answer.value("data").toObject().value("subjectTitle")).isEmpty());
+        }
+        const QJsonValue page =
+            envelopeOf(manager, http, "POST", kSubject + "/details", kMing, {{"idSubject", "41"}})
+                .value("data");
+        EXPECT_FALSE(rowWith(page, "idComment", "kept1").isEmpty());
+        const QJsonValue hers = envelopeOf(manager, http, "POST", kMyComments, kHong, {}).value("data");
+        EXPECT_FALSE(rowWith(hers, "cmtid", "kept1").isEmpty());
+    });
 }
 
 }  // namespace CAMPUS_TEST_FILE
