@@ -5,6 +5,7 @@
 // each list in the module that served it.
 #include "CampusRecordReads.h"
 #include "CampusRecordRestart.h"
+#include "CampusRecordSubjectRows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace CAMPUS_TEST_FILE {
 using namespace campus_record_reads;
 
 const QString kLiveDetails = QStringLiteral("/sid/liveService/vid/details");
-const QString kSubject = QStringLiteral("/sid/subjectService/vid");
-const QString kFavouriteSubjects = kSubject + "/myFavoriteList";
-
-// Of the subjects: what a read must show of one part of the data (a subject page's "comment").
-Shows inPart(const QString& part, const Shows& shows) {
-    return [part, shows](const QJsonValue& before, const QJsonValue& after) {
-        return shows(before.toObject().value(part), after.toObject().value(part));
-    };
-}
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // On peers of its own from the seeds: the tours after it find the campus they would alone.
@@ -121,7 +113,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
             rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHerOnS2).value("cmtid"));
     };
     // 小明's comment on subject 3 (found in his 我的评论 once made), for the row that takes it back.
-    const QString onTheSubject = QStringLiteral("复习资料收到了，谢谢");
+    const QString onTheSubject = subjectRowsComment();
     placeholders()["{subjectComment}"] = [&] {
         return text(
             rowWith(ask(post(kMing, kMyComments)).value("data"), "content", onTheSubject).value("cmtid"));
@@ -916,89 +908,11 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the goods as his", platform(kMing, Takeaway::goods(3004)), moved("orderCount", 0)},
           {"the pieces sold as hers", platform(kHong, Takeaway::goods(3004)), moved("soldCount", 0)}},
          true},
-        // Subjects (专题): a comment is the record's, in the subject's page for everyone and in its
-        // writer's 我的评论 (a subject's row: type 3, the subject's id) and counts; taken back (from
-        // the subject's page or from 我的评论) it leaves them all. Failed before: the page kept its
-        // comments to itself, so 我的评论, 我的家's count and his page never showed it; the page never
-        // said he had commented, and 我的收藏's row of the subject never moved.
-        {"subjectService/comment",
-         post(kMing, kSubject + "/comment", {{"idSubject", "3"}, {"comments", onTheSubject}}),
-         {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
-           listed("commContent", onTheSubject)},
-          {"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
-           listed("commContent", onTheSubject)},
-          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
-           inPart("comment", moved("numComment", 1))},
-          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
-           holds("isComment", "1")},
-          {"his 我的评论", post(kMing, kMyComments), listed("content", onTheSubject)},
-          {"his 我的评论's row of a subject", post(kMing, kMyComments),
-           holds("type", "3", "content", onTheSubject)},
-          {"his 我的评论's row opens the subject", post(kMing, kMyComments),
-           holds("linkId", "3", "content", onTheSubject)},
-          {"his 我的评论's row names whose subject it is", post(kMing, kMyComments),
-           holds("codeUser", kHong, "content", onTheSubject)},
-          {"我的家's count", get(kMing, kIndex), moved("commentCount", 1)},
-          {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
-           moved("numCommet", 1, "idSubject", "3")},
-          {"his comments as hers",
-           post(kHong, "/sid/userDetailService/vid/getUserCommentList", {{"codeUser", kMing}}),
-           listed("content", onTheSubject)},
-          {"his page as hers", post(kHong, kPersonPage, {{"codeUser", kMing}}),
-           listed("content", onTheSubject)},
-          {"her 我的评论", post(kHong, kMyComments), absent("content", onTheSubject)}}},
-        // Failed before: 我的评论 and 我的家's count kept the comment taken back.
-        {"subjectService/delComment",
-         post(kMing, kSubject + "/delComment",
-              {{"idSubject", "3"}, {"idSubjectcomment", "{subjectComment}"}}),
-         {{"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
-           unlisted("commContent", onTheSubject)},
-          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
-           inPart("comment", moved("numComment", -1))},
-          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
-           holds("isComment", "0")},
-          {"his 我的评论", post(kMing, kMyComments), unlisted("content", onTheSubject)},
-          {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
-          {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
-           moved("numCommet", -1, "idSubject", "3")}}},
-        // Failed before: anyone took back anyone's comment.
-        {"subjectService/delComment (his comment, as hers: refused)",
-         post(kHong, kSubject + "/delComment", {{"idSubject", "1"}, {"idSubjectcomment", "sc0"}}),
-         {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
-           stays("idComment", "sc0")},
-          {"his 我的家's count", get(kMing, kIndex), moved("commentCount", 0)}},
-         true},
-        // A subject's comment taken back from 我的评论 (which takes back every kind of comment the
-        // post service's way). Failed before: 我的评论 never listed it, and the page kept it.
-        {"postService/delComment (a subject's comment, from 我的评论)",
-         post(kHong, "/sid/postService/vid/delComment", {{"idPostcomment", "sc1"}}),
-         {{"her 我的评论", post(kHong, kMyComments), unlisted("cmtid", "sc1")},
-          {"我的家's count", get(kHong, kIndex), moved("commentCount", -1)},
-          {"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
-           unlisted("idComment", "sc1")},
-          {"the subject's count as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
-           inPart("comment", moved("numComment", -1))}}},
-        // Failed before: "收藏成功", and then the subject was in no list and no count.
-        {"subjectService/favorite (on)",
-         post(kHong, kSubject + "/favorite", {{"idSubject", "41"}, {"action", "1"}}),
-         {{"her 我的收藏 (subjects)", post(kHong, kFavouriteSubjects), listed("idSubject", "41")},
-          {"我的收藏's count", post(kHong, kFavorites), moved("numFavoriteSubject", 1)},
-          {"我的家's count", get(kHong, kIndex), moved("favoriteCount", 1)},
-          {"the subject as hers", post(kHong, kSubject + "/details", {{"idSubject", "41"}}),
-           holds("isFavorite", "1")},
-          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "41"}}),
-           holds("isFavorite", "0")},
-          {"his 我的收藏 (subjects)", post(kMing, kFavouriteSubjects), absent("idSubject", "41")}}},
-        // Failed before: the favourite stayed in 我的收藏 and its counts.
-        {"subjectService/favorite (off)",
-         post(kMing, kSubject + "/favorite", {{"idSubject", "3"}, {"action", "0"}}),
-         {{"his 我的收藏 (subjects)", post(kMing, kFavouriteSubjects), unlisted("idSubject", "3")},
-          {"我的收藏's count", post(kMing, kFavorites), moved("numFavoriteSubject", -1)},
-          {"我的家's count", get(kMing, kIndex), moved("favoriteCount", -1)},
-          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
-           holds("isFavorite", "0")}}},
     };
-    for (const Row& row : rows) {
+    // The subjects' rows (CampusRecordSubjectRows.h) after them.
+    std::vector<Row> table(std::begin(rows), std::end(rows));
+    for (Row& row : subjectRows()) table.push_back(std::move(row));
+    for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;
         for (const Read& read : row.reads) before.append(ask(read.ask, votePost).value("data"));
@@ -1028,7 +942,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // The peers started again from their state file, as the run command's next start would, tell
     // every row as they told it before; the students log in to the platform again.
     readsOutliveRestart(
-        rows, [&](const Ask& a) { return ask(a, votePost); },
+        table, [&](const Ask& a) { return ask(a, votePost); },
         [&] {
             sessions.clear();
             return testing_support::restartTourPeers() != nullptr;
