@@ -549,6 +549,7 @@ QJsonObject CampusRecord::toJson() const {
     json["circleFacts"] = circleFactsJson();
     activityPartsTo(json);
     peopleToJson(json);
+    json["subjects"] = subjectsJson();
     return json;
 }
 
@@ -643,6 +644,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     readCircleFacts(json.value("circleFacts").toObject());
     peopleFromJson(json);
     moderationFromJson(json.value("moderation").toObject());
+    subjectsFromJson(json.value("subjects").toObject());
     _seeding = false;
 }
 
@@ -668,6 +670,7 @@ void CampusRecord::clear() {
     clearCircleFacts();
     clearPeople();
     clearModeration();
+    clearSubjects();
     _seeding = true;
 }
 

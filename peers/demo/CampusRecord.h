@@ -228,6 +228,27 @@ public:
     // The posts a moderator gave the mark (and did not take it back), in the order of their ids.
     QStringList markedPosts(PostMark mark) const;
 
+    // Subjects (专题): each the campus office's page of a title, a poster, a line that sums it up
+    // and a body of blocks (text, pictures linking to what they show), by its id; their comments
+    // are the comments of kind "3". A person's favourite subjects, newest first, with when they
+    // were made favourites (an unknown subject is never one).
+    struct Subject {
+        QString id;
+        QString title;
+        QString poster;   // on the demo's servers ("/fs/…")
+        QString summary;  // the line a row of the subject shows
+        QString author;   // the user code of who put it together
+        // The body's blocks as the page gives them ("contentType" 1 text, 2 a picture whose
+        // "contentValue" is a path on the demo's servers), then the blocks under "more".
+        QJsonArray content;
+        QJsonArray moreContent;
+    };
+    void putSubject(const Subject& subject);
+    std::optional<Subject> subjectOf(const QString& id) const;
+    QList<Subject> subjects() const;  // in the order they were put
+    bool setFavouriteSubject(const QString& code, const QString& subjectId, bool on, qint64 at);
+    QList<QPair<QString, qint64>> favouriteSubjectsOf(const QString& code) const;
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -272,6 +293,11 @@ private:
     QJsonObject moderationJson() const;
     void moderationFromJson(const QJsonObject& json);
     void clearModeration();
+
+    // The subjects' part of the state file (CampusRecordSubjects.cpp), the lock held.
+    QJsonObject subjectsJson() const;
+    void subjectsFromJson(const QJsonObject& json);
+    void clearSubjects();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -319,6 +345,11 @@ private:
     QMap<QString, QList<QPair<QString, qint64>>> _favouriteActivities;  // code → (activity, when)
     QMap<QString, QMap<QString, QJsonObject>> _activityAnswers;         // code → activity → answers
     QMap<QString, QList<LiveVote>> _liveVotes;                          // live event → votes
+
+    // Subjects and their favourites.
+    QMap<QString, Subject> _subjects;
+    QStringList _subjectOrder;
+    QMap<QString, QList<QPair<QString, qint64>>> _favouriteSubjects;  // code → (subject, when)
 };
 
 // The record of the running demo peers.

@@ -267,7 +267,8 @@ QJsonObject campusCounts(const QString& code) {
     QJsonObject counts = userCenterDemoPeer().countsOf(code);
     const CampusRecord& record = campusRecord();
     counts["commentCount"] = int(record.commentsBy(code).size());
-    counts["favoriteCount"] = counts.value("favoriteCount").toInt() + int(record.favouritesOf(code).size());
+    counts["favoriteCount"] = counts.value("favoriteCount").toInt() + int(record.favouritesOf(code).size()) +
+                              int(record.favouriteSubjectsOf(code).size());
     return counts;
 }
 

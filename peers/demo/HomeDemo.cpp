@@ -1,13 +1,9 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
 // activity list, the people search, a live event, an activity and the campus services: grades,
 // timetable, loans, running), its tap records, and the posters' and icons' pictures under
-// "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its comments (posted and deleted
-// ones kept while the peers run) and favourite.
-#include "demo/CampusRows.h"
-#include "demo/DemoAccounts.h"
+// "/fs/hometab/" (the user homes' pictures have "/fs/home/"). The first poster opens subject 1
+// (SubjectsDemo.cpp).
 #include "demo/DemoModule.h"
-#include "demo/DemoPeople.h"
-#include "peers/UserCenterPeer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,12 +15,7 @@
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSet>
 #include <QtEndian>
-
-#include <cstring>
-#include <memory>
-#include <mutex>
 
 namespace peers {
 namespace {
@@ -67,21 +58,6 @@ QByteArray homePicture(int width, int height, const char rgb[3]) {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
-// A subject comment's author as every other module tells them: a demo person's name, sex, photo,
-// school, department and year from their record; anyone else by the name given.
-QJsonObject subjectCommentAuthor(const QString& base, const QString& code, const QString& name) {
-    QJsonObject author{{"codeUser", code}, {"nameUser", name}};
-    if (const auto person = demo::demoPerson(code)) {
-        author["nameUser"] = person->name;
-        author["codeSex"] = person->sex;
-        author["iconUser"] = base + person->photo;
-        author["nameSchool"] = person->school;
-        author["nameDepartment"] = person->department;
-        author["grade"] = person->gradeText();
-    }
-    return author;
 }
 
 // A poster as the campus office makes them, in the strip's proportions: a diagonal gradient, a big
@@ -260,141 +236,6 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });
-    // The subject comments the students post and delete while the peers run.
-    struct SubjectComments {
-        std::mutex mutex;
-        QJsonArray posted;
-        QSet<QString> deleted;
-        int lastId = 0;
-    };
-    auto subjectComments = std::make_shared<SubjectComments>();
-    // The count of the subject's comments: the demo's 22, the ones posted, less the ones deleted.
-    // Under the comments' lock.
-    const auto subjectCommentCount = [](const SubjectComments& kept) {
-        return 22 + int(kept.posted.size()) - int(kept.deleted.size());
-    };
-    // Subject 1: a body with a sized, linked picture, more blocks, reviews and 15 comments of 22
-    // (the even ones by 小明, the odd ones by 小红), newest first; the comments the students post
-    // come first, and the ones they delete go.
-    http.handle(
-        "POST", "/sid/subjectService/vid/details",
-        [&http, subjectComments, subjectCommentCount](const HttpTestServer::Request& request) {
-            const QString files = http.baseUrl() + "/fs/hometab/";
-            QJsonArray comments;
-            int count = 0;
-            {
-                std::lock_guard lock(subjectComments->mutex);
-                for (const QJsonValue& posted : subjectComments->posted) comments.append(posted);
-                count = subjectCommentCount(*subjectComments);
-                for (int i = 0; i < 15; ++i) {
-                    const QString id = QString("sc%1").arg(i);
-                    if (subjectComments->deleted.contains(id)) continue;
-                    QJsonObject comment = subjectCommentAuthor(http.baseUrl(), i % 2 ? "10002" : "10001",
-                                                               i % 2 ? "小红" : "小明");
-                    comment.insert("idComment", id);
-                    comment.insert("commContent", QString("第%1条评论").arg(i + 1));
-                    comment.insert("floor", 22 - i);
-                    comment.insert("timestamp", QString::number(1789000000000LL - i * 60000));
-                    comments.append(comment);
-                }
-            }
-            const QJsonObject subject{
-                {"subjectTitle", "新生入学指南"},
-                {"subjectPoster", files + "poster1.png"},
-                {"authorList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}}},
-                {"contentList",
-                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>欢迎来到江屿大学！</p>"}},
-                            QJsonObject{{"contentType", 2},
-                                        {"contentValue", files + "poster2.png?x=1&w=640"},
-                                        {"idObject", "1"},
-                                        {"typeObject", 4}}}},
-                {"moreContentList",
-                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>报到流程见附表。</p>"}}}},
-                {"wonderfulList",
-                 QJsonArray{QJsonObject{{"titleSubject", "2025新生专题"}, {"idSubject", "2"}}}},
-                {"comment", QJsonObject{{"numComment", count},
-                                        {"commentList", comments},
-                                        {"nextPage", "/sid/subjectService/vid/moreComments?idSubject=" +
-                                                         request.field("idSubject")}}},
-                {"isFavorite", "0"},
-                {"isComment", 0},
-            };
-            return HttpTestServer::Reply::ok(subject);
-        });
-    http.handle("POST", "/sid/subjectService/vid/moreComments",
-                [&http, subjectComments](const HttpTestServer::Request&) {
-                    QJsonArray comments;
-                    std::lock_guard lock(subjectComments->mutex);
-                    for (int i = 15; i < 22; ++i) {
-                        // A deleted comment leaves the page it was on.
-                        if (subjectComments->deleted.contains(QString("sc%1").arg(i))) continue;
-                        QJsonObject comment = subjectCommentAuthor(http.baseUrl(), "10002", "小红");
-                        comment.insert("idComment", QString("sc%1").arg(i));
-                        comment.insert("commContent", QString("第%1条评论").arg(i + 1));
-                        comment.insert("floor", 22 - i);
-                        comments.append(comment);
-                    }
-                    return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
-                });
-    http.reply("POST", "/sid/subjectService/vid/favorite", HttpTestServer::Reply::ok());
-    http.handle(
-        "POST", "/sid/subjectService/vid/comment",
-        [&http, subjectComments](const HttpTestServer::Request& request) {
-            const QString code =
-                QString::fromUtf8(request.cookie("idSession")).mid(int(std::strlen(demo::kSessionPrefix)));
-            QString name = code;
-            for (const demo::Account& student : demo::kStudents)
-                if (code == QLatin1String(student.userCode)) name = QString::fromUtf8(student.nickname);
-            if (const auto made = demo::createdAccountForCode(code.toStdString());
-                made && !made->nickname.empty())
-                name = QString::fromStdString(made->nickname);
-            std::lock_guard lock(subjectComments->mutex);
-            const QString id = QString("sp%1").arg(++subjectComments->lastId);
-            QJsonObject comment = subjectCommentAuthor(http.baseUrl(), code, name);
-            comment.insert("idComment", id);
-            comment.insert("commContent", request.field("comments"));
-            comment.insert("timestamp", QString::number(1789000000000LL + subjectComments->lastId));
-            subjectComments->posted.prepend(comment);
-            return HttpTestServer::Reply::ok();
-        });
-    http.handle("POST", "/sid/subjectService/vid/delComment",
-                [subjectComments](const HttpTestServer::Request& request) {
-                    const QString id = request.field("idSubjectcomment");
-                    std::lock_guard lock(subjectComments->mutex);
-                    for (qsizetype i = 0; i < subjectComments->posted.size(); ++i) {
-                        if (subjectComments->posted.at(i).toObject().value("idComment").toString() != id)
-                            continue;
-                        subjectComments->posted.removeAt(i);
-                        return HttpTestServer::Reply::ok();
-                    }
-                    // One of the demo's own 22 ("sc0" to "sc21").
-                    bool demoComment = false;
-                    const int index = id.startsWith("sc") ? id.mid(2).toInt(&demoComment) : -1;
-                    if (demoComment && index >= 0 && index < 22) subjectComments->deleted.insert(id);
-                    return HttpTestServer::Reply::ok();
-                });
-    // A subject's row in 我的收藏 tells the count its page tells (every subject opens this page).
-    demo::wrapHandler(http, "POST", QString::fromLatin1(UserCenterPeer::kFavoriteSubjectList),
-                      [subjectComments, subjectCommentCount](const HttpTestServer::Handler& before,
-                                                             const HttpTestServer::Request& request) {
-                          if (!before) return HttpTestServer::Reply::notFound();
-                          int count = 0;
-                          {
-                              std::lock_guard lock(subjectComments->mutex);
-                              count = subjectCommentCount(*subjectComments);
-                          }
-                          return demo::withData(before(request), [count](QJsonValue& data) {
-                              QJsonObject answer = data.toObject();
-                              QJsonArray rows = answer.value("subjectList").toArray();
-                              for (qsizetype i = 0; i < rows.size(); ++i) {
-                                  QJsonObject subject = rows.at(i).toObject();
-                                  subject["numCommet"] = count;
-                                  rows.replace(i, subject);
-                              }
-                              answer["subjectList"] = rows;
-                              data = answer;
-                          });
-                      });
     // The third poster's web page.
     http.reply("GET", "/web/about.html",
                HttpTestServer::Reply::raw(

@@ -215,13 +215,13 @@ void seedComments(const QString& code, int index) {
     }
 }
 
-// The comments a page shows: the person's newest in the campus record on posts and activities,
-// whose threads and comment lists hold them. A subject keeps its own comments, so a comment the
-// record has on one would open a list without it: none of those.
+// The comments a page shows: the person's newest in the campus record on posts, activities and
+// subjects, whose threads and comment lists hold them.
 QJsonArray theirComments(const QString& code) {
     QJsonArray out;
     for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsBy(code)) {
-        if (c.kind != QLatin1String("1") && c.kind != QLatin1String("2")) continue;
+        if (c.kind != QLatin1String("1") && c.kind != QLatin1String("2") && c.kind != QLatin1String("3"))
+            continue;
         out.append(QJsonObject{{"cmtid", c.id},
                                {"codeUser", code},
                                {"nameUser", demo::personName(code)},

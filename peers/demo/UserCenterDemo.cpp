@@ -81,9 +81,10 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
             peer.addPost({"up" + schoolmateCode(s) + "-" + QString::number(i), schoolmateCode(s),
                           QString::fromUtf8(kTitles[(s + i) % 5]),
                           "同学的第" + QString::number(i + 1) + "篇帖子", demo::personPostTime(i), 105});
-    // Favourites of student1: 23 posts of schoolmates, three subjects (the favourite and joined
-    // activities are the activity service's, demo/ActivitiesDemo.cpp); an account made on the spot
-    // has joined none and sees the recommendation card.
+    // Favourites of student1: 23 posts of schoolmates (the favourite and joined activities are the
+    // activity service's, demo/ActivitiesDemo.cpp; the subjects are the record's,
+    // demo/SubjectsDemo.cpp); an account made on the spot has joined none and sees the
+    // recommendation card.
     // The favourite posts are the campus record's (what 收藏 changes).
     demo::CampusRecord& record = demo::campusRecord();
     const bool seeding = record.seeding();
@@ -105,10 +106,6 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         recommended.append(activity);
     }
     peer.setRecommendedActivities(recommended);
-    const char* const kSubjects[] = {"新生入学指南", "期末复习专题", "校园美食地图"};
-    for (int i = 0; i < 3; ++i)
-        peer.addFavoriteSubject(student1, {"s" + QString::number(i + 1), QString::fromUtf8(kSubjects[i]),
-                                           "专题简介" + QString::number(i + 1), 10 + i, favoriteAt += 60000});
     // student1's full profile for the profile editor.
     const demo::Person me = *demo::demoPerson(student1);
     peer.setProfile(student1, QJsonObject{{"codeUser", student1},
@@ -133,7 +130,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         record.addComment({"uc" + QString::number(i), QString::number(i % 3 + 1),
                            i % 3 == 0   ? "up20001-" + QString::number(i % 12)
                            : i % 3 == 1 ? "a1"
-                                        : "s1",
+                                        : "2",
                            student1, "第" + QString::number(i + 1) + "条评论",
                            1700200000000LL + i * 60000LL});
     // Three people on student1's blacklist.
@@ -196,10 +193,15 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                              request.field("timestamp").toLongLong(),
                              own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage)) {
                         const demo::CampusRecord::Comment& c = byId[id];
-                        const auto person = userCenterDemoPeer().personOf(author);
+                        // A subject's row names whose subject it is ("评论<them>的专题").
+                        QString named = author;
+                        if (c.kind == QLatin1String("3"))
+                            if (const auto subject = demo::campusRecord().subjectOf(c.targetId))
+                                named = subject->author;
+                        const auto person = userCenterDemoPeer().personOf(named);
                         list.append(QJsonObject{{"cmtid", c.id},
-                                                {"codeUser", author},
-                                                {"nameUser", person ? person->name : author},
+                                                {"codeUser", named},
+                                                {"nameUser", person ? person->name : named},
                                                 {"content", c.content},
                                                 {"timestamp", QString::number(c.timestamp)},
                                                 {"type", c.kind},

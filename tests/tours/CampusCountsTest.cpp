@@ -508,7 +508,7 @@ const CountRow kRows[] = {
     {"a subject's 评论 (numComment on its page, numCommet on its 我的收藏 row)", "its comments, every page",
      [](const Reader& r) {
          QList<Told> told;
-         QStringList ids{"s1"};
+         QStringList ids{"1"};
          QMap<QString, qint64> rowCounts;
          for (const QJsonObject& row : favouriteSubjects(r)) {
              const QString id = text(row.value("idSubject"));
@@ -594,7 +594,8 @@ QStringList differences(QNetworkAccessManager& manager, const QMap<QByteArray, s
 // list's shops up to 77 with none); the feed's post rows counted three pictures and 小红's first
 // post one where their pages had none; a subject's row in 我的收藏 said 10, 11 and 12 where
 // its page said 22, and never moved; a comment taken back from the subject's second page stayed
-// there while the count fell (21 against 22).
+// there while the count fell (21 against 22); a comment on a subject, made or taken back, never
+// moved 我的家's 评论.
 TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
     // On peers of its own from the seeds: the tours after it find the campus they would alone.
     testing_support::TourPeersSetAside aside;
@@ -671,7 +672,7 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
              act(kActivities + "/postJoinActivity", {{"idActivity", activity}});
              act(kActivities + "/setFavorite", {{"idActivity", activity}});
              act(kActivities + "/postActivityComment", {{"idActivity", activity}, {"comments", "一起去"}});
-             act(kSubjects + "/comment", {{"idSubject", "s1"}, {"comments", "有用"}});
+             act(kSubjects + "/comment", {{"idSubject", "1"}, {"comments", "有用"}});
              act(kCircles + "/postJoinCircle", {{"idCircle", "34"}, {"action", "join"}});
              act(kCircles + "/postCreateCircle", {{"nameCircle", "数星星社"},
                                                   {"descCircle", "晚上一起看星星"},
@@ -681,10 +682,11 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
                                                   {"rangeCircle", "1"}});
              // 小红 takes back one of her comments on the subject's second page.
              const QJsonObject hers = Reader{manager, kHong, kMing, {}}.envelope(
-                 kSubjects + "/delComment", {{"idSubject", "s1"}, {"idSubjectcomment", "sc15"}});
+                 kSubjects + "/delComment", {{"idSubject", "1"}, {"idSubjectcomment", "sc15"}});
              EXPECT_EQ(hers.value("state").toInt(), 1);
          },
-         {{kMing, "我的家 评论 (commentCount)", {}, 2},
+         // His comments on the post, the activity and the subject.
+         {{kMing, "我的家 评论 (commentCount)", {}, 3},
           {kMing, "我的家 收藏 (favoriteCount)", {}, 2},
           {kMing, "我的家 关注 (attentionCount)", {}, 1},
           {kMing, "我的家 活动 (activityCount)", {}, 1},
@@ -698,8 +700,10 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
           {kHong, "a post page's 评论 (countComments)", post, 1},
           {kHong, "an activity row's 参与 (numParticipant)", activity, 1},
           {kHong, "an activity page's 评论 (commentSize) and the list's totalCount", activity + " page", 1},
+          // Her comment on the subject taken back.
+          {kHong, "我的家 评论 (commentCount)", {}, -1},
           // His comment on the subject and her comment taken back.
-          {kHong, "a subject's 评论 (numComment on its page, numCommet on its 我的收藏 row)", "s1 page", 0}}},
+          {kHong, "a subject's 评论 (numComment on its page, numCommet on its 我的收藏 row)", "1 page", 0}}},
         {"after 小明 took it back",
          [&] {
              for (const QJsonObject& row : ownComments(ming)) {
@@ -709,19 +713,18 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
                  if (text(row.value("content")) == QStringLiteral("一起去"))
                      act(kActivities + "/delComment", {{"idActcomment", id}, {"idActivity", activity}});
              }
-             const QJsonObject subject = ming.data(kSubjects + "/details", {{"idSubject", "s1"}});
+             const QJsonObject subject = ming.data(kSubjects + "/details", {{"idSubject", "1"}});
              for (const QJsonValue& row : subject.value("comment").toObject().value("commentList").toArray())
                  if (text(row.toObject().value("commContent")) == QStringLiteral("有用"))
                      act(kSubjects + "/delComment",
-                         {{"idSubject", "s1"},
-                          {"idSubjectcomment", text(row.toObject().value("idComment"))}});
+                         {{"idSubject", "1"}, {"idSubjectcomment", text(row.toObject().value("idComment"))}});
              act("/sid/postService/vid/cancelFavorite", {{"idPost", post}});
              act(peers::UserCenterPeer::kRemoveAttention, {{"codeUser", stranger}});
              act(kActivities + "/postQuitActivity", {{"idActivity", activity}});
              act(kActivities + "/cancelFavorite", {{"idActivity", activity}});
              act(kCircles + "/postJoinCircle", {{"idCircle", "34"}, {"action", "exit"}});
          },
-         {{kMing, "我的家 评论 (commentCount)", {}, -2},
+         {{kMing, "我的家 评论 (commentCount)", {}, -3},
           {kMing, "我的家 收藏 (favoriteCount)", {}, -2},
           {kMing, "我的家 关注 (attentionCount)", {}, -1},
           {kMing, "我的家 活动 (activityCount)", {}, -1},
@@ -732,7 +735,7 @@ TEST(CampusCounts, EveryCountIsTheLengthOfTheListItStandsBeside) {
           {kHong, "an activity row's 参与 (numParticipant)", activity, -1},
           {kHong, "an activity page's 评论 (commentSize) and the list's totalCount", activity + " page", -1},
           {kMing, "a subject's 评论 (numComment on its page, numCommet on its 我的收藏 row)",
-           "s1 我的收藏 row", -1}}},
+           "1 我的收藏 row", -1}}},
     };
     QMap<QString, qint64> before;
     for (const Stage& stage : stages) {

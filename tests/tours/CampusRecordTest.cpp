@@ -5,6 +5,7 @@
 // each list in the module that served it.
 #include "CampusRecordReads.h"
 #include "CampusRecordRestart.h"
+#include "CampusRecordSubjectRows.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,12 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     placeholders()["{activityComment}"] = [&] {
         return text(
             rowWith(ask(post(kMing, kMyComments)).value("data"), "content", namingHerOnS2).value("cmtid"));
+    };
+    // 小明's comment on subject 3 (found in his 我的评论 once made), for the row that takes it back.
+    const QString onTheSubject = subjectRowsComment();
+    placeholders()["{subjectComment}"] = [&] {
+        return text(
+            rowWith(ask(post(kMing, kMyComments)).value("data"), "content", onTheSubject).value("cmtid"));
     };
     struct Forget {
         ~Forget() { placeholders().clear(); }
@@ -937,7 +944,10 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the participants as hers", get(kHong, kMoreJoin + "?idPost=v5&page=0"),
            joinedBy("list", kHong)}}},
     };
-    for (const Row& row : rows) {
+    // The subjects' rows (CampusRecordSubjectRows.h) after them.
+    std::vector<Row> table(std::begin(rows), std::end(rows));
+    for (Row& row : subjectRows()) table.push_back(std::move(row));
+    for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;
         for (const Read& read : row.reads) before.append(ask(read.ask, votePost).value("data"));
@@ -967,7 +977,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // The peers started again from their state file, as the run command's next start would, tell
     // every row as they told it before; the students log in to the platform again.
     readsOutliveRestart(
-        rows, [&](const Ask& a) { return ask(a, votePost); },
+        table, [&](const Ask& a) { return ask(a, votePost); },
         [&] {
             sessions.clear();
             return testing_support::restartTourPeers() != nullptr;

@@ -4,7 +4,7 @@
 // comment in 我的评论 and its count, a joined circle in 我的圈子 until it is quit, a new signature on
 // 我的家, the follows of a new student in 我的关注, a vote on every row of its post, a mention in the
 // mentioned student's 与我相关, a goods comment under its author's name, an activity kept and
-// commented on in 我的收藏 and 我的评论.
+// commented on in 我的收藏 and 我的评论, a subject's comment in 我的评论.
 #include "AccountRoads.h"
 #include "support/TourFixture.h"
 
@@ -792,6 +792,51 @@ TEST_F(CampusRecordTour, AnActivityCommentsMentionIsInTheMentionedStudentsRelate
         auto* opened = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
         ASSERT_TRUE(opened && driver().waitFor([&] { return opened->isLoaded(); })) << describe();
         EXPECT_TRUE(driver().waitForText(title)) << describe();
+    });
+}
+
+// A subject opened from 我的收藏 and commented on: the comment is under the subject, 我的评论 lists it
+// as a comment on 小红's subject and the home's 评论 counts it. Failed before: the subject's page kept
+// the comment to itself (and every subject opened the one page of 新生入学指南).
+TEST_F(CampusRecordTour, ASubjectsCommentIsInMyCommentsAndTheirCount) {
+    const QString subject = QStringLiteral("校园美食地图");
+    const QString words = QStringLiteral("三食堂的煲仔饭也在地图上吗");
+    const int before = homeCount(&CellUserHome::btnComment);
+    ASSERT_GE(before, 0) << describe();
+    openTile(&CellUserHome::btnFavorite, "GXMyCollectController");
+    ASSERT_FALSE(HasFatalFailure());
+    pf::View* subjects = nullptr;
+    for (pf::View* view : driver().findAll("pf::Button"))
+        if (testing_support::TourDriver::textOf(view).startsWith(QStringLiteral("专题"))) subjects = view;
+    ASSERT_TRUE(subjects) << describe();
+    driver().tap(subjects);
+    ASSERT_TRUE(driver().waitForText(subject)) << describe();
+    ASSERT_TRUE(driver().tap(subject)) << describe();
+    ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+    // Its own comments, not another subject's.
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("校门口那家煎饼果子才是第一"), true)) << describe();
+    pf::View* comment = button(QStringLiteral("评论"));
+    ASSERT_TRUE(comment) << describe();
+    driver().tap(comment);
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+    ASSERT_TRUE(driver().type(words));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+    ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+
+    nowAndAfterARelaunch([&] {
+        EXPECT_EQ(homeCount(&CellUserHome::btnComment), before + 1) << describe();
+        openTile(&CellUserHome::btnComment, "GXMyCmtController");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+        EXPECT_TRUE(driver().find(QStringLiteral("评论小红的专题"), true)) << describe();
+        // The row opens the subject it was written on.
+        ASSERT_TRUE(driver().tap(words)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+        EXPECT_TRUE(driver().waitForText(subject)) << describe();
     });
 }
 

@@ -265,8 +265,17 @@ bool listedUnder(QNetworkAccessManager& manager, const QByteArray& reader, const
                                              {{"idActivity", target}, {"modeView", "1"}}, "list"))
             ids << text(c.value("idComment"));
     } else {
-        eachObject(data(manager, "/sid/subjectService/vid/details", reader, {{"idSubject", target}}),
-                   [&](const QJsonObject& c) { ids << text(c.value("idComment")); });
+        QJsonObject page = data(manager, "/sid/subjectService/vid/details", reader, {{"idSubject", target}})
+                               .toObject()
+                               .value("comment")
+                               .toObject();
+        for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
+            eachObject(page.value("commentList"),
+                       [&](const QJsonObject& c) { ids << text(c.value("idComment")); });
+            const QUrl next(text(page.value("nextPage")));
+            if (next.isEmpty()) break;
+            page = data(manager, next.path() + "?" + next.query(), reader, {}).toObject();
+        }
     }
     return ids.contains(id);
 }

@@ -1,0 +1,109 @@
+#pragma once
+
+// The subjects' (专题) rows of the table of CampusRecordTest.cpp: a comment on a subject, taken back
+// from its page and from 我的评论 (and refused when it is someone else's), a subject kept as a
+// favourite and let go. The rows read subject 3 (小红's, kept by 小明) and 41 (kept by nobody).
+#include "CampusRecordReads.h"
+
+#include <vector>
+
+namespace campus_record_reads {
+
+// What a read must show of one part of the data (a subject page's "comment").
+inline Shows inPart(const QString& part, const Shows& shows) {
+    return [part, shows](const QJsonValue& before, const QJsonValue& after) {
+        return shows(before.toObject().value(part), after.toObject().value(part));
+    };
+}
+
+// The words of 小明's comment on subject 3; the row that takes it back names it "{subjectComment}".
+inline QString subjectRowsComment() { return QStringLiteral("复习资料收到了，谢谢"); }
+
+inline std::vector<Row> subjectRows() {
+    const QString kSubject = QStringLiteral("/sid/subjectService/vid");
+    const QString kFavouriteSubjects = kSubject + "/myFavoriteList";
+    const QString words = subjectRowsComment();
+    return {
+        // Subjects (专题): a comment is the record's, in the subject's page for everyone and in its
+        // writer's 我的评论 (a subject's row: type 3, the subject's id) and counts; taken back (from
+        // the subject's page or from 我的评论) it leaves them all. Failed before: the page kept its
+        // comments to itself, so 我的评论, 我的家's count and his page never showed it; the page never
+        // said he had commented, and 我的收藏's row of the subject never moved.
+        {"subjectService/comment",
+         post(kMing, kSubject + "/comment", {{"idSubject", "3"}, {"comments", words}}),
+         {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
+           listed("commContent", words)},
+          {"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
+           listed("commContent", words)},
+          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
+           inPart("comment", moved("numComment", 1))},
+          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
+           holds("isComment", "1")},
+          {"his 我的评论", post(kMing, kMyComments), listed("content", words)},
+          {"his 我的评论's row of a subject", post(kMing, kMyComments), holds("type", "3", "content", words)},
+          {"his 我的评论's row opens the subject", post(kMing, kMyComments),
+           holds("linkId", "3", "content", words)},
+          {"his 我的评论's row names whose subject it is", post(kMing, kMyComments),
+           holds("codeUser", kHong, "content", words)},
+          {"我的家's count", get(kMing, kIndex), moved("commentCount", 1)},
+          {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
+           moved("numCommet", 1, "idSubject", "3")},
+          {"his comments as hers",
+           post(kHong, "/sid/userDetailService/vid/getUserCommentList", {{"codeUser", kMing}}),
+           listed("content", words)},
+          {"his page as hers", post(kHong, kPersonPage, {{"codeUser", kMing}}), listed("content", words)},
+          {"her 我的评论", post(kHong, kMyComments), absent("content", words)}}},
+        // Failed before: 我的评论 and 我的家's count kept the comment taken back.
+        {"subjectService/delComment",
+         post(kMing, kSubject + "/delComment",
+              {{"idSubject", "3"}, {"idSubjectcomment", "{subjectComment}"}}),
+         {{"the subject's page as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
+           unlisted("commContent", words)},
+          {"the subject's count as hers", post(kHong, kSubject + "/details", {{"idSubject", "3"}}),
+           inPart("comment", moved("numComment", -1))},
+          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
+           holds("isComment", "0")},
+          {"his 我的评论", post(kMing, kMyComments), unlisted("content", words)},
+          {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
+          {"his 我的收藏's row of the subject", post(kMing, kFavouriteSubjects),
+           moved("numCommet", -1, "idSubject", "3")}}},
+        // Failed before: anyone took back anyone's comment.
+        {"subjectService/delComment (his comment, as hers: refused)",
+         post(kHong, kSubject + "/delComment", {{"idSubject", "1"}, {"idSubjectcomment", "sc0"}}),
+         {{"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
+           stays("idComment", "sc0")},
+          {"his 我的家's count", get(kMing, kIndex), moved("commentCount", 0)}},
+         true},
+        // A subject's comment taken back from 我的评论 (which takes back every kind of comment the
+        // post service's way). Failed before: 我的评论 never listed it, and the page kept it.
+        {"postService/delComment (a subject's comment, from 我的评论)",
+         post(kHong, "/sid/postService/vid/delComment", {{"idPostcomment", "sc1"}}),
+         {{"her 我的评论", post(kHong, kMyComments), unlisted("cmtid", "sc1")},
+          {"我的家's count", get(kHong, kIndex), moved("commentCount", -1)},
+          {"the subject's page as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
+           unlisted("idComment", "sc1")},
+          {"the subject's count as his", post(kMing, kSubject + "/details", {{"idSubject", "1"}}),
+           inPart("comment", moved("numComment", -1))}}},
+        // Failed before: "收藏成功", and then the subject was in no list and no count.
+        {"subjectService/favorite (on)",
+         post(kHong, kSubject + "/favorite", {{"idSubject", "41"}, {"action", "1"}}),
+         {{"her 我的收藏 (subjects)", post(kHong, kFavouriteSubjects), listed("idSubject", "41")},
+          {"我的收藏's count", post(kHong, kFavorites), moved("numFavoriteSubject", 1)},
+          {"我的家's count", get(kHong, kIndex), moved("favoriteCount", 1)},
+          {"the subject as hers", post(kHong, kSubject + "/details", {{"idSubject", "41"}}),
+           holds("isFavorite", "1")},
+          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "41"}}),
+           holds("isFavorite", "0")},
+          {"his 我的收藏 (subjects)", post(kMing, kFavouriteSubjects), absent("idSubject", "41")}}},
+        // Failed before: the favourite stayed in 我的收藏 and its counts.
+        {"subjectService/favorite (off)",
+         post(kMing, kSubject + "/favorite", {{"idSubject", "3"}, {"action", "0"}}),
+         {{"his 我的收藏 (subjects)", post(kMing, kFavouriteSubjects), unlisted("idSubject", "3")},
+          {"我的收藏's count", post(kMing, kFavorites), moved("numFavoriteSubject", -1)},
+          {"我的家's count", get(kMing, kIndex), moved("favoriteCount", -1)},
+          {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
+           holds("isFavorite", "0")}}},
+    };
+}
+
+}  // namespace campus_record_reads
