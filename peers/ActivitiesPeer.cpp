@@ -385,7 +385,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               if (a->bare) return ActivityReply::ok(QJsonObject{{"titleActivity", a->title}});
               QJsonObject data{{"titleActivity", a->title},
                                {"flagOfficial", "1"},
-                               {"codeCreator", "20001"},
+                               {"codeCreator", kCreatorCode},
                                {"nameCreator", "校团委"},
                                {"timeCreateShow", "2026-11-20"},
                                {"timeBeginShow", "12-01 09:00"},

@@ -29,6 +29,8 @@ public:
     static constexpr char kList[] = "/sid/activityService/vid/kivActivityList";
     static constexpr char kTypeList[] = "/sid/activityService/vid/activityTypeList";
     static constexpr char kDetail[] = "/sid/activityService/vid/getActivityInfo";
+    // Who made the activities: the person an activity's page names as its creator.
+    static constexpr char kCreatorCode[] = "20001";
     static constexpr char kComments[] = "/sid/activityService/vid/getActivityCommentList";
     static constexpr char kJoin[] = "/sid/activityService/vid/postJoinActivity";
     static constexpr char kQuit[] = "/sid/activityService/vid/postQuitActivity";

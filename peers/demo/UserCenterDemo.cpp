@@ -8,6 +8,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
 #include "demo/PublishedPosts.h"
+#include "peers/ActivitiesPeer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonArray>
@@ -20,6 +21,21 @@ namespace peers {
 namespace {
 
 UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
+
+// Whose post, activity or subject a comment is on: a row of someone's comments names them, as it
+// is drawn "评论<them>的帖子/活动/专题". Nobody when the commented thing is gone.
+QString ownerOfCommented(const demo::CampusRecord::Comment& c) {
+    if (c.kind == QLatin1String("1")) {
+        const auto post = demo::postDetailDemoPeer().post(c.targetId);
+        return post ? post->fields.value("codeCreator").toVariant().toString() : QString();
+    }
+    if (c.kind == QLatin1String("2")) return QString::fromLatin1(ActivitiesPeer::kCreatorCode);
+    if (c.kind == QLatin1String("3")) {
+        const auto subject = demo::campusRecord().subjectOf(c.targetId);
+        return subject ? subject->author : QString();
+    }
+    return {};
+}
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
     UserCenterPeer& peer = userCenterPeopleDemoPeer();
@@ -193,11 +209,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                              request.field("timestamp").toLongLong(),
                              own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage)) {
                         const demo::CampusRecord::Comment& c = byId[id];
-                        // A subject's row names whose subject it is ("评论<them>的专题").
-                        QString named = author;
-                        if (c.kind == QLatin1String("3"))
-                            if (const auto subject = demo::campusRecord().subjectOf(c.targetId))
-                                named = subject->author;
+                        const QString named = ownerOfCommented(c);
                         const auto person = userCenterDemoPeer().personOf(named);
                         list.append(QJsonObject{{"cmtid", c.id},
                                                 {"codeUser", named},
