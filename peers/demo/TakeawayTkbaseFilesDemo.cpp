@@ -22,7 +22,8 @@ void writeTile(const QString& path, const QSize& size, int shade, const QString&
     painter.setFont(font);
     painter.drawText(tile.rect(), Qt::AlignCenter, text.left(size.width() > 2 * size.height() ? 8 : 1));
     painter.end();
-    tile.save(path, "PNG");
+    // Drawn on every start: a text's glyphs may come out otherwise from one drawing to the next.
+    saveDemoPicture(tile, path, "PNG");
 }
 
 const DemoModule::Registration kTakeawayHomeFiles("takeaway home files", [](DemoPeers& peers) {
