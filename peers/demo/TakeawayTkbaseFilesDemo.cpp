@@ -22,8 +22,9 @@ void writeTile(const QString& path, const QSize& size, int shade, const QString&
     painter.setFont(font);
     painter.drawText(tile.rect(), Qt::AlignCenter, text.left(size.width() > 2 * size.height() ? 8 : 1));
     painter.end();
-    // Drawn on every start: a text's glyphs may come out otherwise from one drawing to the next.
-    saveDemoPicture(tile, path, "PNG");
+    // Drawn and encoded on every start, kept nowhere: its text's glyphs come out otherwise from one
+    // drawing to the next.
+    tile.save(path, "PNG");
 }
 
 const DemoModule::Registration kTakeawayHomeFiles("takeaway home files", [](DemoPeers& peers) {
