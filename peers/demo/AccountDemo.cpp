@@ -78,7 +78,7 @@ const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
     QDir().mkpath(QFileInfo(avatarPath).path());
     QImage avatar(120, 120, QImage::Format_RGB32);
     avatar.fill(QColor(0x4a, 0x90, 0xd9));
-    avatar.save(avatarPath, "PNG");
+    saveDemoPicture(avatar, avatarPath, "PNG");
 
     peers.http.handle("POST", "/sns/dova/isBound", isBound);
     peers.http.handle("POST", "/sns/dova/login", campusAccountLogin);

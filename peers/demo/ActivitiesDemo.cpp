@@ -37,7 +37,7 @@ void writeActivityPicture(const QString& path, int width, int height, QColor col
     QPainter painter(&image);
     painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 // The demo session cookie names the caller.

@@ -4,7 +4,6 @@
 #include "peers/CampusPeer.h"
 #include "peers/ScorePeer.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonObject>
 #include <QPainter>
@@ -25,11 +24,7 @@ QByteArray sharePicture() {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRectF(75, 75, 150, 150));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return demoPictureBytes(image, "PNG");
 }
 
 // The campus services of the running peers: each install starts on peers of its own.

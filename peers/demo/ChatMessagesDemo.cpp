@@ -121,7 +121,7 @@ void chatSeedMedia(const QString& folder) {
     QPainter painter(&photo);
     painter.fillRect(60, 60, 180, 120, QColor(0xf5, 0xa6, 0x23));
     painter.end();
-    photo.save(folder + "/demo-photo.jpg", "JPG");
+    saveDemoPicture(photo, folder + "/demo-photo.jpg", "JPG");
     QFile voice(folder + "/demo-voice.caf");
     if (voice.open(QIODevice::WriteOnly)) voice.write("campus-voice 4000");
 }

@@ -135,7 +135,7 @@ void writeTabIcon(const QString& path, int i) {
     painter.setPen(Qt::white);
     painter.drawText(image.rect(), Qt::AlignCenter, QString::number(i));
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {

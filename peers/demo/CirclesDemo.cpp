@@ -429,7 +429,7 @@ void writeCircleIcon(const QString& path, const QString& colour) {
     QPainter painter(&image);
     painter.fillRect(40, 40, 60, 60, QColor("#ffffff"));
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 // A circle's face as the create and edit forms send it.

@@ -26,7 +26,7 @@ void writeCuratedPicture(const QString& path, int width, int height, const QColo
     QPainter painter(&image);
     painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 // The tiles of posts (item type 1, opening the post its "url" names) at any depth of value, with

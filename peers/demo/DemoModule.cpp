@@ -3,8 +3,6 @@
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 
-#include <QImage>
-
 #include <utility>
 
 namespace peers {
@@ -35,16 +33,6 @@ DemoModule::Forgetting::Forgetting(std::function<void()> forget) { forgettings()
 
 void DemoModule::forgetAll() {
     for (const auto& forget : forgettings()) forget();
-}
-
-void writeBandedPicture(const QString& path, int width, int height, const QColor& colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    const QRgb band = colour.lighter(140).rgb();
-    for (int y = height * 2 / 5; y < height * 3 / 5; ++y) {
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, band);
-    }
-    image.save(path, "PNG");
 }
 
 namespace {

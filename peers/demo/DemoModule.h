@@ -3,12 +3,15 @@
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <functional>
+
+class QImage;
 
 namespace peers {
 
@@ -72,6 +75,24 @@ public:
 
 // The community service's circle endpoints.
 inline const QString kCircleService = QStringLiteral("/sid/circleService/vid");
+
+// The demo's pictures as files (demo/DemoPictures.cpp): the bytes of picture in format ("PNG",
+// "JPG"). The tours start the peers again for every tour, and every start draws the same pictures:
+// each is encoded once per process, the bytes kept by what its pixels are, and a picture drawn again
+// is given those bytes.
+QByteArray demoPictureBytes(const QImage& picture, const char* format);
+// Writes demoPictureBytes(picture, format) to path; false when the file could not be written.
+bool saveDemoPicture(const QImage& picture, const QString& path, const char* format);
+// As above, for a picture drawn from a recipe (in words, every parameter its drawing depends on):
+// draw runs the first time this process writes the recipe, and its bytes are written after that.
+bool saveDemoPicture(const QString& recipe, const std::function<QImage()>& draw, const QString& path,
+                     const char* format);
+// Keeps the encoded pictures in folder too, by their pixels, for the processes after this one (the
+// tours under ctest run a process a tour); empty: in memory only.
+void keepDemoPicturesIn(const QString& folder);
+// Drops the pictures this process encoded and the recipes it drew; with drawAnew, every picture is
+// drawn and encoded again from then on and none is kept (for a test of what a start writes).
+void forgetDemoPictures(bool drawAnew = false);
 
 // Writes a flat picture with a lighter band across its middle as a PNG (no text: the peers run
 // without fonts).

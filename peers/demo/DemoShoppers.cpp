@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace peers::demo {
@@ -41,6 +42,9 @@ void writeShopperHeads(const BusinessData& data, const QString& dataFolder) {
     std::vector<int64_t> authors{data.userId};
     for (const Account& student : kStudents) authors.push_back(std::atoll(student.userCode));
     for (const Product::TProductAssessing& assessing : data.assessments) authors.push_back(assessing.user.id);
+    // Each once: the comments' authors repeat.
+    std::sort(authors.begin(), authors.end());
+    authors.erase(std::unique(authors.begin(), authors.end()), authors.end());
     for (const int64_t code : authors) {
         const auto person = demoPerson(QString::number(code));
         if (!person) continue;

@@ -95,7 +95,7 @@ void writePoster(const QString& path, int width, int height, const QColor& from,
     painter.setPen(QColor(255, 255, 255, 220));
     painter.drawText(text.translated(0, image.height() / 4), Qt::AlignHCenter | Qt::AlignTop, line);
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 // A shortcut's tile: a rounded square of its colour with a white icon of the icon font.
@@ -122,7 +122,7 @@ void writeTile(const QString& path, const QColor& colour, char16_t glyph, const 
     painter.setPen(Qt::white);
     painter.drawText(QRectF(0, 0, 120, 120), Qt::AlignCenter, QString(QChar(glyph)));
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 const DemoModule::Registration kHome("home", [](DemoPeers& peers) {

@@ -27,7 +27,7 @@ const DemoModule::Registration kHomeFiles("home files", [](DemoPeers& peers) {
         if (news.basicInfo.smallIcon > 0) {
             QImage icon(120, 90, QImage::Format_RGB32);
             icon.fill(QColor::fromHsv((shade++ * 37) % 360, 90, 200));
-            icon.save(fs + QString("/news-icon/z2/%1").arg(news.basicInfo.smallIcon), "PNG");
+            saveDemoPicture(icon, fs + QString("/news-icon/z2/%1").arg(news.basicInfo.smallIcon), "PNG");
         }
         for (const auto& file : news.attachments)
             writeHomeFile(fs + QString("/news-attach/%1").arg(file.id),

@@ -39,7 +39,7 @@ void writeFindAvatar(const QString& path, const char* colour, const QString& ini
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter, initial);
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 // The certification badge: a round orange mark with a white tick, clear around it.
@@ -56,7 +56,7 @@ void writeCertifyBadge(const QString& path) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(QPolygonF{QPointF(11, 21), QPointF(18, 28), QPointF(31, 14)});
     painter.end();
-    image.save(path, "PNG");
+    saveDemoPicture(image, path, "PNG");
 }
 
 // The people to find of the running peers: each install starts on a peer of its own (an earlier

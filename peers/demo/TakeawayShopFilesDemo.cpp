@@ -16,16 +16,19 @@ namespace {
 
 void writePicture(const QString& path, int width, int height, int hue) {
     if (QFile::exists(path)) return;
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(hue % 360, 70, 225));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromHsv((hue + 30) % 360, 120, 190));
-    const int side = std::min(width, height) * 2 / 3;
-    painter.drawEllipse(QRect((width - side) / 2, (height - side) / 2, side, side));
-    painter.end();
-    image.save(path, "PNG");
+    const auto draw = [&] {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(hue % 360, 70, 225));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromHsv((hue + 30) % 360, 120, 190));
+        const int side = std::min(width, height) * 2 / 3;
+        painter.drawEllipse(QRect((width - side) / 2, (height - side) / 2, side, side));
+        painter.end();
+        return image;
+    };
+    saveDemoPicture(QStringLiteral("shop %1x%2 hue %3").arg(width).arg(height).arg(hue), draw, path, "PNG");
 }
 
 const DemoModule::Registration kShopFiles("takeaway shop pictures", [](DemoPeers& peers) {

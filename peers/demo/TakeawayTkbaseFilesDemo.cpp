@@ -22,6 +22,8 @@ void writeTile(const QString& path, const QSize& size, int shade, const QString&
     painter.setFont(font);
     painter.drawText(tile.rect(), Qt::AlignCenter, text.left(size.width() > 2 * size.height() ? 8 : 1));
     painter.end();
+    // Drawn and encoded on every start, kept nowhere: its text's glyphs come out otherwise from one
+    // drawing to the next.
     tile.save(path, "PNG");
 }
 

@@ -14,14 +14,18 @@ namespace {
 
 void writeGoodsPicture(const QString& folder, int64_t id, int width, int height, int hue) {
     if (id <= 0) return;
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(QColor::fromHsv(hue % 360, 70, 230));
-    QPainter painter(&picture);
-    painter.setPen(Qt::white);
-    painter.setBrush(QColor::fromHsv((hue + 30) % 360, 110, 200));
-    painter.drawEllipse(QRectF(width * 0.2, height * 0.2, width * 0.6, height * 0.6));
-    painter.end();
-    picture.save(folder + QStringLiteral("/%1").arg(id), "PNG");
+    const auto draw = [&] {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(hue % 360, 70, 230));
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        painter.setBrush(QColor::fromHsv((hue + 30) % 360, 110, 200));
+        painter.drawEllipse(QRectF(width * 0.2, height * 0.2, width * 0.6, height * 0.6));
+        painter.end();
+        return picture;
+    };
+    saveDemoPicture(QStringLiteral("goods %1x%2 hue %3").arg(width).arg(height).arg(hue), draw,
+                    folder + QStringLiteral("/%1").arg(id), "PNG");
 }
 
 const DemoModule::Registration kGoodsFiles("goods files", [](DemoPeers& peers) {

@@ -13,7 +13,6 @@
 #include "peers/UserCenterPeer.h"
 #include "peers/UserHomePeer.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDateTime>
 #include <QFileInfo>
@@ -56,11 +55,7 @@ QByteArray homePicture(int width, int height, const QColor& top, const QColor& b
     painter.setPen(QPen(QColor(255, 255, 255, 160), 3));
     painter.drawEllipse(QPointF(width * 0.5, height * 0.5), width * 0.25, height * 0.25);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return demoPictureBytes(image, "PNG");
 }
 
 QJsonObject homeProfile(const demo::Account& account, int index) {

@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace testing_support {
 
@@ -88,6 +90,8 @@ RunningPeers*& runningPeers() {
 void stopTourPeers() {
     RunningPeers* peers = runningPeers();
     if (!peers) return;
+    QElapsedTimer stopping;
+    stopping.start();
     const bool lastUser = peers->data.use_count() == 1;
     // The demo's relay users leave with the loop's end, as in the peers executable.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
@@ -99,12 +103,15 @@ void stopTourPeers() {
     delete peers;
     runningPeers() = nullptr;
     if (lastUser) peers::demo::useStateFile({});
+    std::printf("[ tour peers ] stopped in %lld ms\n", static_cast<long long>(stopping.elapsed()));
 }
 
 namespace {
 
 class TourPeersEnvironment final : public ::testing::Environment {
 public:
+    // The demo's pictures are the same for every tour: the tours' processes encode them once.
+    void SetUp() override { peers::keepDemoPicturesIn(tourPicturesFolder()); }
     void TearDown() override { stopTourPeers(); }
 };
 
@@ -146,6 +153,8 @@ QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method
 namespace {
 
 TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) {
+    QElapsedTimer started;
+    started.start();
     // The demo publishes its chat CA in the temporary folder: one of this process's own, so tours
     // running side by side keep theirs.
     const QString tmp = testing_support::temporaryHome() + "/tmp";
@@ -171,6 +180,7 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
     peers->demo = std::make_unique<peers::DemoPeers>(
         peers::DemoPeers{peers->http, peers->thrift, *peers->chat, folder, true});
     peers::DemoModule::installAll(*peers->demo);
+    const qint64 installed = started.elapsed();
     QString failed;
     if (!peers->http.start(ports.http)) {
         failed = QStringLiteral("the HTTP peer did not start");
@@ -189,6 +199,11 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
     }
     peers::DemoModule::serversStarted();
     peers::DemoModule::chatStarted();
+    // What a start costs a tour: the demo's modules (their seeds and pictures), then the servers
+    // and the chat server.
+    std::printf("[ tour peers ] started in %lld ms: the demo's modules %lld ms, the servers %lld ms\n",
+                static_cast<long long>(started.elapsed()), static_cast<long long>(installed),
+                static_cast<long long>(started.elapsed() - installed));
     peers->handles = std::make_unique<TourPeers>(
         TourPeers{peers->http, peers->thrift, *peers->chat, folder + "/requests.log"});
     runningPeers() = peers;
@@ -196,6 +211,8 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
 }
 
 }  // namespace
+
+QString tourPicturesFolder() { return QStringLiteral(CAMPUS_TOUR_PICTURES); }
 
 TourPeers* tourPeers() {
     if (RunningPeers* running = runningPeers()) return running->handles.get();

@@ -74,6 +74,9 @@ private:
     struct Kept;
     std::unique_ptr<Kept> _kept;
 };
+// Where the tours' processes keep the demo's pictures once encoded (peers::keepDemoPicturesIn), in
+// the build folder: a start writes them from there.
+QString tourPicturesFolder();
 // The body of the tour peers' answer to a request (a form for POST), asked with a demo student's
 // session; waits for it within the spin's deadline.
 QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,

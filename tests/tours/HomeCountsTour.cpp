@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <string>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -37,6 +39,17 @@ protected:
                 entries.insert(QJsonDocument(entry.toObject()).toJson(QJsonDocument::Compact));
         }
         return int(entries.size());
+    }
+    // Each answer to the path: the people of its list, for a count that differs from them.
+    std::string answers(const QString& path) {
+        std::string out;
+        for (const auto& exchange : http().exchanges()) {
+            if (exchange.path != path) continue;
+            out += "\n  #" + std::to_string(exchange.index) + ":";
+            for (const QJsonValue& entry : dataOf(exchange.body).value("list").toArray())
+                out += " " + entry.toObject().value("codeUser").toString().toStdString();
+        }
+        return out;
     }
     // The latest answer to the path.
     QJsonObject lastAnswer(const QString& path) {
@@ -93,7 +106,8 @@ TEST_F(HomeCountsTour, EveryCountIsTheLengthOfItsList) {
             EXPECT_EQ(answeredEntries(QStringLiteral("/sid/userCenterService/vid/getFavoriteList")),
                       totals.value("numFavoritePost").toVariant().toInt());
         } else {
-            EXPECT_EQ(shown, answeredEntries(QString::fromLatin1(tile.path)));
+            EXPECT_EQ(shown, answeredEntries(QString::fromLatin1(tile.path)))
+                << "the answers:" << answers(QString::fromLatin1(tile.path));
         }
         ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == screen; }))

@@ -1,12 +1,18 @@
 // Every tour starts on the campus as the demo peers start it: what a student did on one tour's
 // peers (the process's tour peers, stopped as the tour ends) is gone from the next tour's, whatever
 // part of the demo kept it (the campus record, a module's own peer, the account store), and peers
-// installed again in the same process hold each demo person once.
+// installed again in the same process hold each demo person once and write the demo's pictures as
+// a first start draws them.
 #include "CampusRecordReads.h"
 
 #include "demo/ChatDemo.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +132,78 @@ TEST(TourPeersReset, WhatOneTourDidIsNotOnTheNextToursCampus) {
         std::printf("[ tour peers ] the next tour's campus in %lld ms\n", start.elapsed());
         EXPECT_EQ(c.read(), fresh);
     }
+}
+
+// The pictures of a start's folder (PNG, JPEG and GIF files), by their path in it. Not the
+// takeaway home's posters: their big title's glyphs come out otherwise from one drawing to the next,
+// and each start draws them.
+QMap<QString, QByteArray> picturesOf(const QString& folder) {
+    QMap<QString, QByteArray> pictures;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        const QString path = QDir(folder).relativeFilePath(file.fileName());
+        if (path.startsWith(QLatin1String("fs/index-poster/")) || !file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\x89PNG") || bytes.startsWith("\xff\xd8") || bytes.startsWith("GIF8"))
+            pictures.insert(path, bytes);
+    }
+    return pictures;
+}
+
+// The paths whose pictures differ between two starts' folders (or are in one only).
+QStringList differing(const QMap<QString, QByteArray>& one, const QMap<QString, QByteArray>& other) {
+    QStringList paths;
+    for (auto it = one.begin(); it != one.end(); ++it)
+        if (other.value(it.key()) != it.value()) paths << it.key();
+    for (auto it = other.begin(); it != other.end(); ++it)
+        if (!one.contains(it.key())) paths << it.key();
+    return paths;
+}
+
+// The demo's pictures are encoded once and written again from the bytes kept (in memory, and in a
+// folder for the processes after): a start writes, picture for picture and byte for byte, what a
+// start that draws and encodes every picture anew writes.
+TEST(TourPeersReset, AStartWritesThePicturesAStartThatDrawsThemWrites) {
+    QTemporaryDir kept;
+    ASSERT_TRUE(kept.isValid());
+    // This test's own folder of kept pictures, empty; the first start draws and encodes every
+    // picture and keeps none.
+    testing_support::stopTourPeers();
+    peers::keepDemoPicturesIn(kept.path());
+    peers::forgetDemoPictures(true);
+    struct Restore {
+        ~Restore() {
+            testing_support::stopTourPeers();
+            peers::forgetDemoPictures();
+            peers::keepDemoPicturesIn(testing_support::tourPicturesFolder());
+        }
+    } restore;
+    const auto startedPictures = [](const char* start) {
+        QElapsedTimer took;
+        took.start();
+        testing_support::TourPeers* peers = nextToursPeers();
+        std::printf("[ tour peers ] %s in %lld ms\n", start, took.elapsed());
+        return peers ? picturesOf(QFileInfo(peers->requestLog).path()) : QMap<QString, QByteArray>();
+    };
+    const QMap<QString, QByteArray> drawn = startedPictures("a start drawing and encoding every picture");
+    if (drawn.isEmpty()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    // Every module's pictures: the people, the goods, the shops, the circles, the posters.
+    EXPECT_GT(drawn.size(), 200);
+    const auto same = [&](const char* start) {
+        const QStringList paths = differing(drawn, startedPictures(start));
+        EXPECT_TRUE(paths.isEmpty()) << paths.size() << " pictures differ, among them "
+                                     << paths.mid(0, 8).join(", ").toStdString();
+    };
+    peers::forgetDemoPictures();
+    same("a start keeping the pictures it encodes");
+    same("a start in the same process");
+    // A process after this one: nothing in memory, the kept folder.
+    peers::forgetDemoPictures();
+    same("a start of the next process");
 }
 
 }  // namespace CAMPUS_TEST_FILE
