@@ -4,6 +4,7 @@
 #include "support/TourFixture.h"
 
 #include "activities/GXDirectDetailController.h"
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoPeople.h"
 #include "kit/GXNavigationBar.h"
@@ -148,6 +149,9 @@ TEST_F(PublishTour, AVotePostWithAPictureAndAPlaceShowsWhereItBelongs) {
     ASSERT_TRUE(driver().tap(QStringLiteral("从相册中选择"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return composer->arrImage()[0].hasPicture(); }));
 
+    // 篮球社0's posts before this one (its own and the recent posts that name it).
+    const int postsBefore = peers::demo::circlePostCount(peers::demo::tabCircleId(0));
+    ASSERT_GE(postsBefore, peers::demo::kCirclePosts);
     driver().tap(composer->btnCommit());
     ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("发布成功")); }))
         << driver().toasts().join(' ').toStdString();
@@ -169,7 +173,7 @@ TEST_F(PublishTour, AVotePostWithAPictureAndAPlaceShowsWhereItBelongs) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
         << driver().describe().toStdString();
     // Its count has the new post.
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("帖子 %1").arg(peers::demo::kCirclePosts + 1)))
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("帖子 %1").arg(postsBefore + 1)))
         << driver().describe().toStdString();
     opensWhole("the circle's page");
     ASSERT_TRUE(driver().back());
