@@ -43,7 +43,8 @@ protected:
 
 TEST_F(ChatRoadsTour, TheSchoolmateAnswersATextAndAPicture) {
     ASSERT_TRUE(openChat(kPartner)) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(kPartner)) << "the chat's title: " << driver().describe().toStdString();
+    // The pushed chat shows its title once it is on screen (a busy machine draws it a turn later).
+    EXPECT_TRUE(driver().waitForText(kPartner)) << "the chat's title: " << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("请在此输入内容"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().type(QStringLiteral("明天一起去拍银杏吗？")));
     ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << driver().describe().toStdString();
