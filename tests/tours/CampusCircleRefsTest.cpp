@@ -31,6 +31,7 @@ using campus_record_reads::envelope;
 using campus_record_reads::kCircles;
 using campus_record_reads::kHong;
 using campus_record_reads::kMing;
+using campus_record_reads::PersonPages;
 using campus_record_reads::text;
 using testing_support::tourPeers;
 
@@ -273,27 +274,6 @@ TEST(CampusCircleRefs, APostsModeratorsAreItsCircles) {
                                      << wrong.mid(0, 25).join('\n').toStdString();
     }
 }
-
-// A person's page as a student reads it, once per person; empty for a person without a page.
-class PersonPages {
-public:
-    PersonPages(QNetworkAccessManager& manager, QByteArray reader)
-        : _manager(manager), _reader(std::move(reader)) {}
-    const QJsonObject& of(const QString& code) {
-        if (!_pages.contains(code)) {
-            const QJsonObject answer =
-                envelope(_manager, peers::PeopleDetailPeer::kUserInfo, _reader, {{"codeUser", code}});
-            _pages.insert(
-                code, answer.value("state").toInt() == 1 ? answer.value("data").toObject() : QJsonObject());
-        }
-        return _pages[code];
-    }
-
-private:
-    QNetworkAccessManager& _manager;
-    QByteArray _reader;
-    QMap<QString, QJsonObject> _pages;
-};
 
 // Every row of a circle's member list, page after page.
 QList<QJsonObject> membersOf(QNetworkAccessManager& manager, const QByteArray& reader,
