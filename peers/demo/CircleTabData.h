@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 // The circle tab's 45 demo circles (ids 40 to 84), shared by the tab's lists and the circle page.
 namespace peers::demo {
 
@@ -52,14 +54,22 @@ inline QString circleDescription(const QString& id) {
 inline QString circlePostText(const QString& circleId, int n) {
     return QStringLiteral("%1的第 %2 篇帖子").arg(circleName(circleId)).arg(n + 1);
 }
+// The member row (its index among the circle members' codes) of the author of a circle page's post
+// n, in every order: one of the circle's own member rows before its last, which is the owner's in a
+// circle of fewer than 31 members, so every post of its lists is by one of its members. The circle
+// pages' four and the tab's circles of more than 30 members have post n by the member of row n.
+inline int circlePostAuthor(const QString& circleId, int n) {
+    return n % std::min(kPageCircleMembers, circleMembers(circleId) - 1);
+}
 // The time of a circle page's post n, a minute apart counting down from just before the newest
 // moment: its row in the list and its detail give this one.
 inline constexpr qint64 kCirclePostsTop = 1700000000000LL;
 inline qint64 circlePostTime(int n) { return kCirclePostsTop + 1 - (n + 1) * 60000LL; }
 
 // The posts of other lists that are in a circle besides those of the circles' own lists and those
-// students publish: their pages name the circle and its lists hold them (with the feed's,
-// FeedRows.h). The post pages' own p0 is in 摄影协会 and p4 in 读书会; 刚刚发生's post n
+// students publish: their pages name the circle, its lists hold them (with the feed's, FeedRows.h)
+// and their authors are its members (those past its member rows joined it as the demo began). The post pages'
+// own p0 is in 摄影协会 and p4 in 读书会; 刚刚发生's post n
 // ("recent-<n>") is in the tab's circle n (modulo their number).
 inline constexpr const char* kPagePostsInCircles[][2] = {{"p0", "32"}, {"p4", "34"}};
 inline QString pagePostCircle(const QString& postId) {

@@ -1,8 +1,9 @@
 // The circles of the demo campus: four circles (public with a room, by application, friends only,
 // public without a room), the current user 10001 owner of one and vice-owner of another; three
 // pages of posts in each order, 45 members with the owner on the second page, applications,
-// blacklist and muted members, and the icons under "/fs/circles/". The circles the students make,
-// what owners change of a circle's face and the icons they upload are the campus record's.
+// blacklist and muted members, and the icons under "/fs/circles/". Every post of a circle's lists is
+// by one of its members. The circles the students make, what owners change of a circle's face and
+// the icons they upload are the campus record's.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
@@ -314,20 +315,21 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
             continue;
         }
         const int n = post.n;
+        const int author = demo::circlePostAuthor(circleId, n);
         // A feed item of a post, its fields at the top level as the feed parser reads them.
         QJsonObject row{{"feedType", 107},
                         {"timestamp", post.time},
                         {"timeLastspeak", post.time},
                         {"timeEssence", post.time},
-                        {"codeCreator", circleMemberCode(n % 45)},
-                        {"nameCreator", circleMemberName(n % 45)},
-                        {"codeSex", circleMemberSex(n % 45)},
+                        {"codeCreator", circleMemberCode(author)},
+                        {"nameCreator", circleMemberName(author)},
+                        {"codeSex", circleMemberSex(author)},
                         {"idPost", post.id},
                         {"titlePost", QStringLiteral("帖子 %1").arg(n)},
                         {"contentPost", demo::circlePostText(circleId, n)},
                         {"countComments", n % 5},
                         {"isEssence", best ? 1 : 0}};
-        demo::putHead(row, circleMemberCode(n % 45), base, "iconCreator");
+        demo::putHead(row, circleMemberCode(author), base, "iconCreator");
         items.append(row);
     }
     return items;
@@ -461,12 +463,37 @@ void writeIconFile(const QString& folder, const QString& fileId, const QByteArra
     if (file.open(QIODevice::WriteOnly)) file.write(png);
 }
 
+// The authors of the demo's posts of other lists in a circle (placedPosts: the post pages' own, the
+// feed's, 刚刚发生's) are its members: one who is not among its member rows joined it as the demo
+// began, so its member list and count, their circle list and their page's count tell it. Their posts'
+// pages name them, once every module is in.
+void seedPlacedAuthors() {
+    demo::CampusRecord& record = demo::campusRecord();
+    if (!record.seeding()) return;
+    QList<DemoCircle> circles(std::begin(kDemoCircles), std::end(kDemoCircles));
+    for (int i = 0; i < demo::kTabCircles; ++i) circles << *tabDemoCircle(i);
+    for (const DemoCircle& c : circles) {
+        QSet<QString> members;
+        for (const QJsonObject& row : currentMembers(c)) members.insert(row.value("codeUser").toString());
+        for (const QString& id : placedPosts(c.id)) {
+            const std::optional<PostDetailPeer::Post> post = demo::postDetailDemoPeer().post(id);
+            const QString author = post ? post->fields.value("codeCreator").toString() : QString();
+            if (!post || post->circleId != c.id || author.isEmpty() || members.contains(author)) continue;
+            // Not someone the circle holds otherwise (an applicant, its black list's).
+            if (record.standingOf(c.id, author) != Standing::Visitor) continue;
+            record.setStanding(c.id, author, Standing::Member);
+            members.insert(author);
+        }
+    }
+}
+
 const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     // The circles' seeds go into a campus record that starts from them (DemoModule::installAll
     // empties it unless a state file gave it what was done before).
     if (demo::campusRecord().seeding()) {
         for (const DemoCircle& c : kDemoCircles) seedCircle(c);
         for (int i = 0; i < demo::kTabCircles; ++i) seedCircle(*tabDemoCircle(i));
+        DemoModule::whenAllInstalled(seedPlacedAuthors);
     }
     const QString folder = peers.dataFolder + "/fs/circles";
     QDir().mkpath(folder);

@@ -28,8 +28,8 @@ inline QString feedRowAuthorName(int index) {
 
 // The feed's posts in a circle, as their rows and pages name it and its lists hold them: the post
 // of a row ("p<100 + row>", in kFeedPostCircle) and the vote post of a vote row ("v<row>", in
-// kFeedVoteCircle), of the friends' feed and of 与我相关. A post of the same form that no row names
-// is in no circle.
+// kFeedVoteCircle), of the friends' feed and of 与我相关; their authors are members of that circle.
+// A post of the same form that no row names is in no circle.
 inline constexpr char kFeedPostCircle[] = "33";
 inline constexpr char kFeedVoteCircle[] = "34";
 QStringList feedPostIds();

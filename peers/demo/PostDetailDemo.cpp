@@ -224,8 +224,10 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         static const QRegularExpression recentPost(QStringLiteral("^recent-(\\d+)$"));
         if (const auto m = circlePost.match(postid); m.hasMatch()) {
             const int n = m.captured(3).toInt();
+            // By one of the circle's members, as its list names them.
+            const int author = demo::circlePostAuthor(m.captured(1), n);
             PostDetailPeer::Post post =
-                basePost(circleMemberCode(n % 45), circleMemberName(n % 45), QStringLiteral("帖子 %1").arg(n),
+                basePost(circleMemberCode(author), circleMemberName(author), QStringLiteral("帖子 %1").arg(n),
                          demo::circlePostText(m.captured(1), n), demo::circlePostTime(n), fs);
             post.circleId = m.captured(1);
             // The essence list's posts are its essence.

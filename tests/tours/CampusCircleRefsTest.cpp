@@ -505,5 +505,117 @@ TEST(CampusCircleRefs, EveryPostNamedInACircleIsInItsListsAndCounted) {
     }
 }
 
+// Every row of a person's circle list (the circles their page lists), page after page.
+QSet<QString> circlesListedFor(QNetworkAccessManager& manager, const QByteArray& reader,
+                               const QString& code) {
+    QSet<QString> circles;
+    for (int page = 0; page < 20; ++page) {
+        const QJsonObject data = envelope(manager, kCircles + "/getCreateCircleList4New", reader,
+                                          {{"codeUser", code}, {"page", QString::number(page)}})
+                                     .value("data")
+                                     .toObject();
+        for (const QJsonValue& row : data.value("list").toArray())
+            circles.insert(text(row.toObject().value("idCircle")));
+        if (!data.contains("nextPage")) break;
+    }
+    return circles;
+}
+
+// Every post of a circle's lists (each order, its pinned posts) is by one of its members: the
+// author its row names (its page's for a row naming none) is a row of the circle's member list
+// (every page of it), and counts the circle among their circles (their circle list, every page); the circle's
+// page counts the rows of its member list. A post whose author left or was put out by what this test
+// did stays where it was: 小红 posts in 棋艺社 and leaves it, 小明 puts 20101 (a poster of 棋艺社) on
+// its black list; 小红 joins 篮球社0 and posts there, as one of its members. For every circle any
+// list names, as 小明 and as 小红. Before, the tab's circles of fewer than 30 members (40 to 49)
+// listed posts by the circle members past their rows (20119 to 20129 in 篮球社0), and p0 (20002 in
+// 摄影协会), p4 (20005 in 读书会) and the feed's posts and vote posts (in 跑步小组 and 读书会) were by
+// schoolmates of no circle.
+TEST(CampusCircleRefs, EveryPostOfACircleIsByOneOfItsMembers) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto act = [&](const QByteArray& student, const QString& path, const QUrlQuery& fields) {
+        const QJsonObject answer = envelope(manager, path, student, fields);
+        EXPECT_EQ(answer.value("state").toInt(), 1) << path.toStdString() << " as " << student.constData();
+    };
+    const QString publish = QStringLiteral("/sid/postService/vid/topicPostWithCircle");
+    act(kHong, publish, {{"idCircle", "31"}, {"title", "走之前说一声"}, {"content", "下周见"}});
+    act(kHong, kCircles + "/postJoinCircle", {{"action", "exit"}, {"idCircle", "31"}});
+    act(kMing, kCircles + "/postCircleMemberState",
+        {{"idCircle", "31"}, {"codeUser", "20101"}, {"state", "1"}});
+    act(kHong, kCircles + "/postJoinCircle", {{"action", "join"}, {"idCircle", "40"}});
+    act(kHong, publish, {{"idCircle", "40"}, {"title", "新人报到"}, {"content", "大家好"}});
+    // Those this test put out of a circle, by circle.
+    const QMap<QString, QStringList> putOut{{"31", {QString::fromLatin1(kHong), QStringLiteral("20101")}}};
+
+    for (const char* reader : {kMing, kHong}) {
+        SCOPED_TRACE(reader);
+        const Seen seen = seenBy(manager, reader);
+        QSet<QString> circles(seen.circles.keyBegin(), seen.circles.keyEnd());
+        for (auto it = seen.postCircles.begin(); it != seen.postCircles.end(); ++it)
+            for (const QString& circle : it.value().keys()) circles.insert(circle);
+        EXPECT_TRUE(circles.contains("40") && circles.contains("33") && circles.contains("34"));
+        QMap<QString, QString> authors;             // post -> its page's author
+        QMap<QString, QSet<QString>> theirCircles;  // person -> their circle list
+        QStringList wrong;
+        int posts = 0;
+        for (const QString& circle : QStringList(circles.begin(), circles.end())) {
+            QSet<QString> members;
+            const QList<QJsonObject> rows = membersOf(manager, reader, circle);
+            for (const QJsonObject& row : rows) members.insert(text(row.value("codeUser")));
+            const QJsonObject page =
+                envelope(manager, kCircles + "/getCircleInfo4New", reader, {{"idCircle", circle}})
+                    .value("data")
+                    .toObject();
+            if (page.isEmpty()) continue;  // the first test tells it
+            const int counted = page.value("circle").toObject().value("numMember").toVariant().toInt();
+            if (counted != rows.size())
+                wrong << "circle " + circle + "'s page counts " + QString::number(counted) +
+                             " members, its member list has " + QString::number(rows.size());
+            // Each post with the author its row names (empty: none named).
+            QMap<QString, QString> listed;
+            for (const QJsonValue& pinned : page.value("stickPosts").toArray())
+                listed.insert(text(pinned.toObject().value("idPost")),
+                              text(pinned.toObject().value("codeCreator")));
+            for (const char* order : {"commentType", "timeCreate", "best"})
+                for (const QJsonObject& row : everyRow(manager, reader, kCircles + "/getCirclePostList4New",
+                                                       {{"idCircle", circle}, {"type", order}}))
+                    listed.insert(text(row.value("idPost")), text(row.value("codeCreator")));
+            for (auto it = listed.begin(); it != listed.end(); ++it) {
+                ++posts;
+                const QString& post = it.key();
+                // A row that names no author (a pinned post's): its page's.
+                if (it.value().isEmpty() && !authors.contains(post))
+                    authors.insert(post, text(envelope(manager, peers::PostDetailPeer::kDetail, reader,
+                                                       {{"idPost", post}})
+                                                  .value("data")
+                                                  .toObject()
+                                                  .value("codeCreator")));
+                const QString author = it.value().isEmpty() ? authors.value(post) : it.value();
+                if (putOut.value(circle).contains(author)) continue;
+                if (!members.contains(author)) {
+                    wrong << "circle " + circle + " lists post " + post + " by " + author +
+                                 ", none of its members";
+                    continue;
+                }
+                if (!theirCircles.contains(author))
+                    theirCircles.insert(author, circlesListedFor(manager, reader, author));
+                if (!theirCircles.value(author).contains(circle))
+                    wrong << "circle " + circle + "'s post " + post + " by its member " + author +
+                                 ", whose circle list does not have it";
+            }
+        }
+        EXPECT_GT(posts, 500) << "too few posts listed to tell anything";
+        const qsizetype differing = wrong.size();
+        wrong.removeDuplicates();
+        EXPECT_TRUE(wrong.isEmpty()) << differing << " of " << posts << " posts differ, among them:\n"
+                                     << wrong.mid(0, 40).join('\n').toStdString();
+    }
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
