@@ -99,7 +99,9 @@ QString chatSummary(const CampusRecord::ChatMessage& message) {
 
 void seedConversations() {
     CampusRecord& record = campusRecord();
-    if (!record.seeding()) return;
+    // A state file kept before the record had conversations has no beginning of them either: it is
+    // given the demo's conversation once, as a new campus is.
+    if (!record.seeding() && record.chatsBegin() > 0) return;
     // An hour before the campus was seeded, at times that stay what they were.
     const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
     record.setChatsBegin(start);

@@ -27,7 +27,8 @@ void readChatMessagesFrom(const QString& path);
 void foldChatMessages();
 // What the chat friends tell of a message: its text, "[图片]" or "[音频]".
 QString chatSummary(const CampusRecord::ChatMessage& message);
-// The demo's seeded conversation of the two demo students (while the record is seeding).
+// The demo's seeded conversation of the two demo students (while the record is seeding, or once
+// into a record read from a state file that kept no conversations).
 void seedConversations();
 
 }  // namespace peers::demo
