@@ -48,6 +48,38 @@ QString storeName(const QString& text) {
     return out;
 }
 
+// The server module of keepMessageLog(): one JSON line per chat message between two users of the
+// host, appended before the message is routed on (a higher priority than the delivery's).
+constexpr char kMessageLogModule[] = R"lua(-- Written by the campus test peers.
+local jid_split = require "util.jid".split;
+local json = require "util.json";
+local now = require "util.time".now;
+local file_name = module:get_option_string("campus_message_log");
+
+local function keep(event)
+	local stanza = event.stanza;
+	local kind = stanza.attr.type or "normal";
+	if kind ~= "chat" and kind ~= "normal" then return; end
+	local body = stanza:get_child_text("body");
+	if not body or body == "" then return; end
+	local from_node, from_host = jid_split(stanza.attr.from);
+	local to_node, to_host = jid_split(stanza.attr.to);
+	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
+	local line = json.encode({ from = from_node; to = to_node; id = stanza.attr.id or "";
+		at = string.format("%.0f", now() * 1000); body = body });
+	local file, err = io.open(file_name, "a");
+	if not file then
+		module:log("error", "cannot keep a message in %s: %s", file_name, err);
+		return;
+	end
+	file:write(line, "\n");
+	file:close();
+end
+
+module:hook("message/bare", keep, 10);
+module:hook("message/full", keep, 10);
+)lua";
+
 quint16 freeLoopbackPort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
@@ -80,6 +112,7 @@ struct ProsodyServer::Impl {
     // The last start found its port taken by another program between choosing it and listening.
     bool portTaken = false;
     qint64 logStart = 0;
+    bool messageLog = false;
 
     QString path(const QString& name) const { return folder + '/' + name; }
     bool prepareFolder();
@@ -137,10 +170,23 @@ bool ProsodyServer::Impl::writeConfig() {
     config +=
         "log = { { levels = { min = \"info\" }, to = \"file\", filename = " + luaString(path("prosody.log")) +
         " } }\n";
-    config += "plugin_paths = { }\n";
+    if (messageLog) {
+        QDir(folder).mkpath("plugins");
+        QFile module(path("plugins/mod_campus_message_log.lua"));
+        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            module.write(kMessageLogModule) != qint64(sizeof(kMessageLogModule) - 1)) {
+            error = QStringLiteral("cannot write the message log module");
+            return false;
+        }
+        config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
+        config += "campus_message_log = " + luaString(path("messages.jsonl")) + "\n";
+    } else {
+        config += "plugin_paths = { }\n";
+    }
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
     config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
               (options.tls ? "\"tls\"; " : "") + (options.streamManagement ? "\"smacks\"; " : "") +
+              (messageLog ? "\"campus_message_log\"; " : "") +
               "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
@@ -307,6 +353,12 @@ bool ProsodyServer::addAccount(const QString& user, const QString& password) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     file.write("return {\n\t[\"password\"] = " + luaString(password) + ";\n};\n");
     return true;
+}
+
+void ProsodyServer::keepMessageLog() { _d->messageLog = true; }
+
+QString ProsodyServer::messageLogPath() const {
+    return _d->messageLog && !_d->folder.isEmpty() ? _d->path("messages.jsonl") : QString();
 }
 
 QString ProsodyServer::host() const { return _d->options.host; }

@@ -42,6 +42,13 @@ public:
     // Creates or replaces an account; works before and while the server runs.
     bool addAccount(const QString& user, const QString& password);
 
+    // From the next start on, every chat message between two users of the host (a body, sent to a
+    // user of the host by a user of the host) is appended to messageLogPath() before the server
+    // routes it on, one JSON object a line: "from" and "to" (the users), "id" (the stanza's),
+    // "at" (the server's time, milliseconds since 1970, as text) and "body". Off unless asked for.
+    void keepMessageLog();
+    QString messageLogPath() const;  // empty until keepMessageLog()
+
     QString host() const;
     QString roomHost() const;  // "conference.<host>"
     quint16 clientPort() const;

@@ -550,6 +550,7 @@ QJsonObject CampusRecord::toJson() const {
     activityPartsTo(json);
     peopleToJson(json);
     json["subjects"] = subjectsJson();
+    json["chats"] = chatsJson();
     return json;
 }
 
@@ -645,6 +646,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     peopleFromJson(json);
     moderationFromJson(json.value("moderation").toObject());
     subjectsFromJson(json.value("subjects").toObject());
+    chatsFromJson(json.value("chats").toObject());
     _seeding = false;
 }
 
@@ -671,6 +673,7 @@ void CampusRecord::clear() {
     clearPeople();
     clearModeration();
     clearSubjects();
+    clearChats();
     _seeding = true;
 }
 

@@ -249,6 +249,29 @@ public:
     bool setFavouriteSubject(const QString& code, const QString& subjectId, bool on, qint64 at);
     QList<QPair<QString, qint64>> favouriteSubjectsOf(const QString& code) const;
 
+    // Private chats: what two people wrote each other, the demo's seeded conversation and every
+    // message the chat server took between them, by the pair, in time order.
+    struct ChatMessage {
+        QString from;
+        QString to;
+        QString id;     // the chat server's stanza id (a seed's is made up); one message per sender and id
+        qint64 at = 0;  // the chat server's time, milliseconds since 1970
+        QString type = QStringLiteral("1");  // "1" a text, "2" a picture, "3" a voice note
+        QString content;                     // the text, or the address of the picture or the voice note
+        QString audioTime;
+        QString extensionType;
+    };
+    // Adds a message unless its sender has one of its id already (false then). A new message
+    // brings the pair back into each one's chat friends when either had let the other go.
+    bool addChatMessage(const ChatMessage& message);
+    QList<ChatMessage> chatBetween(const QString& a, const QString& b) const;  // oldest first
+    // The last message of every conversation a person has, newest first.
+    QList<ChatMessage> lastChatsOf(const QString& code) const;
+    // The time the campus's conversations begin (the first seeded message's): the time of a chat
+    // friend nobody wrote to yet. 0 until seeded.
+    void setChatsBegin(qint64 at);
+    qint64 chatsBegin() const;
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -298,6 +321,11 @@ private:
     QJsonObject subjectsJson() const;
     void subjectsFromJson(const QJsonObject& json);
     void clearSubjects();
+
+    // The private chats' part of the state file (CampusRecordChats.cpp), the lock held.
+    QJsonObject chatsJson() const;
+    void chatsFromJson(const QJsonObject& json);
+    void clearChats();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -350,6 +378,10 @@ private:
     QMap<QString, Subject> _subjects;
     QStringList _subjectOrder;
     QMap<QString, QList<QPair<QString, qint64>>> _favouriteSubjects;  // code → (subject, when)
+
+    // Private chats: the messages of each pair (the two codes in order, "a|b"), oldest first.
+    QMap<QString, QList<ChatMessage>> _chats;
+    qint64 _chatsBegin = 0;
 };
 
 // The record of the running demo peers.

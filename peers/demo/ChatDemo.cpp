@@ -53,13 +53,6 @@ std::map<QString, std::unique_ptr<ChatRelayBot>>& bots() {
     return running;
 }
 
-const demo::Account* studentBySession(const HttpTestServer::Request& request) {
-    for (const auto& account : demo::kStudents) {
-        if (request.header("cookie").contains(demo::sessionId(account))) return &account;
-    }
-    return nullptr;
-}
-
 // A person's head picture as the chat shows it: their record's photo on this server; none for the
 // server users.
 QString photoOf(const QString& code, const QString& base) {
@@ -86,71 +79,81 @@ std::optional<HttpTestServer::Reply>& chatFriendsFault() {
 // A fault set for the peers that ran goes with them.
 const DemoModule::Forgetting kForgetChatFault([] { demo::setChatFriendsFault(std::nullopt); });
 
-// The other demo students as the chat-friend list: one conversation each, never deleted.
+// A person as the chat names them: a demo student, the schoolmate who answers, anyone else the
+// demo lists (a fan greeted, a schoolmate written to, a circle's member); nullopt for nobody.
+std::optional<QJsonObject> personFace(const QString& code, const QString& base) {
+    for (const auto& account : demo::kStudents) {
+        if (code == account.userCode) return profile(account, base);
+    }
+    if (code == demo::kChatPartner.userCode) return profile(demo::kChatPartner, base);
+    if (const auto listed = userCenterDemoPeer().personOf(code)) {
+        return QJsonObject{{"codeUser", listed->code},
+                           {"nameUser", listed->name},
+                           {"codeSex", listed->sex},
+                           {"iconUser", photoOf(listed->code, base)},
+                           {"flagUserCertify", 0}};
+    }
+    if (const auto demoPerson = demo::demoPerson(code)) {
+        return QJsonObject{{"codeUser", demoPerson->code},
+                           {"nameUser", demoPerson->name},
+                           {"codeSex", demoPerson->sex},
+                           {"iconUser", photoOf(demoPerson->code, base)},
+                           {"flagUserCertify", 0}};
+    }
+    return std::nullopt;
+}
+
+// The caller's chat friends: the other demo students and the schoolmate who answers at once, then
+// everyone else they have a conversation with; each with the conversation's last message (who sent
+// it, when the chat server took it). A friend nobody wrote to yet has no message and the time the
+// campus's conversations begin. A friend the caller let go stays out until the next message.
 HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request, const QString& base) {
     {
         std::lock_guard lock(chatFriendsFaultMutex());
         if (chatFriendsFault()) return *chatFriendsFault();
     }
-    const demo::Account* me = studentBySession(request);
-    const QString myCode = me ? QString::fromLatin1(me->userCode) : QString();
-    // The conversations the caller let go of are not theirs any more.
-    const auto dropped = [&myCode](const char* code) {
-        return !myCode.isEmpty() && demo::campusRecord().droppedChatFriend(myCode, QString::fromLatin1(code));
-    };
-    QJsonArray list;
-    for (const auto& account : demo::kStudents) {
-        if (me && QByteArray(account.userCode) == me->userCode) continue;
-        if (dropped(account.userCode)) continue;
-        list.append(QJsonObject{{"codeUser", account.userCode},
-                                {"nameUser", QString::fromUtf8(account.nickname)},
-                                {"codeSex", account.sex},
-                                {"iconUser", photoOf(QString::fromLatin1(account.userCode), base)},
-                                {"lastMsg", ""},
-                                {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
-                                {"flagRs", "1"},
-                                {"flagDel", "0"}});
+    demo::foldChatMessages();
+    const demo::CampusRecord& record = demo::campusRecord();
+    const QString myCode = demo::callerCode(request);
+    QStringList people;
+    for (const auto& account : demo::kStudents)
+        if (myCode != QLatin1String(account.userCode)) people << QString::fromLatin1(account.userCode);
+    people << QString::fromLatin1(demo::kChatPartner.userCode);
+    QMap<QString, demo::CampusRecord::ChatMessage> last;
+    if (!myCode.isEmpty()) {
+        for (const demo::CampusRecord::ChatMessage& message : record.lastChatsOf(myCode)) {
+            const QString other = message.from == myCode ? message.to : message.from;
+            last.insert(other, message);
+            if (!people.contains(other)) people << other;
+        }
     }
-    // The schoolmate who answers at once.
-    if (!dropped(demo::kChatPartner.userCode))
-        list.append(QJsonObject{{"codeUser", demo::kChatPartner.userCode},
-                                {"nameUser", QString::fromUtf8(demo::kChatPartner.nickname)},
-                                {"codeSex", demo::kChatPartner.sex},
-                                {"iconUser", photoOf(QString::fromLatin1(demo::kChatPartner.userCode), base)},
-                                {"lastMsg", ""},
-                                {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
-                                {"flagRs", "1"},
-                                {"flagDel", "0"}});
+    QJsonArray list;
+    for (const QString& code : people) {
+        // The conversations the caller let go of are not theirs any more.
+        if (!myCode.isEmpty() && record.droppedChatFriend(myCode, code)) continue;
+        std::optional<QJsonObject> row = personFace(code, base);
+        if (!row) continue;
+        row->remove("flagUserCertify");
+        const auto message = last.constFind(code);
+        const bool has = message != last.constEnd();
+        row->insert("lastMsg", has ? demo::chatSummary(*message) : QString());
+        row->insert("lastTimestamp", QString::number(has ? message->at : record.chatsBegin()));
+        row->insert("flagRs", has && message->from == code ? "2" : "1");
+        row->insert("flagDel", "0");
+        list.append(*row);
+    }
     return HttpTestServer::Reply::ok(
         QJsonObject{{"updateTime", QString::number(QDateTime::currentMSecsSinceEpoch())}, {"list", list}});
 }
 
 HttpTestServer::Reply userInfo(const HttpTestServer::Request& request, const QString& base) {
     const QString code = request.field("codeUser");
-    for (const auto& account : demo::kStudents) {
-        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account, base));
-    }
     for (const auto& account : demo::kServerUsers) {
         if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account, base));
     }
     if (code == demo::kFeedbackUser.userCode)
         return HttpTestServer::Reply::ok(profile(demo::kFeedbackUser, base));
-    // Every other person the demo lists (a fan greeted, a schoolmate written to).
-    if (const auto person = userCenterDemoPeer().personOf(code)) {
-        return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},
-                                                     {"nameUser", person->name},
-                                                     {"codeSex", person->sex},
-                                                     {"iconUser", photoOf(person->code, base)},
-                                                     {"flagUserCertify", 0}});
-    }
-    // The demo people past the user centre's: the circles' members (a room's among them).
-    if (const auto person = demo::demoPerson(code)) {
-        return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},
-                                                     {"nameUser", person->name},
-                                                     {"codeSex", person->sex},
-                                                     {"iconUser", photoOf(person->code, base)},
-                                                     {"flagUserCertify", 0}});
-    }
+    if (const auto person = personFace(code, base)) return HttpTestServer::Reply::ok(*person);
     return HttpTestServer::Reply::envelope(0, 1, "用户不存在");
 }
 
@@ -172,7 +175,10 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
         [http](const HttpTestServer::Request& request) { return userInfo(request, http->baseUrl()); });
     peers.http.handle("POST", "/demo/chat/send", sendFromRelay);
     ProsodyServer* chat = &peers.chat;
+    // The chat server keeps the private messages for the chat lists.
+    chat->keepMessageLog();
     DemoModule::whenChatStarted([chat] {
+        demo::readChatMessagesFrom(chat->messageLogPath());
         const QString ca = chat->caCertificatePath();
         if (!ca.isEmpty() && !publishCa(ca))
             qWarning("the chat CA could not be published at %s", qPrintable(publishedCaPath()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo/CampusRecord.h"
 #include "peers/HttpTestServer.h"
 
 #include <QString>
@@ -15,5 +16,19 @@ bool sendChatFrom(const QString& from, const QString& to, const QVariantMap& bod
 
 // While set, the chat-friend list answers this reply instead (a dropped connection, a refusal).
 void setChatFriendsFault(std::optional<HttpTestServer::Reply> fault);
+
+// The private conversations (demo/ChatConversations.cpp). The chat server keeps every message
+// between two of its users in a file (ProsodyServer::keepMessageLog); foldChatMessages() takes the
+// lines added since it last read them into the campus record, so a list answered after a message
+// reached the server tells it. Those between people only: a message from or to a system user
+// ("100" to "103") or a room's packet (one naming a circle) is none, nor a body of another kind than
+// a text, a picture or a voice note. Every list of the chats folds first.
+void readChatMessagesFrom(const QString& path);
+void foldChatMessages();
+// What the chat friends tell of a message: its text, "[图片]" or "[音频]".
+QString chatSummary(const CampusRecord::ChatMessage& message);
+// The demo's seeded conversation of the two demo students (while the record is seeding, or once
+// into a record read from a state file that kept no conversations).
+void seedConversations();
 
 }  // namespace peers::demo

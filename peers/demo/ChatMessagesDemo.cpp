@@ -5,6 +5,7 @@
 #include "ChatRelayBot.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -29,13 +30,6 @@ QString& chatMediaFolder() {
     return folder;
 }
 
-const demo::Account* chatStudentOf(const HttpTestServer::Request& request) {
-    for (const auto& account : demo::kStudents) {
-        if (request.header("cookie").contains(demo::sessionId(account))) return &account;
-    }
-    return nullptr;
-}
-
 // "http://<host>/" as the client addressed us.
 QString chatHostOf(const HttpTestServer::Request& request) {
     const QByteArray host = request.header("host");
@@ -53,36 +47,31 @@ QString chatMediaName(const QString& filePath) {
     return name;
 }
 
+// A conversation's messages, oldest first, the same from both sides: what the campus record keeps
+// of the pair (the demo's seeded conversation and every message the chat server took since). The
+// feedback account answers its welcome.
 HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
-    const demo::Account* me = chatStudentOf(request);
+    const QString me = demo::callerCode(request);
     const QString other = request.field("codeUser");
     const QString host = chatHostOf(request);
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
-    const auto entry = [&](int minute, const QString& sender, const char* type, const QString& content,
-                           const char* audio = "", const char* extension = "") {
-        return QJsonObject{{"type", type},
-                           {"content", content},
-                           {"timeSend", QString::number(start + minute * 60 * 1000)},
-                           {"codeSender", sender},
-                           {"audioTime", audio},
-                           {"extensionType", extension}};
+    const auto entry = [&](qint64 at, const QString& sender, const QString& type, const QString& content,
+                           const QString& audio = {}, const QString& extension = {}) {
+        return QJsonObject{{"type", type},         {"content", content}, {"timeSend", QString::number(at)},
+                           {"codeSender", sender}, {"audioTime", audio}, {"extensionType", extension}};
     };
     QJsonArray list;
-    if (other == "101") {
-        list.append(entry(0, "101", "1", QString::fromUtf8("你好，这里是意见反馈，有问题请留言。")));
-    } else if (me && other != QLatin1String(me->userCode)) {
-        bool known = false;
-        for (const auto& account : demo::kStudents) known = known || other == account.userCode;
-        if (known) {
-            // One conversation, the same from both sides: the second student greets and asks, the
-            // first answers.
-            const QString asker = QString::fromLatin1(demo::kStudents[1].userCode);
-            const QString answerer = QString::fromLatin1(demo::kStudents[0].userCode);
-            list.append(entry(0, asker, "1", QString::fromUtf8("你好，我们在摄影社见过！"), "", "2"));
-            list.append(entry(5, asker, "1", QString::fromUtf8("明天的社团活动你去吗？")));
-            list.append(entry(7, answerer, "1", QString::fromUtf8("去的，几点集合？")));
-            list.append(entry(9, asker, "2", chatMediaAddress(host, "demo-photo.jpg")));
-            list.append(entry(12, answerer, "3", chatMediaAddress(host, "demo-voice.caf"), "00:04"));
+    if (other == QLatin1String(demo::kFeedbackUser.userCode)) {
+        const qint64 begin = demo::campusRecord().chatsBegin();
+        list.append(entry(begin > 0 ? begin : QDateTime::currentMSecsSinceEpoch() - 3600 * 1000, other, "1",
+                          QString::fromUtf8("你好，这里是意见反馈，有问题请留言。")));
+    } else if (!me.isEmpty() && other != me) {
+        demo::foldChatMessages();
+        for (const demo::CampusRecord::ChatMessage& m : demo::campusRecord().chatBetween(me, other)) {
+            // The demo's own media are named by their path on this server.
+            const bool here =
+                m.type != QLatin1String("1") && m.content.startsWith(QLatin1String("fileserver/"));
+            list.append(entry(m.at, m.from, m.type, here ? host + m.content : m.content, m.audioTime,
+                              m.extensionType));
         }
     }
     return HttpTestServer::Reply::ok(QJsonObject{{"list", list}});
@@ -191,6 +180,7 @@ HttpTestServer::Reply friendsNews(const HttpTestServer& server, const HttpTestSe
 const DemoModule::Registration kChatMessages("chat history, media and system cards", [](DemoPeers& peers) {
     chatMediaFolder() = peers.dataFolder + "/chat-media";
     chatSeedMedia(chatMediaFolder());
+    demo::seedConversations();
     peers.http.handle("*", "/sid/imService/vid/chatRecords", chatHistory);
     // A conversation let go leaves the caller's chat friends (the campus record keeps it so).
     peers.http.handle("*", "/sid/imService/vid/delChatFriend", [](const HttpTestServer::Request& request) {
@@ -198,6 +188,8 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
         if (me.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
         const QString other = request.field("codeUser");
         if (other.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("参数错误"));
+        // What the chat server took before goes in first: only a later message brings them back.
+        demo::foldChatMessages();
         demo::campusRecord().dropChatFriend(me, other);
         return HttpTestServer::Reply::ok();
     });

@@ -20,10 +20,10 @@
 namespace campus_record_reads {
 
 // The times the demo gives from the clock, not from what anybody did: a live event's begin and
-// end from the moment the peers started, a chat's last time, a list's update time and a page's
-// time stamp from the moment of the answer. Such a time may move on by as long as the peers ran.
+// end from the moment the peers started, a list's update time and a page's time stamp from the
+// moment of the answer. Such a time may move on by as long as the peers ran.
 inline bool clockMoved(const std::string& path, const QJsonValue& was, const QJsonValue& is, qint64 took) {
-    static const char* const kClockKeys[] = {".timeBegin", ".timeEnd", ".lastTimestamp", ".updateTime"};
+    static const char* const kClockKeys[] = {".timeBegin", ".timeEnd", ".updateTime"};
     const bool clockKey = std::any_of(std::begin(kClockKeys), std::end(kClockKeys),
                                       [&](const char* key) { return path.ends_with(key); });
     // An answer's own time stamp (a live event's page) is the moment it was given.

@@ -3,6 +3,7 @@
 // other student; and the campus outlives a restart of the peers with a state file. Each row of the
 // table is a row of docs/peers.md; the rows marked "failed before" failed on the peers that kept
 // each list in the module that served it.
+#include "CampusRecordChatRows.h"
 #include "CampusRecordReads.h"
 #include "CampusRecordRestart.h"
 #include "CampusRecordSubjectRows.h"
@@ -947,6 +948,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // The subjects' rows (CampusRecordSubjectRows.h) after them.
     std::vector<Row> table(std::begin(rows), std::end(rows));
     for (Row& row : subjectRows()) table.push_back(std::move(row));
+    // The private chats' rows (CampusRecordChatRows.h), after the row that let a chat friend go.
+    for (Row& row : chatRows()) table.push_back(std::move(row));
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;

@@ -1,0 +1,121 @@
+// The campus record's private chats: what two people wrote each other, by the pair, and the time
+// the campus's conversations begin.
+#include "demo/CampusRecord.h"
+
+#include <algorithm>
+
+namespace peers::demo {
+
+namespace {
+
+// A pair's key: the two codes in order, so that both sides find the one conversation.
+QString pairOf(const QString& a, const QString& b) { return a < b ? a + '|' + b : b + '|' + a; }
+
+QJsonObject messageJson(const CampusRecord::ChatMessage& m) {
+    return {{"from", m.from},
+            {"to", m.to},
+            {"id", m.id},
+            {"at", QString::number(m.at)},
+            {"type", m.type},
+            {"content", m.content},
+            {"audioTime", m.audioTime},
+            {"extensionType", m.extensionType}};
+}
+
+std::optional<CampusRecord::ChatMessage> messageFrom(const QJsonObject& o) {
+    CampusRecord::ChatMessage m;
+    m.from = o.value("from").toString();
+    m.to = o.value("to").toString();
+    m.id = o.value("id").toString();
+    m.at = o.value("at").toString().toLongLong();
+    m.type = o.value("type").toString();
+    m.content = o.value("content").toString();
+    m.audioTime = o.value("audioTime").toString();
+    m.extensionType = o.value("extensionType").toString();
+    if (m.from.isEmpty() || m.to.isEmpty() || m.from == m.to || m.type.isEmpty()) return std::nullopt;
+    return m;
+}
+
+}  // namespace
+
+bool CampusRecord::addChatMessage(const ChatMessage& message) {
+    if (message.from.isEmpty() || message.to.isEmpty() || message.from == message.to) return false;
+    {
+        std::lock_guard lock(_mutex);
+        QList<ChatMessage>& pair = _chats[pairOf(message.from, message.to)];
+        if (!message.id.isEmpty() && std::any_of(pair.begin(), pair.end(), [&](const ChatMessage& m) {
+                return m.from == message.from && m.id == message.id;
+            }))
+            return false;
+        // After every message of its time or before it: the pair stays in time order.
+        const auto at = std::upper_bound(pair.begin(), pair.end(), message.at,
+                                         [](qint64 when, const ChatMessage& m) { return when < m.at; });
+        pair.insert(at, message);
+        // A conversation let go comes back with its next message, on both sides.
+        for (const auto& [who, other] :
+             {std::pair(message.from, message.to), std::pair(message.to, message.from)}) {
+            const auto own = _own.find(who);
+            if (own != _own.end()) own->droppedChatFriends.remove(other);
+        }
+    }
+    changed();
+    return true;
+}
+
+QList<CampusRecord::ChatMessage> CampusRecord::chatBetween(const QString& a, const QString& b) const {
+    std::lock_guard lock(_mutex);
+    return _chats.value(pairOf(a, b));
+}
+
+QList<CampusRecord::ChatMessage> CampusRecord::lastChatsOf(const QString& code) const {
+    std::lock_guard lock(_mutex);
+    QList<ChatMessage> out;
+    for (const QList<ChatMessage>& pair : _chats) {
+        if (pair.isEmpty()) continue;
+        const ChatMessage& last = pair.last();
+        if (last.from == code || last.to == code) out.append(last);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ChatMessage& a, const ChatMessage& b) { return a.at > b.at; });
+    return out;
+}
+
+void CampusRecord::setChatsBegin(qint64 at) {
+    {
+        std::lock_guard lock(_mutex);
+        _chatsBegin = at;
+    }
+    changed();
+}
+
+qint64 CampusRecord::chatsBegin() const {
+    std::lock_guard lock(_mutex);
+    return _chatsBegin;
+}
+
+QJsonObject CampusRecord::chatsJson() const {
+    QJsonArray messages;
+    for (const QList<ChatMessage>& pair : _chats)
+        for (const ChatMessage& m : pair) messages.append(messageJson(m));
+    return {{"begin", QString::number(_chatsBegin)}, {"messages", messages}};
+}
+
+void CampusRecord::chatsFromJson(const QJsonObject& json) {
+    clearChats();
+    _chatsBegin = json.value("begin").toString().toLongLong();
+    for (const QJsonValue& v : json.value("messages").toArray()) {
+        const auto m = messageFrom(v.toObject());
+        if (!m) continue;
+        QList<ChatMessage>& pair = _chats[pairOf(m->from, m->to)];
+        const auto at = std::upper_bound(pair.begin(), pair.end(), m->at,
+                                         [](qint64 when, const ChatMessage& c) { return when < c.at; });
+        pair.insert(at, *m);
+    }
+}
+
+void CampusRecord::clearChats() {
+    _chats.clear();
+    _chatsBegin = 0;
+}
+
+}  // namespace peers::demo

@@ -1,0 +1,126 @@
+// The private conversations of the campus: the demo's seeded one between the two demo students, and
+// every message the chat server took between two people since, read from the file the server
+// keeps them in and folded into the campus record.
+#include "demo/CampusRecord.h"
+#include "demo/ChatDemo.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <mutex>
+
+namespace peers::demo {
+namespace {
+
+// How far the server's file was read (complete lines only).
+struct Reading {
+    std::mutex mutex;
+    QString path;
+    qint64 offset = 0;
+};
+
+Reading& reading() {
+    static Reading state;
+    return state;
+}
+
+// The peers that ran read their server's file; the next ones read their own.
+const DemoModule::Forgetting kForgetReading([] {
+    std::lock_guard lock(reading().mutex);
+    reading().path.clear();
+    reading().offset = 0;
+});
+
+bool isSystemUser(const QString& code) {
+    for (const auto& account : kServerUsers)
+        if (code == QLatin1String(account.userCode)) return true;
+    return code == QLatin1String(kFeedbackUser.userCode);
+}
+
+QString textOf(const QJsonValue& value) { return value.toVariant().toString(); }
+
+// A line of the server's file as a message between two people; nullopt for everything else.
+std::optional<CampusRecord::ChatMessage> privateMessage(const QJsonObject& line) {
+    CampusRecord::ChatMessage message;
+    message.from = textOf(line.value("from"));
+    message.to = textOf(line.value("to"));
+    message.id = textOf(line.value("id"));
+    message.at = textOf(line.value("at")).toLongLong();
+    if (message.from.isEmpty() || message.to.isEmpty() || message.at <= 0) return std::nullopt;
+    if (isSystemUser(message.from) || isSystemUser(message.to)) return std::nullopt;
+    const QJsonObject body = QJsonDocument::fromJson(textOf(line.value("body")).toUtf8()).object();
+    if (body.contains("idCircle")) return std::nullopt;
+    message.type = textOf(body.value("type"));
+    if (message.type != QLatin1String("1") && message.type != QLatin1String("2") &&
+        message.type != QLatin1String("3"))
+        return std::nullopt;
+    message.content = textOf(body.value("message"));
+    if (message.content.trimmed().isEmpty()) return std::nullopt;
+    message.audioTime = textOf(body.value("audioTime"));
+    message.extensionType = textOf(body.value("extensionType"));
+    return message;
+}
+
+}  // namespace
+
+void readChatMessagesFrom(const QString& path) {
+    std::lock_guard lock(reading().mutex);
+    if (reading().path == path) return;
+    reading().path = path;
+    reading().offset = 0;
+}
+
+void foldChatMessages() {
+    std::lock_guard lock(reading().mutex);
+    if (reading().path.isEmpty()) return;
+    QFile file(reading().path);
+    // Nothing kept yet: the server writes the file with its first message.
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(reading().offset)) return;
+    const QByteArray added = file.readAll();
+    // A line the server is still writing is read the next time.
+    const qsizetype end = added.lastIndexOf('\n');
+    if (end < 0) return;
+    reading().offset += end + 1;
+    for (const QByteArray& line : added.left(end).split('\n')) {
+        const auto message = privateMessage(QJsonDocument::fromJson(line).object());
+        if (message) campusRecord().addChatMessage(*message);
+    }
+}
+
+QString chatSummary(const CampusRecord::ChatMessage& message) {
+    if (message.type == QLatin1String("2")) return QStringLiteral("[图片]");
+    if (message.type == QLatin1String("3")) return QStringLiteral("[音频]");
+    return message.content;
+}
+
+void seedConversations() {
+    CampusRecord& record = campusRecord();
+    // A state file kept before the record had conversations has no beginning of them either: it is
+    // given the demo's conversation once, as a new campus is.
+    if (!record.seeding() && record.chatsBegin() > 0) return;
+    // An hour before the campus was seeded, at times that stay what they were.
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+    record.setChatsBegin(start);
+    // One conversation, the same from both sides: the second student greets and asks, the first
+    // answers. The media are this file server's (the answer names them on the address asked).
+    const QString asker = QString::fromLatin1(kStudents[1].userCode);
+    const QString answerer = QString::fromLatin1(kStudents[0].userCode);
+    const auto add = [&](int minute, bool asks, const char* type, const QString& content,
+                         const char* audio = "", const char* extension = "") {
+        record.addChatMessage({asks ? asker : answerer, asks ? answerer : asker,
+                               QStringLiteral("seed-%1").arg(minute), start + minute * 60 * 1000,
+                               QString::fromLatin1(type), content, QString::fromLatin1(audio),
+                               QString::fromLatin1(extension)});
+    };
+    add(0, true, "1", QStringLiteral("你好，我们在摄影社见过！"), "", "2");
+    add(5, true, "1", QStringLiteral("明天的社团活动你去吗？"));
+    add(7, false, "1", QStringLiteral("去的，几点集合？"));
+    add(9, true, "2", QStringLiteral("fileserver/file/?filePath=/chat/demo-photo.jpg"));
+    add(12, false, "3", QStringLiteral("fileserver/file/?filePath=/chat/demo-voice.caf"), "00:04");
+}
+
+}  // namespace peers::demo
