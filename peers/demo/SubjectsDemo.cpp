@@ -1,7 +1,8 @@
-// The subjects (专题): each subject's page with its body and comments, its further comments, the
-// comments students write and take back, favourites, and 我的收藏's subjects, all read from and
-// written to the campus record for the caller who asks. The demo's subjects: 1 (the home's first
-// poster and the curated tiles), 2 and 3 (curated tiles, 小明's favourites) and 41 (the chat's card).
+// The subjects (专题): each subject's page with its body and comments (in the order asked), its
+// further comments, the comments students write (and the people they name) and take back,
+// favourites, and 我的收藏's subjects, all read from and written to the campus record for the caller
+// who asks. The demo's subjects: 1 (the home's first poster and the curated tiles), 2 and 3
+// (curated tiles, 小明's favourites) and 41 (the chat's card).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"

@@ -2,7 +2,8 @@
 
 // The subjects' (专题) rows of the table of CampusRecordTest.cpp: a comment on a subject, taken back
 // from its page and from 我的评论 (and refused when it is someone else's), a subject kept as a
-// favourite and let go. The rows read subject 3 (小红's, kept by 小明) and 41 (kept by nobody).
+// favourite and let go, and a comment's mention, taken back and kept. The rows read subject 3
+// (小红's, kept by 小明), 41 (kept by nobody) and 1.
 #include "CampusRecordReads.h"
 
 #include <vector>
