@@ -2,7 +2,11 @@
 // the announcements and the curated subject with its comments.
 #include "support/TourFixture.h"
 
+#include "home/CullingSubjectView.h"
+#include "home/GXCullingSubjectController.h"
 #include "peers/HttpTestServer.h"
+#include "postmodels/CommentView.h"
+#include "postmodels/GXComment.h"
 
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
@@ -213,14 +217,24 @@ TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
             return comment(a).toStdString() + " is drawn below " + comment(b).toStdString();
         return {};
     };
-    const auto switchTo = [&](const QString& title) {
+    // The bar's switch, tapped: the page's comment rows are made again, this comment's the first.
+    const auto switchTo = [&](const QString& title, int first) {
         ASSERT_TRUE(driver().tap(title)) << driver().describe().toStdString();
-        driver().settle(1000);
+        const auto firstRow = [&] {
+            auto* page = qobject_cast<GXCullingSubjectController*>(driver().screen());
+            CullingSubjectView* view = page ? page->subjectView() : nullptr;
+            if (!view || view->commentRows().isEmpty() || !view->commentRows().first()->comment())
+                return QString();
+            return view->commentRows().first()->comment()->content;
+        };
+        ASSERT_TRUE(driver().waitFor([&] { return firstRow() == comment(first); }))
+            << "the first row is " << firstRow().toStdString() << "\n"
+            << driver().describe().toStdString();
     };
     EXPECT_EQ(drawnAbove(1, 2), std::string()) << driver().describe().toStdString();
     EXPECT_EQ(drawnAbove(14, 15), std::string()) << driver().describe().toStdString();
 
-    switchTo(QStringLiteral("正序查看"));
+    switchTo(QStringLiteral("正序查看"), 22);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(driver().find(QStringLiteral("倒序查看"))) << driver().describe().toStdString();
     EXPECT_EQ(drawnAbove(22, 21), std::string()) << driver().describe().toStdString();
@@ -230,7 +244,7 @@ TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
     EXPECT_EQ(drawnAbove(8, 7), std::string()) << driver().describe().toStdString();
     EXPECT_EQ(drawnAbove(2, 1), std::string()) << driver().describe().toStdString();
 
-    switchTo(QStringLiteral("倒序查看"));
+    switchTo(QStringLiteral("倒序查看"), 1);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(drawnAbove(1, 2), std::string()) << driver().describe().toStdString();
 }
