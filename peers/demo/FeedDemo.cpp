@@ -356,6 +356,27 @@ QJsonObject activityMention(const demo::CampusRecord::Mention& m, const QString&
     return row;
 }
 
+// A comment on a subject naming the reader (404): the comment, its author as their page shows them
+// and the subject as its page names it. Empty when the campus has no such subject.
+QJsonObject subjectMention(const demo::CampusRecord::Mention& m, const QString& base) {
+    const auto subject = demo::campusRecord().subjectOf(m.postId);
+    if (!subject) return {};
+    const auto person = demo::demoPerson(m.from);
+    QJsonObject row{{"feedType", 404},
+                    {"timestamp", m.timestamp},
+                    {"codeUser", m.from},
+                    {"nameUser", demo::personName(m.from)},
+                    {"codeSex", person ? person->sex : 1},
+                    {"nameSchool", person ? person->school : demo::kUniversity},
+                    {"idObject", subject->id},
+                    {"nameObject", subject->title},
+                    {"content", m.text},
+                    {"atList", demo::mentionsIn(m.text)}};
+    if (!subject->poster.isEmpty()) row["imagePoster"] = base + subject->poster;
+    demo::putHead(row, m.from, base, "iconUser");
+    return row;
+}
+
 // A comment row (302, 402) is drawn as its commenter's, above the post it concerns: the row's
 // creator is the commenter, as in the demo's own comment rows, and the post's author is named
 // beside the post.
@@ -370,18 +391,24 @@ void asCommentRow(QJsonObject& row, const QString& commenter, const QString& bas
     row["nameDepartment"] = person->department;
 }
 
-// 与我相关 of a person: what the campus record says concerns them (a post or a comment on a post or
-// an activity naming them, a comment on their post), newest first, then the demo's own rows, which
+// 与我相关 of a person: what the campus record says concerns them (a post or a comment on a post, an
+// activity or a subject naming them, a comment on their post), newest first, then the demo's own rows, which
 // are addressed to the first student and to nobody else.
 QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base) {
     QList<QJsonObject> rows;
     const demo::CampusRecord& record = demo::campusRecord();
-    QSet<QString> onActivities;
+    QSet<QString> onActivities, onSubjects;
     for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("2")))
         onActivities.insert(c.id);
+    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("3")))
+        onSubjects.insert(c.id);
     for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) {
         if (!m.commentId.isEmpty() && onActivities.contains(m.commentId)) {
             if (const QJsonObject row = activityMention(m, base); !row.isEmpty()) rows.append(row);
+            continue;
+        }
+        if (!m.commentId.isEmpty() && onSubjects.contains(m.commentId)) {
+            if (const QJsonObject row = subjectMention(m, base); !row.isEmpty()) rows.append(row);
             continue;
         }
         QJsonObject row = demo::postRow(m.postId, code, base);

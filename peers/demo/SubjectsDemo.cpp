@@ -1,12 +1,14 @@
-// The subjects (专题): each subject's page with its body and comments, its further comments, the
-// comments students write and take back, favourites, and 我的收藏's subjects, all read from and
-// written to the campus record for the caller who asks. The demo's subjects: 1 (the home's first
-// poster and the curated tiles), 2 and 3 (curated tiles, 小明's favourites) and 41 (the chat's card).
+// The subjects (专题): each subject's page with its body and comments (in the order asked), its
+// further comments, the comments students write (and the people they name) and take back,
+// favourites, and 我的收藏's subjects, all read from and written to the campus record for the caller
+// who asks. The demo's subjects: 1 (the home's first poster and the curated tiles), 2 and 3
+// (curated tiles, 小明's favourites) and 41 (the chat's card).
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PublishedPosts.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QDateTime>
@@ -75,22 +77,30 @@ QJsonArray withAddresses(QJsonArray blocks, const QString& base) {
     return blocks;
 }
 
-// A subject's comments, newest first, each with its floor (the first comment ever is floor 1).
-QList<QPair<CampusRecord::Comment, int>> commentsOf(const QString& subjectId) {
-    const QList<CampusRecord::Comment> oldestFirst = demo::campusRecord().commentsOn(kKind, subjectId);
-    QList<QPair<CampusRecord::Comment, int>> out;
-    for (qsizetype i = oldestFirst.size() - 1; i >= 0; --i) out.append({oldestFirst.at(i), int(i + 1)});
+// The order a subject's comments are asked in ("modeView"): "1" oldest first, anything else
+// (the page's "0") newest first.
+bool asksOldestFirst(const Request& request) { return request.field("modeView") == QLatin1String("1"); }
+
+// A subject's comments in the order asked, each with its floor (the first comment ever is floor 1).
+using Ordered = QList<QPair<CampusRecord::Comment, int>>;
+Ordered commentsOf(const QString& subjectId, bool oldestFirst) {
+    const QList<CampusRecord::Comment> byTime = demo::campusRecord().commentsOn(kKind, subjectId);
+    Ordered out;
+    for (qsizetype i = 0; i < byTime.size(); ++i) out.append({byTime.at(i), int(i + 1)});
+    if (!oldestFirst) std::reverse(out.begin(), out.end());
     return out;
 }
 
-// A comment as the subject's page shows it: its author as every other list tells them.
+// A comment as the subject's page shows it: its author as every other list tells them, and the
+// people it names.
 QJsonObject commentRow(const CampusRecord::Comment& comment, int floor, const QString& base) {
     QJsonObject row{{"codeUser", comment.author},
                     {"nameUser", demo::personName(comment.author)},
                     {"idComment", comment.id},
                     {"commContent", comment.content},
                     {"floor", floor},
-                    {"timestamp", QString::number(comment.timestamp)}};
+                    {"timestamp", QString::number(comment.timestamp)},
+                    {"atList", demo::mentionsIn(comment.content)}};
     if (const auto person = demo::demoPerson(comment.author)) {
         row["codeSex"] = person->sex;
         row["iconUser"] = base + person->photo;
@@ -101,29 +111,50 @@ QJsonObject commentRow(const CampusRecord::Comment& comment, int floor, const QS
     return row;
 }
 
-// One page of a subject's comments, newest first: those older than the stamp (0: from the newest),
-// at most kCommentPage of them; the address of the next page when more are left, else empty.
-QPair<QJsonArray, QString> commentPage(const QString& subjectId, qint64 olderThan, const QString& base) {
-    QJsonArray rows;
-    qint64 last = 0;
-    bool more = false;
-    for (const auto& [comment, floor] : commentsOf(subjectId)) {
-        if (olderThan != 0 && comment.timestamp >= olderThan) continue;
-        if (rows.size() == kCommentPage) {
-            more = true;
-            break;
-        }
-        rows.append(commentRow(comment, floor, base));
-        last = comment.timestamp;
+// Where a page of comments starts in the order asked. The page after a comment: the one its
+// "after" names when it is still there with the stamp the client sent (comments of the same time
+// keep their places), else the first past the stamp; without either, the page after the first.
+struct PageStart {
+    qint64 stamp = 0;
+    QString after;
+};
+
+qsizetype startOf(const Ordered& ordered, const PageStart& at, bool oldestFirst) {
+    if (!at.after.isEmpty())
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            if (ordered.at(i).first.id == at.after &&
+                (at.stamp == 0 || ordered.at(i).first.timestamp == at.stamp))
+                return i + 1;
+    if (at.stamp == 0) return std::min<qsizetype>(kCommentPage, ordered.size());
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const qint64 t = ordered.at(i).first.timestamp;
+        if (oldestFirst ? t > at.stamp : t < at.stamp) return i;
     }
-    if (!more) return {rows, QString()};
-    QUrlQuery next{{"idSubject", subjectId}, {"timestamp", QString::number(last)}};
+    return ordered.size();
+}
+
+// One page of a subject's comments (ordered: all of them in the order asked), at most kCommentPage
+// from start; the address of the next page when more are left (it names the order and the page's
+// last comment), else empty.
+QPair<QJsonArray, QString> commentPage(const QString& subjectId, const Ordered& ordered, bool oldestFirst,
+                                       qsizetype start, const QString& base) {
+    QJsonArray rows;
+    const qsizetype end = std::min<qsizetype>(start + kCommentPage, ordered.size());
+    for (qsizetype i = start; i < end; ++i)
+        rows.append(commentRow(ordered.at(i).first, ordered.at(i).second, base));
+    if (end >= ordered.size() || rows.isEmpty()) return {rows, QString()};
+    const CampusRecord::Comment& last = ordered.at(end - 1).first;
+    const QUrlQuery next{{"idSubject", subjectId},
+                         {"modeView", oldestFirst ? QStringLiteral("1") : QStringLiteral("0")},
+                         {"timestamp", QString::number(last.timestamp)},
+                         {"after", last.id}};
     return {rows, servicePath("/moreComments?") + next.toString(QUrl::FullyEncoded)};
 }
 
 // A subject's page for the caller: its face, body, the other subjects to read on, the first page of
 // its comments with their count, and whether the caller keeps it as a favourite and commented on it.
-QJsonObject subjectPage(const CampusRecord::Subject& subject, const QString& caller, const QString& base) {
+QJsonObject subjectPage(const CampusRecord::Subject& subject, const QString& caller, bool oldestFirst,
+                        const QString& base) {
     QJsonArray others;
     for (const CampusRecord::Subject& other : demo::campusRecord().subjects())
         if (other.id != subject.id)
@@ -134,7 +165,8 @@ QJsonObject subjectPage(const CampusRecord::Subject& subject, const QString& cal
     const auto favourites = demo::campusRecord().favouriteSubjectsOf(caller);
     const bool favourite = std::any_of(favourites.begin(), favourites.end(),
                                        [&](const auto& f) { return f.first == subject.id; });
-    const auto [firstPage, next] = commentPage(subject.id, 0, base);
+    const auto [firstPage, next] =
+        commentPage(subject.id, commentsOf(subject.id, oldestFirst), oldestFirst, 0, base);
     return QJsonObject{
         {"subjectTitle", subject.title},
         {"subjectPoster", base + subject.poster},
@@ -199,19 +231,17 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
     http->handle("POST", servicePath("/details"), [http](const Request& request) {
         const auto subject = demo::campusRecord().subjectOf(request.field("idSubject"));
         if (!subject) return noSuchSubject();
-        return Reply::ok(subjectPage(*subject, demo::callerCode(request), http->baseUrl()));
+        return Reply::ok(
+            subjectPage(*subject, demo::callerCode(request), asksOldestFirst(request), http->baseUrl()));
     });
     http->handle("POST", servicePath("/moreComments"), [http](const Request& request) {
         const QString id = request.field("idSubject");
         if (!demo::campusRecord().subjectOf(id)) return noSuchSubject();
-        // Without a time: the page after the first.
-        qint64 olderThan = request.field("timestamp").toLongLong();
-        if (olderThan == 0) {
-            const auto all = commentsOf(id);
-            if (all.size() <= kCommentPage) return Reply::ok(QJsonObject{{"commentList", QJsonArray()}});
-            olderThan = all.at(kCommentPage - 1).first.timestamp;
-        }
-        const auto [rows, next] = commentPage(id, olderThan, http->baseUrl());
+        const bool ascending = asksOldestFirst(request);
+        const auto ordered = commentsOf(id, ascending);
+        const qsizetype start = startOf(
+            ordered, {request.field("timestamp").toLongLong(), request.queryItem("after")}, ascending);
+        const auto [rows, next] = commentPage(id, ordered, ascending, start, http->baseUrl());
         return Reply::ok(QJsonObject{{"commentList", rows}, {"nextPage", next}});
     });
     http->handle("POST", servicePath("/comment"), [](const Request& request) {
@@ -226,7 +256,9 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         const QString answered = request.field("idComment");
         for (const CampusRecord::Comment& c : demo::campusRecord().commentsOn(kKind, id))
             if (!answered.isEmpty() && c.id == answered) comment.replyTo = c.author;
-        demo::campusRecord().addComment(comment);
+        const QString commentId = demo::campusRecord().addComment(comment);
+        // Whoever it names finds it in their 与我相关, as with a post's or an activity's comment.
+        demo::recordMentions(me, id, commentId, content, comment.timestamp);
         return Reply::ok();
     });
     http->handle("POST", servicePath("/delComment"), [](const Request& request) {

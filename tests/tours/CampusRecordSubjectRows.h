@@ -2,7 +2,8 @@
 
 // The subjects' (专题) rows of the table of CampusRecordTest.cpp: a comment on a subject, taken back
 // from its page and from 我的评论 (and refused when it is someone else's), a subject kept as a
-// favourite and let go. The rows read subject 3 (小红's, kept by 小明) and 41 (kept by nobody).
+// favourite and let go, and a comment's mention, taken back and kept. The rows read subject 3
+// (小红's, kept by 小明), 41 (kept by nobody) and 1.
 #include "CampusRecordReads.h"
 
 #include <vector>
@@ -18,11 +19,16 @@ inline Shows inPart(const QString& part, const Shows& shows) {
 
 // The words of 小明's comment on subject 3; the row that takes it back names it "{subjectComment}".
 inline QString subjectRowsComment() { return QStringLiteral("复习资料收到了，谢谢"); }
+// The words of 小明's comment on subject 41 naming 小红 (by the name she took in the profile's row,
+// before these rows); the row that takes it back names it "{subjectMention}".
+inline QString subjectRowsMention() { return QStringLiteral("@小红同学 毕业典礼那天一起拍照"); }
 
 inline std::vector<Row> subjectRows() {
     const QString kSubject = QStringLiteral("/sid/subjectService/vid");
     const QString kFavouriteSubjects = kSubject + "/myFavoriteList";
     const QString words = subjectRowsComment();
+    const QString namingHer = subjectRowsMention();
+    const QString namingHim = QStringLiteral("@小明 第一条评论是你写的吧");
     return {
         // Subjects (专题): a comment is the record's, in the subject's page for everyone and in its
         // writer's 我的评论 (a subject's row: type 3, the subject's id) and counts; taken back (from
@@ -103,6 +109,31 @@ inline std::vector<Row> subjectRows() {
           {"我的家's count", get(kMing, kIndex), moved("favoriteCount", -1)},
           {"the subject as his", post(kMing, kSubject + "/details", {{"idSubject", "3"}}),
            holds("isFavorite", "0")}}},
+        // A mention in a subject's comment: the named student's 与我相关 shows it as a mention on a
+        // subject (404, the subject and its name), the writer's does not; taken back, it is gone.
+        // Failed before: the comment named nobody, so no 与我相关 ever showed it.
+        {"subjectService/comment (a mention)",
+         post(kMing, kSubject + "/comment", {{"idSubject", "41"}, {"comments", namingHer}}),
+         {{"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), listed("content", namingHer)},
+          {"her 与我相关's row of a subject", post(kHong, kFeed, {{"scope", "2"}}),
+           holds("feedType", "404", "content", namingHer)},
+          {"the subject it names", post(kHong, kFeed, {{"scope", "2"}}),
+           holds("idObject", "41", "content", namingHer)},
+          {"the subject's title", post(kHong, kFeed, {{"scope", "2"}}),
+           holds("nameObject", QStringLiteral("毕业季"), "content", namingHer)},
+          {"his 与我相关", post(kMing, kFeed, {{"scope", "2"}}), absent("content", namingHer)}}},
+        {"subjectService/delComment (a mention)",
+         post(kMing, kSubject + "/delComment",
+              {{"idSubject", "41"}, {"idSubjectcomment", "{subjectMention}"}}),
+         {{"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("content", namingHer)}}},
+        // The other way, kept through the restart of the table: 小红 names 小明 on subject 1.
+        {"subjectService/comment (a mention, kept)",
+         post(kHong, kSubject + "/comment", {{"idSubject", "1"}, {"comments", namingHim}}),
+         {{"his 与我相关", post(kMing, kFeed, {{"scope", "2"}}),
+           holds("feedType", "404", "content", namingHim)},
+          {"the subject it names", post(kMing, kFeed, {{"scope", "2"}}),
+           holds("idObject", "1", "content", namingHim)},
+          {"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), absent("content", namingHim)}}},
     };
 }
 

@@ -138,6 +138,12 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         return text(
             rowWith(ask(post(kMing, kMyComments)).value("data"), "content", onTheSubject).value("cmtid"));
     };
+    // His comment on subject 41 naming 小红, for the row that takes the mention back.
+    const QString onTheSubjectNamingHer = subjectRowsMention();
+    placeholders()["{subjectMention}"] = [&] {
+        return text(rowWith(ask(post(kMing, kMyComments)).value("data"), "content", onTheSubjectNamingHer)
+                        .value("cmtid"));
+    };
     struct Forget {
         ~Forget() { placeholders().clear(); }
     } forgetPlaceholders;

@@ -105,6 +105,34 @@ protected:
         ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
     }
 
+    // From 我的收藏's subjects, the subject of that title: a comment of these words written on it,
+    // and drawn under it.
+    void commentOnAFavouriteSubject(const QString& subject, const QString& words) {
+        openTile(&CellUserHome::btnFavorite, "GXMyCollectController");
+        ASSERT_FALSE(HasFatalFailure());
+        pf::View* subjects = nullptr;
+        for (pf::View* view : driver().findAll("pf::Button"))
+            if (testing_support::TourDriver::textOf(view).startsWith(QStringLiteral("专题"))) subjects = view;
+        ASSERT_TRUE(subjects) << describe();
+        driver().tap(subjects);
+        ASSERT_TRUE(driver().waitForText(subject)) << describe();
+        ASSERT_TRUE(driver().tap(subject)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+        // Its own comments, not another subject's.
+        ASSERT_TRUE(driver().scrollTo(QStringLiteral("校门口那家煎饼果子才是第一"), true)) << describe();
+        pf::View* comment = button(QStringLiteral("评论"));
+        ASSERT_TRUE(comment) << describe();
+        driver().tap(comment);
+        ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+        ASSERT_TRUE(driver().type(words));
+        auto* bar = driver().find<GXNavigationBar>();
+        ASSERT_TRUE(bar && bar->righView());
+        driver().tap(bar->righView());
+        ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+        ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+    }
+
     // The check now, then once more after the application and the peers were started again.
     void nowAndAfterARelaunch(const std::function<void()>& check, const QString& student = {}) {
         {
@@ -803,29 +831,7 @@ TEST_F(CampusRecordTour, ASubjectsCommentIsInMyCommentsAndTheirCount) {
     const QString words = QStringLiteral("三食堂的煲仔饭也在地图上吗");
     const int before = homeCount(&CellUserHome::btnComment);
     ASSERT_GE(before, 0) << describe();
-    openTile(&CellUserHome::btnFavorite, "GXMyCollectController");
-    ASSERT_FALSE(HasFatalFailure());
-    pf::View* subjects = nullptr;
-    for (pf::View* view : driver().findAll("pf::Button"))
-        if (testing_support::TourDriver::textOf(view).startsWith(QStringLiteral("专题"))) subjects = view;
-    ASSERT_TRUE(subjects) << describe();
-    driver().tap(subjects);
-    ASSERT_TRUE(driver().waitForText(subject)) << describe();
-    ASSERT_TRUE(driver().tap(subject)) << describe();
-    ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
-    // Its own comments, not another subject's.
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("校门口那家煎饼果子才是第一"), true)) << describe();
-    pf::View* comment = button(QStringLiteral("评论"));
-    ASSERT_TRUE(comment) << describe();
-    driver().tap(comment);
-    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
-    ASSERT_TRUE(driver().type(words));
-    auto* bar = driver().find<GXNavigationBar>();
-    ASSERT_TRUE(bar && bar->righView());
-    driver().tap(bar->righView());
-    ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
-    ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+    ASSERT_NO_FATAL_FAILURE(commentOnAFavouriteSubject(subject, words));
 
     nowAndAfterARelaunch([&] {
         EXPECT_EQ(homeCount(&CellUserHome::btnComment), before + 1) << describe();
@@ -835,6 +841,29 @@ TEST_F(CampusRecordTour, ASubjectsCommentIsInMyCommentsAndTheirCount) {
         EXPECT_TRUE(driver().find(QStringLiteral("评论小红的专题"), true)) << describe();
         // The row opens the subject it was written on.
         ASSERT_TRUE(driver().tap(words)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+        EXPECT_TRUE(driver().waitForText(subject)) << describe();
+    });
+}
+
+// A comment on a subject that names 小红 is in her 与我相关, on her own phone, as a mention on that
+// subject, and its row opens the subject. Failed before: the comment named nobody, so her 与我相关
+// never showed it.
+TEST_F(CampusRecordTour, ASubjectCommentsMentionIsInTheMentionedStudentsRelatedToMe) {
+    const QString subject = QStringLiteral("校园美食地图");
+    const QString words = QStringLiteral("周末一起去吃二食堂的麻辣烫");
+    ASSERT_NO_FATAL_FAILURE(commentOnAFavouriteSubject(subject, QStringLiteral("@小红 ") + words));
+
+    relaunchAs(QStringLiteral("student2"));
+    nowAndAfterARelaunch([&] {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
+        driver().settle(1500);
+        ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+        EXPECT_TRUE(driver().find(QStringLiteral("专题"))) << describe();
+        ASSERT_TRUE(driver().tap(subject)) << describe();
         ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
         EXPECT_TRUE(driver().waitForText(subject)) << describe();
     });

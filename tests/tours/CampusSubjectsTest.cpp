@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -102,6 +104,93 @@ TEST(CampusSubjects, EachSubjectOpensItsOwnPageAndAnUnknownOneIsMissing) {
     const QJsonValue after = ask(kMing, kIndex, {}, "GET").value("data");
     for (const char* count : {"commentCount", "favoriteCount"})
         EXPECT_EQ(number(after, count), number(hisCounts, count)) << count;
+}
+
+// A subject's comments in the order the page asks for ("modeView" "0" newest first, "1" oldest
+// first), page after page as the subject's page reads them (the next page's address, with the order
+// and the stamp of the last comment it holds), are every comment of the record once, in that order:
+// comments of the same time that a page ends between are not lost, and a comment written while
+// someone pages is not read twice (oldest first it comes last). Failed before: the comments came
+// newest first whatever was asked, and a page after a comment skipped those of its time.
+TEST(CampusSubjects, ASubjectsCommentsComeInTheOrderAskedOnEveryPage) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QString kId = QStringLiteral("1");
+    peers::demo::CampusRecord& record = peers::demo::campusRecord();
+    // Subject 1's 22 comments each get a twin of the same time, so that every page ends between
+    // comments of one time somewhere; and both students write a few, through the service.
+    for (const auto& c : record.commentsOn(QStringLiteral("3"), kId))
+        record.addComment({c.id + QStringLiteral("-twin"), c.kind, c.targetId, kHong,
+                           c.content + QStringLiteral("（又一条）"), c.timestamp});
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(envelopeOf(manager, tourPeers()->http, "POST", kSubject + "/comment", i % 2 ? kHong : kMing,
+                             {{"idSubject", kId}, {"comments", QStringLiteral("按顺序看第%1条").arg(i + 1)}})
+                      .value("state")
+                      .toInt(),
+                  1);
+
+    const auto idsOf = [](const QJsonArray& rows) {
+        QStringList ids;
+        for (const QJsonValue& row : rows) ids << text(row.toObject().value("idComment"));
+        return ids;
+    };
+    // Every page in one order, as 小红 reads them; between the first and the second page 小明 writes
+    // a comment. The pages and the record's comments when the first page was read.
+    const auto readAll = [&](const char* modeView, const QString& writtenMeanwhile) {
+        std::pair<QList<QStringList>, QStringList> out;
+        for (const auto& c : record.commentsOn(QStringLiteral("3"), kId)) out.second << c.id;
+        const QJsonObject first =
+            envelopeOf(manager, tourPeers()->http, "POST", kSubject + "/details", kHong,
+                       {{"idSubject", kId}, {"modeView", modeView}, {"forwardFlag", "1"}})
+                .value("data")
+                .toObject()
+                .value("comment")
+                .toObject();
+        QJsonArray rows = first.value("commentList").toArray();
+        QString next = text(first.value("nextPage"));
+        out.first << idsOf(rows);
+        EXPECT_EQ(envelopeOf(manager, tourPeers()->http, "POST", kSubject + "/comment", kMing,
+                             {{"idSubject", kId}, {"comments", writtenMeanwhile}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        for (int page = 0; !next.isEmpty() && !rows.isEmpty() && page < 10; ++page) {
+            const QString last = text(rows.last().toObject().value("timestamp"));
+            const QJsonObject more =
+                envelopeOf(manager, tourPeers()->http, "POST", next, kHong,
+                           {{"idSubject", kId}, {"modeView", modeView}, {"timestamp", last}})
+                    .value("data")
+                    .toObject();
+            rows = more.value("commentList").toArray();
+            next = text(more.value("nextPage"));
+            out.first << idsOf(rows);
+        }
+        EXPECT_TRUE(next.isEmpty()) << "the pages did not end";
+        return out;
+    };
+
+    for (const char* modeView : {"0", "1"}) {
+        SCOPED_TRACE(modeView);
+        const bool oldestFirst = QByteArray(modeView) == "1";
+        const QString meanwhile =
+            QStringLiteral("翻页的时候写的评论（%1）").arg(QString::fromLatin1(modeView));
+        const auto [pages, atFirst] = readAll(modeView, meanwhile);
+        ASSERT_GE(pages.size(), 3) << "too few pages to tell the order of the pages";
+        for (qsizetype i = 0; i + 1 < pages.size(); ++i) EXPECT_EQ(pages.at(i).size(), 15) << "page " << i;
+        QStringList expected = atFirst;
+        if (!oldestFirst) std::reverse(expected.begin(), expected.end());
+        // Oldest first, the comment written meanwhile is the last.
+        if (oldestFirst)
+            for (const auto& c : record.commentsOn(QStringLiteral("3"), kId))
+                if (c.content == meanwhile) expected << c.id;
+        QStringList read;
+        for (const QStringList& page : pages) read << page;
+        EXPECT_EQ(read.join(' ').toStdString(), expected.join(' ').toStdString());
+    }
 }
 
 // Peers started from a state file kept before the record held the subjects (a campus with none)

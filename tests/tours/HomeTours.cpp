@@ -2,7 +2,11 @@
 // the announcements and the curated subject with its comments.
 #include "support/TourFixture.h"
 
+#include "home/CullingSubjectView.h"
+#include "home/GXCullingSubjectController.h"
 #include "peers/HttpTestServer.h"
+#include "postmodels/CommentView.h"
+#include "postmodels/GXComment.h"
 
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
@@ -183,6 +187,66 @@ TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
     // The comments of the demo subject, the first page of 15.
     for (const char* comment : {"第5条评论", "第15条评论"})
         EXPECT_TRUE(driver().scrollTo(QString::fromUtf8(comment), true)) << driver().describe().toStdString();
+}
+
+// The curated subject's comments in the order its bar switches to: newest first as it opens, then
+// "正序查看" draws them oldest first, the page after the first going on in that order as the page is
+// scrolled past its end, and "倒序查看" draws them newest first again. Failed before: the peers
+// answered newest first whatever the page asked, so 正序 drew the same rows as 倒序.
+TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
+    for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
+        ASSERT_TRUE(driver().back());
+        swipePosters();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
+    // The demo's 22 comments on it: "第1条评论" the newest, "第22条评论" the oldest.
+    const auto comment = [](int n) { return QStringLiteral("第%1条评论").arg(n); };
+    // Whether the row of comment a is drawn above that of comment b, found from the page's top
+    // (the page scrolls down only, to the next page when it must): b below a, or a scrolled off.
+    const auto drawnAbove = [&](int a, int b) -> std::string {
+        const auto top = [&](int n) {
+            pf::View* row = driver().find(comment(n), true);
+            return row ? row->mapTo(driver().window(), QPoint(0, 0)).y() : -1;
+        };
+        driver().scrollToTop();
+        if (!driver().scrollTo(comment(a), true)) return comment(a).toStdString() + " is not drawn";
+        if (!driver().scrollTo(comment(b), true)) return comment(b).toStdString() + " is not drawn";
+        if (const int atA = top(a); atA >= 0 && atA >= top(b))
+            return comment(a).toStdString() + " is drawn below " + comment(b).toStdString();
+        return {};
+    };
+    // The bar's switch, tapped: the page's comment rows are made again, this comment's the first.
+    const auto switchTo = [&](const QString& title, int first) {
+        ASSERT_TRUE(driver().tap(title)) << driver().describe().toStdString();
+        const auto firstRow = [&] {
+            auto* page = qobject_cast<GXCullingSubjectController*>(driver().screen());
+            CullingSubjectView* view = page ? page->subjectView() : nullptr;
+            if (!view || view->commentRows().isEmpty() || !view->commentRows().first()->comment())
+                return QString();
+            return view->commentRows().first()->comment()->content;
+        };
+        ASSERT_TRUE(driver().waitFor([&] { return firstRow() == comment(first); }))
+            << "the first row is " << firstRow().toStdString() << "\n"
+            << driver().describe().toStdString();
+    };
+    EXPECT_EQ(drawnAbove(1, 2), std::string()) << driver().describe().toStdString();
+    EXPECT_EQ(drawnAbove(14, 15), std::string()) << driver().describe().toStdString();
+
+    switchTo(QStringLiteral("正序查看"), 22);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(driver().find(QStringLiteral("倒序查看"))) << driver().describe().toStdString();
+    EXPECT_EQ(drawnAbove(22, 21), std::string()) << driver().describe().toStdString();
+    EXPECT_EQ(drawnAbove(9, 8), std::string()) << driver().describe().toStdString();
+    // The next page, drawn as the page is scrolled past its end, goes on oldest first.
+    ASSERT_TRUE(driver().scrollTo(comment(1), true)) << driver().describe().toStdString();
+    EXPECT_EQ(drawnAbove(8, 7), std::string()) << driver().describe().toStdString();
+    EXPECT_EQ(drawnAbove(2, 1), std::string()) << driver().describe().toStdString();
+
+    switchTo(QStringLiteral("倒序查看"), 1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(drawnAbove(1, 2), std::string()) << driver().describe().toStdString();
 }
 
 // The curated subject's body in its page: all of it shows (no scroll bar takes room, the picture's
