@@ -232,7 +232,9 @@ TEST_F(GXPagedListTest, PagesPerCursorShape) {
             EXPECT_EQ(list->hasMore(), e.more);
             EXPECT_EQ(list->tableView()->loadMoreEnabled(), e.more);
             EXPECT_EQ(blankShown(), c.blank);
-            if (c.blank) EXPECT_EQ(list->labBlank()->text(), kBlank);
+            if (c.blank) {
+                EXPECT_EQ(list->labBlank()->text(), kBlank);
+            }
             EXPECT_EQ(toasts(), c.toasts);
             ASSERT_FALSE(calls.isEmpty());
             const GXPageCursor& last = calls.last().cursor;

@@ -215,7 +215,9 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
         testing_support::spin();
         EXPECT_EQ(heard, (QStringList{"block:" + c.heard, "delegate:auth:" + c.heard}));
         EXPECT_EQ(manager().credentialForType(c.code).has_value(), c.stored);
-        if (c.stored) EXPECT_EQ(manager().credentialForType(c.code)->accessToken, "t");
+        if (c.stored) {
+            EXPECT_EQ(manager().credentialForType(c.code)->accessToken, "t");
+        }
     }
     // Renren's expiry is now plus the token's remaining lifetime.
     manager().resetForTesting();

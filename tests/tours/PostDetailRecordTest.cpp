@@ -299,20 +299,22 @@ TEST(PostDetailRecord, EveryPostsPageTellsTheRecordAfterMovesMadeSinceItsFirstRe
             const QString option = text(options.first().toObject().value("idVoteItem"));
             const QString last = text(options.last().toObject().value("idVoteItem"));
             const auto votes = peers::demo::campusRecord().votesOn(id);
-            if (!votes.contains(kHong))
+            if (!votes.contains(kHong)) {
                 EXPECT_EQ(envelope(manager, "/sid/postService/vid/vote", kHong,
                                    {{"idPost", id}, {"idVoteItem", option}})
                               .value("state")
                               .toInt(),
                           1)
                     << id.toStdString();
-            if (votePosts++ % 2 == 0 && !votes.contains(kMing))
+            }
+            if (votePosts++ % 2 == 0 && !votes.contains(kMing)) {
                 EXPECT_EQ(envelope(manager, "/sid/postService/vid/vote", kMing,
                                    {{"idPost", id}, {"idVoteItem", last}})
                               .value("state")
                               .toInt(),
                           1)
                     << id.toStdString();
+            }
         }
         if (commented < 8) {
             ++commented;
