@@ -445,7 +445,7 @@ TEST_F(CircleTabScreensTest, UserCirclesReloadAfterAnEditOnTheCirclePageOnly) {
 }
 
 TEST_F(CircleTabScreensTest, SearchResultsPageKeepRowsOnFailureAndFollowJoins) {
-    server.handle("POST", kSearch, [this](const HttpTestServer::Request& r) {
+    server.handle("POST", kSearch, [](const HttpTestServer::Request& r) {
         QJsonObject data{{"list", circlesJson(20)}, {"nextPage", kService + "/getSearchCircleList?page=2"}};
         if (r.formField("nameCircle") == "none") data = QJsonObject{{"list", QJsonArray()}};
         return Reply::ok(data);

@@ -249,6 +249,9 @@ TEST_F(GXPagedListTest, PagesPerCursorShape) {
                 case Shape::Offset:
                     EXPECT_EQ(last.offset, e.offset);
                     break;
+                case Shape::Path:
+                    ADD_FAILURE() << "the table holds no path pages (they have tests of their own)";
+                    break;
             }
             if (c.indicator >= 0) {
                 EXPECT_EQ(GXActivity::counter(), c.indicator);

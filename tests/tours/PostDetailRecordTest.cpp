@@ -240,7 +240,7 @@ Posts everyPost(QNetworkAccessManager& manager) {
     // The demo's own posts but p5, which the demo made removed.
     for (int i = 0; i <= 8; ++i)
         if (i != 5) posts.ids << QStringLiteral("p%1").arg(i);
-    for (const QByteArray reader : {QByteArray(kMing), QByteArray(kHong)}) {
+    for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)}) {
         posts.rows.insert(reader, postRows(manager, reader));
         for (const QString& id : posts.rows.value(reader).keys())
             if (!posts.ids.contains(id)) posts.ids << id;
@@ -251,7 +251,7 @@ Posts everyPost(QNetworkAccessManager& manager) {
 QStringList auditAll(QNetworkAccessManager& manager, const Posts& posts) {
     QStringList wrong;
     for (const QString& id : posts.ids)
-        for (const QByteArray reader : {QByteArray(kMing), QByteArray(kHong)})
+        for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)})
             wrong << audit(manager, reader, id, posts.rows.value(reader).value(id));
     return wrong;
 }
