@@ -46,7 +46,7 @@ QStringList ActivityJoins::participantsOf(const QString& activityId) const {
 QList<ActivityEntry> ActivityJoins::entries(Tie tie, const QString& user) const {
     QList<ActivityEntry> out;
     for (const auto& [id, at] : tiesOf(tie, user)) {
-        ActivityEntry entry = _known.value(id, ActivityEntry{id});
+        ActivityEntry entry = _known.value(id, ActivityEntry{.id = id, .title = {}, .poster = {}});
         entry.timestamp = at;
         out.append(entry);
     }

@@ -14,16 +14,6 @@ namespace {
 using Reply = HttpTestServer::Reply;
 using Request = HttpTestServer::Request;
 
-struct PostRecord {
-    PostDetailPeer::Post post;
-    QSet<QString> favorites;
-    QSet<QString> applicants;
-    QMap<QString, QStringList> votes;  // code -> option ids
-    bool top = false;
-    bool essence = false;
-    int nextComment = 1;
-};
-
 QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor,
                               const PostDetailPeer::PersonHead& head) {
     QJsonObject o{{"idComment", comment.id},        {"codeUser", comment.codeUser},
@@ -79,6 +69,17 @@ QString joinLink(const QString& postid, int page) {
 }  // namespace
 
 struct PostDetailPeer::State {
+    // Inside State, not in the unnamed namespace: State has the linkage of the peer's class, so the
+    // types of its fields should not be private to this file.
+    struct PostRecord {
+        PostDetailPeer::Post post;
+        QSet<QString> favorites;
+        QSet<QString> applicants;
+        QMap<QString, QStringList> votes;  // code -> option ids
+        bool top = false;
+        bool essence = false;
+        int nextComment = 1;
+    };
     mutable QMutex lock;
     QMap<QString, PostRecord> posts;
     QStringList boundSources;
@@ -226,7 +227,7 @@ PostDetailPeer::~PostDetailPeer() = default;
 
 void PostDetailPeer::addPost(const QString& postid, const Post& post) {
     QMutexLocker locker(&_state->lock);
-    PostRecord record;
+    State::PostRecord record;
     record.post = post;
     record.nextComment = int(post.comments.size()) + 1;
     record.top = post.top;
@@ -270,7 +271,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             return body(*state, request, code, postid);
         };
     };
-    const auto record = [](State& state, const QString& postid) -> PostRecord* {
+    const auto record = [](State& state, const QString& postid) -> State::PostRecord* {
         const auto it = state.findOrMake(postid);
         return it == state.posts.end() || it->post.refused ? nullptr : &*it;
     };
@@ -279,14 +280,14 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         "POST", kDetail,
         onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
             if (state.detailFault) return *state.detailFault;
-            const PostRecord* post = record(state, postid);
+            const State::PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             return Reply::ok(state.linked(state.detail(postid, *post, code, request.formField("modeView"))));
         }));
     server.handle(
         "GET", kMoreComments,
         onPost([record](State& state, const Request& request, const QString&, const QString& postid) {
-            const PostRecord* post = record(state, postid);
+            const State::PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const QString mode = request.queryItem("modeView");
             const int page = request.queryItem("page").toInt();
@@ -301,7 +302,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     server.handle(
         "GET", kMoreJoin,
         onPost([record](State& state, const Request& request, const QString&, const QString& postid) {
-            const PostRecord* post = record(state, postid);
+            const State::PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const int page = request.queryItem("page").toInt();
             const QJsonArray users = state.withLedger(postid, *post).post.participants;
@@ -314,7 +315,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     server.handle(
         "POST", kVote,
         onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
-            PostRecord* post = record(state, postid);
+            State::PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             if (state.votes(postid, *post).contains(code)) return Reply::envelope(0, 1, "您已经投过票了");
             const QStringList ids = request.formField("idVoteItem").split(',', Qt::SkipEmptyParts);
@@ -337,7 +338,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         const QString code = state->caller(request);
         const QString id = request.formField("idPostcomment");
         if (state->ledger && state->ledger->removeComment(id, code)) return Reply::ok();
-        for (PostRecord& post : state->posts) {
+        for (State::PostRecord& post : state->posts) {
             for (qsizetype i = 0; i < post.post.comments.size(); ++i) {
                 if (post.post.comments[i].id != id) continue;
                 if (post.post.comments[i].codeUser != code)
@@ -351,7 +352,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     const auto favorite = [record, onPost](bool add) {
         return onPost(
             [record, add](State& state, const Request&, const QString& code, const QString& postid) {
-                PostRecord* post = record(state, postid);
+                State::PostRecord* post = record(state, postid);
                 if (!post) return Reply::envelope(0, 1, "帖子不存在");
                 if (state.ledger)
                     state.ledger->setFavorite(postid, code, add);
@@ -368,7 +369,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     const auto moderate = [record, onPost](bool essence, bool on) {
         return onPost(
             [record, essence, on](State& state, const Request&, const QString& code, const QString& postid) {
-                PostRecord* post = record(state, postid);
+                State::PostRecord* post = record(state, postid);
                 if (!post) return Reply::envelope(0, 1, "帖子不存在");
                 if (!state.moderators(post->post).contains(code)) return Reply::envelope(0, 1, "您没有权限");
                 if (state.ledger && state.ledger->setMark)
@@ -385,7 +386,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     server.handle(
         "POST", kDeletePost,
         onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
-            PostRecord* post = record(state, postid);
+            State::PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const bool own = post->post.fields.value("codeCreator").toString() == code;
             const bool asOwner = request.formField("type") == QLatin1String("1");
@@ -402,7 +403,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         const QString code = state->caller(request);
         const QString circle = request.formField("idCircle");
         bool found = false;
-        for (PostRecord& post : state->posts) {
+        for (State::PostRecord& post : state->posts) {
             if (post.post.circleId != circle) continue;
             found = true;
             if (post.post.joinRefusal)
@@ -432,7 +433,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         QMutexLocker locker(&state->lock);
         if (request.formField("module") != QLatin1String("post"))
             return Reply::ok(QJsonObject{{"list", QJsonArray()}});
-        const PostRecord* post = record(*state, request.formField("id"));
+        const State::PostRecord* post = record(*state, request.formField("id"));
         if (!post) return Reply::envelope(0, 1, "帖子不存在");
         QJsonArray list;
         for (const QJsonValue& poster : post->post.posters) {

@@ -11,12 +11,6 @@ namespace peers {
 
 namespace {
 
-struct Edge {
-    QString from;
-    QString to;
-    qint64 timestamp = 0;
-};
-
 // A page of a list by time stamp, newest first: "more" older than the stamp, otherwise newer
 // than it (the first page for stamp 0).
 template <class T, class Stamp>
@@ -52,6 +46,13 @@ QJsonObject activityEntry(const UserCenterPeer::Activity& a, int joins) {
 }  // namespace
 
 struct UserCenterPeer::State {
+    // Inside State, not in the unnamed namespace: State has the linkage of the peer's class, so the
+    // types of its fields should not be private to this file.
+    struct Edge {
+        QString from;
+        QString to;
+        qint64 timestamp = 0;
+    };
     mutable std::mutex mutex;
     QMap<QString, Person> people;
     QList<Edge> edges;
@@ -185,14 +186,14 @@ bool UserCenterPeer::follows(const QString& from, const QString& to) const {
 QStringList UserCenterPeer::fansOf(const QString& code) const {
     std::lock_guard lock(_state->mutex);
     QStringList codes;
-    for (const Edge& e : _state->list(code, true)) codes << e.from;
+    for (const State::Edge& e : _state->list(code, true)) codes << e.from;
     return codes;
 }
 
 QStringList UserCenterPeer::followsOf(const QString& code) const {
     std::lock_guard lock(_state->mutex);
     QStringList codes;
-    for (const Edge& e : _state->list(code, false)) codes << e.to;
+    for (const State::Edge& e : _state->list(code, false)) codes << e.to;
     return codes;
 }
 
@@ -336,12 +337,12 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             if (owner.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
             const bool older = request.field("pageType") == QLatin1String("more");
             const qint64 stamp = request.field("timestamp").toLongLong();
-            const QList<Edge> all = state->list(owner, fans);
-            QList<Edge> chosen;
+            const QList<State::Edge> all = state->list(owner, fans);
+            QList<State::Edge> chosen;
             if (stamp == 0) {
                 chosen = all.mid(0, kPageSize);
             } else if (older) {
-                for (const Edge& e : all)
+                for (const State::Edge& e : all)
                     if (e.timestamp < stamp && chosen.size() < kPageSize) chosen.append(e);
             } else {
                 // The newer ones just above the stamp, newest first.
@@ -349,7 +350,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                     if (it->timestamp > stamp && chosen.size() < kPageSize) chosen.prepend(*it);
             }
             QJsonArray list;
-            for (const Edge& e : chosen) {
+            for (const State::Edge& e : chosen) {
                 const Person person = state->people.value(fans ? e.from : e.to);
                 QJsonObject entry{{"codeUser", person.code},
                                   {"nameUser", person.name},
@@ -381,7 +382,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                       if (state->listFault) return *state->listFault;
                       if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
                       QJsonArray list;
-                      for (const Edge& e : state->list(me, false)) {
+                      for (const State::Edge& e : state->list(me, false)) {
                           const Person person = state->people.value(e.to);
                           QJsonObject entry{
                               {"codeUser", person.code}, {"nameUser", person.name}, {"codeSex", person.sex}};

@@ -48,6 +48,9 @@ add_library(peers_thrift_identity_types STATIC ${apache_identity_types}
 target_include_directories(peers_thrift_identity_types PUBLIC ${PEERS_APACHE_DIR})
 target_link_libraries(peers_thrift_identity_types PUBLIC PkgConfig::THRIFT)
 target_compile_options(peers_thrift_identity_types PRIVATE -w -g0 -O2)
+# Apache's classes have nothing for moc (an empty _types.cpp drew a warning from it); the same for
+# every library of generated Apache code.
+set_target_properties(peers_thrift_identity_types PROPERTIES AUTOMOC OFF)
 
 set(content_idl FileStore Announcement OAnnouncement News ONews ImageList Category WordList)
 set(commerce_idl Waiter Ecom Coupon Shop Product ProductList Cart Order Receiving ShopIndex ShopList
@@ -65,6 +68,7 @@ peers_apache_thrift(apache_domain ${idl_root}/identity/Domain.thrift)
 add_library(peers_thrift_business STATIC ${apache_business} ${apache_domain})
 target_link_libraries(peers_thrift_business PUBLIC peers_thrift_identity_types)
 target_compile_options(peers_thrift_business PRIVATE -w -g0)
+set_target_properties(peers_thrift_business PROPERTIES AUTOMOC OFF)
 
 # The handlers of the fourteen services and the demo data set (tests use both).
 campus_library(campus_peers_business

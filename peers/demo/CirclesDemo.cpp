@@ -358,11 +358,17 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const bool owner = i == ownerRow(c);
     // The owner's row is theirs where the owner is a demo person (the student owning 棋艺社).
     const auto ownerPerson = owner ? demo::demoPerson(c.owner) : std::nullopt;
-    const demo::Person member =
-        ownerPerson ? *ownerPerson
-                    : demo::demoPerson(circleMemberCode(i))
-                          .value_or(demo::Person{circleMemberCode(i), circleMemberName(i), circleMemberSex(i),
-                                                 demo::kUniversity, QStringLiteral("计算机学院")});
+    const demo::Person member = ownerPerson ? *ownerPerson
+                                            : demo::demoPerson(circleMemberCode(i))
+                                                  .value_or(demo::Person{circleMemberCode(i),
+                                                                         circleMemberName(i),
+                                                                         circleMemberSex(i),
+                                                                         demo::kUniversity,
+                                                                         QStringLiteral("计算机学院"),
+                                                                         {},
+                                                                         {},
+                                                                         {},
+                                                                         {}});
     return QJsonObject{{"codeUser", owner ? c.owner : member.code},
                        {"nameUser", owner && !ownerPerson ? QStringLiteral("圈主") : member.name},
                        {"indexLetter", "T"},
@@ -597,9 +603,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 kCircleService + QStringLiteral("/%1?idCircle=%2&page=%3").arg(list, c->id).arg(page + 1));
         return HttpTestServer::Reply::ok(data);
     };
-    for (const QString list :
+    for (const QString& list :
          {QStringLiteral("hostelCircleMemberList"), QStringLiteral("hostelCircleOnlineMemberList")})
-        for (const QByteArray method : {QByteArrayLiteral("POST"), QByteArrayLiteral("GET")})
+        for (const QByteArray& method : {QByteArrayLiteral("POST"), QByteArrayLiteral("GET")})
             http.handle(method, kCircleService + "/" + list,
                         [memberPage, list](const HttpTestServer::Request& r) {
                             return memberPage(r, list, list.contains(QStringLiteral("Online")));

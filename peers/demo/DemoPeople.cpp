@@ -34,13 +34,15 @@ Person withPhoto(Person person) {
 
 // A schoolmate or circle member by index: department and year from the tables.
 Person fromTables(const QString& code, const QString& name, int sex, int index) {
-    Person person{code,
-                  name,
-                  sex,
-                  kUniversity,
-                  QString::fromUtf8(kSchoolmateDepartments[index % 4]),
-                  QString::number(100 + index % 4),
-                  QString::number(2010 + index % 4)};
+    Person person{.code = code,
+                  .name = name,
+                  .sex = sex,
+                  .school = kUniversity,
+                  .department = QString::fromUtf8(kSchoolmateDepartments[index % 4]),
+                  .departmentCode = QString::number(100 + index % 4),
+                  .schoolYear = QString::number(2010 + index % 4),
+                  .photo = {},
+                  .largePhoto = {}};
     return withPhoto(person);
 }
 
@@ -60,10 +62,15 @@ std::optional<Person> demoOwnPerson(const QString& code) {
         const Account& account = kStudents[s];
         if (code != QLatin1String(account.userCode)) continue;
         const StudentRecord& record = kStudentRecords[s];
-        return withPhoto(Person{code, QString::fromUtf8(account.nickname), account.sex, kUniversity,
-                                QString::fromUtf8(record.department),
-                                QString::fromLatin1(record.departmentCode),
-                                QString::fromLatin1(record.schoolYear)});
+        return withPhoto(Person{.code = code,
+                                .name = QString::fromUtf8(account.nickname),
+                                .sex = account.sex,
+                                .school = kUniversity,
+                                .department = QString::fromUtf8(record.department),
+                                .departmentCode = QString::fromLatin1(record.departmentCode),
+                                .schoolYear = QString::fromLatin1(record.schoolYear),
+                                .photo = {},
+                                .largePhoto = {}});
     }
     bool ok = false;
     const int schoolmate = code.toInt(&ok) - 20001;

@@ -227,7 +227,7 @@ const DemoModule::Registration kPeopleRows("people as the record has them", [](D
     // Once every list is what it is.
     DemoModule::lastly([server = &peers.http] {
         for (const PeopleList& list : peopleLists())
-            for (const QByteArray method :
+            for (const QByteArray& method :
                  {QByteArrayLiteral("POST"), QByteArrayLiteral("GET"), QByteArrayLiteral("*")}) {
                 const HttpTestServer::Handler before = server->handlerFor(method, list.path);
                 if (!before) continue;

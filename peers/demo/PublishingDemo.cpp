@@ -397,7 +397,12 @@ QJsonArray mentionsIn(const QString& text) {
     for (const UserCenterPeer::Person& person : people) known.insert(person.code);
     for (const Person& person : demoPeople())
         if (!known.contains(person.code))
-            people.append({person.code, person.name, person.department, person.sex});
+            people.append({.code = person.code,
+                           .name = person.name,
+                           .department = person.department,
+                           .sex = person.sex,
+                           .introduction = {},
+                           .avatarPath = {}});
     QJsonArray found;
     QStringList codes;
     for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;

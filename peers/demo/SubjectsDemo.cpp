@@ -200,9 +200,14 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         // Subject 1's comments: 22, newest first the even ones of the first 15 by 小明, the rest by
         // 小红; the demo's comments on subjects are older than the students' other comments.
         for (int i = 0; i < 22; ++i)
-            record.addComment({QStringLiteral("sc%1").arg(i), kKind, QStringLiteral("1"),
+            record.addComment({QStringLiteral("sc%1").arg(i),
+                               kKind,
+                               QStringLiteral("1"),
                                i < 15 && i % 2 == 0 ? QStringLiteral("10001") : QStringLiteral("10002"),
-                               QStringLiteral("第%1条评论").arg(i + 1), 1699000000000LL - i * 60000LL});
+                               QStringLiteral("第%1条评论").arg(i + 1),
+                               1699000000000LL - i * 60000LL,
+                               {},
+                               {}});
         // Subjects 3 and 41: a few comments of the students and their schoolmates, oldest first.
         const struct {
             const char* subject;
@@ -220,7 +225,9 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
                                QString::fromLatin1(comment.subject),
                                QString::fromLatin1(comment.author),
                                QString::fromUtf8(comment.text),
-                               said += 3600000LL});
+                               said += 3600000LL,
+                               {},
+                               {}});
         // 小明's favourite subjects.
         qint64 at = 1700100000000LL + 40 * 60000LL;
         for (const char* id : {"1", "2", "3"})
@@ -251,7 +258,7 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         if (!demo::campusRecord().subjectOf(id)) return noSuchSubject();
         const QString content = request.field("comments");
         if (content.trimmed().isEmpty()) return Reply::envelope(0, 1, QStringLiteral("评论内容不能为空"));
-        CampusRecord::Comment comment{{}, kKind, id, me, content, newCommentTime(id)};
+        CampusRecord::Comment comment{{}, kKind, id, me, content, newCommentTime(id), {}, {}};
         // A reply names the author of the comment it answers.
         const QString answered = request.field("idComment");
         for (const CampusRecord::Comment& c : demo::campusRecord().commentsOn(kKind, id))

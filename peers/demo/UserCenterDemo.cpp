@@ -90,13 +90,22 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     const char* const kTitles[] = {"图书馆占座攻略", "周末去紫金山", "二手自行车转让", "考研经验分享",
                                    "食堂新菜品测评"};
     for (int i = 0; i < 25; ++i)
-        peer.addPost({"up" + student1 + "-" + QString::number(i), student1, QString::fromUtf8(kTitles[i % 5]),
-                      "第" + QString::number(i + 1) + "篇帖子的正文", 1700000000000LL + i * 3600000LL, 105});
+        peer.addPost({.id = "up" + student1 + "-" + QString::number(i),
+                      .author = student1,
+                      .title = QString::fromUtf8(kTitles[i % 5]),
+                      .content = "第" + QString::number(i + 1) + "篇帖子的正文",
+                      .timestamp = 1700000000000LL + i * 3600000LL,
+                      .type = 105,
+                      .extra = {}});
     for (int s = 0; s < 3; ++s)
         for (int i = 0; i < 12; ++i)
-            peer.addPost({"up" + schoolmateCode(s) + "-" + QString::number(i), schoolmateCode(s),
-                          QString::fromUtf8(kTitles[(s + i) % 5]),
-                          "同学的第" + QString::number(i + 1) + "篇帖子", demo::personPostTime(i), 105});
+            peer.addPost({.id = "up" + schoolmateCode(s) + "-" + QString::number(i),
+                          .author = schoolmateCode(s),
+                          .title = QString::fromUtf8(kTitles[(s + i) % 5]),
+                          .content = "同学的第" + QString::number(i + 1) + "篇帖子",
+                          .timestamp = demo::personPostTime(i),
+                          .type = 105,
+                          .extra = {}});
     // Favourites of student1: 23 posts of schoolmates (the favourite and joined activities are the
     // activity service's, demo/ActivitiesDemo.cpp; the subjects are the record's,
     // demo/SubjectsDemo.cpp); an account made on the spot has joined none and sees the
@@ -116,9 +125,11 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                                        "读书分享会",   "志愿者招募", "摄影展"};
     QList<UserCenterPeer::Activity> recommended;
     for (int i = 0; i < 6; ++i) {
-        const UserCenterPeer::Activity activity{"a" + QString::number(i + 1),
-                                                QString::fromUtf8(kActivities[i]), favoriteAt += 60000,
-                                                QString::number(i % 3)};
+        const UserCenterPeer::Activity activity{.id = "a" + QString::number(i + 1),
+                                                .title = QString::fromUtf8(kActivities[i]),
+                                                .timestamp = favoriteAt += 60000,
+                                                .state = QString::number(i % 3),
+                                                .poster = {}};
         recommended.append(activity);
     }
     peer.setRecommendedActivities(recommended);
@@ -143,12 +154,16 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     // Comments of student1 on posts, activities and subjects (two pages), in the campus record:
     // they show under what they comment on too.
     for (int i = 0; i < 24 && seeding; ++i)
-        record.addComment({"uc" + QString::number(i), QString::number(i % 3 + 1),
-                           i % 3 == 0   ? "up20001-" + QString::number(i % 12)
-                           : i % 3 == 1 ? "a1"
-                                        : "2",
-                           student1, "第" + QString::number(i + 1) + "条评论",
-                           1700200000000LL + i * 60000LL});
+        record.addComment({.id = "uc" + QString::number(i),
+                           .kind = QString::number(i % 3 + 1),
+                           .targetId = i % 3 == 0   ? "up20001-" + QString::number(i % 12)
+                                       : i % 3 == 1 ? "a1"
+                                                    : "2",
+                           .author = student1,
+                           .content = "第" + QString::number(i + 1) + "条评论",
+                           .timestamp = 1700200000000LL + i * 60000LL,
+                           .replyTo = {},
+                           .mentions = {}});
     // Three people on student1's blacklist.
     for (int i = 27; i < kKnownSchoolmates && seeding; ++i)
         peer.setBlocked(student1, schoolmateCode(i), true);

@@ -94,7 +94,8 @@ void AppDelegate::commonProcessForNotice(const std::shared_ptr<GXIMMessage>& not
     // front).
     if (notice && !notice->message().isEmpty()) {
         const QString title = notice->username().isEmpty() ? QStringLiteral("通知") : notice->username();
-        pf::LocalNotificationCenter::shared().presentLocalNotificationNow({title, notice->message()});
+        pf::LocalNotificationCenter::shared().presentLocalNotificationNow(
+            {.alertTitle = title, .alertBody = notice->message(), .thread = {}});
     }
 }
 

@@ -38,7 +38,9 @@ pf::LocalNotification newMessageNotification(const QString& senderName, const QV
         text = QStringLiteral("[语音]");
     }
     if (text.trimmed().isEmpty()) text = QStringLiteral("你收到了一条新消息");
-    return {senderName.isEmpty() ? QStringLiteral("新消息") : senderName, text};
+    return {.alertTitle = senderName.isEmpty() ? QStringLiteral("新消息") : senderName,
+            .alertBody = text,
+            .thread = {}};
 }
 
 QString localPart(const QString& address) {

@@ -41,7 +41,10 @@ void GXLocationController::viewDidLoad() {
 
 std::optional<GXPinAppearance> GXLocationController::mapViewViewForAnnotation(GXMapView*,
                                                                               const GXAnnotation*) {
-    return GXPinAppearance{QStringLiteral("pin"), true, GXPinAppearance::Color::Green};
+    return GXPinAppearance{.reuseIdentifier = QStringLiteral("pin"),
+                           .animatesDrop = true,
+                           .color = GXPinAppearance::Color::Green,
+                           .image = {}};
 }
 
 void GXLocationController::mapViewDidSelectAnnotationView(GXMapView* map, const GXAnnotation* annotation) {

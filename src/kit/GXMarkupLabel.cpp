@@ -241,7 +241,7 @@ QSizeF GXMarkupLabel::sizeThatFits(const QSizeF& size) const {
     return QSizeF(std::ceil(doc->idealWidth()), std::ceil(doc->size().height()));
 }
 
-double GXMarkupLabel::heightForWidth(double width) const {
+double GXMarkupLabel::textHeightForWidth(double width) const {
     if (_spans.isEmpty()) return 0;
     return std::ceil(document(width)->size().height());
 }

@@ -64,7 +64,7 @@ public:
     QSizeF optimumSize() const;
     QSizeF sizeThatFits(const QSizeF& size) const override;
     // The height the text needs within a width.
-    double heightForWidth(double width) const;
+    double textHeightForWidth(double width) const;
 
     // The link under a point of the label, if any.
     std::optional<QString> linkAt(const QPointF& point) const;

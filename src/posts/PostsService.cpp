@@ -230,7 +230,8 @@ void PostsService::boundList(const QObject* owner, CommunityCall::Done<std::opti
     CommunityCall::send<std::optional<BoundList>>(
         owner, request,
         [](const WQJSON& envelope) -> std::optional<std::optional<BoundList>> {
-            if (!envelope.data().isValid()) return std::optional<BoundList>();
+            // No data: an answer that binds no list (made in place, not copied from an empty one).
+            if (!envelope.data().isValid()) return std::optional<std::optional<BoundList>>(std::in_place);
             const QVariantMap data = envelope.data().toMap();
             BoundList list;
             list.sina = flagForKey(data, QStringLiteral("sina"));

@@ -29,7 +29,7 @@ protected:
     struct Field {
         const char* name;
         bool number = false;
-        QVariant value;  // invalid: absent
+        QVariant value = {};  // invalid: absent
         bool isSet = false;
     };
     ShareRecord(const char* descriptionHead, QList<Field> fields);

@@ -157,7 +157,9 @@ TEST_F(CompletionTest, SkipAndNextWithNothingOrRefusedInput) {
         }
         flush();
         EXPECT_EQ(onRecommended(), c.recommended);
-        if (!c.recommended) EXPECT_EQ(screen->txdNickname()->text(), c.nickname);
+        if (!c.recommended) {
+            EXPECT_EQ(screen->txdNickname()->text(), c.nickname);
+        }
         EXPECT_EQ(toasts(), c.toast.isEmpty() ? QStringList() : QStringList{c.toast});
     }
     EXPECT_EQ(server.requestCount(kSave), 0);

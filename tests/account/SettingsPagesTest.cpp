@@ -412,8 +412,9 @@ TEST_F(SettingsPagesTest, TheAboutPageShowsItsLogoAndAReadableVersion) {
     EXPECT_EQ(about->labSlogan()->constrainWidth(), 320 - 96);
     EXPECT_EQ(about->labSlogan()->frame(), QRectF(48, about->ivSloganBG()->frame().top() + 45, 224, 80));
     EXPECT_EQ(about->labSlogan()->textColor(), UIColorHex::hexChangeFloat("666666"));
-    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(pf::WindowCapture::save(window.get(), dir + "/about.png"));
+    }
 }
 
 TEST_F(SettingsPagesTest, FeedbackRecordIsReusedPerUser) {

@@ -219,7 +219,9 @@ TEST_F(GXActivityScreensTest, DescriptionLinksOpenTheirObject) {
         SCOPED_TRACE(c.url);
         const ObjectLink link = GXActivityDetailsViewController::linkForDescriptionURL(QUrl(c.url));
         EXPECT_EQ(link.linkedObjtype(), c.type);
-        if (c.type) EXPECT_EQ(link.linkedObjid(), c.id);
+        if (c.type) {
+            EXPECT_EQ(link.linkedObjid(), c.id);
+        }
     }
 }
 

@@ -315,7 +315,9 @@ TEST_F(GXDirectScreensTest, ProgrammeLinksOpenTheirScreens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.type, c.value).toStdString());
         EXPECT_EQ(DirectJump::open(nav.get(), c.type, c.value), c.pushed);
-        if (!c.values.isEmpty()) EXPECT_EQ(topValues(), c.values);
+        if (!c.values.isEmpty()) {
+            EXPECT_EQ(topValues(), c.values);
+        }
         while (nav->viewControllers().size() > 1) nav->popViewController(false);
         flush();
     }

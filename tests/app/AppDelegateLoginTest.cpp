@@ -350,7 +350,9 @@ TEST_P(ScoreRepeatAcrossRetriesTest, RunsOnceWhenARetryLogsInAndNeverAfterALogou
     // The retry's moment (a logout took it away), then the replies of what it sent.
     clock.advance(logoutMeanwhile ? LoginBackoff::kFirstPauseMs * 2 : delegate->autoLoginRetryRemainingMs());
     settleNetwork();
-    if (!logoutMeanwhile) ASSERT_TRUE(testing_support::spinUntil([&] { return repeated == 1; }));
+    if (!logoutMeanwhile) {
+        ASSERT_TRUE(testing_support::spinUntil([&] { return repeated == 1; }));
+    }
     clock.advance(LoginBackoff::kFirstPauseMs * 4);
     settleNetwork();
     EXPECT_EQ(autoLogins(), logoutMeanwhile ? 2 : 3);

@@ -103,7 +103,7 @@ TEST_F(AppDelegateNoticesTest, EachNoticeTypeGivesItsFlagsSoundBannerAndNotifica
         const auto shown = pf::LocalNotificationCenter::shared().presented();
         EXPECT_EQ(shown.size(), c.sound ? 1 : 0);
         if (c.sound && !shown.isEmpty()) {
-            EXPECT_EQ(shown.front().notification, (pf::LocalNotification{"小明", c.message}));
+            EXPECT_EQ(shown.front().notification, (pf::LocalNotification{"小明", c.message, {}}));
         }
         EXPECT_EQ(banners().size(), c.banner ? 1 : 0);
         EXPECT_EQ(posted, *c.notification ? QStringList{c.notification} : QStringList{});

@@ -168,7 +168,9 @@ TEST_F(GXUpgradeTest, SettingsCheckOffersEvenAnIgnoredVersionAndRemembersIt) {
         EXPECT_EQ(GXUpgrade::offerCheckedVersion(c.data), c.shown != 0);
         const auto views = shown<GXVersionView>();
         ASSERT_EQ(views.size(), c.shown ? 1 : 0);
-        if (c.shown) EXPECT_EQ(views.first()->isOptional(), c.shown == 1);
+        if (c.shown) {
+            EXPECT_EQ(views.first()->isOptional(), c.shown == 1);
+        }
         EXPECT_EQ(postponedName(), c.postponedAfter);
         EXPECT_FALSE(pf::UserDefaults::standardUserDefaults().boolForKey("upgradeskipped"));
     }
@@ -220,7 +222,9 @@ TEST_F(GXUpgradeTest, NowTellsTheStudentWhenTheAddressCannotBeOpened) {
         shown<GXVersionView>().first()->btnNow()->sendActions(pf::Control::TouchUpInside);
         const auto tips = shown<GXTipView>();
         ASSERT_EQ(tips.size(), opens ? 0 : 1);
-        if (!opens) EXPECT_TRUE(tips.first()->title().contains("http://dl.example/campus.ipa"));
+        if (!opens) {
+            EXPECT_TRUE(tips.first()->title().contains("http://dl.example/campus.ipa"));
+        }
         // The address stands long enough to be read and typed (a message's usual 1.6 s is not),
         // then goes by itself, as every message does.
         clock.advance(8000);

@@ -178,7 +178,7 @@ QList<Found> namesInSources() {
         for (auto it = kLiteral.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
             if (kFamilyName.match(m.captured(1)).hasMatch())
-                found.append({m.captured(1), lineOf(m.capturedStart())});
+                found.append({m.captured(1), lineOf(m.capturedStart()), {}});
         }
         // Any name given straight to a look-up; a name put together with "+" is a pattern of the
         // table above, and the values handed to ".arg(" are no names.

@@ -587,7 +587,6 @@ INSTANTIATE_TEST_SUITE_P(Logout, SessionEndTest, ::testing::ValuesIn(allCases())
 // still, and nothing went out with the student's session.
 TEST_F(TwoStudentsTest, ALogoutFromTheSettingsPageStaysALogoutOnceTheRootsHaveAppeared) {
     server.reply("POST", "/sns/logout", Reply::envelope(1, 1));
-    GXHTTPQueue& queue = GXHTTPQueue::shared();
     ASSERT_TRUE(startLogin(Road::Community, kFirst));
     ASSERT_TRUE(loggedInWithToken(kFirst));
     ASSERT_TRUE(onTheSettingsPageOnceTheLoginSettled());

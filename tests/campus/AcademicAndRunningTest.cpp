@@ -300,7 +300,9 @@ TEST_F(AcademicTest, AFailureBeforeTheFirstAnswerOffersReloadALaterOneKeepsWhatS
             }
             EXPECT_EQ(toasts(), c.toasts);
             EXPECT_EQ(hud->isShowing(), c.offersReload);
-            if (c.offersReload) EXPECT_EQ(hud->labelText(), AcademicHud::kFailureText);
+            if (c.offersReload) {
+                EXPECT_EQ(hud->labelText(), AcademicHud::kFailureText);
+            }
             clock.advance(1000);  // the indicator's failure fades
             EXPECT_FALSE(hud->isShowing());
             pf::Button* reload = reloadView(screen);

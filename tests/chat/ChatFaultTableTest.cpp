@@ -682,8 +682,12 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
         EXPECT_EQ(t.duplicates, 0);
         EXPECT_EQ(t.phantoms, 0);
     }
-    if (row.system) EXPECT_EQ(systemMessages(file), (QStringList{"s0", "s1"}));
-    if (row.oldStore) EXPECT_EQ(file.privateHistory(*file.conversation("u1", "me")).size(), kOldHistory + 1);
+    if (row.system) {
+        EXPECT_EQ(systemMessages(file), (QStringList{"s0", "s1"}));
+    }
+    if (row.oldStore) {
+        EXPECT_EQ(file.privateHistory(*file.conversation("u1", "me")).size(), kOldHistory + 1);
+    }
     EXPECT_EQ(remindersWhileFull, 0);
     EXPECT_GT(pf::SystemSound::shared().requests().size(), 0);  // once stored, they remind
     EXPECT_EQ(b.host.toldNotSaved, 1);

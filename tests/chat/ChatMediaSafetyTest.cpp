@@ -51,7 +51,9 @@ TEST(ChatMediaSafetyTest, OnlyWebAddressesAreFetched) {
         EXPECT_TRUE(called);
         EXPECT_TRUE(result.isEmpty());
         const QString cached = GXFileManager::chatFilePathForURL(QUrl(QString::fromUtf8(text)));
-        if (!cached.isEmpty()) EXPECT_FALSE(QFileInfo::exists(cached));
+        if (!cached.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(cached));
+        }
     }
 }
 

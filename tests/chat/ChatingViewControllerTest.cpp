@@ -198,8 +198,9 @@ TEST_F(ChatingViewControllerTest, APictureTapOpensTheFullPictureInTheViewer) {
         // Other requests of the screen (its pictures) may come after the download: look at the
         // download's own.
         const auto downloads = server.requests("/fileserver/file/");
-        if (!row.cached && !downloads.isEmpty())
+        if (!row.cached && !downloads.isEmpty()) {
             EXPECT_TRUE(downloads.last().target.endsWith(QByteArray(row.file) + "&w=40&h=30"));
+        }
         bool toast = false;
         for (pf::View* view : window->subviews()) {
             if (auto* tip = qobject_cast<GXTipView*>(view)) toast = toast || tip->title() == "下载大图失败";
@@ -349,7 +350,9 @@ TEST_F(ChatingViewControllerTest, OpenedByNameTheMessagesListLearnsThePartnerAnd
         ASSERT_TRUE(screen->user());
         EXPECT_EQ(screen->user()->f_id, row.code);
         EXPECT_EQ(screen->user()->f_receiverId, "me");
-        if (stored) EXPECT_EQ(screen->user()->rowId, stored->rowId);
+        if (stored) {
+            EXPECT_EQ(screen->user()->rowId, stored->rowId);
+        }
         EXPECT_EQ(screen->fromOtherData(), row.fromOtherData);
         EXPECT_EQ(screen->inChattingSection(), row.inChattingSection);
         EXPECT_EQ(inbox->currentChaterId(), row.code);

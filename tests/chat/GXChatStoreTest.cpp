@@ -333,7 +333,9 @@ void writeFirstLayout(const QString& path, const QString& connection, bool withL
                    "VALUES ('u9', 'c7', 'room words', 1, 1600000001.5)"));
         ASSERT_TRUE(q.exec("INSERT INTO LatterstMsg VALUES ('u1', 'old words', 1600000000.25)"));
         // A table in the way of the upgrade's renaming: the upgrade fails every time.
-        if (withLeftover) ASSERT_TRUE(q.exec("CREATE TABLE Chatter_v1 (x)"));
+        if (withLeftover) {
+            ASSERT_TRUE(q.exec("CREATE TABLE Chatter_v1 (x)"));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

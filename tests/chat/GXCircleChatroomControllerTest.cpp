@@ -132,10 +132,14 @@ TEST_F(GXCircleChatroomControllerTest, MemberStateSetsTheBarAndWatchersJoinAndQu
         auto* room = open(circle, model(row.state));
         ASSERT_TRUE(room);
         EXPECT_EQ(room->btnJoin()->isHidden(), !row.joinShown);
-        if (row.joinShown) EXPECT_EQ(room->btnJoin()->title(), QString::fromUtf8(row.title));
+        if (row.joinShown) {
+            EXPECT_EQ(room->btnJoin()->title(), QString::fromUtf8(row.title));
+        }
         EXPECT_EQ(room->inputBar()->tfdInputbox()->isHidden(), row.joinShown);
         EXPECT_EQ(room->inputBar()->btnSend()->isHidden(), row.joinShown);
-        if (row.joins) EXPECT_TRUE(spinUntil([&] { return relay->members(circle).contains(me); }));
+        if (row.joins) {
+            EXPECT_TRUE(spinUntil([&] { return relay->members(circle).contains(me); }));
+        }
         closeTop();
         if (row.quits) {
             EXPECT_TRUE(spinUntil([&] { return !relay->members(circle).contains(me); }));

@@ -300,7 +300,9 @@ TEST_F(GXXMPPChatSessionTest, BackgroundSaysUnavailableFirstAndForegroundComesBa
     const int unavailable = lastLine("<presence type='unavailable'");
     ASSERT_GE(unavailable, 0) << app->log.lines.join("\n").toStdString();
     const int closing = lastLine("</stream:stream>");
-    if (closing >= 0) EXPECT_LT(unavailable, closing);
+    if (closing >= 0) {
+        EXPECT_LT(unavailable, closing);
+    }
     // No automatic reconnection after an explicit disconnect.
     const int accepted = proxy->acceptedConnections();
     clock.advance(GXXMPPChatSession::kReconnectIntervalMs * 2);

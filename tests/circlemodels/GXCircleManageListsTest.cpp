@@ -208,7 +208,9 @@ TEST(GXCircleManageListsTest, OperationsByCodeAndTheListsTheyEmpty) {
                 EXPECT_EQ(membersOf(Where{tab, false}).isEmpty(), row.emptied.contains(tab)) << tab;
             }
         }
-        if (row.kind == Kind::Shutup) EXPECT_EQ(b->mdlIsShutup, QLatin1String(row.state) == "1");
+        if (row.kind == Kind::Shutup) {
+            EXPECT_EQ(b->mdlIsShutup, QLatin1String(row.state) == "1");
+        }
         if (row.kind == Kind::Vice) {
             EXPECT_EQ(b->mdlIsManager, QLatin1String(row.state) == "2");
             EXPECT_EQ(b->role(), QLatin1String(row.state) == "2" ? 2 : 0);

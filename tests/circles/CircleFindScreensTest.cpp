@@ -172,8 +172,9 @@ TEST_F(CircleFindScreensTest, CreateCheckOpensTheFormOrSaysWhy) {
             EXPECT_EQ(opened.value("controllerType").toInt(), 0);
             EXPECT_EQ(opened.value("userAuthStatus").toInt(), 1);
         }
-        if (*c.toast)
+        if (*c.toast) {
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(c.toast))) << toasts().join("|").toStdString();
+        }
         clock.advance(1000);  // the form has slid in
         if (root->presentedViewController()) root->dismissViewController(false);
         settle();

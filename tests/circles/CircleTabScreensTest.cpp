@@ -213,7 +213,9 @@ TEST_F(CircleTabScreensTest, RecentPostsPageByTimestampAndRecomputeTheirEnd) {
         }
         s.more ? recent->list()->loadOlder() : recent->list()->loadNewer();
         settle();
-        if (s.more) EXPECT_EQ(server.lastRequest().formField("timestamp"), last);
+        if (s.more) {
+            EXPECT_EQ(server.lastRequest().formField("timestamp"), last);
+        }
         EXPECT_EQ(recent->arrPost().size(), s.total);
         EXPECT_EQ(recent->list()->hasMore(), !s.end);
         EXPECT_EQ(recent->DataTable()->loadMoreEnabled(), !s.end && s.total >= 20);
@@ -443,7 +445,7 @@ TEST_F(CircleTabScreensTest, UserCirclesReloadAfterAnEditOnTheCirclePageOnly) {
 }
 
 TEST_F(CircleTabScreensTest, SearchResultsPageKeepRowsOnFailureAndFollowJoins) {
-    server.handle("POST", kSearch, [this](const HttpTestServer::Request& r) {
+    server.handle("POST", kSearch, [](const HttpTestServer::Request& r) {
         QJsonObject data{{"list", circlesJson(20)}, {"nextPage", kService + "/getSearchCircleList?page=2"}};
         if (r.formField("nameCircle") == "none") data = QJsonObject{{"list", QJsonArray()}};
         return Reply::ok(data);
@@ -610,9 +612,13 @@ TEST_F(CircleTabScreensTest, IntroShowsSectionsAndTheOperationOfTheRelation) {
         intro->setDetailModel(model);
         push(intro);
         EXPECT_EQ(intro->numberOfSections(intro->table()), c.sections);
-        if (c.sections == 3) EXPECT_EQ(intro->numberOfRows(intro->table(), 2), c.tools);
+        if (c.sections == 3) {
+            EXPECT_EQ(intro->numberOfRows(intro->table(), 2), c.tools);
+        }
         EXPECT_EQ(intro->btnOperate()->isHidden(), *c.button == 0);
-        if (*c.button) EXPECT_EQ(intro->btnOperate()->title(), QString::fromUtf8(c.button));
+        if (*c.button) {
+            EXPECT_EQ(intro->btnOperate()->title(), QString::fromUtf8(c.button));
+        }
         nav->popViewController(false);
         settle();
     }
@@ -634,8 +640,9 @@ TEST_F(CircleTabScreensTest, IntroShowsSectionsAndTheOperationOfTheRelation) {
     intro->setDetailModel(model);
     push(intro);
     // A look at the page when asked for (CAMPUS_SHOT_DIR).
-    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(pf::WindowCapture::save(window.get(), dir + "/circle-intro.png"));
+    }
     intro->operate();
     ASSERT_TRUE(intro->quitAlert());
     EXPECT_EQ(intro->quitAlert()->title(), "您确定要退出该圈子吗？");
@@ -692,8 +699,9 @@ TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     EXPECT_DOUBLE_EQ(apply->viewNum()->frame().top(), apply->txtvApply()->frame().bottom() + 3);
     EXPECT_LE(apply->imgvApplyBg()->frame().bottom() + apply->viewApply()->frame().top(),
               window->bounds().height() - keyboard);
-    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(pf::WindowCapture::save(window.get(), dir + "/circle-apply.png"));
+    }
     apply->txtvApply()->setText(QString(16, QChar(0x4E2D)));
     apply->textViewDidChange(apply->txtvApply());
     EXPECT_EQ(apply->lblNum()->text(), "-2");

@@ -181,9 +181,13 @@ TEST_F(CircelSquareViewTest, TileKindsAndTheUnreadTimerAtOneThenOneAndAHalfSecon
         tile.setCircle(circle);
         tile.setViewType(k.type);
         EXPECT_EQ(tile.labTitle()->isHidden(), *k.title == 0);
-        if (*k.title) EXPECT_EQ(tile.labTitle()->text(), QString::fromUtf8(k.title));
+        if (*k.title) {
+            EXPECT_EQ(tile.labTitle()->text(), QString::fromUtf8(k.title));
+        }
         EXPECT_EQ(!tile.ivMine()->isHidden(), k.strip);  // a type-3 circle wears the badge
-        if (k.strip) EXPECT_EQ(tile.labName()->text(), circle->mdlName);
+        if (k.strip) {
+            EXPECT_EQ(tile.labName()->text(), circle->mdlName);
+        }
     }
 
     UnreadStore store;

@@ -255,8 +255,9 @@ TEST_F(GXCircleDetailsPageTest, JoinRoadOnThePage) {
             EXPECT_FALSE(page->joinAlert());
             EXPECT_EQ(server.requestCount(), 0);
         }
-        if (*row.toast)
+        if (*row.toast) {
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        }
         EXPECT_EQ(page->modelDetails()->memberState(), row.state);
         EXPECT_EQ(page->modelDetails()->relation, row.relation);
         nav.reset();

@@ -199,8 +199,12 @@ TEST_F(CircleMemberOperationsTest, OverlappingOperationsHitTheRightMember) {
     EXPECT_FALSE(roster.memberWithCode("2")->mdlIsShutup) << "the row now at the muted member's old place";
     EXPECT_TRUE(roster.memberWithCode("3")->mdlIsShutup);
     for (const auto& r : server.requests()) {
-        if (r.path == mutePath) EXPECT_EQ(r.formField("codeUser"), "3");
-        if (r.path == blackPath) EXPECT_EQ(r.formField("codeUser"), "1");
+        if (r.path == mutePath) {
+            EXPECT_EQ(r.formField("codeUser"), "3");
+        }
+        if (r.path == blackPath) {
+            EXPECT_EQ(r.formField("codeUser"), "1");
+        }
     }
 }
 
@@ -326,8 +330,9 @@ TEST_F(CircleMemberOperationsTest, ApplicationRequests) {
             EXPECT_EQ(r.formFields.size(), 2);
             EXPECT_EQ(r.formField("codeUsers"), "");
         }
-        if (r.path == QUrl(GXServiceURLs::circleApplicationRefuse()).path())
+        if (r.path == QUrl(GXServiceURLs::circleApplicationRefuse()).path()) {
             EXPECT_EQ(r.formField("codeUser"), "8");
+        }
     }
 }
 

@@ -607,8 +607,9 @@ TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
             EXPECT_FALSE(paths.contains(editPath));
             EXPECT_EQ(model->mdlName, "棋艺社");
         }
-        if (*row.toast)
+        if (*row.toast) {
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        }
         if (row.newIcon) {
             // One part "icon": the PNG of the shown icon.
             const auto upload = server.requests().first();

@@ -124,8 +124,12 @@ TEST(GXEmojiLabelTest, WrapsWithinTheWidthKeepingEveryCharacter) {
         // The two halves of a cut mention or link keep their target.
         for (const GXEmojiLine& line : lines) {
             for (const GXEmojiItem& item : line.arrItems) {
-                if (item.isLink) EXPECT_EQ(item.url, QStringLiteral("http://a.cn/long/path"));
-                if (item.isAT) EXPECT_EQ(item.object.toInt(), 1);
+                if (item.isLink) {
+                    EXPECT_EQ(item.url, QStringLiteral("http://a.cn/long/path"));
+                }
+                if (item.isAT) {
+                    EXPECT_EQ(item.object.toInt(), 1);
+                }
             }
         }
     }

@@ -658,8 +658,12 @@ TEST(FeedCellsTest, PostMarksAndThePictureCount) {
         cell.layoutIfNeeded();
         EXPECT_EQ(!cell.btnEssence()->isHidden(), c.essenceX > 0);
         EXPECT_EQ(!cell.ivTop()->isHidden(), c.topX > 0);
-        if (c.essenceX > 0) EXPECT_EQ(cell.btnEssence()->frame(), QRectF(c.essenceX, 10, 20, 20));
-        if (c.topX > 0) EXPECT_EQ(cell.ivTop()->frame(), QRectF(c.topX, 10, 20, 20));
+        if (c.essenceX > 0) {
+            EXPECT_EQ(cell.btnEssence()->frame(), QRectF(c.essenceX, 10, 20, 20));
+        }
+        if (c.topX > 0) {
+            EXPECT_EQ(cell.ivTop()->frame(), QRectF(c.topX, 10, 20, 20));
+        }
         EXPECT_EQ(!cell.ivTriangle()->isHidden(), c.pictures >= 2);
         EXPECT_EQ(!cell.labPosterNum()->isHidden(), c.pictures >= 2);
         if (c.pictures >= 2) {

@@ -304,7 +304,9 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
             const QImage picture = pf::Render::toImage(cell.get());
             EXPECT_FALSE(pf::Render::isBlank(picture));
             if (!outFolder.isEmpty()) picture.save(QStringLiteral("%1/row-%2.png").arg(outFolder).arg(type));
-            if (type == 112) EXPECT_EQ(cell->selectionStyle(), pf::TableViewCell::SelectionStyle::None);
+            if (type == 112) {
+                EXPECT_EQ(cell->selectionStyle(), pf::TableViewCell::SelectionStyle::None);
+            }
             const bool mirrored = item->isMine() && type != 112 && type != 113;
             EXPECT_EQ(feedCell->labUserName()->text() == QStringLiteral("我"), mirrored);
             EXPECT_EQ(feedCell->ivUserHead()->frame().x(), mirrored ? 320 - 55 : 15);

@@ -421,7 +421,9 @@ TEST_F(FeedScreenTest, EveryTapOpensWhatTheItemNames) {
         ad.strurl = "x";
         const auto route = DynamicController::routeForAd(ad);
         ASSERT_EQ(route.has_value(), !c.screen.isEmpty()) << c.type.toStdString();
-        if (route) EXPECT_EQ(route->values.value(c.key).toString(), "x");
+        if (route) {
+            EXPECT_EQ(route->values.value(c.key).toString(), "x");
+        }
     }
 }
 

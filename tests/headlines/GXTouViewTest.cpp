@@ -81,7 +81,9 @@ TEST_F(CullingTileTest, TextTilesShowTheLinesOfTheirType) {
         EXPECT_EQ(!tile.ivDate()->isHidden() && !tile.labDate()->isHidden(), c.date);
         EXPECT_EQ(!tile.labDesc()->isHidden(), c.desc);
         EXPECT_EQ(!tile.labAuthor()->isHidden(), c.author);
-        if (c.author) EXPECT_EQ(tile.labAuthor()->text(), c.authorText);
+        if (c.author) {
+            EXPECT_EQ(tile.labAuthor()->text(), c.authorText);
+        }
         EXPECT_EQ(tile.labTitle()->textAlignment(), c.alignment);
         EXPECT_EQ(tile.labTitle()->frame().topLeft(), QPointF(10, 10));
         EXPECT_FALSE(tile.isDownloading());
@@ -367,7 +369,9 @@ TEST_F(GXTouViewTest, LaterPagesTakeThePostersInTurnOrThePlaceholder) {
             ASSERT_TRUE(idle(view));
         }
         EXPECT_EQ(posterIds(view), c.ids);
-        if (c.posters == 0) EXPECT_FALSE(view->pageList().first().poster.image.isNull());
+        if (c.posters == 0) {
+            EXPECT_FALSE(view->pageList().first().poster.image.isNull());
+        }
         delete view;
     }
 }
@@ -440,7 +444,9 @@ TEST_F(GXTouViewTest, TheStoredFirstPageShowsOnlyForTheSameVersion) {
         view->loadData();
         EXPECT_EQ(view->pageList().size(), c.pagesBeforeReply);
         EXPECT_EQ(defaults.objectForKey(GXTouView::kStoreKey).isValid(), c.storeKept);
-        if (c.pagesBeforeReply) EXPECT_EQ(view->pageList().first().poster.posterid, "p1");
+        if (c.pagesBeforeReply) {
+            EXPECT_EQ(view->pageList().first().poster.posterid, "p1");
+        }
         ASSERT_TRUE(idle(view));
         // Stored posters are not counted, so a later loadData still downloads.
         EXPECT_TRUE(view->postArray().isEmpty());

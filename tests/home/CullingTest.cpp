@@ -146,7 +146,9 @@ TEST(CullingModelsTest, NextPagesStayOnTheMainHost) {
         SCOPED_TRACE(c.path);
         const QString url = HomeService::nextPageURL(c.path);
         EXPECT_EQ(!url.isEmpty(), c.kept);
-        if (c.kept) EXPECT_EQ(url, GXBuildManager::mainHost() + c.path);
+        if (c.kept) {
+            EXPECT_EQ(url, GXBuildManager::mainHost() + c.path);
+        }
     }
 }
 

@@ -155,9 +155,12 @@ TEST_F(GXCullingAlbumControllerTest, TheAlbumShowsItsCoverAndRowsAndPagesByTheNa
         EXPECT_EQ(table()->rectForHeader(r.section).height(), r.header);
         auto* cell = page->list()->cellForRow(table(), {r.section, 0});
         EXPECT_EQ(cell->reuseIdentifier(), r.identifier);
-        if (auto* row = qobject_cast<CullingAlbumCell*>(cell)) EXPECT_EQ(row->arrView().size(), r.tiles);
-        if (auto* cover = qobject_cast<AlbumPosterCell*>(cell))
+        if (auto* row = qobject_cast<CullingAlbumCell*>(cell)) {
+            EXPECT_EQ(row->arrView().size(), r.tiles);
+        }
+        if (auto* cover = qobject_cast<AlbumPosterCell*>(cell)) {
             EXPECT_EQ(cover->albumView()->backgroundColor(), hex("3c686c"));
+        }
         if (cell->superview() == nullptr) delete cell;
     }
     EXPECT_TRUE(page->nextPage().startsWith(server.baseUrl() + peers::CuratedPeer::kAlbumMore));
@@ -258,7 +261,9 @@ TEST_F(GXCullingAlbumControllerTest, FailuresToastAndOnlyAFailedFirstPageOffersR
         EXPECT_FALSE(page->album());
         EXPECT_EQ(reloadButton() != nullptr, c.reload);
         // Its words (the bar lies over the button's top edge, as the full-view reload view has it).
-        if (c.reload) EXPECT_EQ(testing_support::pixelsCutFromView(reloadButton()->titleLabel()), 0);
+        if (c.reload) {
+            EXPECT_EQ(testing_support::pixelsCutFromView(reloadButton()->titleLabel()), 0);
+        }
         if (c.reload) {
             curated->setFault(peers::CuratedPeer::kAlbum, std::nullopt);
             reloadButton()->sendActions(pf::Control::TouchUpInside);

@@ -512,17 +512,19 @@ TEST_F(GXCullingSubjectControllerTest, BoundPlatformsAndAuthorisationsBindTheAcc
         credential.expirationDate = QDateTime::fromSecsSinceEpoch(1790000000);
         if (c.errorCode) credential.err = CredentialObj::Error{QStringLiteral("ShareSDK"), *c.errorCode};
         page->shareManagerAuthorizeResp(credential);
-        if (!c.boundSource.isEmpty())
+        if (!c.boundSource.isEmpty()) {
             ASSERT_TRUE(testing_support::spinUntil([&] { return !toasts().isEmpty(); }));
+        }
         flush();
         EXPECT_EQ(server.requestCount(addBound), c.boundSource.isEmpty() ? 0 : 1);
-        if (!c.boundSource.isEmpty())
+        if (!c.boundSource.isEmpty()) {
             EXPECT_EQ(server.lastRequest().formFields, (peers::FieldList{{"source", c.boundSource},
                                                                          {"accountId", "u77"},
                                                                          {"accessToken", "token-abc"},
                                                                          {"reAccessToken", ""},
                                                                          {"tokenSecret", ""},
                                                                          {"expiresIn", "1790000000"}}));
+        }
         EXPECT_EQ(toasts(), c.toast.isEmpty() ? QStringList{} : QStringList{c.toast});
     }
     // A refused binding shows nothing and binds nothing; a later accepted one shows its toast once.

@@ -316,7 +316,9 @@ TEST_F(GXDetailControllerTest, ShortOfMemoryTheNewsPageEmptiesItsBodyAndCloses) 
     flush();
     EXPECT_EQ(toasts(), QStringList{"您的手机内存不足，无法加载详情内容。"});
     EXPECT_EQ(nav->viewControllers().size(), depth - 1);
-    if (body) EXPECT_FALSE(body->plainText().contains("九千余名新同学"));
+    if (body) {
+        EXPECT_FALSE(body->plainText().contains("九千余名新同学"));
+    }
 }
 
 }  // namespace

@@ -344,9 +344,15 @@ TEST_F(GXMainPageControllerTest, BadgesFollowTheCountOfTheLinkedService) {
         EXPECT_EQ(badges(), QList<bool>{c.badge});
         const auto calls = thrift.calls();
         ASSERT_EQ(calls.size(), c.method.empty() ? 0 : 1);
-        if (!calls.isEmpty()) EXPECT_EQ(calls.first().method, c.method);
-        if (c.answer < 0) EXPECT_TRUE(page->arrShortcut().first()->msgFlag.isEmpty());
-        if (c.answer > 0) EXPECT_EQ(page->arrShortcut().first()->msgFlag, QString::number(c.answer));
+        if (!calls.isEmpty()) {
+            EXPECT_EQ(calls.first().method, c.method);
+        }
+        if (c.answer < 0) {
+            EXPECT_TRUE(page->arrShortcut().first()->msgFlag.isEmpty());
+        }
+        if (c.answer > 0) {
+            EXPECT_EQ(page->arrShortcut().first()->msgFlag, QString::number(c.answer));
+        }
     }
 }
 

@@ -232,7 +232,9 @@ TEST_F(GXPagedListTest, PagesPerCursorShape) {
             EXPECT_EQ(list->hasMore(), e.more);
             EXPECT_EQ(list->tableView()->loadMoreEnabled(), e.more);
             EXPECT_EQ(blankShown(), c.blank);
-            if (c.blank) EXPECT_EQ(list->labBlank()->text(), kBlank);
+            if (c.blank) {
+                EXPECT_EQ(list->labBlank()->text(), kBlank);
+            }
             EXPECT_EQ(toasts(), c.toasts);
             ASSERT_FALSE(calls.isEmpty());
             const GXPageCursor& last = calls.last().cursor;
@@ -246,6 +248,9 @@ TEST_F(GXPagedListTest, PagesPerCursorShape) {
                     break;
                 case Shape::Offset:
                     EXPECT_EQ(last.offset, e.offset);
+                    break;
+                case Shape::Path:
+                    ADD_FAILURE() << "the table holds no path pages (they have tests of their own)";
                     break;
             }
             if (c.indicator >= 0) {

@@ -88,7 +88,9 @@ TEST_F(FriendSearch3Test, EntriesOpenOnlineUsersTownsmenAndMayKnow) {
         flush();
         pf::ViewController* top = nav->topViewController();
         EXPECT_EQ(QByteArray(top->metaObject()->className()), c.screen);
-        if (auto* list = qobject_cast<LaoxiangController*>(top)) EXPECT_EQ(list->controllerType(), c.type);
+        if (auto* list = qobject_cast<LaoxiangController*>(top)) {
+            EXPECT_EQ(list->controllerType(), c.type);
+        }
         nav->popToViewController(screen, false);
         settle();
         toasts();

@@ -99,8 +99,9 @@ TEST_F(GXDarenTest, RowsCarryBadgesTrendsAndDescriptions) {
         GXDarenCell* c = cell(view, row);
         ASSERT_TRUE(c);
         EXPECT_EQ(c->numButton()->isHidden(), row > 2);
-        if (row <= 2)
+        if (row <= 2) {
             EXPECT_TRUE(isNamed(c->numButton()->image(), QString("choiceness_ic_top%1").arg(row + 1)));
+        }
     }
     auto person = std::make_shared<GXUserDarenModel>();
     person->topTrend = "1";

@@ -221,8 +221,9 @@ TEST_F(GXUserDetailsPageTest, OpeningAUserDependsOnWhoItIs) {
         }
         ASSERT_EQ(stack.size(), 2);
         EXPECT_STREQ(stack.last()->metaObject()->className(), c.screen);
-        if (auto* home = qobject_cast<GXUserCenterRootViewController*>(stack.last()))
+        if (auto* home = qobject_cast<GXUserCenterRootViewController*>(stack.last())) {
             EXPECT_TRUE(home->shouldShowBack());
+        }
         if (auto* page = qobject_cast<GXUserDetailsViewController*>(stack.last())) {
             EXPECT_EQ(page->userCode(), c.code);
             EXPECT_EQ(page->source(), c.source);

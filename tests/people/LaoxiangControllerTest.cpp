@@ -55,7 +55,9 @@ TEST(LaoxiangKindsTest, EachKindHasItsListTitleRowAndEmptyText) {
         EXPECT_EQ(LaoxiangController::titleForType(c.type), QString::fromUtf8(c.title));
         EXPECT_EQ(LaoxiangController::rowHeightForType(c.type), c.height);
         EXPECT_EQ(LaoxiangController::emptyTextForType(c.type).isNull(), c.empty == nullptr);
-        if (c.empty) EXPECT_EQ(LaoxiangController::emptyTextForType(c.type), QString::fromUtf8(c.empty));
+        if (c.empty) {
+            EXPECT_EQ(LaoxiangController::emptyTextForType(c.type), QString::fromUtf8(c.empty));
+        }
         EXPECT_EQ(LaoxiangController::pagesForType(c.type), c.pages);
     }
     GXUserCenterModel::setCurrentSource(nullptr);

@@ -96,7 +96,9 @@ TEST(ClockTest, AGoneOwnerNeverGetsItsCallsAndOtherOwnersKeepTheirs) {
         EXPECT_EQ(goneCalls, 1);
         gone->blockSignals(c.blockSignals);
         gone.reset();
-        if (!c.blockSignals) EXPECT_EQ(clk.pendingCount(), 1);
+        if (!c.blockSignals) {
+            EXPECT_EQ(clk.pendingCount(), 1);
+        }
         clock.advance(1000);
         EXPECT_EQ(goneCalls, 1);
         EXPECT_EQ(staysCalls, 21);

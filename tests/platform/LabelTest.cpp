@@ -224,7 +224,9 @@ TEST(LabelTest, ALabelSizedToItsTextDrawsAllOfItOnItsMeasuredLines) {
         const QSizeF roomy(c.lines == 1 ? sized.width() + 200 : sized.width(), sized.height() + 100);
         const auto [reference, referenceText] = picture(c.text, c.font, c.lines, c.mode, roomy);
         // Every line the roomy label shows, and no more: the sized label draws them all uncut.
-        if (c.lines == 1) EXPECT_EQ(drawnText, c.text);
+        if (c.lines == 1) {
+            EXPECT_EQ(drawnText, c.text);
+        }
         EXPECT_EQ(drawnText, referenceText);
         EXPECT_FALSE(drawnText.contains(QChar(0x2026))) << drawnText.toStdString();
         const QImage beside =

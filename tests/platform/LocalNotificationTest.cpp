@@ -100,7 +100,7 @@ protected:
 TEST_F(LocalNotificationTest, InTestModeWithoutABusItIsOnlyRecorded) {
     auto& center = LocalNotificationCenter::shared();
     center.setInFrontForTesting(false);
-    const LocalNotification note{QStringLiteral("小红"), QStringLiteral("明天见")};
+    const LocalNotification note{QStringLiteral("小红"), QStringLiteral("明天见"), {}};
     EXPECT_EQ(center.presentLocalNotificationNow(note), Route::Recorded);
     center.setInFrontForTesting(true);
     EXPECT_EQ(center.presentLocalNotificationNow(note), Route::InFront);
@@ -118,7 +118,7 @@ TEST_F(LocalNotificationTest, TheDesktopServiceGetsThemWhileTheApplicationIsNotI
     center.setInFrontForTesting(false);
 
     // No service on the bus yet: recorded only.
-    const LocalNotification first{QStringLiteral("通知"), QStringLiteral("你的帖子有新评论")};
+    const LocalNotification first{QStringLiteral("通知"), QStringLiteral("你的帖子有新评论"), {}};
     EXPECT_EQ(center.presentLocalNotificationNow(first), Route::Recorded);
 
     FakeNotifications fake;
@@ -135,20 +135,20 @@ TEST_F(LocalNotificationTest, TheDesktopServiceGetsThemWhileTheApplicationIsNotI
     };
     const Case cases[] = {
         {false,
-         {QStringLiteral("小红"), QStringLiteral("明天见")},
+         {QStringLiteral("小红"), QStringLiteral("明天见"), {}},
          Route::DesktopService,
          QStringLiteral("明天见")},
         // Markup in a peer's text stays text: the service shows it, never follows it.
         {false,
-         {QStringLiteral("小红"), QStringLiteral("<img src=\"file:///etc/passwd\"> & <b>hi</b>")},
+         {QStringLiteral("小红"), QStringLiteral("<img src=\"file:///etc/passwd\"> & <b>hi</b>"), {}},
          Route::DesktopService,
          QStringLiteral("&lt;img src=&quot;file:///etc/passwd&quot;&gt; &amp; &lt;b&gt;hi&lt;/b&gt;")},
         // A long text is cut to 200 characters.
         {false,
-         {QStringLiteral("小红"), QString(300, QLatin1Char('x'))},
+         {QStringLiteral("小红"), QString(300, QLatin1Char('x')), {}},
          Route::DesktopService,
          QString(200, 'x')},
-        {true, {QStringLiteral("小红"), QStringLiteral("在窗口里已经看到了")}, Route::InFront, {}},
+        {true, {QStringLiteral("小红"), QStringLiteral("在窗口里已经看到了"), {}}, Route::InFront, {}},
     };
     int expectedCalls = 0;
     for (const Case& c : cases) {

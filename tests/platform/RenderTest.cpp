@@ -82,8 +82,12 @@ TEST(RenderTest, HalfPointLinesDrawAtTheirExactPlaceAtScaleTwo) {
         ASSERT_EQ(image.size(), QSize(200, 88));
         const auto at = [&](int p) { return c.vertical ? image.pixelColor(p, 40) : image.pixelColor(40, p); };
         EXPECT_EQ(at(c.pixel), QColor(Qt::black));
-        if (c.pixel > 0) EXPECT_EQ(at(c.pixel - 1), QColor(Qt::white));
-        if (c.pixel + 1 < (c.vertical ? 200 : 88)) EXPECT_EQ(at(c.pixel + 1), QColor(Qt::white));
+        if (c.pixel > 0) {
+            EXPECT_EQ(at(c.pixel - 1), QColor(Qt::white));
+        }
+        if (c.pixel + 1 < (c.vertical ? 200 : 88)) {
+            EXPECT_EQ(at(c.pixel + 1), QColor(Qt::white));
+        }
     }
 }
 

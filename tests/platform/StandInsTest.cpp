@@ -190,7 +190,9 @@ TEST_F(StandInsTest, LocationManagerAsksTheDesktopsPositionService) {
             const bool stillAsking =
                 c.reply == Reply::Never && c.installed && c.waitMs < pf::LocationManager::kFixDeadlineMs;
             EXPECT_EQ(shared.alive, stillAsking ? 1 : 0);
-            if (!c.fixes.empty()) EXPECT_EQ(manager.location(), here);
+            if (!c.fixes.empty()) {
+                EXPECT_EQ(manager.location(), here);
+            }
         }
         EXPECT_EQ(shared.alive, 0);
         pf::PositionSource::setFactoryForTesting({});

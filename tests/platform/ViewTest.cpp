@@ -121,8 +121,12 @@ TEST(ViewTest, HalfPointLinesLandInTheirViewsPixelsAtScaleTwo) {
         ASSERT_EQ(image.size(), QSize(200, 88));
         const auto at = [&](int p) { return c.vertical ? image.pixelColor(p, 40) : image.pixelColor(40, p); };
         EXPECT_EQ(at(c.pixel), QColor(Qt::black));
-        if (c.pixel > 0) EXPECT_EQ(at(c.pixel - 1), QColor(Qt::white));
-        if (c.pixel + 1 < (c.vertical ? 200 : 88)) EXPECT_EQ(at(c.pixel + 1), QColor(Qt::white));
+        if (c.pixel > 0) {
+            EXPECT_EQ(at(c.pixel - 1), QColor(Qt::white));
+        }
+        if (c.pixel + 1 < (c.vertical ? 200 : 88)) {
+            EXPECT_EQ(at(c.pixel + 1), QColor(Qt::white));
+        }
     }
 }
 
@@ -194,7 +198,9 @@ TEST(ViewTest, SubviewsOverhangingTheirSuperviewAreDrawnUnlessItClips) {
         box->setBackgroundColor(Qt::black);
         const QImage image = drawnAtScaleTwo(root);
         const auto at = [&](const QPointF& p) { return image.pixelColor((p * 2).toPoint()); };
-        if (!c.inside.isNull()) EXPECT_EQ(at(c.inside), QColor(Qt::black));
+        if (!c.inside.isNull()) {
+            EXPECT_EQ(at(c.inside), QColor(Qt::black));
+        }
         EXPECT_EQ(at(c.overhang), QColor(c.overhangDrawn ? Qt::black : Qt::white));
     }
 }

@@ -62,7 +62,7 @@ protected:
         PostDetailPeer::Post other;
         other.fields = QJsonObject{{"codeCreator", "20002"}, {"titlePost", "标题"}, {"contentPost", "正文"}};
         for (int i = 1; i <= 3; ++i)
-            other.comments.append({QString("c%1").arg(i), "20003", "n", "评论", 1000 + i, {}, {}});
+            other.comments.append({QString("c%1").arg(i), "20003", "n", "评论", 1000 + i, {}, {}, {}});
         other.circleId = "c1";
         other.moderators = {kScreenUser};
         peer->addPost("p0", other);

@@ -460,6 +460,7 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
                            QString("评论%1").arg(i),
                            1000 + i,
                            {},
+                           {},
                            {}});
     peer.addPost("long", p);
     DynamicDetailView* view = open("long");
@@ -505,7 +506,7 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
 
 TEST_F(DynamicDetailViewTest, DeletingTheLastCommentHidesTheHeader) {
     PostDetailPeer::Post p = post("20002");
-    p.comments.append({"c1", kBodyUser, "我", "唯一的评论", 1001, {}, {}});
+    p.comments.append({"c1", kBodyUser, "我", "唯一的评论", 1001, {}, {}, {}});
     peer.addPost("one", p);
     DynamicDetailView* view = open("one");
     ASSERT_TRUE(view);

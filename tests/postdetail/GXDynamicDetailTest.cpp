@@ -193,7 +193,9 @@ TEST_F(GXDynamicDetailTest, CommentsReadReplierReplyAndMedia) {
         auto comment = GXComment::commentFromDic(fromJson(c.json));
         ASSERT_TRUE(comment);
         EXPECT_EQ(comment->userReplied.has_value(), !c.replied.isNull());
-        if (comment->userReplied) EXPECT_EQ(comment->userReplied->name(), c.replied);
+        if (comment->userReplied) {
+            EXPECT_EQ(comment->userReplied->name(), c.replied);
+        }
         EXPECT_EQ(comment->floor, c.floor);
         EXPECT_EQ(!comment->strDatetime().isEmpty(), c.hasTime);
         EXPECT_EQ(!comment->urlPosterBig.isEmpty(), c.bigPicture);

@@ -39,7 +39,7 @@ protected:
         for (int i = 1; i <= 45; ++i) {
             const QString code = i % 5 == 0 ? "20002" : (i == 7 ? kMe : "2000" + QString::number(3 + i % 4));
             post.comments.append(
-                {QString("c%1").arg(i), code, "n", QString("第%1楼").arg(i), 1000 + i, {}, {}});
+                {QString("c%1").arg(i), code, "n", QString("第%1楼").arg(i), 1000 + i, {}, {}, {}});
         }
         post.circleId = "c1";
         post.moderators = {"20002", "10009"};

@@ -255,7 +255,9 @@ TEST_F(PostControllerTest, PostOutcomes) {
         settle();
         EXPECT_EQ(toasts(), c.toasts);
         EXPECT_EQ(nav->viewControllers().size(), c.left ? 1 : 2);
-        if (!c.left) EXPECT_EQ(screen->tvContent()->text(), QStringLiteral("内容"));
+        if (!c.left) {
+            EXPECT_EQ(screen->tvContent()->text(), QStringLiteral("内容"));
+        }
         clearToasts();
         nav->popToRootViewController(false);
         flush();
@@ -673,7 +675,9 @@ TEST_F(PostControllerTest, PictureSlotsFromTheSheetTheViewerAndTheBadge) {
         EXPECT_EQ(screen->arrImage()[c.slot - 1].hasPicture(), c.picked);
         EXPECT_EQ(screen->slotDeleteButton(c.slot)->isHidden(), !c.picked);
         EXPECT_EQ(screen->btnImageCount()->isHidden(), c.badge == 0);
-        if (c.badge) EXPECT_EQ(screen->btnImageCount()->title(), QString::number(c.badge));
+        if (c.badge) {
+            EXPECT_EQ(screen->btnImageCount()->title(), QString::number(c.badge));
+        }
         pf::ImagePicker::resetForTesting();
         clearToasts();
     }

@@ -124,7 +124,9 @@ TEST_F(sendCommentControllerTest, LimitsProbeAndOutcomes) {
         screen->textView()->setText(QString(c.length, QChar(0x597d)));
         screen->textView()->resignFirstResponder();
         screen->textView()->becomeFirstResponder();  // a start of editing refreshes the counter
-        if (c.length == 501) EXPECT_EQ(screen->btnWordCount()->title(), QStringLiteral("-1"));
+        if (c.length == 501) {
+            EXPECT_EQ(screen->btnWordCount()->title(), QStringLiteral("-1"));
+        }
         server.clearRecord();
         screen->sendAudioAndImage();
         settle();
@@ -320,10 +322,15 @@ TEST_F(sendCommentControllerTest, PanelsFollowTheKeyboardAndTheTools) {
             EXPECT_EQ(!screen->emojiKeyboard()->isHidden(), c.shown == Emoji);
             EXPECT_EQ(screen->isEmojiShowing(), c.shown == Emoji);
             EXPECT_EQ(!screen->picturePanel()->isHidden(), c.shown == Picture);
-            if (c.shown != Nothing && c.shown != Voice && c.shown != Picture)
+            if (c.shown != Nothing && c.shown != Voice && c.shown != Picture) {
                 EXPECT_TRUE(screen->textView()->isEditing());
-            if (c.shown == Picture || c.shown == Voice) EXPECT_FALSE(screen->textView()->isEditing());
-            if (c.shown == Voice) EXPECT_FALSE(screen->recordPanel()->isHidden());
+            }
+            if (c.shown == Picture || c.shown == Voice) {
+                EXPECT_FALSE(screen->textView()->isEditing());
+            }
+            if (c.shown == Voice) {
+                EXPECT_FALSE(screen->recordPanel()->isHidden());
+            }
             for (int i = 0; i < screen->tools().size(); ++i)
                 EXPECT_EQ(screen->tools()[i]->isSelected(), i == c.selectedTool) << i;
         }

@@ -27,11 +27,15 @@ TEST(GXURLJumpTest, PartsOfInAppLinks) {
         SCOPED_TRACE(c.link);
         const GXURLJump url = GXURLJump::urlWithString(QString::fromUtf8(c.link));
         EXPECT_EQ(url.head().isNull(), c.head == nullptr);
-        if (c.head) EXPECT_EQ(url.head(), c.head);
+        if (c.head) {
+            EXPECT_EQ(url.head(), c.head);
+        }
         EXPECT_EQ(url.domain(), c.domain);
         EXPECT_EQ(url.module(), c.module);
         EXPECT_EQ(url.code().isNull(), c.code == nullptr);
-        if (c.code) EXPECT_EQ(url.code(), c.code);
+        if (c.code) {
+            EXPECT_EQ(url.code(), c.code);
+        }
     }
 }
 

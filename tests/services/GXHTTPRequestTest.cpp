@@ -963,7 +963,9 @@ TEST_F(GXHTTPRequestTest, AFloodReadSlowerThanItComesIsStoppedAtTheCapHoldingNoM
         EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::TooLarge);
         EXPECT_TRUE(request->responseData().isEmpty());
         EXPECT_FALSE(QFile::exists(path));
-        if (memory.available()) EXPECT_LT(grownWhileBusy, kCap) << "bytes piled up while the reader was busy";
+        if (memory.available()) {
+            EXPECT_LT(grownWhileBusy, kCap) << "bytes piled up while the reader was busy";
+        }
         // The server got rid of no more than the cap and what the sockets' kernel buffers take.
         EXPECT_LT(_server.streamedBytes() - sentBefore, kCap + 16 * 1024 * 1024);
         for (const QString& line : g_logLines)

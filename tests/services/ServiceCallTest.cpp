@@ -143,7 +143,9 @@ TEST_F(ServiceCallTest, ACommunityReplyIsJudgedByTheLayerThatRefusedIt) {
         EXPECT_EQ(failure.layer(), row.layer) << failure.description().toStdString();
         EXPECT_EQ(bool(failure), row.layer != Layer::None);
         EXPECT_EQ(failure.code(), row.code);
-        if (!row.message.isEmpty() || row.layer == Layer::Envelope) EXPECT_EQ(failure.message(), row.message);
+        if (!row.message.isEmpty() || row.layer == Layer::Envelope) {
+            EXPECT_EQ(failure.message(), row.message);
+        }
         EXPECT_EQ(names, row.names);
     }
     // Fields go on the wire in the order the service class gave them.

@@ -198,8 +198,9 @@ TEST_F(EndlessReplyTest, AFloodReadSlowerThanItComesIsStoppedAtTheLimitHoldingNo
         EXPECT_GT(server.http().streamedBytes() - streamedBefore, 0);
         ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
         EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
-        if (memory.available())
+        if (memory.available()) {
             EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
+        }
         // The server got rid of no more than the limit and what the sockets' kernel buffers take.
         EXPECT_LT(server.http().streamedBytes() - streamedBefore, kLimit + 16 * 1024 * 1024);
         worker->wait();

@@ -160,9 +160,15 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
              s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{0, "t", "w9", expiry};
          },
          "5:w9", true},
-        {"sina -1 cancelled", 5, [](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{-1}; },
+        {"sina -1 cancelled", 5,
+         [](auto& s) {
+             s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{-1, {}, {}, {}};
+         },
          "5:0", false},
-        {"sina other failed", 5, [](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{21330}; },
+        {"sina other failed", 5,
+         [](auto& s) {
+             s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{21330, {}, {}, {}};
+         },
          "5:1", false},
         {"renren succeeded", 0,
          [](auto& s) {
@@ -170,12 +176,20 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
          },
          "0:r9", true},
         {"renren cancelled", 0,
-         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Cancelled}; }, "0:0", false},
+         [](auto& s) {
+             s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Cancelled, {}, {}};
+         },
+         "0:0", false},
         {"renren failed", 0,
-         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Failed}; }, "0:2", false},
+         [](auto& s) {
+             s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Failed, {}, {}};
+         },
+         "0:2", false},
         {"renren token invalid", 0,
-         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::TokenInvalid}; }, "0:2",
-         false},
+         [](auto& s) {
+             s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::TokenInvalid, {}, {}};
+         },
+         "0:2", false},
         {"qq logged in as 4", 4,
          [&](auto& s) {
              s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn, "t", "o9", expiry};
@@ -183,18 +197,18 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
          "4:o9", true},
         {"qq logged in without a token", 3,
          [](auto& s) {
-             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn};
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn, {}, {}, {}};
          },
          "3:1", false},
         {"qq cancelled", 3,
          [](auto& s) {
-             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::Cancelled};
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::Cancelled, {}, {}, {}};
          },
          "3:0", false},
         // Ended without the user cancelling: completed as a failure rather than left waiting.
         {"qq not logged in", 4,
          [](auto& s) {
-             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::NotLoggedIn};
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::NotLoggedIn, {}, {}, {}};
          },
          "4:1", false},
     };
@@ -215,7 +229,9 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
         testing_support::spin();
         EXPECT_EQ(heard, (QStringList{"block:" + c.heard, "delegate:auth:" + c.heard}));
         EXPECT_EQ(manager().credentialForType(c.code).has_value(), c.stored);
-        if (c.stored) EXPECT_EQ(manager().credentialForType(c.code)->accessToken, "t");
+        if (c.stored) {
+            EXPECT_EQ(manager().credentialForType(c.code)->accessToken, "t");
+        }
     }
     // Renren's expiry is now plus the token's remaining lifetime.
     manager().resetForTesting();
@@ -238,7 +254,8 @@ TEST_F(ShareManagerTest, WeChatQQRefusalsAndUnknownCodes) {
     manager().loginTo(2, record);
     EXPECT_EQ(heard, (QStringList{"1:ok:", "2:ok:"}));
     // QQ refuses to start: error 1 at once, the delegate hears nothing.
-    script().qqAnswer = ScriptedShareLibraries::QQAnswer{true};
+    script().qqAnswer = ScriptedShareLibraries::QQAnswer{
+        .refuseToStart = true, .accessToken = {}, .openId = {}, .expirationDate = {}};
     manager().loginTo(4, record);
     EXPECT_EQ(heard.last(), "4:1:");
     // An unknown code does nothing and its block stays unanswered.

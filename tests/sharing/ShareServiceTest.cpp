@@ -153,8 +153,9 @@ TEST_F(ShareServiceTest, OnlyCodeZeroIsSuccess) {
         const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
         const auto line = peers::HttpTestServer::parseLogLine(lines.last());
         ASSERT_TRUE(line) << lines.last().toStdString();
-        if (!c.logged.isEmpty())
+        if (!c.logged.isEmpty()) {
             EXPECT_EQ(line->outcome.toStdString(), "thrift oShareService.putWeibo " + c.logged.toStdString());
+        }
     }
     // The service's own operation reports the same as a boolean, once.
     sharePeer->setAnswer(A::Code1);

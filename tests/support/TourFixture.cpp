@@ -399,9 +399,10 @@ void TourTest::relaunchWithPeers(const QString& student) {
     // The request log stays (its offset with it); the exchanges start anew with the new peers.
     ASSERT_TRUE(restartTourPeers()) << "the demo peers did not start again";
     _firstExchange = 0;
-    if (!student.isEmpty())
+    if (!student.isEmpty()) {
         ASSERT_TRUE(peers::demo::storeLoginForApplication(student.toUtf8()))
             << "no demo student " << student.toStdString();
+    }
     launch();
 }
 

@@ -191,7 +191,7 @@ TEST_F(GoodsPageTest, SharingTheGoods) {
     EXPECT_TRUE(shared.imgUrl.isEmpty());
     EXPECT_EQ(shared.imgData, pf::Image::named("app_icon").pngData());
     EXPECT_TRUE(screen->shareFlowOpen());
-    ShareSheet::deliverResult({true});
+    ShareSheet::deliverResult({true, {}});
     EXPECT_FALSE(screen->shareFlowOpen());
 
     peer.edit([](BusinessData& d) {

@@ -241,7 +241,7 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     ASSERT_TRUE(lists);
     lists->view();
     EXPECT_EQ(lists->openIndex(), 0);
-    EXPECT_TRUE(lists->backToRoot());
+    EXPECT_TRUE(lists->backGoesToRoot());
 }
 
 }  // namespace CAMPUS_TEST_FILE

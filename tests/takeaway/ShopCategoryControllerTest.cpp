@@ -141,7 +141,9 @@ TEST_F(ShopCategoryControllerTest, SortsAskTheirOrderOnceAndComeBackFromMemory) 
         EXPECT_EQ(screen->dataTable()->rowCount(), 15);
         EXPECT_FALSE(screen->dataTable()->isHidden());
         for (int order = 0; order < 8; ++order)
-            if (order != s.shown) EXPECT_TRUE(screen->list(order)->isHidden());
+            if (order != s.shown) {
+                EXPECT_TRUE(screen->list(order)->isHidden());
+            }
         peer->clearCalls();
     }
     // 价格 ↑: the lowest minimum orders first.

@@ -113,7 +113,9 @@ TEST_F(ShopCommentViewTest, EmptyShopAndFailedLoads) {
         EXPECT_EQ(view->totalCount(), 0);
         EXPECT_EQ(view->countText(), QStringLiteral("商户刚开业，还没有同学点评她哦！"));
         EXPECT_EQ(host.counts, c.told);
-        if (!c.fails) EXPECT_FALSE(view->list()->hasMore());
+        if (!c.fails) {
+            EXPECT_FALSE(view->list()->hasMore());
+        }
         if (c.fails) {
             // The same gesture loads again.
             ASSERT_TRUE(view->list()->loadNewer());

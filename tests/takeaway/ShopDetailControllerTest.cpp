@@ -226,8 +226,9 @@ TEST_F(ShopDetailControllerTest, GoodsFlyIntoTheCartAndArriveASecondLater) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(calls("oCartService", "addItem"), 0);
         clock.advance(1);
-        if (c.adds)
+        if (c.adds) {
             ASSERT_TRUE(testing_support::spinUntil([&] { return calls("oCartService", "addItem") == 1; }));
+        }
         ASSERT_TRUE(settle());
         const auto adds = peer.calls("oCartService", "addItem");
         ASSERT_EQ(adds.size(), c.adds ? 1u : 0u);

@@ -150,10 +150,10 @@ TEST(GXMarkupLabel, TapsOnLinksOnlyAndHeightGrowsWithLines) {
     EXPECT_FALSE(label.tapAt(QPointF(318, 26)));
     EXPECT_EQ(links.taps, QStringList{"更多"});
 
-    const double oneLine = label.heightForWidth(320);
+    const double oneLine = label.textHeightForWidth(320);
     EXPECT_GT(oneLine, 0);
-    EXPECT_GT(label.heightForWidth(40), 1.5 * oneLine);
-    EXPECT_EQ(GXMarkupLabel().heightForWidth(320), 0);
+    EXPECT_GT(label.textHeightForWidth(40), 1.5 * oneLine);
+    EXPECT_EQ(GXMarkupLabel().textHeightForWidth(320), 0);
 }
 
 namespace {

@@ -119,8 +119,9 @@ TEST_F(UnopenedViewsTest, OrdersMenuListsFiveRowsAndOpensTheirScreens) {
             continue;
         }
         ASSERT_TRUE(top->inherits(tap.screen));
-        if (auto* orders = qobject_cast<OrderManageController*>(top))
+        if (auto* orders = qobject_cast<OrderManageController*>(top)) {
             EXPECT_EQ(orders->openIndex(), tap.openIndex);
+        }
         nav->popViewController(false);
         settle();
     }

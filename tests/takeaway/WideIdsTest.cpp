@@ -316,9 +316,10 @@ TEST_F(WideIdsTest, FollowUpRequestsNameTheIdsHandedOut) {
         ASSERT_GT(id, kWide);
         const auto sent = peer.calls(c.service, c.method);
         EXPECT_FALSE(sent.empty()) << c.service << "." << c.method << " was not called";
-        if (!sent.empty())
+        if (!sent.empty()) {
             EXPECT_TRUE(names(sent.back().arguments.front(), id))
                 << sent.back().arguments.front() << " does not name " << id;
+        }
         nav->popToRootViewController(false);
         flush();
         settle();

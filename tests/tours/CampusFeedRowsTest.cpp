@@ -542,7 +542,9 @@ TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
             }
             // 小明 reads rows of every kind (小红 none recommending her to herself): a pass that left
             // them all out would hold nothing to the record.
-            if (reader == kMing) EXPECT_GT(seen + unknown, 0) << "no row of the kind served";
+            if (reader == kMing) {
+                EXPECT_GT(seen + unknown, 0) << "no row of the kind served";
+            }
             EXPECT_TRUE(wrong.isEmpty()) << seen << " rows (" << unknown << " of unknown circles left), "
                                          << wrong.size() << " wrong, among them:\n"
                                          << wrong.mid(0, 15).join('\n').toStdString();

@@ -152,7 +152,9 @@ TEST(CampusRecord, WhoModeratesAPostIsItsCircleAsItIsNow) {
         const QJsonObject done = ask(row.action);
         EXPECT_EQ(text(done.value("state")), QString::fromLatin1(row.refused ? "0" : "1"))
             << QJsonDocument(done).toJson().toStdString();
-        if (row.refused) EXPECT_EQ(done.value("msg").toString(), QStringLiteral("您没有权限"));
+        if (row.refused) {
+            EXPECT_EQ(done.value("msg").toString(), QStringLiteral("您没有权限"));
+        }
         for (qsizetype i = 0; i < row.reads.size(); ++i) {
             SCOPED_TRACE(row.reads.at(i).what);
             EXPECT_EQ(row.reads.at(i).shows(before.at(i), ask(row.reads.at(i).ask).value("data")),

@@ -82,8 +82,8 @@ QByteArray pictureAt(QNetworkAccessManager& manager, const QString& url) {
 // One kind of list that names people: how a student asks for it, and the key of its rows.
 struct Kind {
     const char* what;
-    QString path;  // a community list; or, with platform set, a Thrift call
-    QUrlQuery fields;
+    QString path = {};  // a community list; or, with platform set, a Thrift call
+    QUrlQuery fields = {};
     const char* rows;  // the key of its rows, at any depth of its data
     Naming naming;     // how its rows name their person
     QByteArray method = "POST";

@@ -145,7 +145,9 @@ TEST(CampusPostFacts, AStudentsPostCountIsTheLengthOfTheirPostsList) {
             EXPECT_TRUE(seen.contains(text(row.value("idPost"))))
                 << text(row.value("idPost")).toStdString() << " is on the page, not in the list";
         }
-        if (!student) EXPECT_GT(feedPosts, 0) << "a page with no posts of its own shows nothing here";
+        if (!student) {
+            EXPECT_GT(feedPosts, 0) << "a page with no posts of its own shows nothing here";
+        }
         for (const QString& id : seen)
             EXPECT_EQ(envelope(manager, peers::PostDetailPeer::kDetail, other, {{"idPost", id}})
                           .value("state")

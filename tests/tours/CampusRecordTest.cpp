@@ -110,7 +110,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         1);
     const Ask chessPosts = post(kMing, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
                                 {{"idCircle", "31"}, {"type", "commentType"}});
-    const Ask chessPostsAsHers{kHong, chessPosts.method, chessPosts.path, chessPosts.fields};
+    const Ask chessPostsAsHers{kHong, chessPosts.method, chessPosts.path, chessPosts.fields, {}};
     const Ask chessEssence = post(kHong, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
                                   {{"idCircle", "31"}, {"type", "best"}});
 

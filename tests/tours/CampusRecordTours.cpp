@@ -320,8 +320,9 @@ TEST_F(CampusRecordTour, AJoinedCircleIsInMyCirclesUntilItIsQuit) {
         ASSERT_TRUE(driver().tap(circle + QStringLiteral("的同学们在这里交流。"))) << describe();
         ASSERT_TRUE(waitForScreen("GXCircleIntroController")) << describe();
         ASSERT_TRUE(driver().tap(action)) << describe();
-        if (action.startsWith(QStringLiteral("退出")))
+        if (action.startsWith(QStringLiteral("退出"))) {
             ASSERT_TRUE(pressAlert(QStringLiteral("确定"))) << describe();
+        }
         ASSERT_TRUE(toasted(done)) << driver().toasts().join(' ').toStdString();
     };
     operate(QStringLiteral("加入圈子"), QStringLiteral("加入圈子成功"));

@@ -321,7 +321,9 @@ TEST(CampusRestart, LeavesTheTourPeersAsItFoundThem) {
     ASSERT_FALSE(posts.isEmpty());
     for (const QJsonValue& post : posts) {
         const QString head = text(post.toObject().value("iconCreator"));
-        if (!head.isEmpty()) EXPECT_TRUE(head.startsWith(base)) << head.toStdString();
+        if (!head.isEmpty()) {
+            EXPECT_TRUE(head.startsWith(base)) << head.toStdString();
+        }
     }
     // What she does now outlives a restart of the tour peers too.
     ASSERT_EQ(envelope(favourite, {{"idPost", "p3"}}).value("state").toInt(), 1);

@@ -256,7 +256,9 @@ TEST(DemoPeople, CircleMemberPagesNameTheirOwnNextPage) {
             for (const QJsonValue& row : data.value("list").toArray()) {
                 codes.insert(row.toObject().value("codeUser").toVariant().toString());
                 ++rows;
-                if (walk.online) EXPECT_EQ(row.toObject().value("isOnline").toInt(), 1);
+                if (walk.online) {
+                    EXPECT_EQ(row.toObject().value("isOnline").toInt(), 1);
+                }
             }
             const QString next = data.value("nextPage").toString();
             if (next.isEmpty() || pages == 5) break;
@@ -267,7 +269,9 @@ TEST(DemoPeople, CircleMemberPagesNameTheirOwnNextPage) {
         }
         EXPECT_EQ(pages, 3);
         EXPECT_EQ(codes.size(), rows) << "each member once";
-        if (!walk.online) EXPECT_EQ(rows, 46);
+        if (!walk.online) {
+            EXPECT_EQ(rows, 46);
+        }
     }
 }
 

@@ -109,8 +109,9 @@ TEST(OneRecord, TheUniversityHasTheNameTheAboutPageGivesIt) {
     }
     for (const auto& news : data.news) {
         const QString source = QString::fromStdString(news.basicInfo.source);
-        if (source.contains(QStringLiteral("大学")))
+        if (source.contains(QStringLiteral("大学"))) {
             EXPECT_TRUE(source.startsWith(university)) << source.toStdString();
+        }
     }
 
     // Every school the people of the community answers name: the circles and their members, the

@@ -177,8 +177,9 @@ TEST(PersonRows, EveryRowOfAPersonCarriesTheHeadOfTheirPage) {
             EXPECT_EQ(row.value(kind.photoKey).toString(), page.value("photoUser").toString());
             EXPECT_EQ(row.value("codeSex").toVariant().toInt(), page.value("codeSex").toVariant().toInt());
             EXPECT_EQ(row.value("nameDepartment").toString(), page.value("nameDepartment").toString());
-            if (kind.codeKey != std::string("codeCreator"))
+            if (kind.codeKey != std::string("codeCreator")) {
                 EXPECT_EQ(row.value("nameUser").toString(), page.value("nameUser").toString());
+            }
         }
         EXPECT_GT(compared, 0) << "no row of a person with a page";
     }

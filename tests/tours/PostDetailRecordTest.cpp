@@ -240,7 +240,7 @@ Posts everyPost(QNetworkAccessManager& manager) {
     // The demo's own posts but p5, which the demo made removed.
     for (int i = 0; i <= 8; ++i)
         if (i != 5) posts.ids << QStringLiteral("p%1").arg(i);
-    for (const QByteArray reader : {QByteArray(kMing), QByteArray(kHong)}) {
+    for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)}) {
         posts.rows.insert(reader, postRows(manager, reader));
         for (const QString& id : posts.rows.value(reader).keys())
             if (!posts.ids.contains(id)) posts.ids << id;
@@ -251,7 +251,7 @@ Posts everyPost(QNetworkAccessManager& manager) {
 QStringList auditAll(QNetworkAccessManager& manager, const Posts& posts) {
     QStringList wrong;
     for (const QString& id : posts.ids)
-        for (const QByteArray reader : {QByteArray(kMing), QByteArray(kHong)})
+        for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)})
             wrong << audit(manager, reader, id, posts.rows.value(reader).value(id));
     return wrong;
 }
@@ -299,20 +299,22 @@ TEST(PostDetailRecord, EveryPostsPageTellsTheRecordAfterMovesMadeSinceItsFirstRe
             const QString option = text(options.first().toObject().value("idVoteItem"));
             const QString last = text(options.last().toObject().value("idVoteItem"));
             const auto votes = peers::demo::campusRecord().votesOn(id);
-            if (!votes.contains(kHong))
+            if (!votes.contains(kHong)) {
                 EXPECT_EQ(envelope(manager, "/sid/postService/vid/vote", kHong,
                                    {{"idPost", id}, {"idVoteItem", option}})
                               .value("state")
                               .toInt(),
                           1)
                     << id.toStdString();
-            if (votePosts++ % 2 == 0 && !votes.contains(kMing))
+            }
+            if (votePosts++ % 2 == 0 && !votes.contains(kMing)) {
                 EXPECT_EQ(envelope(manager, "/sid/postService/vid/vote", kMing,
                                    {{"idPost", id}, {"idVoteItem", last}})
                               .value("state")
                               .toInt(),
                           1)
                     << id.toStdString();
+            }
         }
         if (commented < 8) {
             ++commented;

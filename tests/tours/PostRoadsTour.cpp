@@ -120,7 +120,9 @@ TEST_F(PostRoadsTour, ACommentsWordsOpenItsMenuAndItsLinkItsPage) {
         return false;
     };
     EXPECT_TRUE(driver().waitFor(menuShows, 2000)) << driver().describe().toStdString();
-    if (menuShows()) ASSERT_TRUE(driver().tap(QStringLiteral("取消")));
+    if (menuShows()) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("取消")));
+    }
     EXPECT_EQ(driver().screenClass(), "DynamicDetailController");
 
     // A comment holding a link, from the tool bar's "评论".

@@ -253,8 +253,9 @@ TEST_F(PublishTour, ALiveEventsPostShowsInItsInteraction) {
     ASSERT_TRUE(live->postButton());
     driver().tap(live->postButton());
     // Not a member of the event's circle yet: it asks to join first.
-    if (driver().screenClass() != "PostController")
+    if (driver().screenClass() != "PostController") {
         ASSERT_TRUE(driver().tap(QStringLiteral("加入"))) << driver().describe().toStdString();
+    }
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))
         << driver().describe().toStdString();
     auto* composer = qobject_cast<PostController*>(driver().screen());

@@ -86,9 +86,10 @@ TEST_F(TakeawayLimitTour, PiecesBeyondWhatTheLimitLeavesNowAreRefusedAndWhatIsLe
     ZuzOraInfoView* sheet = nullptr;
     EXPECT_TRUE(driver().waitFor([&] { return (sheet = driver().find<ZuzOraInfoView>()) != nullptr; }))
         << describe();
-    if (sheet)
+    if (sheet) {
         EXPECT_EQ(sheet->info(),
                   QStringLiteral("1 : 您购买的【珍珠奶茶】已超出库存数量，请修改后重新购买。\n"));
+    }
     EXPECT_EQ(driver().screenClass(), QStringLiteral("CartPrepareController"));
     EXPECT_EQ(his(), before) << "nothing is ordered";
     if (sheet) {

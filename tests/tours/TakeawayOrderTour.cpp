@@ -42,8 +42,9 @@ TEST_F(TakeawayOrderTour, BuyNowThenTheCompletionThenTheOrdersThenAnOrder) {
     EXPECT_TRUE(driver().find(QStringLiteral("货到付款"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("配送时间")));
     // The arrival-time sheet, where the folder has it: its first day and time.
-    if (driver().waitForText(QStringLiteral("选择配送时间"), false, 2000))
+    if (driver().waitForText(QStringLiteral("选择配送时间"), false, 2000)) {
         ASSERT_TRUE(driver().tap(QStringLiteral("确认")));
+    }
     ASSERT_TRUE(driver().tap(QStringLiteral("确定"))) << driver().describe().toStdString();
     ASSERT_TRUE(reached("CartCompleteController")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("订单号 : "), true)) << driver().describe().toStdString();

@@ -109,7 +109,9 @@ TEST_F(GXBlackListTest, ListStates) {
         EXPECT_EQ(screen->list()->labBlank()->text(), "白纸一张\n还没有被你加入黑名单的用户哦！");
         EXPECT_EQ(screen->list()->table()->numberOfRows(0), c.blocked);
         for (const QString& title : buttonTitles(screen)) EXPECT_EQ(title, "解除黑名单");
-        if (c.blocked > 0) EXPECT_EQ(screen->list()->rows().first().signature(), "签名0");
+        if (c.blocked > 0) {
+            EXPECT_EQ(screen->list()->rows().first().signature(), "签名0");
+        }
         peer->setBlackListFault(c.fault);
         std::optional<ServiceFailure> handed;
         screen->list()->setOnLoaded([&handed](const ServiceFailure& failure) { handed = failure; });

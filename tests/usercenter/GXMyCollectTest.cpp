@@ -27,12 +27,12 @@ protected:
         resetPeer();
         for (int i = 0; i < posts; ++i) {
             peer->addPost(
-                {"p" + QString::number(i), kOther, "帖子" + QString::number(i), "正文", 1000 + i, 105});
+                {"p" + QString::number(i), kOther, "帖子" + QString::number(i), "正文", 1000 + i, 105, {}});
             peer->addFavoritePost(kMe, "p" + QString::number(i), 5000 + i);
         }
         for (int i = 0; i < activities; ++i)
-            peer->addFavoriteActivity(kMe,
-                                      {"a" + QString::number(i), "活动" + QString::number(i), 9000 + i, "1"});
+            peer->addFavoriteActivity(
+                kMe, {"a" + QString::number(i), "活动" + QString::number(i), 9000 + i, "1", {}});
         for (int i = 0; i < subjects; ++i)
             peer->addFavoriteSubject(
                 kMe, {"s" + QString::number(i), "专题" + QString::number(i), "简介", i, 7000 + i});

@@ -45,8 +45,13 @@ protected:
         for (int i = 0; i < other; ++i) addPost(kOther, i);
     }
     void addPost(const QString& author, int i) {
-        peer->addPost({author + "-" + QString::number(i), author, "标题" + QString::number(i), "正文",
-                       1000000 + i * 3600000LL, 105});
+        peer->addPost({author + "-" + QString::number(i),
+                       author,
+                       "标题" + QString::number(i),
+                       "正文",
+                       1000000 + i * 3600000LL,
+                       105,
+                       {}});
     }
     GXMyPostController* open(const QString& userCode) {
         auto* screen = new GXMyPostController();

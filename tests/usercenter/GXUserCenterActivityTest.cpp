@@ -23,8 +23,8 @@ class GXUserCenterActivityTest : public usercenter_testing::UserCenterScreenTest
 protected:
     void join(int first, int n) {
         for (int i = first; i < first + n; ++i)
-            peer->addJoinedActivity(kMe,
-                                    {"a" + QString::number(i), "活动" + QString::number(i), 1000 + i, "1"});
+            peer->addJoinedActivity(
+                kMe, {"a" + QString::number(i), "活动" + QString::number(i), 1000 + i, "1", {}});
     }
     GXUserCenterActivityViewController* open() { return push(new GXUserCenterActivityViewController()); }
 };

@@ -201,8 +201,9 @@ TEST_F(GXUserCenterPersonsTest, PagingEndsAtTheFirstShortPage) {
         EXPECT_EQ(first.formFields, (peers::FieldList{{"timestamp", "0"}, {"pageType", "pre"}}));
         EXPECT_EQ(screen->list()->rows().size(), c.firstRows);
         EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.moreAfterFirst);
-        if (c.fans > 0)
+        if (c.fans > 0) {
             EXPECT_EQ(screen->list()->rows().first()->mdlCodeUser, personCode(c.fans - 1)) << "newest first";
+        }
         scrollBeyondEnd(screen);
         EXPECT_EQ(screen->list()->rows().size(), c.secondRows);
         EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.moreAfterSecond);
@@ -291,13 +292,16 @@ TEST_F(GXUserCenterPersonsTest, ListStates) {
         }
         EXPECT_EQ(screen->list()->rows().size(), c.rows);
         EXPECT_EQ(!screen->list()->labBlank()->isHidden(), c.blankShown);
-        if (c.blankShown)
+        if (c.blankShown) {
             EXPECT_EQ(screen->list()->labBlank()->text(),
                       "还没有任何粉丝，\n主动关注他人更有可能收获粉丝哦！");
+        }
         EXPECT_EQ(toasts(), c.toasts);
         // What a list's failure shows: the toast, drawn whole, and never the reload view.
         for (pf::View* v : window->subviews())
-            if (qobject_cast<GXTipView*>(v)) EXPECT_EQ(testing_support::pixelsCutFromView(v), 0);
+            if (qobject_cast<GXTipView*>(v)) {
+                EXPECT_EQ(testing_support::pixelsCutFromView(v), 0);
+            }
         for (auto* button : screen->view()->findChildren<pf::Button*>())
             EXPECT_NE(button->title(), "点击屏幕 重新加载");
         EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.loadMore);

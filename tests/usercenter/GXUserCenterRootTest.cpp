@@ -242,10 +242,14 @@ TEST_F(GXUserCenterRootTest, WallSlotsAndVisitorsStrip) {
         wall.layoutSubviews();
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(wall.arrView()[i]->isHidden(), i >= count);
-            if (i < count) EXPECT_EQ(wall.arrView()[i]->frame(), QRectF(15 + 73 * i, 11, 68, 68));
+            if (i < count) {
+                EXPECT_EQ(wall.arrView()[i]->frame(), QRectF(15 + 73 * i, 11, 68, 68));
+            }
         }
         EXPECT_EQ(wall.arrView()[4]->isHidden(), count == 4);
-        if (count < 4) EXPECT_EQ(wall.arrView()[4]->frame().x(), 15 + 73 * count);
+        if (count < 4) {
+            EXPECT_EQ(wall.arrView()[4]->frame().x(), 15 + 73 * count);
+        }
         EXPECT_EQ(wall.ivWords()->isHidden(), count > 0);
     }
 

@@ -67,7 +67,9 @@ TEST_F(SchoolPickerTest, SearchSkipsWordsEverySchoolHas) {
         const int expected = c.results < 0 ? previous : c.results;
         EXPECT_EQ(picker->arrSearchResult().size(), expected);
         EXPECT_EQ(picker->resultsTable()->numberOfRows(0), expected);
-        if (c.results == 0) EXPECT_EQ(picker->labNoResults()->text(), "无结果");
+        if (c.results == 0) {
+            EXPECT_EQ(picker->labNoResults()->text(), "无结果");
+        }
         previous = expected;
     }
 }

@@ -99,7 +99,9 @@ TEST_F(GXAcademyTest, ListStatesAndTheMarkedRow) {
         EXPECT_EQ(picker->arrAcademy().size(), c.rows);
         for (int row = 0; row < c.rows; ++row) picker->table()->cellForRow({0, row});
         EXPECT_EQ(picker->lastSelected().has_value(), c.marked.has_value());
-        if (c.marked) EXPECT_EQ(picker->lastSelected()->row, *c.marked);
+        if (c.marked) {
+            EXPECT_EQ(picker->lastSelected()->row, *c.marked);
+        }
         const QStringList shown = takeToasts();
         EXPECT_EQ(shown.contains("网络异常, 请稍后再试"), c.toast);
         EXPECT_FALSE(shown.contains("学校不存在"));

@@ -127,10 +127,14 @@ TEST_F(GXRemarkViewTest, DoneChecksTheCountedLengthAndSaves) {
         EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
         flush();
         EXPECT_EQ(server.requestCount(UserCenterPeer::kModifyAlias), c.sent ? 1 : 0);
-        if (c.sent) EXPECT_EQ(server.lastRequest().formField("aliasAttention"), QString::fromUtf8(c.text));
+        if (c.sent) {
+            EXPECT_EQ(server.lastRequest().formField("aliasAttention"), QString::fromUtf8(c.text));
+        }
         EXPECT_EQ(toasts(), c.toasts);
         ASSERT_EQ(results.size(), c.result ? 1 : 0);
-        if (c.result) EXPECT_EQ(results.first(), *c.result);
+        if (c.result) {
+            EXPECT_EQ(results.first(), *c.result);
+        }
         // The popup fades out once it reported; with a length refusal it stays for another try.
         settleAnimations();
         EXPECT_EQ(watched.isNull(), c.result.has_value());

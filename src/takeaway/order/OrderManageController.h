@@ -23,14 +23,15 @@ class OrderManageController final : public ZuzOraCommenController,
                                     public OrderDetailControllerDelegate {
     Q_OBJECT
     Q_PROPERTY(int openIndex READ openIndex WRITE setOpenIndex)
-    Q_PROPERTY(bool backToRoot READ backToRoot WRITE setBackToRoot)
+    Q_PROPERTY(bool backToRoot READ backGoesToRoot WRITE setBackToRoot)
 public:
     explicit OrderManageController(QObject* parent = nullptr);
 
     int openIndex() const { return _openIndex; }
     // Shows the tab (0 open, 1 finished): the paged area moves to its page at once.
     void setOpenIndex(int index);
-    bool backToRoot() const { return _backToRoot; }
+    // Whether back leaves for the root (the home button's road) rather than the screen before.
+    bool backGoesToRoot() const { return _backToRoot; }
     void setBackToRoot(bool toRoot) { _backToRoot = toRoot; }
 
     ShopSegmentControl* segmentControl() const { return _segmentControl; }
