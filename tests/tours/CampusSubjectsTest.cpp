@@ -124,8 +124,14 @@ TEST(CampusSubjects, ASubjectsCommentsComeInTheOrderAskedOnEveryPage) {
     // Subject 1's 22 comments each get a twin of the same time, so that every page ends between
     // comments of one time somewhere; and both students write a few, through the service.
     for (const auto& c : record.commentsOn(QStringLiteral("3"), kId))
-        record.addComment({c.id + QStringLiteral("-twin"), c.kind, c.targetId, kHong,
-                           c.content + QStringLiteral("（又一条）"), c.timestamp});
+        record.addComment({c.id + QStringLiteral("-twin"),
+                           c.kind,
+                           c.targetId,
+                           kHong,
+                           c.content + QStringLiteral("（又一条）"),
+                           c.timestamp,
+                           {},
+                           {}});
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(envelopeOf(manager, tourPeers()->http, "POST", kSubject + "/comment", i % 2 ? kHong : kMing,
                              {{"idSubject", kId}, {"comments", QStringLiteral("按顺序看第%1条").arg(i + 1)}})
