@@ -272,6 +272,10 @@ peers::HttpTestServer& TourTest::http() { return tourPeers()->http; }
 QString TourTest::screenshotFolder() { return QStringLiteral(CAMPUS_TOUR_SHOTS); }
 
 void TourTest::SetUp() {
+    // Peers running as a tour starts were left by a test of the process that is not a tour (one
+    // that reads and changes the campus through tourPeers() and does not stop them): they hold what
+    // it did and the answers it was given. The tour starts on peers of its own, as it does alone.
+    stopTourPeers();
     TourPeers* peers = tourPeers();
     // A start that failed has failed the tour already: it ends here, before its body.
     if (!peers && HasFailure()) FAIL() << "no tour without the demo peers";
@@ -518,6 +522,11 @@ QStringList TourTest::failureToasts() const {
         }
     }
     return failures;
+}
+
+QList<peers::HttpTestServer::Exchange> TourTest::tourExchanges() const {
+    const auto exchanges = tourPeers()->http.exchanges();
+    return exchanges.mid(std::min<qsizetype>(_firstExchange, exchanges.size()));
 }
 
 QByteArray TourTest::peersAnswer(const QByteArray& method, const QString& path) const {

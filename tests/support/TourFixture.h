@@ -6,12 +6,14 @@
 // student, walked by a TourDriver. Every tour ends with the checks a student's walk needs: no
 // request the peers refused (4xx/5xx) or could not route, no failure toast, no link that opened
 // nothing. A failing tour leaves a picture of the screen it stopped on in the tours' output folder.
+#include "peers/HttpTestServer.h"
 #include "support/TestSupport.h"
 #include "support/TourDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
@@ -22,7 +24,6 @@
 class QNetworkAccessManager;
 
 namespace peers {
-class HttpTestServer;
 class ProsodyServer;
 class ThriftTestServer;
 }  // namespace peers
@@ -40,8 +41,9 @@ class ScopedApplicationContext;
 // The demo peers of this process: made at first use with every demo module installed, in a new
 // folder, from the seeds, without the modules' state and the accounts of peers that ran before
 // them; every tour stops them as it ends, so the next starts on the campus as the demo starts it.
-// nullptr (the tour skips) where the chat server cannot run; nullptr with a test failure when the
-// peers did not start (the next call tries anew).
+// A tour also stops any it finds running as it starts: a test that is not a tour leaves them
+// running. nullptr (the tour skips) where the chat server cannot run; nullptr with a test failure
+// when the peers did not start (the next call tries anew).
 struct TourPeers {
     peers::HttpTestServer& http;
     peers::ThriftTestServer& thrift;
@@ -118,6 +120,9 @@ protected:
     QStringList unresolvedLinks() const { return _unresolved; }
     // The failure toasts (network failure, refusals) seen during this tour.
     QStringList failureToasts() const;
+    // The peers' answers during this tour (since its peers started, after a relaunch of the peers),
+    // in the order they went out.
+    QList<peers::HttpTestServer::Exchange> tourExchanges() const;
     // The body of the peers' last answer (during this tour) to a request for this path (method
     // empty: any), for comparing a screen's rows with the demo data it was given.
     QByteArray peersAnswer(const QByteArray& method, const QString& path) const;

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         TourTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The peers serve the process's other tours too: this tour's exchanges start here.
+        // The exchanges of the list pages this tour opens start here, after those of its launch.
         _ownExchangesFrom = int(http().exchanges().size());
         ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
     }

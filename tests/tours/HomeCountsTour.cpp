@@ -30,10 +30,10 @@ QJsonObject dataOf(const QByteArray& body) {
 
 class HomeCountsTour : public TourTest {
 protected:
-    // The entries of every answer to the path so far, each once.
+    // The entries of every answer to the path so far in this tour, each once.
     int answeredEntries(const QString& path) {
         QSet<QByteArray> entries;
-        for (const auto& exchange : http().exchanges()) {
+        for (const auto& exchange : tourExchanges()) {
             if (exchange.path != path) continue;
             for (const QJsonValue& entry : dataOf(exchange.body).value("list").toArray())
                 entries.insert(QJsonDocument(entry.toObject()).toJson(QJsonDocument::Compact));
@@ -43,7 +43,7 @@ protected:
     // Each answer to the path: the people of its list, for a count that differs from them.
     std::string answers(const QString& path) {
         std::string out;
-        for (const auto& exchange : http().exchanges()) {
+        for (const auto& exchange : tourExchanges()) {
             if (exchange.path != path) continue;
             out += "\n  #" + std::to_string(exchange.index) + ":";
             for (const QJsonValue& entry : dataOf(exchange.body).value("list").toArray())
@@ -53,7 +53,7 @@ protected:
     }
     // The latest answer to the path.
     QJsonObject lastAnswer(const QString& path) {
-        const auto exchanges = http().exchanges();
+        const auto exchanges = tourExchanges();
         for (qsizetype i = exchanges.size() - 1; i >= 0; --i)
             if (exchanges.at(i).path == path) return dataOf(exchanges.at(i).body);
         return {};

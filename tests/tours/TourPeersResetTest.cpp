@@ -6,6 +6,7 @@
 #include "CampusRecordReads.h"
 
 #include "demo/ChatDemo.h"
+#include "peers/UserCenterPeer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -204,6 +205,34 @@ TEST(TourPeersReset, AStartWritesThePicturesAStartThatDrawsThemWrites) {
     // A process after this one: nothing in memory, the kept folder.
     peers::forgetDemoPictures();
     same("a start of the next process");
+}
+
+// A tour after a test that is not one (such a test reads and changes the campus through the
+// process's tour peers and leaves them running) starts on the campus as the demo starts it, and
+// the peers' answers it holds are its own: 小红's fans, read with her session before it, are among
+// none of them, nor is her unfollowing 小明 on its campus (a shuffled run once gave 小明's 我的家
+// 粉丝 27 against 33 people in the answers to the fan list: his 27 and her 6).
+class TourAfterAPlainTest : public testing_support::TourTest {
+protected:
+    void SetUp() override {
+        if (testing_support::TourPeers* peers = tourPeers()) {
+            // What the plain test before it did.
+            QNetworkAccessManager manager;
+            const QUrlQuery none;
+            envelopeOf(manager, peers->http, "POST", peers::UserCenterPeer::kFanList, kHong, none);
+            envelopeOf(manager, peers->http, "POST", peers::UserCenterPeer::kRemoveAttention, kHong,
+                       QUrlQuery{{"codeUser", kMing}});
+            ASSERT_FALSE(peers::demo::campusRecord().follows(kHong, kMing));
+        }
+        TourTest::SetUp();
+    }
+};
+
+TEST_F(TourAfterAPlainTest, StartsOnTheDemosCampusWithAnswersOfItsOwn) {
+    for (const peers::HttpTestServer::Exchange& exchange : http().exchanges())
+        EXPECT_NE(exchange.path.toStdString(), peers::UserCenterPeer::kFanList)
+            << "answer #" << exchange.index << ": " << exchange.body.left(200).toStdString();
+    EXPECT_TRUE(peers::demo::campusRecord().follows(kHong, kMing));
 }
 
 }  // namespace CAMPUS_TEST_FILE
