@@ -226,7 +226,9 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         const QString answered = request.field("idComment");
         for (const CampusRecord::Comment& c : demo::campusRecord().commentsOn(kKind, id))
             if (!answered.isEmpty() && c.id == answered) comment.replyTo = c.author;
-        demo::campusRecord().addComment(comment);
+        const QString made = demo::campusRecord().addComment(comment);
+        // Whoever it names finds it in their 与我相关, as with a post's comment.
+        demo::recordMentions(me, id, made, content, comment.timestamp);
         return Reply::ok();
     });
     http->handle("POST", servicePath("/delComment"), [](const Request& request) {
