@@ -94,12 +94,18 @@ QStringList rowPosts(bool votes) {
     return ids;
 }
 
-// The subject a row of a subject names, chosen by the row's index among the record's subjects.
+// The subject a row of a subject names, chosen by the row's index among the record's subjects
+// after the first (the home's poster, whose pages of comments are the demo's own).
 std::optional<demo::CampusRecord::Subject> subjectOfRow(int index) {
-    const QList<demo::CampusRecord::Subject> all = demo::campusRecord().subjects();
+    QList<demo::CampusRecord::Subject> all = demo::campusRecord().subjects();
+    if (all.size() > 1) all.removeFirst();
     if (all.isEmpty()) return std::nullopt;
     return all.at(index % all.size());
 }
+
+// A comment a row tells on a feed post comes after the post's own three (a minute apart from the
+// post's time), so its floor and its time agree; the row's time is the comment's.
+constexpr qint64 kCommentAfterThePost = 4 * 60000LL;
 
 // What the rows tell people wrote: a comment on a post (105, 205, 302 and 402 on a post), on an
 // activity (115, 403) or on a subject (116, 404), and a post naming the reader (401).
@@ -188,6 +194,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             // The comment kinds name the post's author, as its page does.
             if (type == 105 || type == 205 || type == 402 || type == 302)
                 o["namePostCreator"] = demo::feedRowAuthorName(index);
+            if (type == 105 || type == 205) o["timestamp"] = time + kCommentAfterThePost;
             break;
         case 106:
         case 206:
@@ -287,10 +294,10 @@ QString joinedBy(const QString& activityId, const QString& author) {
 Feed makeFeed(const QString& base);
 
 // A comment of the record by the row's author at the row's time, with the mentions of its text.
-void seedComment(const char* kind, const QString& target, int index, const QString& said) {
+void seedComment(const char* kind, const QString& target, int index, const QString& said, qint64 after = 0) {
     if (target.isEmpty()) return;
     const QString author = demo::feedRowAuthor(index);
-    const qint64 at = demo::feedRowTime(index);
+    const qint64 at = demo::feedRowTime(index) + after;
     const QString id =
         demo::campusRecord().addComment({{}, QString::fromLatin1(kind), target, author, said, at});
     demo::recordMentions(author, target, id, said, at);
@@ -314,7 +321,7 @@ void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
     for (int i = 0; i < friendTypes().size(); ++i) {
         const int type = friendTypes()[i];
         if (type == 105 || type == 205)
-            seedComment("1", postOfRow(type, i), i, QString::fromUtf8(kSaidOfAPost));
+            seedComment("1", postOfRow(type, i), i, QString::fromUtf8(kSaidOfAPost), kCommentAfterThePost);
         if (type == 115) seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
         if (type == 116) seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
     }
@@ -338,7 +345,7 @@ void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
                 }
                 break;
             case 402:
-                seedComment("1", postOfRow(402, i), i, QString::fromUtf8(kSaidOnAPost));
+                seedComment("1", postOfRow(402, i), i, QString::fromUtf8(kSaidOnAPost), kCommentAfterThePost);
                 break;
             case 403:
                 seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
