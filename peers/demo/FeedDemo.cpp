@@ -104,7 +104,7 @@ std::optional<demo::CampusRecord::Subject> subjectOfRow(int index) {
 }
 
 // A comment a row tells on a feed post comes after the post's own three (a minute apart from the
-// post's time), so its floor and its time agree; the row's time is the comment's.
+// post's time), so its floor and its time agree. The row keeps the post's time, as its page gives it.
 constexpr qint64 kCommentAfterThePost = 4 * 60000LL;
 
 // What the rows tell people wrote: a comment on a post (105, 205, 302 and 402 on a post), on an
@@ -194,7 +194,6 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             // The comment kinds name the post's author, as its page does.
             if (type == 105 || type == 205 || type == 402 || type == 302)
                 o["namePostCreator"] = demo::feedRowAuthorName(index);
-            if (type == 105 || type == 205) o["timestamp"] = time + kCommentAfterThePost;
             break;
         case 106:
         case 206:
