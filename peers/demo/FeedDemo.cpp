@@ -94,6 +94,25 @@ QStringList rowPosts(bool votes) {
     return ids;
 }
 
+// The subject a row of a subject names, chosen by the row's index among the record's subjects
+// after the first (the home's poster, whose pages of comments are the demo's own).
+std::optional<demo::CampusRecord::Subject> subjectOfRow(int index) {
+    QList<demo::CampusRecord::Subject> all = demo::campusRecord().subjects();
+    if (all.size() > 1) all.removeFirst();
+    if (all.isEmpty()) return std::nullopt;
+    return all.at(index % all.size());
+}
+
+// A comment a row tells on a feed post comes after the post's own three (a minute apart from the
+// post's time), so its floor and its time agree. The row keeps the post's time, as its page gives it.
+constexpr qint64 kCommentAfterThePost = 4 * 60000LL;
+
+// What the rows tell people wrote: a comment on a post (105, 205, 302 and 402 on a post), on an
+// activity (115, 403) or on a subject (116, 404), and a post naming the reader (401).
+constexpr char kSaidOfAPost[] = "说得好[得意]";
+constexpr char kSaidToTheReader[] = "@小明 这个不错[微笑]";
+constexpr char kSaidOnAPost[] = "@小明 说得好[得意]";
+
 // Row index of the feed, of the kind type, by the person of this code (the row's author unless the
 // row tells someone else's doing).
 QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QString& code) {
@@ -162,7 +181,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             o["idPost"] = postOfRow(type, index);
             o["titlePost"] = "周末去紫金山[微笑]";
             o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名";
-            o["shareComments"] = "说得好[得意]";
+            o["shareComments"] = QString::fromUtf8(kSaidOfAPost);
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
             o["posterNum"] = 3;
@@ -215,7 +234,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
         case 116:
         case 403:
         case 404:
-            o["content"] = "@小明 这个不错[微笑]";
+            o["content"] = QString::fromUtf8(kSaidToTheReader);
             [[fallthrough]];
         case 405:
         case 406:
@@ -225,10 +244,12 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
                 o["idObject"] = activity.id;
                 o["nameObject"] = activity.title;
                 if (!activity.poster.isEmpty()) o["imagePoster"] = posterAt(feed.base, activity);
-            } else {
-                o["idObject"] = QString("o%1").arg(index);
-                o["nameObject"] = "校园美食";
-                o["imagePoster"] = fs + "activity.png";
+            } else if (const auto subject = subjectOfRow(index)) {
+                // A comment on a subject, or its text, naming the reader: one of the record's
+                // subjects, as its page names it.
+                o["idObject"] = subject->id;
+                o["nameObject"] = subject->title;
+                o["imagePoster"] = feed.base + subject->poster;
             }
             o["atList"] = users;
             break;
@@ -271,6 +292,79 @@ QString joinedBy(const QString& activityId, const QString& author) {
 
 Feed makeFeed(const QString& base);
 
+// A comment of the record by the row's author at the row's time, with the mentions of its text.
+void seedComment(const char* kind, const QString& target, int index, const QString& said, qint64 after = 0) {
+    if (target.isEmpty()) return;
+    const QString author = demo::feedRowAuthor(index);
+    const qint64 at = demo::feedRowTime(index) + after;
+    const QString id =
+        demo::campusRecord().addComment({{}, QString::fromLatin1(kind), target, author, said, at});
+    demo::recordMentions(author, target, id, said, at);
+}
+
+// What the rows say people wrote is the record's, so the rows are true of it and the pages they
+// open tell it: the comments of the friends' feed's rows on posts, activities and subjects; and
+// 与我相关 of the first student is made of the record (a post naming them, a comment naming them on
+// a post, an activity or a subject, a comment on a post of theirs). The rows telling of a post no
+// page knows and those telling that an activity's or a subject's own text names the reader stay
+// the feed's (makeFeed).
+void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
+    const QString reader = QLatin1String(demo::kStudents[0].userCode);
+    const auto activityOf = [&](int i) {
+        return activities.isEmpty() ? QString() : chosen(activities, i).id;
+    };
+    const auto subjectOf = [](int i) {
+        const auto subject = subjectOfRow(i);
+        return subject ? subject->id : QString();
+    };
+    for (int i = 0; i < friendTypes().size(); ++i) {
+        const int type = friendTypes()[i];
+        if (type == 105 || type == 205)
+            seedComment("1", postOfRow(type, i), i, QString::fromUtf8(kSaidOfAPost), kCommentAfterThePost);
+        if (type == 115) seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
+        if (type == 116) seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
+    }
+    for (int i = 0; i < relatedTypes().size(); ++i) {
+        switch (relatedTypes()[i]) {
+            case 302:
+                // On one of the reader's own posts.
+                seedComment("1", QStringLiteral("up%1-%2").arg(reader).arg(i % 25), i,
+                            QString::fromUtf8(kSaidOfAPost));
+                break;
+            case 401:
+                if (const QString post = postOfRow(401, i); !post.isEmpty()) {
+                    const auto page = demo::postDetailDemoPeer().post(post);
+                    if (page)
+                        demo::campusRecord().addMention({reader,
+                                                         demo::feedRowAuthor(i),
+                                                         post,
+                                                         {},
+                                                         page->fields.value("contentPost").toString(),
+                                                         demo::feedRowTime(i)});
+                }
+                break;
+            case 402:
+                seedComment("1", postOfRow(402, i), i, QString::fromUtf8(kSaidOnAPost), kCommentAfterThePost);
+                break;
+            case 403:
+                seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
+                break;
+            case 404:
+                seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Whether 与我相关's row index stays the feed's own: one the record does not make (seedWhatTheRowsSay).
+bool relatedRowOfTheFeed(int index) {
+    const int type = relatedTypes()[index];
+    if (type == 405 || type == 406) return true;
+    return (type == 401 || type == 402) && postOfRow(type, index).isEmpty();
+}
+
 // What the demo starts with: the authors of the rows telling that they joined an activity joined
 // it (at the row's time), so the activity's participants and its count tell them; what the other
 // rows tell people did (circles joined, follows, votes) is done too.
@@ -285,6 +379,7 @@ void seedClaims() {
     QList<QJsonObject> rows;
     for (const QJsonValue& row : makeFeed({}).friends) rows.append(row.toObject());
     demo::seedFeedClaims(rows);
+    seedWhatTheRowsSay(activities);
 }
 
 Feed makeFeed(const QString& base) {
@@ -297,7 +392,8 @@ Feed makeFeed(const QString& base) {
         if (!code.isEmpty()) feed.friends.append(item(feed, type, i, demo::feedRowTime(i), code));
     }
     for (int i = 0; i < mineTypes.size(); ++i)
-        feed.mine.append(item(feed, mineTypes[i], i, demo::feedRowTime(i), demo::feedRowAuthor(i)));
+        if (relatedRowOfTheFeed(i))
+            feed.mine.append(item(feed, mineTypes[i], i, demo::feedRowTime(i), demo::feedRowAuthor(i)));
     return feed;
 }
 
@@ -391,9 +487,28 @@ void asCommentRow(QJsonObject& row, const QString& commenter, const QString& bas
     row["nameDepartment"] = person->department;
 }
 
+// A row of a comment on a post (302, 402) as the person of code reads it: the post's row drawn as
+// the commenter's. Empty when the post has no page.
+QJsonObject commentRow(int type, const QString& postId, const QString& commenter, const QString& said,
+                       qint64 at, const QString& code, const QString& base) {
+    QJsonObject row = demo::postRow(postId, code, base);
+    if (row.isEmpty()) return row;
+    const auto person = demo::demoPerson(commenter);
+    row["feedType"] = type;
+    row["timestamp"] = at;
+    row["shareComments"] = said;
+    asCommentRow(row, commenter, base);
+    row["codeUser"] = commenter;
+    row["nameUser"] = demo::personName(commenter);
+    row["codeSex"] = person ? person->sex : 1;
+    if (person) row["iconUser"] = base + person->photo;
+    return row;
+}
+
 // 与我相关 of a person: what the campus record says concerns them (a post or a comment on a post, an
-// activity or a subject naming them, a comment on their post), newest first, then the demo's own rows, which
-// are addressed to the first student and to nobody else.
+// activity or a subject naming them, an answer to a comment of theirs on a post, a comment on their
+// post), with the demo's own rows the record does not make, which are addressed to the first
+// student and to nobody else; newest first.
 QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base) {
     QList<QJsonObject> rows;
     const demo::CampusRecord& record = demo::campusRecord();
@@ -402,57 +517,57 @@ QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QStrin
         onActivities.insert(c.id);
     for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("3")))
         onSubjects.insert(c.id);
+    QSet<QString> told;  // the comments told once already
     for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) {
-        if (!m.commentId.isEmpty() && onActivities.contains(m.commentId)) {
-            if (const QJsonObject row = activityMention(m, base); !row.isEmpty()) rows.append(row);
+        told.insert(m.commentId);
+        if (!m.commentId.isEmpty() &&
+            (onActivities.contains(m.commentId) || onSubjects.contains(m.commentId))) {
+            const QJsonObject row =
+                onActivities.contains(m.commentId) ? activityMention(m, base) : subjectMention(m, base);
+            if (!row.isEmpty()) rows.append(row);
             continue;
         }
-        if (!m.commentId.isEmpty() && onSubjects.contains(m.commentId)) {
-            if (const QJsonObject row = subjectMention(m, base); !row.isEmpty()) rows.append(row);
+        if (!m.commentId.isEmpty()) {
+            if (const QJsonObject row = commentRow(402, m.postId, m.from, m.text, m.timestamp, code, base);
+                !row.isEmpty())
+                rows.append(row);
             continue;
         }
         QJsonObject row = demo::postRow(m.postId, code, base);
         if (row.isEmpty()) continue;
         const auto person = demo::demoPerson(m.from);
-        const QString name = demo::personName(m.from);
-        row["feedType"] = m.commentId.isEmpty() ? 401 : 402;
+        row["feedType"] = 401;
         row["timestamp"] = m.timestamp;
-        if (!m.commentId.isEmpty()) {
-            row["shareComments"] = m.text;
-            asCommentRow(row, m.from, base);
-        }
         row["codeUser"] = m.from;
-        row["nameUser"] = name;
+        row["nameUser"] = demo::personName(m.from);
         row["codeSex"] = person ? person->sex : 1;
         if (person) row["iconUser"] = base + person->photo;
         rows.append(row);
     }
-    // Comments of others on the person's own posts (a comment that names them is there already).
-    QSet<QString> mentioned;
-    for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) mentioned.insert(m.commentId);
     for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("1"))) {
-        if (c.author == code || mentioned.contains(c.id)) continue;
-        const auto post = demo::postDetailDemoPeer().post(c.targetId);
-        if (!post || post->fields.value("codeCreator").toString() != code) continue;
-        QJsonObject row = demo::postRow(c.targetId, code, base);
-        const auto person = demo::demoPerson(c.author);
-        row["feedType"] = 302;
-        row["timestamp"] = c.timestamp;
-        row["shareComments"] = c.content;
-        asCommentRow(row, c.author, base);
-        row["codeUser"] = c.author;
-        row["nameUser"] = demo::personName(c.author);
-        row["codeSex"] = person ? person->sex : 1;
-        if (person) row["iconUser"] = base + person->photo;
-        rows.append(row);
+        if (c.author == code || told.contains(c.id)) continue;
+        // An answer to a comment of theirs ("回复了你的评论"), then a comment on their own post.
+        int type = 0;
+        if (c.replyTo == code) {
+            type = 402;
+        } else if (const auto post = demo::postDetailDemoPeer().post(c.targetId);
+                   post && post->fields.value("codeCreator").toString() == code) {
+            type = 302;
+        }
+        if (type == 0) continue;
+        if (const QJsonObject row =
+                commentRow(type, c.targetId, c.author, c.content, c.timestamp, code, base);
+            !row.isEmpty())
+            rows.append(row);
     }
+    // In one order of time with the record's, so the pages by time stamp hold each row once.
+    if (code == QLatin1String(demo::kStudents[0].userCode))
+        for (const QJsonValue& row : seeded) rows.append(row.toObject());
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
     });
     QJsonArray all;
     for (const QJsonObject& row : rows) all.append(row);
-    if (code == QLatin1String(demo::kStudents[0].userCode))
-        for (const QJsonValue& row : seeded) all.append(row);
     return all;
 }
 

@@ -441,9 +441,12 @@ TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
         bool circle = false;  // the row names one circle ("idCircle")
     };
     const auto known = [&](const QByteArray& reader, const QString& circle) {
+        // The circle's facts are under "circle" of its page.
         return !circle.isEmpty() &&
                !text(data(manager, QStringLiteral("/sid/circleService/vid/getCircleInfo4New"), reader,
                           {{"idCircle", circle}})
+                         .value("circle")
+                         .toObject()
                          .value("nameCircle"))
                     .isEmpty();
     };
@@ -453,7 +456,9 @@ TEST(CampusFeedRows, WhatARowTellsSomeoneDidIsWhatTheRecordHolds) {
          [&](const QByteArray& reader, const QJsonObject& row) {
              const QJsonObject told =
                  data(manager, QStringLiteral("/sid/circleService/vid/getCircleInfo4New"), reader,
-                      {{"idCircle", text(row.value("idCircle"))}});
+                      {{"idCircle", text(row.value("idCircle"))}})
+                     .value("circle")
+                     .toObject();
              const QString creator = text(told.value("codeCreator"));
              return creator == person(row) ? QStringList()
                                            : QStringList{"its page's creator is \"" + creator + "\""};

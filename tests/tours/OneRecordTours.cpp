@@ -282,7 +282,9 @@ TEST(OneRecord, AJoinedActivityCountsTheSameParticipantsInBothLists) {
     EXPECT_EQ(participants(everyone(), id), before);
 }
 
-// A post of the feed shows the same author and time on its row and on its page.
+// A post of the feed shows the same author and time on its row and on its page. A row of a comment
+// on it in 与我相关 (302, 402) is drawn as its commenter's at the comment's time
+// (CampusRelatedRowsTest.cpp holds it to the comment in the post's thread).
 TEST(OneRecord, AFeedPostHasItsRowsAuthorAndTimeOnItsPage) {
     SKIP_WITHOUT_PEERS();
     QNetworkAccessManager manager;
@@ -297,6 +299,7 @@ TEST(OneRecord, AFeedPostHasItsRowsAuthorAndTimeOnItsPage) {
             const QJsonObject row = value.toObject();
             const QString id = row.value("idPost").toString();
             if (!id.startsWith("p1")) continue;
+            if (const int type = row.value("feedType").toInt(); type == 302 || type == 402) continue;
             SCOPED_TRACE(id.toStdString());
             const QJsonObject page =
                 ask(manager, "/sid/postService/vid/postInfo", "10001", QUrlQuery{{"idPost", id}}).toObject();

@@ -99,7 +99,8 @@ TEST_F(PostRoadsTour, TheParticipantsThenACommentOfTheirOwn) {
     // The comment is under the post (and its pictures), and the count took it.
     EXPECT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("算我一个，几点出发？")); }))
         << driver().describe().toStdString();
-    EXPECT_TRUE(driver().scrollTo(QStringLiteral("评论(4)"))) << driver().describe().toStdString();
+    // Its own three, the one its row in the feed tells, and hers.
+    EXPECT_TRUE(driver().scrollTo(QStringLiteral("评论(5)"))) << driver().describe().toStdString();
 }
 
 // A comment under the post: a tap on its words opens the comment's menu; a link in a comment of
