@@ -298,7 +298,7 @@ void seedComment(const char* kind, const QString& target, int index, const QStri
     const QString author = demo::feedRowAuthor(index);
     const qint64 at = demo::feedRowTime(index) + after;
     const QString id =
-        demo::campusRecord().addComment({{}, QString::fromLatin1(kind), target, author, said, at});
+        demo::campusRecord().addComment({{}, QString::fromLatin1(kind), target, author, said, at, {}, {}});
     demo::recordMentions(author, target, id, said, at);
 }
 

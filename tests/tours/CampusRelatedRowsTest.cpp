@@ -304,13 +304,15 @@ Audit auditAs(const Ask& ask, const QByteArray& reader) {
 // The audit of both students: empty when every row tells what it opens.
 QString auditBoth(const Ask& ask, const char* when, QMap<QByteArray, Audit>* kept = nullptr) {
     QStringList wrong;
-    for (const QByteArray reader : {QByteArray(kMing), QByteArray(kHong)}) {
+    for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)}) {
         Audit audit = auditAs(ask, reader);
         // 小明 reads rows of every kind the demo makes: each kind of page is opened.
-        for (const char* what : {"a person", "a post", "an activity", "a subject", "a circle"})
-            if (reader == kMing || QByteArray(what) == "a post")
+        for (const char* what : {"a person", "a post", "an activity", "a subject", "a circle"}) {
+            if (reader == kMing || QByteArray(what) == "a post") {
                 EXPECT_GT(audit.opened.value(QString::fromUtf8(what)), 0)
                     << when << " as " << reader.constData() << ": no row opens " << what;
+            }
+        }
         wrong << audit.wrong;
         if (kept) kept->insert(reader, audit);
     }
@@ -417,7 +419,7 @@ TEST(CampusRelatedRows, EveryRowTellsWhatItOpensBeforeAndAfterActionsAndARestart
         QMap<QByteArray, Audit> restarted;
         const QString again = auditBoth(ask, "after a restart", &restarted);
         EXPECT_TRUE(again.isEmpty()) << again.toStdString();
-        for (const QByteArray reader : {QByteArray(kMing), QByteArray(kHong)}) {
+        for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)}) {
             SCOPED_TRACE(reader.constData());
             const auto ids = [](const QList<QJsonObject>& rows) {
                 QStringList out;
