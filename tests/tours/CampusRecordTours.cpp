@@ -105,6 +105,20 @@ protected:
         ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
     }
 
+    // The page's 评论 button, these words typed and sent, and the page of backTo drawn again.
+    void writeComment(const QString& words, const char* backTo) {
+        pf::View* comment = button(QStringLiteral("评论"));
+        ASSERT_TRUE(comment) << describe();
+        driver().tap(comment);
+        ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+        ASSERT_TRUE(driver().type(words));
+        auto* bar = driver().find<GXNavigationBar>();
+        ASSERT_TRUE(bar && bar->righView());
+        driver().tap(bar->righView());
+        ASSERT_TRUE(waitForScreen(backTo)) << describe();
+    }
+
     // From 我的收藏's subjects, the subject of that title: a comment of these words written on it,
     // and drawn under it.
     void commentOnAFavouriteSubject(const QString& subject, const QString& words) {
@@ -120,16 +134,7 @@ protected:
         ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
         // Its own comments, not another subject's.
         ASSERT_TRUE(driver().scrollTo(QStringLiteral("校门口那家煎饼果子才是第一"), true)) << describe();
-        pf::View* comment = button(QStringLiteral("评论"));
-        ASSERT_TRUE(comment) << describe();
-        driver().tap(comment);
-        ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
-        ASSERT_TRUE(driver().type(words));
-        auto* bar = driver().find<GXNavigationBar>();
-        ASSERT_TRUE(bar && bar->righView());
-        driver().tap(bar->righView());
-        ASSERT_TRUE(waitForScreen("GXCullingSubjectController")) << describe();
+        ASSERT_NO_FATAL_FAILURE(writeComment(words, "GXCullingSubjectController"));
         ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
     }
 
@@ -272,17 +277,8 @@ TEST_F(CampusRecordTour, ACommentIsInMyCommentsAndTheirCount) {
     GXDCellPost* row = firstPostRow();
     ASSERT_TRUE(row) << describe();
     ASSERT_TRUE(openPost(row->labTitle()->text())) << describe();
-    pf::View* comment = button(QStringLiteral("评论"));
-    ASSERT_TRUE(comment) << describe();
-    driver().tap(comment);
-    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
     const QString words = QStringLiteral("这条评论要记在我的评论里");
-    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
-    ASSERT_TRUE(driver().type(words));
-    auto* bar = driver().find<GXNavigationBar>();
-    ASSERT_TRUE(bar && bar->righView());
-    driver().tap(bar->righView());
-    ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
+    ASSERT_NO_FATAL_FAILURE(writeComment(words, "DynamicDetailController"));
     ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
 
     nowAndAfterARelaunch([&] {
@@ -630,16 +626,7 @@ TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyCommen
     ASSERT_TRUE(pressSheet(QStringLiteral("收藏"))) << describe();
     ASSERT_TRUE(toasted(QStringLiteral("收藏成功！"))) << driver().toasts().join(' ').toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
-    pf::View* comment = button(QStringLiteral("评论"));
-    ASSERT_TRUE(comment) << describe();
-    driver().tap(comment);
-    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
-    ASSERT_TRUE(driver().type(words));
-    auto* bar = driver().find<GXNavigationBar>();
-    ASSERT_TRUE(bar && bar->righView());
-    driver().tap(bar->righView());
-    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    ASSERT_NO_FATAL_FAILURE(writeComment(words, "GXActivityDetailsViewController"));
     ASSERT_TRUE(driver().waitForText(words, true)) << describe();
 
     nowAndAfterARelaunch([&] {
@@ -796,16 +783,8 @@ TEST_F(CampusRecordTour, AnActivityCommentsMentionIsInTheMentionedStudentsRelate
     const QString words = QStringLiteral("报名的时候记得叫上我");
     ASSERT_NO_FATAL_FAILURE(openActivity(title));
     ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
-    pf::View* comment = button(QStringLiteral("评论"));
-    ASSERT_TRUE(comment) << describe();
-    driver().tap(comment);
-    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
-    ASSERT_TRUE(driver().type(QStringLiteral("@小红 ") + words));
-    auto* bar = driver().find<GXNavigationBar>();
-    ASSERT_TRUE(bar && bar->righView());
-    driver().tap(bar->righView());
-    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    ASSERT_NO_FATAL_FAILURE(
+        writeComment(QStringLiteral("@小红 ") + words, "GXActivityDetailsViewController"));
     ASSERT_TRUE(driver().waitForText(words, true)) << describe();
 
     relaunchAs(QStringLiteral("student2"));

@@ -54,6 +54,15 @@ protected:
         driver().waitFor([&] { return driver().screenClass() != home; });
         return driver().screenClass();
     }
+    // The curated subject's page, opened from its poster (the strip swiped on until the poster on
+    // show is the subject's).
+    void openCuratedSubject() {
+        for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
+            ASSERT_TRUE(driver().back());
+            ASSERT_NO_FATAL_FAILURE(swipePosters());
+        }
+        ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    }
     // A finger drawn across the poster on screen, through the window (press on the poster, moves,
     // release): the strip moves on by one poster, going one way to the end and then back, and no
     // poster opens.
@@ -173,12 +182,7 @@ TEST_F(HomeTour, AnnouncementsThenOneAnnouncement) {
 }
 
 TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
-    for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
-        ASSERT_TRUE(driver().back());
-        swipePosters();
-        if (HasFatalFailure()) return;
-    }
-    ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openCuratedSubject());
     EXPECT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
     // The body's picture comes from the peers' file server.
     EXPECT_TRUE(driver().waitFor([&] {
@@ -194,12 +198,7 @@ TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
 // scrolled past its end, and "倒序查看" draws them newest first again. Failed before: the peers
 // answered newest first whatever the page asked, so 正序 drew the same rows as 倒序.
 TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
-    for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
-        ASSERT_TRUE(driver().back());
-        swipePosters();
-        if (HasFatalFailure()) return;
-    }
-    ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openCuratedSubject());
     ASSERT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
     // The demo's 22 comments on it: "第1条评论" the newest, "第22条评论" the oldest.
     const auto comment = [](int n) { return QStringLiteral("第%1条评论").arg(n); };
@@ -253,12 +252,7 @@ TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
 // "点击查看" is inside the body), a finger drawn up it scrolls the page and selects nothing, and
 // its link opens the album it names.
 TEST_F(HomeTour, TheCuratedSubjectsBodyScrollsWithItsPage) {
-    for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
-        ASSERT_TRUE(driver().back());
-        swipePosters();
-        if (HasFatalFailure()) return;
-    }
-    ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openCuratedSubject());
     ASSERT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] {
         return http().requestCount(QStringLiteral("/fs/hometab/poster2.png")) > 0;
