@@ -139,7 +139,7 @@ void ThriftHTTPClient::flush() {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    const auto sessionEnded = [this] {
+    const auto sessionEnded = [] {
         return TTransportException(TTransportException::INTERRUPTED, "The session of the call has ended");
     };
     if (_session && _session->isEnded()) throw sessionEnded();
