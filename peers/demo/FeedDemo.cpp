@@ -431,46 +431,38 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
     return out;
 }
 
-// A comment on an activity naming the reader (403): the comment, its author as their page shows
-// them and the activity as its page names it. Empty when the activity is not the demo's.
-QJsonObject activityMention(const demo::CampusRecord::Mention& m, const QString& base) {
-    const auto activity = demo::demoActivity(m.postId);
-    if (!activity) return {};
+// A comment naming the reader on an activity (403) or a subject (404): the comment, its author as
+// their page shows them and the object as its page names it (id, title, poster).
+QJsonObject objectMention(int type, const demo::CampusRecord::Mention& m, const QString& id,
+                          const QString& title, const QString& poster, const QString& base) {
     const auto person = demo::demoPerson(m.from);
-    QJsonObject row{{"feedType", 403},
+    QJsonObject row{{"feedType", type},
                     {"timestamp", m.timestamp},
                     {"codeUser", m.from},
                     {"nameUser", demo::personName(m.from)},
                     {"codeSex", person ? person->sex : 1},
                     {"nameSchool", person ? person->school : demo::kUniversity},
-                    {"idObject", activity->id},
-                    {"nameObject", activity->title},
+                    {"idObject", id},
+                    {"nameObject", title},
                     {"content", m.text},
                     {"atList", demo::mentionsIn(m.text)}};
-    if (!activity->poster.isEmpty()) row["imagePoster"] = base + activity->poster;
+    if (!poster.isEmpty()) row["imagePoster"] = base + poster;
     demo::putHead(row, m.from, base, "iconUser");
     return row;
 }
 
-// A comment on a subject naming the reader (404): the comment, its author as their page shows them
-// and the subject as its page names it. Empty when the campus has no such subject.
+// Empty when the activity is not the demo's.
+QJsonObject activityMention(const demo::CampusRecord::Mention& m, const QString& base) {
+    const auto activity = demo::demoActivity(m.postId);
+    return activity ? objectMention(403, m, activity->id, activity->title, activity->poster, base)
+                    : QJsonObject{};
+}
+
+// Empty when the campus has no such subject.
 QJsonObject subjectMention(const demo::CampusRecord::Mention& m, const QString& base) {
     const auto subject = demo::campusRecord().subjectOf(m.postId);
-    if (!subject) return {};
-    const auto person = demo::demoPerson(m.from);
-    QJsonObject row{{"feedType", 404},
-                    {"timestamp", m.timestamp},
-                    {"codeUser", m.from},
-                    {"nameUser", demo::personName(m.from)},
-                    {"codeSex", person ? person->sex : 1},
-                    {"nameSchool", person ? person->school : demo::kUniversity},
-                    {"idObject", subject->id},
-                    {"nameObject", subject->title},
-                    {"content", m.text},
-                    {"atList", demo::mentionsIn(m.text)}};
-    if (!subject->poster.isEmpty()) row["imagePoster"] = base + subject->poster;
-    demo::putHead(row, m.from, base, "iconUser");
-    return row;
+    return subject ? objectMention(404, m, subject->id, subject->title, subject->poster, base)
+                   : QJsonObject{};
 }
 
 // A comment row (302, 402) is drawn as its commenter's, above the post it concerns: the row's
