@@ -125,6 +125,8 @@ protected:
     std::unique_ptr<peers::BusinessPeer> _peer;
 };
 
+// Failed before, every case: the peer answered the data set's stars (five for every goods item, the
+// shops' one, five and three) whatever the comments were.
 TEST_P(BusinessPeerStarsTest, StarsAreTheCommentsMeanAndTheRatingOrdersRankByThem) {
     const Case& c = GetParam();
     EXPECT_EQ(goodsStars(11), c.goods11);
