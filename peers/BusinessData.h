@@ -37,13 +37,14 @@ struct BusinessData {
     std::vector<ImageList::TImageItem> posters;
     std::map<int64_t, int64_t> posterHits;  // image item id -> hits
     // With their detail. A shop's `commentCount` here ranks it among the popular shops (人气); an
-    // answer tells the number of its comments in its place.
+    // answer tells the number of its comments in its place, and their stars in place of its `star`.
     std::vector<Shop::TShop> shops;
     std::map<int64_t, std::set<std::string>> shopCategoryKeys;  // shop id -> category keys
     // shop id -> days ("HH:mm" slots by the day's distance from the present's date, in local time)
     std::map<int64_t, Shop::TDeliveryTime> deliveryTimes;
     // Each with its shop and category; the pieces sold and the buyers (`soldCount`,
-    // `soldOrderCount`) are the shop's, moved by every order, whoever ordered.
+    // `soldOrderCount`) are the shop's, moved by every order, whoever ordered. An answer tells the
+    // number of its comments and their stars in place of its `ratingCount` and `ratingScore`.
     std::vector<Product::TProduct> products;
     std::map<int64_t, int64_t> stock;                               // product id -> pieces left
     std::vector<ProductList::TProductListDefinition> productLists;  // with their items

@@ -50,20 +50,50 @@ int64_t BusinessPeer::piecesOrdered(const std::vector<Order::TOrder>& orders, in
     return pieces;
 }
 
+namespace {
+
+// The ratings of the comments that match: their number and their mean score to the nearest whole
+// star, a half up (the client draws whole stars only).
+template <class Match>
+BusinessPeer::State::Ratings ratingsOf(const std::vector<Product::TProductAssessing>& comments, Match match) {
+    int64_t count = 0;
+    int64_t sum = 0;
+    for (const Product::TProductAssessing& comment : comments)
+        if (match(comment)) {
+            ++count;
+            sum += comment.score;
+        }
+    if (count == 0) return {};
+    return {static_cast<int32_t>(count), static_cast<int32_t>((2 * sum + count) / (2 * count))};
+}
+
+}  // namespace
+
+BusinessPeer::State::Ratings BusinessPeer::State::goodsRatings(int64_t productId) const {
+    return ratingsOf(data.assessments,
+                     [productId](const Product::TProductAssessing& a) { return a.product.id == productId; });
+}
+
+BusinessPeer::State::Ratings BusinessPeer::State::shopRatings(int64_t shopId) const {
+    return ratingsOf(data.assessments, [shopId](const Product::TProductAssessing& a) {
+        return a.product.shop.shopId == shopId;
+    });
+}
+
 void BusinessPeer::State::show(Product::TProduct& product) {
     if (const Product::TProduct* goods = data.product(product.id)) product = *goods;
     showShop(product.shop);
     product.orderCount = piecesOrdered(caller().orders, product.id);
-    product.ratingCount = static_cast<int32_t>(std::count_if(
-        data.assessments.begin(), data.assessments.end(),
-        [&product](const Product::TProductAssessing& a) { return a.product.id == product.id; }));
+    const Ratings ratings = goodsRatings(product.id);
+    product.ratingCount = ratings.count;
+    product.base.ratingScore = ratings.stars;
 }
 
 void BusinessPeer::State::showShop(Shop::TShop& shop) const {
     if (const Shop::TShop* now = data.shop(shop.shopId)) shop = *now;
-    shop.commentCount = static_cast<int32_t>(std::count_if(
-        data.assessments.begin(), data.assessments.end(),
-        [&shop](const Product::TProductAssessing& a) { return a.product.shop.shopId == shop.shopId; }));
+    const Ratings ratings = shopRatings(shop.shopId);
+    shop.commentCount = ratings.count;
+    shop.star = static_cast<int16_t>(ratings.stars);
 }
 
 void BusinessPeer::State::tellSales(const std::vector<int64_t>& productIds) {

@@ -108,14 +108,25 @@ public:
         // Runs work on the caller's basket under the lock, then, with the lock let go, tells who
         // keeps the baskets (onShoppingChanged) what it is now, and rethrows what work threw.
         void changeBasket(const std::function<void(Basket&)>& work);
+        // What the comments on a goods item or a shop tell of it: how many there are and the mean
+        // of their scores in whole stars, as the client draws stars (a half rounds up; no comment,
+        // no star). A shop's comments are those on its goods, as its comments page lists them.
+        // Under the lock.
+        struct Ratings {
+            int32_t count = 0;
+            int32_t stars = 0;
+        };
+        Ratings goodsRatings(int64_t productId) const;
+        Ratings shopRatings(int64_t shopId) const;
         // A goods item in an answer as its caller is shown it: the goods as they are now (a list,
         // a menu, a cart line names them; what a row holds beside the id is not theirs to tell),
-        // with their shop as it is now, the number of their comments, what the caller ordered of
-        // them and the shop's pieces sold and buyers. Under the lock.
+        // with their shop as it is now, their ratings (the number of their comments and their
+        // stars), what the caller ordered of them and the shop's pieces sold and buyers. Under the
+        // lock.
         void show(Product::TProduct& product);
-        // A shop in an answer as it is now, with the number of its comments: those on its goods, as
-        // its comments page lists them (the data set's own figure only ranks it among the popular
-        // shops). Under the lock.
+        // A shop in an answer as it is now, with its ratings: the number of the comments on its
+        // goods and their stars (the data set's own count only ranks it among the popular shops).
+        // Under the lock.
         void showShop(Shop::TShop& shop) const;
         // Tells who keeps the shop's figures (onSalesChanged) those of these goods; the lock let go.
         void tellSales(const std::vector<int64_t>& productIds);

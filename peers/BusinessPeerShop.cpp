@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <map>
 
 namespace peers {
 namespace {
@@ -181,6 +182,10 @@ public:
             return std::hypot(s.detail.longtitude - query.longtitude, s.detail.latitude - query.latitude);
         };
         const int order = query.order;
+        // The rating orders rank the shops by the stars their rows show: their comments'.
+        std::map<int64_t, int32_t> stars;
+        if (order / 2 == 1)
+            for (const Shop::TShop& shop : matching) stars[shop.shopId] = _s->shopRatings(shop.shopId).stars;
         std::stable_sort(matching.begin(), matching.end(), [&](const Shop::TShop& a, const Shop::TShop& b) {
             double x = 0, y = 0;
             switch (order / 2) {
@@ -189,8 +194,8 @@ public:
                     y = b.commentCount;
                     break;
                 case 1:
-                    x = a.star;
-                    y = b.star;
+                    x = stars[a.shopId];
+                    y = stars[b.shopId];
                     break;
                 case 2:
                     x = a.deliveryFloorAmount;

@@ -75,7 +75,6 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
     canteen.feature = "四十道家常菜，现炒现送";
     canteen.logoId = kCanteen + 100000;
     canteen.bgId = kCanteen + 200000;
-    canteen.star = 4;
     canteen.commentCount = 31;
     canteen.deliveryFloorAmount = 5;
     canteen.deliveryTimeconsuming = 30;
@@ -97,7 +96,6 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
     fresh.feature = "新店开业，菜品上架中";
     fresh.logoId = kNewShop + 100000;
     fresh.bgId = kNewShop + 200000;
-    fresh.star = 0;
     fresh.commentCount = 0;
     fresh.deliveryFloorAmount = 12;
     fresh.deliveryTimeconsuming = 40;
@@ -146,10 +144,9 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
             p.base.iconId = p.id + 300000;
             p.base.originalPrice = dish.originalPrice;
             p.base.currentPrice = dish.currentPrice;
-            // Every seventh dish has not sold yet; ratings run 0 to 5.
+            // Every seventh dish has not sold yet.
             p.base.soldCount = (p.id % 7 == 0) ? 0 : 40 + (p.id * 37) % 400;
             p.base.soldOrderCount = p.base.soldCount * 9 / 10;
-            p.base.ratingScore = static_cast<int32_t>(p.id % 6);
             p.base.points = static_cast<int32_t>(dish.currentPrice);
             p.memo = "米饭不够可免费加";
             p.description = std::string("<p>") + dish.title + "</p>";

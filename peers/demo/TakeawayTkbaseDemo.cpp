@@ -1,6 +1,7 @@
 // The takeaway home's demo shops: enough fast-food shops for the shop list of "快餐简餐" to page
-// (35 shops with the two of the base data, one of them closed), spread over ratings, minimum
-// orders, delivery times and places so that every sort order tells them apart.
+// (35 shops with the two of the base data, one of them closed), spread over minimum orders,
+// delivery times and places so that those sort orders tell them apart. They sell nothing yet, so
+// nobody commented on them: no stars (their stars are their comments', BusinessPeer::State::showShop).
 #include "peers/BusinessData.h"
 
 #include <string>
@@ -21,7 +22,6 @@ void addTakeawayHomeDemo(BusinessData& d) {
         s.name = std::string(kNames[i % 15]) + "（" + std::to_string(i / 15 + 1) + "号店）";
         s.logoId = s.shopId + 100000;
         s.bgId = s.shopId + 200000;
-        s.star = static_cast<int16_t>(1 + (i * 3) % 5);
         // Fewer comments than the base shops, so the home's hot shops stay as they are.
         s.commentCount = (i * 7) % 80;
         s.deliveryFloorAmount = 5.0 + (i * 13) % 25;

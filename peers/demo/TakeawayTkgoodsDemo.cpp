@@ -33,7 +33,6 @@ void addTakeawayGoodsDemo(BusinessData& d) {
     bare.base.iconId = 0;
     bare.base.soldCount = 0;
     bare.base.soldOrderCount = 0;
-    bare.base.ratingScore = 0;
     bare.memo = "";
     bare.description = "";
     bare.images.clear();
