@@ -90,6 +90,9 @@ inline std::map<std::string, QList<Read>> furtherReads() {
     reads["cancelTop"] = {
         {"刚刚发生's row as his", post(kMing, kRecent), holds("isTop", "0", "idPost", "{post}")},
         {"her 我的帖子", post(kHong, kMyPosts), holds("isTop", "0", "idPost", "{post}")}};
+    // His comment that stayed on her post told her of it (302): the post removed, no row names it.
+    reads["deletePost"] = {
+        {"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}), unlisted("idPost", "{post}")}};
     reads["cancelEssence"] = {
         {"her 我的帖子", post(kHong, kMyPosts), holds("isEssence", "0", "idPost", "{post}")},
         {"the circle's essence count as hers", circleAs(kHong, "31"),
@@ -132,6 +135,25 @@ inline std::vector<Row> furtherRows() {
           {"the post's options as his", post(kMing, kDetail, {{"idPost", "{votePost}"}}),
            listed("voteItem", QStringLiteral("周日"))},
           {"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}), listed("titlePost", vote)}}},
+        // A comment on her post tells her (302), not him.
+        {"commentPost (on her post)",
+         post(kMing, "/sid/postService/vid/commentPost", {{"idPost", "{votePost}"}, {"comments", "周日吧"}}),
+         {{"her 与我相关", post(kHong, kFeed, {{"scope", "2"}}),
+           listed("shareComments", QStringLiteral("周日吧"))},
+          {"her 与我相关's row of a comment on her post", post(kHong, kFeed, {{"scope", "2"}}),
+           holds("feedType", "302", "shareComments", QStringLiteral("周日吧"))},
+          {"his 与我相关", post(kMing, kFeed, {{"scope", "2"}}),
+           absent("shareComments", QStringLiteral("周日吧"))}}},
+        // An activity joined by its form: the answers are the joiner's, on its page as they read it.
+        {"postJoinActivity (with its form)",
+         post(kHong, QString::fromLatin1(kActivities) + "/postJoinActivity",
+              {{"idActivity", "s2"}, {"realName", "王小红"}, {"tel", "13900000002"}}),
+         {{"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "s2"}}), holds("isJoin", "1")},
+          {"her answers on it", post(kHong, kActivityPage, {{"idActivity", "s2"}}),
+           listed("realName", QStringLiteral("王小红"))},
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
+           absent("realName", QStringLiteral("王小红"))},
+          {"her 我的活动", post(kHong, kMyActivities), listed("idActivity", "s2")}}},
         // A student muted in a circle, and let speak again: the muted list, her member row and the
         // circle as she reads it.
         {"postCircleMemShutup (a student)",
