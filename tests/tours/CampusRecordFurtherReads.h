@@ -62,11 +62,18 @@ inline std::map<std::string, QList<Read>> furtherReads() {
         {"their fans as his", post(kMing, kFans, {{"codeUser", "40026"}}), listed("codeUser", kHong)},
         {"their page as his", post(kMing, kPersonPage, {{"codeUser", "40026"}}), moved("numFuns", 1)},
         {"their page as hers", post(kHong, kPersonPage, {{"codeUser", "40026"}}), holds("isAttention", "1")}};
+    // The circle's isJoin for the reader: 0 a member, 1 not, 2 applied, 3 on its black list, 4 owner.
     reads["postJoinCircle (join)"] = {
-        {"the members as his", membersOf(kMing, "34"), listed("codeUser", kHong)}};
+        {"the members as his", membersOf(kMing, "34"), listed("codeUser", kHong)},
+        {"the circle's isJoin as hers", circleAs(kHong, "34"), turned("isJoin", "1", "0", "idCircle", "34")}};
+    reads["postJoinCircle (apply)"] = {
+        {"the circle's isJoin as hers", circleAs(kHong, "32"), turned("isJoin", "1", "2", "idCircle", "32")}};
+    reads["postCircleMemberRefuse"] = {
+        {"the circle's isJoin as hers", circleAs(kHong, "32"), turned("isJoin", "2", "1", "idCircle", "32")}};
     reads["postJoinCircle (exit)"] = {
         {"the members as hers", membersOf(kHong, "43"), unlisted("codeUser", kMing)},
-        {"the circle as his", circleAs(kMing, "43"), turned("memberState2", "2", "4", "idCircle", "43")}};
+        {"the circle as his", circleAs(kMing, "43"), turned("memberState2", "2", "4", "idCircle", "43")},
+        {"the circle's isJoin as his", circleAs(kMing, "43"), turned("isJoin", "0", "1", "idCircle", "43")}};
     reads["postCircleMemShutup"] = {
         {"the member's row as his", membersOf(kMing, "31"), holds("isShutup", "1", "codeUser", "20106")}};
     reads["postCircleMemberState (black list)"] = {
@@ -182,7 +189,9 @@ inline std::vector<Row> furtherRows() {
            listed("codeUser", kHong)},
           {"the members as his", membersOf(kMing, "{circle}"), unlisted("codeUser", kHong)},
           {"the circle as his", circleAs(kMing, "{circle}"), moved("numMember", -1, "nameCircle", made)},
-          {"her 我的圈子", post(kHong, kMyCircles), holds("isJoin", "3", "nameCircle", made)}}},
+          {"her 我的圈子", post(kHong, kMyCircles), holds("isJoin", "3", "nameCircle", made)},
+          {"the circle as hers", circleAs(kHong, "{circle}"),
+           turned("isJoin", "0", "3", "nameCircle", made)}}},
         // A greeting is said once.
         {"sayHello (again: refused)",
          post(kMing, "/sid/userDetailService/vid/sayHello", {{"codeUser", "20001"}}),
