@@ -20,6 +20,7 @@ namespace campus_record_reads {
 const QString kCircleMembers = QString::fromLatin1(kCircle) + "/searchCircleMember";
 const QString kFollows = QStringLiteral("/sid/userCenterService/vid/getMyAttentionList");
 const QString kFans = QStringLiteral("/sid/userCenterService/vid/getFanList");
+const QString kAtFind = QStringLiteral("/sid/atService/vid/atFind");
 
 // Every member of a circle (the member search with no key lists them all) as student reads them.
 inline Ask membersOf(const char* student, const QString& circle) {
@@ -38,6 +39,17 @@ inline Ask postsOf(const char* student, const QString& circle) {
 inline QString furtherMentionPost() { return QStringLiteral("@小红 明早八点"); }
 inline QString furtherCirclePost() { return QStringLiteral("周六的棋局复盘"); }
 inline QString furtherVotePost() { return QStringLiteral("下次活动选哪天"); }
+
+// Whether the @ list (its "list" of names) offers a name, as it should.
+inline Shows offers(const QString& name, bool should) {
+    return [=](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const QJsonValue names = after.toObject().value("list");
+        const bool is = names.isArray() && names.toArray().contains(QJsonValue(name));
+        if (is == should) return {};
+        return (should ? "does not offer " : "offers ") + name.toStdString() + ": " +
+               QJsonDocument(after.toObject()).toJson(QJsonDocument::Compact).toStdString();
+    };
+}
 
 // The reads of the table's rows that their lists leave out, by the row's endpoint.
 inline std::map<std::string, QList<Read>> furtherReads() {
@@ -192,6 +204,27 @@ inline std::vector<Row> furtherRows() {
           {"her 我的圈子", post(kHong, kMyCircles), holds("isJoin", "3", "nameCircle", made)},
           {"the circle as hers", circleAs(kHong, "{circle}"),
            turned("isJoin", "0", "3", "nameCircle", made)}}},
+        // A nickname saved in 账号设置 is the one every screen and the @ list name him by, and the
+        // one a mention finds; then back to his own. Failed before: the @ list offered the name he
+        // had before (a name nothing else showed) until the peers started again.
+        {"saveAccountInfo (nickname)",
+         post(kMing, "/sid/userCenterService/vid/saveAccountInfo", {{"nameUser", "小明同学"}}),
+         {{"账号设置", get(kMing, kAccountInfo), holds("nameUser", QStringLiteral("小明同学"))},
+          {"资料编辑", get(kMing, "/sid/userCenterService/vid/getUserInfo"),
+           holds("nameUser", QStringLiteral("小明同学"))},
+          {"我的家", get(kMing, kIndex), holds("nameUser", QStringLiteral("小明同学"))},
+          {"his page as hers", post(kHong, kPersonPage, {{"codeUser", kMing}}),
+           holds("nameUser", QStringLiteral("小明同学"))},
+          {"her 我的关注", post(kHong, kFollows),
+           holds("nameUser", QStringLiteral("小明同学"), "codeUser", kMing)},
+          {"her @ list", post(kHong, kAtFind), offers(QStringLiteral("小明同学"), true)},
+          {"her @ list, his name before", post(kHong, kAtFind), offers(QStringLiteral("小明"), false)}}},
+        {"saveAccountInfo (nickname back)",
+         post(kMing, "/sid/userCenterService/vid/saveAccountInfo", {{"nameUser", "小明"}}),
+         {{"his page as hers", post(kHong, kPersonPage, {{"codeUser", kMing}}),
+           holds("nameUser", QStringLiteral("小明"))},
+          {"her @ list", post(kHong, kAtFind), offers(QStringLiteral("小明"), true)},
+          {"her @ list, the name he left", post(kHong, kAtFind), offers(QStringLiteral("小明同学"), false)}}},
         // A greeting is said once.
         {"sayHello (again: refused)",
          post(kMing, "/sid/userDetailService/vid/sayHello", {{"codeUser", "20001"}}),
