@@ -268,7 +268,7 @@ inline void addFurtherReads(std::vector<Row>& table, const std::function<QJsonOb
         row.reads += more->second;
         reads.erase(more);
     }
-    for (const auto& [endpoint, unread] : reads) ADD_FAILURE() << "no row \"" << endpoint << "\" to read";
+    for (const auto& unread : reads) ADD_FAILURE() << "no row \"" << unread.first << "\" to read";
     for (Row& row : furtherRows()) table.push_back(std::move(row));
 }
 
