@@ -3,8 +3,9 @@
 // Further reads of the table of CampusRecordTest.cpp: lists and counts docs/peers.md names for a
 // row that the row itself did not read, each added to the row by its endpoint and read as the
 // reader the doc names; and rows of their own for the actions the table did only on its way (a post
-// published in a circle, a vote post) or not at all (a member of a circle muted and put on its black
-// list as the student sees it, a greeting said twice, someone one follows put on one's black list).
+// published in a circle, a vote post, a comment on a student's post) or not at all (an activity
+// joined by its form, a student muted and put on a circle's black list, a nickname saved in 账号设置,
+// a greeting said twice, someone one follows put on one's black list).
 // They come last, after the chat rows: the circle 小明 made and 小红 joined (围棋研习社, "{circle}")
 // is theirs alone.
 #include "CampusRecordReads.h"
