@@ -8,6 +8,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -142,6 +143,15 @@ void installRelations(HttpTestServer& http) {
                       });
 }
 
+// A nickname a person saved, in the user centre's people too.
+void nameInUserCenter(const QString& code, const QString& name) {
+    UserCenterPeer& people = userCenterDemoPeer();
+    std::optional<UserCenterPeer::Person> person = people.personOf(code);
+    if (!person || name.isEmpty()) return;
+    person->name = name;
+    people.addPerson(*person);
+}
+
 // The account settings' nickname and e-mail are the profile's; the flags of who may write and of
 // the reminders are the person's settings in the record.
 void installSettings(HttpTestServer& http) {
@@ -152,9 +162,12 @@ void installSettings(HttpTestServer& http) {
             if (!succeeded(reply) || me.isEmpty() || sent(request, "passwordNew")) return reply;
             for (const QString& key : keys) {
                 if (!sent(request, key)) continue;
-                if (profile)
+                if (profile) {
                     campusRecord().setProfileField(me, key, request.formField(key));
-                else
+                    // The name the user centre knows them by (the @ list's, a mention's) is the
+                    // same, as when the profile editor saves it.
+                    if (key == QLatin1String("nameUser")) nameInUserCenter(me, request.formField(key));
+                } else
                     campusRecord().setSetting(me, key, request.formField(key));
             }
             return reply;

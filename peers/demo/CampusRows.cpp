@@ -197,6 +197,9 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller, const QString&
     const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
     if (!post) return row;
     row["countComments"] = int(post->comments.size());
+    // The client it was sent from, as its page tells it.
+    if (row.contains("source") && post->fields.contains("source"))
+        row["source"] = post->fields.value("source");
     row["isTop"] = post->top ? 1 : 0;
     row["isEssence"] = post->essence ? 1 : 0;
     if (post->voteType != 0) {

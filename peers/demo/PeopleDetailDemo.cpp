@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QMap>
+#include <QMutex>
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +44,19 @@ std::unique_ptr<PeopleDetailPeer>& peopleDetailDemoPeerSlot() {
     return peer;
 }
 PeopleDetailPeer& peopleDetailDemoPeer() { return *peopleDetailDemoPeerSlot(); }
+
+// Each page's feed entries as the demo made them (its posts as the person's list of posts tells
+// them), before the campus says which are true; made anew by each install. A page's feed is those
+// of them the campus tells when the page is read (madeFeedsTold), so the first page is as long
+// whatever changed since the start, and reads the same after a start from the state file.
+struct MadeFeeds {
+    QMutex mutex;
+    QMap<QString, QList<QJsonObject>> byCode;
+};
+MadeFeeds& madeFeeds() {
+    static MadeFeeds feeds;
+    return feeds;
+}
 
 void writePictures(const QString& folder) {
     QDir().mkpath(folder);
@@ -278,6 +293,23 @@ std::optional<QJsonObject> ofTheirCampus(QJsonObject entry, const QString& code,
     return demo::withPagePictures(entry, base);
 }
 
+// The person's page given the entries of its made feed the campus tells now (a person the demo
+// made no feed for keeps their page as it is).
+void madeFeedsTold(const QString& code) {
+    QList<QJsonObject> feeds;
+    {
+        QMutexLocker lock(&madeFeeds().mutex);
+        const auto made = madeFeeds().byCode.constFind(code);
+        if (made == madeFeeds().byCode.cend()) return;
+        feeds = *made;
+    }
+    feeds.removeIf([&](const QJsonObject& entry) { return !ofTheirCampus(entry, code, {}); });
+    std::optional<PeopleDetailPeer::Profile> profile = peopleDetailDemoPeer().profileOf(code);
+    if (!profile || profile->feeds == feeds) return;
+    profile->feeds = feeds;
+    peopleDetailDemoPeer().setProfile(*profile);
+}
+
 // A page (or a further page of its feed) as the rest of the campus tells it: its entries by
 // ofTheirCampus, its comments the record's.
 HttpTestServer::Reply asTheCampusTells(const HttpTestServer::Reply& reply, const QString& code,
@@ -432,6 +464,10 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     DemoModule::whenAllInstalled([] {
         PeopleDetailPeer& pages = peopleDetailDemoPeer();
         demo::CampusRecord& record = demo::campusRecord();
+        {
+            QMutexLocker lock(&madeFeeds().mutex);
+            madeFeeds().byCode.clear();
+        }
         for (const UserCenterPeer::Person& person : userCenterDemoPeer().people()) {
             if (record.seeding() && record.signatureOf(person.code).isNull())
                 record.setSignature(person.code, person.introduction);
@@ -439,13 +475,22 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
             if (!profile) continue;
             profile->signature = person.introduction;
             asTheirPosts(*profile);
-            // The entries the campus does not tell are not the page's either (its first page is
-            // as long as ever).
-            profile->feeds.removeIf(
-                [&](const QJsonObject& entry) { return !ofTheirCampus(entry, person.code, {}); });
+            {
+                QMutexLocker lock(&madeFeeds().mutex);
+                madeFeeds().byCode.insert(person.code, profile->feeds);
+            }
             pages.setProfile(*profile);
+            madeFeedsTold(person.code);
         }
     });
+    // The entries the campus does not tell now are not the page's either: each read of a page or of
+    // its older entries pages through those it tells.
+    for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
+        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
+                          [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                              madeFeedsTold(request.field("codeUser"));
+                              return before(request);
+                          });
     // A page's entries and comments as the rest of the campus tells them; the rows of a person's
     // list of posts (theirs and 我的帖子) with their posts' own pictures.
     for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})

@@ -233,8 +233,11 @@ TEST(CampusPostFacts, EveryPostAListShowsOpensWithTheSameFacts) {
                 same("nameCircle", page.value("nameCircle"));
                 // A post's own row (its making, a vote, a list of posts) carries its time.
                 const int type = int(number(row.value("feedType")));
-                if (!row.contains("feedType") || type == 105 || type == 106 || type == 107)
+                if (!row.contains("feedType") || type == 105 || type == 106 || type == 107) {
                     same("timestamp", page.value("timestamp"));
+                    // And the client it was sent from, whose mark the page draws.
+                    same("source", page.value("source"));
+                }
                 QMap<QString, QString> votes;
                 for (const QJsonValue& option : page.value("voteInfo").toObject().value("voteList").toArray())
                     votes.insert(text(option.toObject().value("idVoteItem")),
