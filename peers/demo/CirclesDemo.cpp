@@ -823,6 +823,18 @@ bool demoRowMember(const DemoCircle& c, const QString& code) {
 
 }  // namespace
 
+bool demo::isCircleMember(const QString& circleId, const QString& code) {
+    const auto c = demoCircle(circleId);
+    if (!c || code.isEmpty()) return false;
+    const int state = standingOf(*c, code).memberState;
+    return state == 1 || state == 2 || state == 5 || demoRowMember(*c, code);
+}
+
+QString demo::postRefusal(const QString& circleId, const QString& code) {
+    if (!demoCircle(circleId)) return QStringLiteral("该圈子不存在");
+    return isCircleMember(circleId, code) ? QString() : QStringLiteral("你还不是该圈子的成员");
+}
+
 QStringList demo::circlesOf(const QString& code) {
     // A circle whose black list has them stays theirs to see, marked so ("isJoin" 3).
     QStringList in;
