@@ -5,7 +5,10 @@
 // posts again, is put on its black list and posts once more; applies to circle 50 (by application)
 // and posts there; posts into the live events' circle 摄影协会 (32), which she was let into by the
 // rows before. A refused post is in no list and no count, names no one, and leaves none of its
-// pictures with the campus. Failed before: every post was taken, into any circle.
+// pictures with the campus. Failed before: every post was taken, into any circle (each refused row:
+// taken, listed, counted, its mention sent, the first one's picture kept), and the circles a post
+// may go to offered every circle of the tab to everyone (the rows that read them); the accepted
+// rows passed.
 #include "CampusRecordReads.h"
 
 #include "demo/CampusRecord.h"
