@@ -551,6 +551,7 @@ QJsonObject CampusRecord::toJson() const {
     peopleToJson(json);
     json["subjects"] = subjectsJson();
     json["chats"] = chatsJson();
+    chatUploadsTo(json);
     return json;
 }
 
@@ -647,6 +648,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     moderationFromJson(json.value("moderation").toObject());
     subjectsFromJson(json.value("subjects").toObject());
     chatsFromJson(json.value("chats").toObject());
+    chatUploadsFrom(json);
     _seeding = false;
 }
 
@@ -674,6 +676,7 @@ void CampusRecord::clear() {
     clearModeration();
     clearSubjects();
     clearChats();
+    clearChatUploads();
     _seeding = true;
 }
 

@@ -272,6 +272,20 @@ public:
     void setChatsBegin(qint64 at);
     qint64 chatsBegin() const;
 
+    // Chat uploads: the picture or voice note a chat message carries, by the name its address gives
+    // it ("filePath=/chat/<name>"), kept so the message opens it after a restart as before. A name
+    // that is not a plain file name is never kept.
+    void setChatUpload(const QString& name, const QByteArray& bytes);
+    QByteArray chatUpload(const QString& name) const;  // empty: none of that name
+    bool hasChatUpload(const QString& name) const;
+
+    // Placed authors: the authors of the demo's posts placed in a circle (a post page's, the feed's,
+    // 刚刚发生's) joined it as the demo began. The record says the placement was done, so a record
+    // written before it was (a state file of older peers) is given it once, and a person who left
+    // such a circle since is not put back.
+    bool authorsPlaced() const;
+    void setAuthorsPlaced();
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -326,6 +340,12 @@ private:
     QJsonObject chatsJson() const;
     void chatsFromJson(const QJsonObject& json);
     void clearChats();
+
+    // The chat uploads' and the placed authors' part of the state file (CampusRecordChatUploads.cpp),
+    // the lock held.
+    void chatUploadsTo(QJsonObject& json) const;
+    void chatUploadsFrom(const QJsonObject& json);
+    void clearChatUploads();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -382,6 +402,10 @@ private:
     // Private chats: the messages of each pair (the two codes in order, "a|b"), oldest first.
     QMap<QString, QList<ChatMessage>> _chats;
     qint64 _chatsBegin = 0;
+
+    // Chat uploads by name; whether the placed authors joined their circles.
+    QMap<QString, QByteArray> _chatUploads;
+    bool _authorsPlaced = false;
 };
 
 // The record of the running demo peers.

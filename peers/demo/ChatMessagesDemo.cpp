@@ -1,7 +1,7 @@
 // The private chat's side of the community service and the file server: the chat history of two
 // demo students (a greeting, texts, a picture and a voice note), the friends' feed news, the login
-// points, conversation deletion, chat-media uploads and their downloads, and one system card of
-// every kind waiting for each student on the chat server.
+// points, conversation deletion, chat-media uploads (kept in the campus record) and their downloads,
+// and one system card of every kind waiting for each student on the chat server.
 #include "ChatRelayBot.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
@@ -77,6 +77,8 @@ HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
     return HttpTestServer::Reply::ok(QJsonObject{{"list", list}});
 }
 
+// A picture or voice note for a chat message: kept in the campus record under a name of its own, so
+// the message that carries it opens it after a restart of the peers as before.
 HttpTestServer::Reply chatUpload(const HttpTestServer::Request& request) {
     static std::atomic<int> serial{0};
     const HttpTestServer::Part* part = request.part("photo");
@@ -84,23 +86,29 @@ HttpTestServer::Reply chatUpload(const HttpTestServer::Request& request) {
     if (!part) part = request.part("audio");
     if (!part || part->data.isEmpty())
         return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("上传失败"));
-    const QString name = QStringLiteral("%1-%2.%3")
-                             .arg(QDateTime::currentMSecsSinceEpoch())
-                             .arg(++serial)
-                             .arg(picture ? "jpg" : "caf");
-    QFile file(chatMediaFolder() + "/" + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(part->data) != part->data.size())
-        return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("上传失败"));
+    demo::CampusRecord& record = demo::campusRecord();
+    QString name;
+    do {
+        name = QStringLiteral("%1-%2.%3")
+                   .arg(QDateTime::currentMSecsSinceEpoch())
+                   .arg(++serial)
+                   .arg(picture ? "jpg" : "caf");
+    } while (record.hasChatUpload(name));
+    record.setChatUpload(name, part->data);
     return HttpTestServer::Reply::ok(
         QJsonArray{QJsonObject{{"filePath", chatMediaAddress(chatHostOf(request), name)}}});
 }
 
+// A chat upload the record keeps, or one of the demo's own media in the folder.
 HttpTestServer::Reply chatDownload(const HttpTestServer::Request& request) {
     const QString name = chatMediaName(request.queryItem("filePath"));
+    if (name.isEmpty()) return HttpTestServer::Reply::notFound();
+    const QByteArray type = name.endsWith(".jpg") ? "image/jpeg" : "application/octet-stream";
+    if (const QByteArray kept = demo::campusRecord().chatUpload(name); !kept.isEmpty())
+        return HttpTestServer::Reply::raw(kept, type);
     QFile file(chatMediaFolder() + "/" + name);
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) return HttpTestServer::Reply::notFound();
-    return HttpTestServer::Reply::raw(file.readAll(),
-                                      name.endsWith(".jpg") ? "image/jpeg" : "application/octet-stream");
+    if (!file.open(QIODevice::ReadOnly)) return HttpTestServer::Reply::notFound();
+    return HttpTestServer::Reply::raw(file.readAll(), type);
 }
 
 void chatSeedMedia(const QString& folder) {

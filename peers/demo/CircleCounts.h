@@ -33,6 +33,12 @@ int circlePostCount(const QString& circleId);
 int circleEssenceCount(const QString& circleId);
 // Who moderates a circle's posts: its owner, then its vice-owners; none for an unknown circle.
 QStringList circleManagers(const QString& circleId);
+// Whether a person is in a circle (its owner, a vice-owner or a member, one of the demo's member
+// rows too): the circles they may post in. An applicant, someone on its black list, anyone else and
+// any circle the campus does not know are not.
+bool isCircleMember(const QString& circleId, const QString& code);
+// Why a person may not post in a circle, as the composer shows it; empty when they may.
+QString postRefusal(const QString& circleId, const QString& code);
 
 // What every row of a circle shows of it, as its owner last saved it ("nameCircle", "descCircle",
 // "imageCircle", "idImage", "rangeCircle", "codeCirclecat", "nameCirclecat"), its files on the

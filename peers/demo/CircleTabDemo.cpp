@@ -240,34 +240,29 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                          http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?codeUser=" +
                              QString::fromLatin1(QUrl::toPercentEncoding(r.field("codeUser"))) + "&page=%1"));
                  });
-    // The circles a post may go to: on the first page, those the caller made or joined of the
-    // students' circles and of the circle pages' four before the tab's.
+    // The circles a post may go to: those the caller is in (owner, vice-owner or member; the only
+    // ones a post is taken into), of the students' circles, then of the circle pages' four, then of
+    // the tab's, in pages.
     http->handle("GET", "/sid/postService/vid/circleList", [base](const HttpTestServer::Request& r) {
         const int page = r.field("page").toInt();
         const QString caller = demo::callerCode(r);
-        QJsonArray rows = tabCircles(base(), caller, page * kTabPage, (page + 1) * kTabPage);
-        const auto in = [](const QJsonObject& row) {
-            const int isJoin = row.value("isJoin").toInt();
-            return isJoin == 0 || isJoin == 4;
-        };
-        if (page == 0) {
-            QJsonArray pages;
-            for (int i = 0; i < int(std::size(demo::kPageCircleNames)); ++i)
-                if (const QJsonObject row = circleRow(QString::number(31 + i), base(), caller); in(row))
-                    pages.append(row);
-            rows = joined(
-                madeCircles(base(), caller, [&](const auto&, const QJsonObject& row) { return in(row); }),
-                joined(pages, rows));
-        }
+        const auto in = [&](const QString& id) { return demo::isCircleMember(id, caller); };
+        QJsonArray rows =
+            madeCircles(base(), caller, [&](const auto& facts, const QJsonObject&) { return in(facts.id); });
+        for (int i = 0; i < int(std::size(demo::kPageCircleNames)); ++i)
+            if (const QString id = QString::number(31 + i); in(id))
+                rows.append(circleRow(id, base(), caller));
+        for (int i = 0; i < kTabCircles; ++i)
+            if (in(tabCircleId(i))) rows.append(circleRow(tabCircleId(i), base(), caller));
         QJsonArray list;
-        for (const QJsonValue& v : rows) {
-            const QJsonObject c = v.toObject();
+        for (int i = page * kTabPage; i < rows.size() && i < (page + 1) * kTabPage; ++i) {
+            const QJsonObject c = rows.at(i).toObject();
             list.append(QJsonObject{{"idCircle", c.value("idCircle")},
                                     {"nameCircle", c.value("nameCircle")},
                                     {"iconCircle", c.value("imageCircle")}});
         }
         QJsonObject data{{"list", list}};
-        if ((page + 1) * kTabPage < kTabCircles)
+        if ((page + 1) * kTabPage < rows.size())
             data.insert("more", QStringLiteral("/sid/postService/vid/circleList?page=%1").arg(page + 1));
         return HttpTestServer::Reply::ok(data);
     });

@@ -472,10 +472,12 @@ void writeIconFile(const QString& folder, const QString& fileId, const QByteArra
 // The authors of the demo's posts of other lists in a circle (placedPosts: the post pages' own, the
 // feed's, 刚刚发生's) are its members: one who is not among its member rows joined it as the demo
 // began, so its member list and count, their circle list and their page's count tell it. Their posts'
-// pages name them, once every module is in.
+// pages name them, once every module is in. The record says it was done: a record of older peers
+// (a state file written before) is given the placement once, where an author has no standing in
+// the circle; once done, someone who left such a circle since stays out.
 void seedPlacedAuthors() {
     demo::CampusRecord& record = demo::campusRecord();
-    if (!record.seeding()) return;
+    if (record.authorsPlaced()) return;
     QList<DemoCircle> circles(std::begin(kDemoCircles), std::end(kDemoCircles));
     for (int i = 0; i < demo::kTabCircles; ++i) circles << *tabDemoCircle(i);
     for (const DemoCircle& c : circles) {
@@ -491,6 +493,7 @@ void seedPlacedAuthors() {
             members.insert(author);
         }
     }
+    record.setAuthorsPlaced();
 }
 
 const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
@@ -499,8 +502,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     if (demo::campusRecord().seeding()) {
         for (const DemoCircle& c : kDemoCircles) seedCircle(c);
         for (int i = 0; i < demo::kTabCircles; ++i) seedCircle(*tabDemoCircle(i));
-        DemoModule::whenAllInstalled(seedPlacedAuthors);
     }
+    DemoModule::whenAllInstalled(seedPlacedAuthors);
     const QString folder = peers.dataFolder + "/fs/circles";
     QDir().mkpath(folder);
     for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);
@@ -822,6 +825,18 @@ bool demoRowMember(const DemoCircle& c, const QString& code) {
 }
 
 }  // namespace
+
+bool demo::isCircleMember(const QString& circleId, const QString& code) {
+    const auto c = demoCircle(circleId);
+    if (!c || code.isEmpty()) return false;
+    const int state = standingOf(*c, code).memberState;
+    return state == 1 || state == 2 || state == 5 || demoRowMember(*c, code);
+}
+
+QString demo::postRefusal(const QString& circleId, const QString& code) {
+    if (!demoCircle(circleId)) return QStringLiteral("该圈子不存在");
+    return isCircleMember(circleId, code) ? QString() : QStringLiteral("你还不是该圈子的成员");
+}
 
 QStringList demo::circlesOf(const QString& code) {
     // A circle whose black list has them stays theirs to see, marked so ("isJoin" 3).

@@ -1,10 +1,12 @@
-// What the composers send stays: an uploaded picture or voice note is kept in the campus record
-// and served with the pictures people put up (CampusRecord::kPicturePrefix), a plain or vote post the
-// composers' endpoints accept becomes a post with its pictures, vote, place, circle and mentions. Its detail
-// opens like any other; the circle tab's recent posts, its circle's page (and the older list of a live
-// event's 互动) and its author's post list show it first (PublishedPosts.h).
+// What the composers send stays: a plain or vote post the composers' endpoints accept becomes a post
+// with its pictures, vote, place, circle and mentions, and the pictures and voice note it names are
+// kept in the campus record and served with the pictures people put up (CampusRecord::kPicturePrefix).
+// Its detail opens like any other; the circle tab's recent posts, its circle's page (and the older list
+// of a live event's 互动) and its author's post list show it first (PublishedPosts.h). A post goes only
+// into a circle its author is in: any other is refused, and nothing of it is kept.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -23,17 +25,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace peers::demo {
 
 namespace {
 
-// What the composers uploaded while these peers run; the posts themselves are in the campus
-// record, with the address of the server that took them.
+// What the composers uploaded while these peers run, until a post names it; the posts themselves
+// and the files they name are in the campus record, with the address of the server that took them.
 struct Published {
+    struct Upload {
+        QString name;  // its name under CampusRecord::kPicturePrefix ("published-….jpg")
+        QByteArray bytes;
+    };
     QMutex lock;
-    QMap<QString, QString> files;  // file id -> path on the server ("/fs/campus/published-….jpg")
-    QString base;                  // the address the server answers on now
+    QMap<QString, Upload> files;  // by file id
+    QString base;                 // the address the server answers on now
 };
 
 Published& published() {
@@ -169,21 +176,31 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     const QString circleId = request.field("idCircle");
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
 
-    QString id;
-    QJsonArray posters;
-    QString audio;
+    const QString id = nextPostId();
+    // The uploads it names: its pictures and its voice note.
+    QList<Published::Upload> pictures;
+    std::optional<Published::Upload> voice;
     {
-        id = nextPostId();
         Published& s = published();
         QMutexLocker locker(&s.lock);
-        for (const QString& file : request.field("posters").split(',', Qt::SkipEmptyParts)) {
-            const QString path = s.files.value(file.trimmed());
-            if (path.isEmpty()) continue;
-            posters.append(QJsonObject{
-                {"posterMinURI", base + path}, {"posterMidURI", base + path}, {"posterMaxURI", base + path}});
-        }
-        audio = s.files.value(request.field("audio"));
+        for (const QString& file : request.field("posters").split(',', Qt::SkipEmptyParts))
+            if (const auto found = s.files.constFind(file.trimmed()); found != s.files.cend())
+                pictures.append(found.value());
+        if (const auto found = s.files.constFind(request.field("audio")); found != s.files.cend())
+            voice = found.value();
     }
+    // The record keeps them from now on, under their own names.
+    const auto keep = [&](const Published::Upload& upload) {
+        campusRecord().setPicture(upload.name, upload.bytes);
+        return QString::fromLatin1(CampusRecord::kPicturePrefix) + upload.name;
+    };
+    QJsonArray posters;
+    for (const Published::Upload& picture : pictures) {
+        const QString path = keep(picture);
+        posters.append(QJsonObject{
+            {"posterMinURI", base + path}, {"posterMidURI", base + path}, {"posterMaxURI", base + path}});
+    }
+    const QString audio = voice ? keep(*voice) : QString();
     const QJsonArray mentions = mentionsIn(title + QLatin1Char(' ') + content);
     QList<std::pair<QString, QString>> options;
     for (const QJsonValue& text : QJsonDocument::fromJson(request.field("voteItem").toUtf8()).array())
@@ -300,9 +317,9 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
         }
     });
     DemoModule::whenAllInstalled([server = &peers.http] {
-        // Uploads: the bytes of every part the composers' endpoint gave a file id, kept in the
-        // record under a name of their own (the endpoint's file ids start again with every run, and
-        // the posts that show them outlive it).
+        // Uploads: the bytes of every part the composers' endpoint gave a file id, under a name of
+        // their own, which the record keeps once a post names them (the endpoint's file ids start
+        // again with every run, and the posts that show them outlive it).
         const QString upload = QString::fromLatin1(PostComposerPeer::kUpload);
         const HttpTestServer::Handler taking = server->handlerFor("POST", upload);
         server->handle("POST", upload, [taking](const HttpTestServer::Request& request) {
@@ -319,10 +336,10 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                                          .arg(QDateTime::currentMSecsSinceEpoch())
                                          .arg(kept.fetch_add(1))
                                          .arg(extensionFor(part.contentType, part.fileName));
-                campusRecord().setPicture(file, part.data);
+                // Held until a post names it: a refused post, or none, leaves nothing in the record.
                 Published& s = published();
                 QMutexLocker locker(&s.lock);
-                s.files.insert(id, QString::fromLatin1(CampusRecord::kPicturePrefix) + file);
+                s.files.insert(id, {file, part.data});
             }
             return reply;
         });
@@ -349,15 +366,22 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                 reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
                 return reply;
             });
-        // Posts: kept once the composers' endpoint accepted them from a signed-in author.
+        // Posts: kept once the composers' endpoint accepted them from a signed-in author. A post
+        // into a circle its author is not in (an applicant, someone on its black list, anyone else)
+        // is refused before the endpoint takes it: the composer shows why.
         for (const char* path : {PostComposerPeer::kPost, PostComposerPeer::kVotePost}) {
             const bool vote = QByteArray(path) == PostComposerPeer::kVotePost;
             const HttpTestServer::Handler taking = server->handlerFor("POST", QString::fromLatin1(path));
             server->handle("POST", QString::fromLatin1(path),
                            [taking, vote, server](const HttpTestServer::Request& request) {
+                               const QString author = callerCode(request);
+                               const QString circle = request.field("idCircle");
+                               if (!author.isEmpty() && !circle.isEmpty())
+                                   if (const QString refusal = postRefusal(circle, author);
+                                       !refusal.isEmpty())
+                                       return HttpTestServer::Reply::envelope(0, 1, refusal);
                                const HttpTestServer::Reply reply =
                                    taking ? taking(request) : HttpTestServer::Reply::envelope(1, 1);
-                               const QString author = callerCode(request);
                                if (accepted(reply) && !author.isEmpty())
                                    publish(request, author, server->baseUrl(), vote);
                                return reply;

@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -231,6 +232,22 @@ inline Shows votedOnce(const QString& postId, const QString& option) {
         if (votes(after) == votes(before) + 1) return {};
         return "the option has " + std::to_string(votes(after)) + " votes, had " +
                std::to_string(votes(before));
+    };
+}
+
+// A post's participants: whether a person is among the entries of the data's list (a page's strip
+// "joinList", a participant page's "list"), not before the action and after it.
+inline Shows joinedBy(const char* list, const QString& code) {
+    return [list = QString::fromLatin1(list), code](const QJsonValue& before, const QJsonValue& after) {
+        const auto among = [&](const QJsonValue& data) {
+            const QJsonArray entries = data.toObject().value(list).toArray();
+            return std::any_of(entries.begin(), entries.end(), [&](const QJsonValue& e) {
+                return text(e.toObject().value("codeUser")) == code;
+            });
+        };
+        if (among(before)) return std::string("among the participants before the action already");
+        if (!among(after)) return std::string("not among the participants after the action");
+        return std::string();
     };
 }
 

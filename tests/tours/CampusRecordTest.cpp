@@ -4,7 +4,9 @@
 // table is a row of docs/peers.md; the rows marked "failed before" failed on the peers that kept
 // each list in the module that served it.
 #include "CampusRecordChatRows.h"
+#include "CampusRecordCirclePostRows.h"
 #include "CampusRecordFurtherReads.h"
+#include "CampusRecordReads.h"
 #include "CampusRecordRestart.h"
 #include "CampusRecordSubjectRows.h"
 
@@ -19,22 +21,6 @@ using namespace campus_record_reads;
 
 const QString kLiveDetails = QStringLiteral("/sid/liveService/vid/details");
 const QString kMoreJoin = QStringLiteral("/sid/postService/vid/moreJoin");
-
-// A post's participants: whether a person is among the entries of the data's list (a page's strip
-// "joinList", a participant page's "list"), not before the action and after it.
-Shows joinedBy(const char* list, const QString& code) {
-    return [list = QString::fromLatin1(list), code](const QJsonValue& before, const QJsonValue& after) {
-        const auto among = [&](const QJsonValue& data) {
-            const QJsonArray entries = data.toObject().value(list).toArray();
-            return std::any_of(entries.begin(), entries.end(), [&](const QJsonValue& e) {
-                return text(e.toObject().value("codeUser")) == code;
-            });
-        };
-        if (among(before)) return std::string("among the participants before the action already");
-        if (!among(after)) return std::string("not among the participants after the action");
-        return std::string();
-    };
-}
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // On peers of its own from the seeds: the tours after it find the campus they would alone.
@@ -956,6 +942,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     for (Row& row : subjectRows()) table.push_back(std::move(row));
     // The private chats' rows (CampusRecordChatRows.h), after the row that let a chat friend go.
     for (Row& row : chatRows()) table.push_back(std::move(row));
+    // Who may post in a circle (CampusRecordCirclePostRows.h), after the live events' circle let her in.
+    for (Row& row : circlePostRows()) table.push_back(std::move(row));
     addFurtherReads(table, [&](const Ask& a) { return ask(a, votePost); });  // CampusRecordFurtherReads.h
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);

@@ -7,6 +7,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoPeople.h"
+#include "demo/PublishedPosts.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -19,6 +20,9 @@
 #include "router/GXScreenRegistry.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -236,6 +240,60 @@ INSTANTIATE_TEST_SUITE_P(, MentionTour, ::testing::Values("10002", "40002", "201
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string("Of") + info.param;
                          });
+
+// A post sent to a circle the student left after choosing it (from another phone, say) is refused:
+// the composer shows the peers' words and stays with the post, and the circle's lists never have
+// it. Failed before: the post was taken into the circle he had left.
+TEST_F(PublishTour, APostIntoACircleTheStudentLeftIsRefusedWithTheServersWords) {
+    const QString refusal = QStringLiteral("你还不是该圈子的成员");
+    const QString postPath = QStringLiteral("/sid/postService/vid/topicPostWithCircle");
+    expectFailure(postPath, refusal);
+    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleRoot2Controller"; }))
+        << driver().describe().toStdString();
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().tap(QStringLiteral("发帖"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))
+        << driver().describe().toStdString();
+    auto* composer = qobject_cast<PostController*>(driver().screen());
+    ASSERT_TRUE(composer);
+    const QString words = QStringLiteral("今晚谁来拍夜景");
+    driver().tap(composer->tvContent());
+    ASSERT_TRUE(driver().type(words));
+    // One of the circles he is a member of (the tab's sixth), chosen in the picker.
+    const QString circleId = peers::demo::tabCircleId(5);
+    const QString circle = peers::demo::tabCircleName(5);
+    driver().tap(composer->btnCircle());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleListController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(circle)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(circle)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))
+        << driver().describe().toStdString();
+    // He leaves it meanwhile.
+    QNetworkAccessManager manager;
+    const QJsonObject left =
+        QJsonDocument::fromJson(testing_support::askTourPeers(
+                                    manager, "POST", QStringLiteral("/sid/circleService/vid/postJoinCircle"),
+                                    "10001", {{"action", "exit"}, {"idCircle", circleId}}))
+            .object()
+            .value("json")
+            .toObject();
+    ASSERT_EQ(left.value("state").toInt(), 1);
+    const int postsBefore = peers::demo::circlePostCount(circleId);
+    driver().tap(composer->btnCommit());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(refusal); }))
+        << driver().toasts().join(' ').toStdString();
+    driver().settle(500);
+    EXPECT_EQ(driver().screenClass(), "PostController") << "the composer left with a refused post";
+    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("发布成功")));
+    EXPECT_EQ(peers::demo::circlePostCount(circleId), postsBefore);
+    EXPECT_TRUE(peers::demo::publishedPosts([&](const peers::demo::PublishedPost& post) {
+                    return post.item.value("contentPost").toString() == words;
+                }).isEmpty());
+}
 
 // A post from a live event's 互动 goes to the event's circle (joined on the way): the 互动 list
 // shows it first.

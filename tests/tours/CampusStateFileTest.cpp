@@ -1,0 +1,208 @@
+// What the demo peers' state file keeps beside the campus's facts: the pictures and voice notes
+// sent in chats (a message opens them after a restart), and the mark that the authors of the posts
+// placed in circles joined them (a file written before the mark is given those memberships once).
+#include "CampusRecordReads.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <functional>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using namespace campus_record_reads;
+
+// A file uploaded as the chat's composer uploads it (one part, named field); the address the
+// answer gives it, empty when refused.
+QString uploadChatMedia(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                        const QByteArray& student, const QString& field, const QString& file,
+                        const QByteArray& bytes) {
+    QNetworkRequest request(server.url(QStringLiteral("/file/sid/message/flagTemp/0/")));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(field, file));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    part.setBody(bytes);
+    parts->append(part);
+    QNetworkReply* reply = manager.post(request, parts);
+    parts->setParent(reply);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+    reply->deleteLater();
+    return text(json.value("data").toArray().at(0).toObject().value("filePath"));
+}
+
+// The bytes at an address of the peers as a student fetches them, on the port the peers answer on
+// now (the run command's peers answer on the same port at every start; these on a new one).
+QByteArray fetchedAs(QNetworkAccessManager& manager, peers::HttpTestServer& server, const QString& address,
+                     const QByteArray& student) {
+    QUrl url(address);
+    const QUrl now = server.url(QStringLiteral("/"));
+    url.setHost(now.host());
+    url.setPort(now.port());
+    QNetworkRequest request(url);
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    QNetworkReply* reply = manager.get(request);
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QByteArray body =
+        reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray("not found");
+    reply->deleteLater();
+    return body;
+}
+
+// A picture and a voice note 小明 sends in a chat open for 小红 after the peers start again from their
+// state file on a new scratch folder, as the run command's next start does; what is sent after the
+// restart is a file of its own. Failed before: the uploads lived in the scratch folder only, and
+// their addresses answered "not found" after the restart.
+TEST(CampusRecord, AChatsPictureAndVoiceNoteOpenAfterARestart) {
+    StateFilePeers peersOnFile("chat-uploads");
+    QNetworkAccessManager manager;
+    struct Sent {
+        const char* what;
+        const char* field;
+        const char* file;
+        QByteArray bytes;
+        QString address = {};
+    };
+    Sent sent[] = {
+        {"a picture", "photo", "image.jpg", pngOf(QColor("#3070a0"))},
+        {"a voice note", "audio", "voice.caf", QByteArray("campus-voice 3200 ").repeated(40)},
+    };
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        for (Sent& s : sent) {
+            SCOPED_TRACE(s.what);
+            s.address = uploadChatMedia(manager, http, kMing, QString::fromLatin1(s.field),
+                                        QString::fromLatin1(s.file), s.bytes);
+            ASSERT_FALSE(s.address.isEmpty());
+            EXPECT_EQ(fetchedAs(manager, http, s.address, kHong), s.bytes);
+        }
+    });
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        for (const Sent& s : sent) {
+            SCOPED_TRACE(s.what);
+            EXPECT_EQ(fetchedAs(manager, http, s.address, kHong), s.bytes) << "after the restart";
+        }
+        const QByteArray later = pngOf(QColor("#a07030"));
+        const QString address = uploadChatMedia(manager, http, kMing, "photo", "image.jpg", later);
+        ASSERT_FALSE(address.isEmpty());
+        EXPECT_NE(address, sent[0].address);
+        EXPECT_EQ(fetchedAs(manager, http, address, kHong), later);
+        EXPECT_EQ(fetchedAs(manager, http, sent[0].address, kHong), sent[0].bytes)
+            << "the first picture after another was sent";
+    });
+}
+
+// The state file as a JSON object, changed by edit and written back.
+void editStateFile(const QString& path, const std::function<void(QJsonObject& campus)>& edit) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject campus = state.value("campus").toObject();
+    ASSERT_FALSE(campus.isEmpty()) << "no campus in the state file";
+    edit(campus);
+    state.insert("campus", campus);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(state).toJson());
+}
+
+// A person's standing taken out of a circle of the file's campus, as a file that never had it (or
+// whose person left) has it.
+void dropStanding(QJsonObject& campus, const QString& circleId, const QString& code) {
+    QJsonObject circles = campus.value("circles").toObject();
+    QJsonObject circle = circles.value(circleId).toObject();
+    QJsonArray people;
+    for (const QJsonValue& p : circle.value("people").toArray())
+        if (p.toObject().value("code").toString() != code) people.append(p);
+    EXPECT_LT(people.size(), circle.value("people").toArray().size())
+        << code.toStdString() << " has no standing in " << circleId.toStdString();
+    circle.insert("people", people);
+    circles.insert(circleId, circle);
+    campus.insert("circles", circles);
+}
+
+// A state file written before the peers placed the authors of the demo's posts in their circles
+// (no mark, none of those memberships) loads with them: the author of 读书会's post p4 is its member
+// again, in its count and in their circle list. The author of 摄影协会's p0, put on its black list
+// meanwhile, stays there. Once placed (the mark written back), an author who left stays out.
+// Failed before: a file without the memberships never had them.
+TEST(CampusRecord, AnOlderStateFileIsGivenThePlacedAuthorsMemberships) {
+    StateFilePeers peersOnFile("placed-authors");
+    QNetworkAccessManager manager;
+    const auto authorOf = [&](peers::HttpTestServer& http, const char* postId) {
+        return text(envelopeOf(manager, http, "POST", kDetail, kHong, {{"idPost", postId}})
+                        .value("data")
+                        .toObject()
+                        .value("codeCreator"));
+    };
+    const auto members = [&](peers::HttpTestServer& http, const QString& circle) {
+        return number(
+            rowWith(
+                envelopeOf(manager, http, "POST", kCircleInfo, kHong, {{"idCircle", circle}}).value("data"),
+                "idCircle", circle),
+            "numMember");
+    };
+    const auto inCircle = [&](peers::HttpTestServer& http, const QString& code, const QString& circle) {
+        const QJsonValue circles = envelopeOf(manager, http, "POST", kCircles + "/getCreateCircleList4New",
+                                              kHong, {{"codeUser", code}})
+                                       .value("data");
+        return !rowWith(circles, "idCircle", circle).isEmpty();
+    };
+    const auto blacklisted = [&](peers::HttpTestServer& http, const QString& code, const QString& circle) {
+        const QJsonValue list =
+            envelopeOf(manager, http, "POST", kCircles + "/getCircleBlackList", kMing, {{"idCircle", circle}})
+                .value("data");
+        return !rowWith(list, "codeUser", code).isEmpty();
+    };
+    QString reader;        // p4's author, in 读书会 (34)
+    QString photographer;  // p0's author, in 摄影协会 (32)
+    int readers = 0;
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        reader = authorOf(http, "p4");
+        photographer = authorOf(http, "p0");
+        ASSERT_FALSE(reader.isEmpty());
+        ASSERT_FALSE(photographer.isEmpty());
+        ASSERT_TRUE(inCircle(http, reader, "34")) << reader.toStdString();
+        readers = members(http, "34");
+        // 小明, 摄影协会's vice-owner, puts p0's author on its black list.
+        ASSERT_EQ(envelopeOf(manager, http, "POST", kCircles + "/postCircleMemberState", kMing,
+                             {{"idCircle", "32"}, {"codeUser", photographer}, {"state", "1"}})
+                      .value("state")
+                      .toInt(),
+                  1);
+        ASSERT_TRUE(blacklisted(http, photographer, "32"));
+    });
+    // As older peers wrote it: no mark, and 读书会 without the author of its placed post.
+    editStateFile(peersOnFile.stateFile(), [&](QJsonObject& campus) {
+        EXPECT_TRUE(campus.value("authorsPlaced").toBool()) << "the file has no mark of the placement";
+        campus.remove("authorsPlaced");
+        dropStanding(campus, "34", reader);
+    });
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        EXPECT_TRUE(inCircle(http, reader, "34")) << "p4's author is not in 读书会";
+        EXPECT_EQ(members(http, "34"), readers);
+        EXPECT_TRUE(blacklisted(http, photographer, "32")) << "p0's author came off 摄影协会's black list";
+        EXPECT_FALSE(inCircle(http, photographer, "32"));
+    });
+    // Placed once, and written so: the author leaving 读书会 since is not put back.
+    editStateFile(peersOnFile.stateFile(), [&](QJsonObject& campus) {
+        EXPECT_TRUE(campus.value("authorsPlaced").toBool()) << "the placement was not written";
+        dropStanding(campus, "34", reader);
+    });
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        EXPECT_FALSE(inCircle(http, reader, "34")) << "p4's author came back to 读书会";
+        EXPECT_EQ(members(http, "34"), readers - 1);
+    });
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
