@@ -40,7 +40,29 @@ struct Published {
     };
     QMutex lock;
     QMap<QString, Upload> files;  // by file id
+    QStringList order;            // the file ids held, oldest first
+    qsizetype held = 0;           // the bytes held
     QString base;                 // the address the server answers on now
+
+    void forget() {
+        files.clear();
+        order.clear();
+        held = 0;
+    }
+    // Holds an upload, letting the oldest go while more than kHeldBytes wait for a post.
+    void hold(const QString& id, Upload upload) {
+        static constexpr qsizetype kHeldBytes = 64 * 1024 * 1024;
+        if (const auto old = files.constFind(id); old != files.cend()) {
+            held -= old->bytes.size();
+            order.removeOne(id);
+        }
+        held += upload.bytes.size();
+        files.insert(id, std::move(upload));
+        order.append(id);
+        while (held > kHeldBytes && order.size() > 1) {
+            held -= files.take(order.takeFirst()).bytes.size();
+        }
+    }
 };
 
 Published& published() {
@@ -53,7 +75,7 @@ Published& published() {
 const DemoModule::Forgetting kForgetUploads([] {
     Published& s = published();
     QMutexLocker lock(&s.lock);
-    s.files.clear();
+    s.forget();
 });
 
 // A value with every address that starts with `from` made to start with `to` (a post kept by
@@ -298,7 +320,7 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
     {
         Published& s = published();
         QMutexLocker lock(&s.lock);
-        s.files.clear();
+        s.forget();
         s.base.clear();
     }
     // The posts kept from earlier peers open on their pages, with this server's addresses.
@@ -339,7 +361,7 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                 // Held until a post names it: a refused post, or none, leaves nothing in the record.
                 Published& s = published();
                 QMutexLocker locker(&s.lock);
-                s.files.insert(id, {file, part.data});
+                s.hold(id, {file, part.data});
             }
             return reply;
         });
