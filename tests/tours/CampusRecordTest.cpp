@@ -4,6 +4,7 @@
 // table is a row of docs/peers.md; the rows marked "failed before" failed on the peers that kept
 // each list in the module that served it.
 #include "CampusRecordChatRows.h"
+#include "CampusRecordFeedRows.h"
 #include "CampusRecordReads.h"
 #include "CampusRecordRestart.h"
 #include "CampusRecordSubjectRows.h"
@@ -956,6 +957,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     for (Row& row : subjectRows()) table.push_back(std::move(row));
     // The private chats' rows (CampusRecordChatRows.h), after the row that let a chat friend go.
     for (Row& row : chatRows()) table.push_back(std::move(row));
+    for (Row& row : friendsFeedRows()) table.push_back(std::move(row));
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;
