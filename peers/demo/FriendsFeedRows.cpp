@@ -7,6 +7,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ struct Rows {
     QString base;
     qint64 since = 0;  // the seeding's end: the demo's own rows tell what came before
     QList<QJsonObject> out;
+    QHash<QString, QJsonObject> posts;  // the post rows made so far, by post (many rows tell one post)
 };
 
 int typeOf(Kind kind, const QString& code, const Rows& rows) {
@@ -63,8 +65,9 @@ QJsonObject byPerson(Kind kind, const QString& code, qint64 at, const Rows& rows
 // A row telling a post: the post's row as its page tells it (the reader's favourite, vote and
 // counts), by the person of code; the post's author named beside it. Empty for a post without a
 // page (removed, or unknown).
-QJsonObject aboutPost(Kind kind, const QString& code, qint64 at, const QString& postId, const Rows& rows) {
-    QJsonObject row = postRow(postId, rows.reader, rows.base);
+QJsonObject aboutPost(Kind kind, const QString& code, qint64 at, const QString& postId, Rows& rows) {
+    if (!rows.posts.contains(postId)) rows.posts.insert(postId, postRow(postId, rows.reader, rows.base));
+    QJsonObject row = rows.posts.value(postId);
     if (row.isEmpty()) return row;
     const QString author = row.value("nameCreator").toString();
     const QJsonObject head = byPerson(kind, code, at, rows);

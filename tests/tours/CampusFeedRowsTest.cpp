@@ -673,5 +673,46 @@ TEST(CampusFeedRows, TheChatTabsTeaserIsTheFirstRowOfTheFriendsFeed) {
     EXPECT_FALSE(joinedChess) << QJsonDocument(his).toJson().toStdString();
 }
 
+// Rows of one time are each on one page: a page that ends among them takes the rest of them too, as
+// the next page begins older than its last row. 小红 writes more comments in one moment than a page
+// holds (on the record, as a busy campus would), and each is told once in 小明's 好友动态 and in hers.
+TEST(CampusFeedRows, RowsOfOneMomentAreEachToldOnceAcrossPages) {
+    campus_record_reads::StateFilePeers peers("feed-one-moment");
+    QNetworkAccessManager manager;
+    constexpr int kComments = 25;  // more than a page of 20
+    peers.run([&](peers::HttpTestServer& http) {
+        peers::demo::CampusRecord& record = peers::demo::campusRecord();
+        const qint64 at = record.factTime();
+        // The state file is not written for each (this campus does not start again).
+        record.holdChanges(true);
+        for (int i = 0; i < kComments; ++i)
+            record.addComment({{}, "1", "p0", kHong, QStringLiteral("同一时刻的第%1条").arg(i), at, {}, {}});
+        record.holdChanges(false);
+        for (const auto& [reader, type] : {std::pair{kMing, 105}, std::pair{kHong, 205}}) {
+            SCOPED_TRACE(reader);
+            QMap<QString, int> told;
+            QString cursor = QStringLiteral("0");
+            for (int pages = 0; pages < 20; ++pages) {
+                const QJsonArray page =
+                    campus_record_reads::envelopeOf(manager, http, "POST", kFeed, reader,
+                                                    {{"scope", "1"}, {"timestamp", cursor}})
+                        .value("data")
+                        .toObject()
+                        .value("list")
+                        .toArray();
+                if (page.isEmpty()) break;
+                for (const QJsonValue& row : page)
+                    if (row.toObject().value("feedType").toInt() == type &&
+                        text(row.toObject().value("codeUser")) == QLatin1String(kHong))
+                        ++told[text(row.toObject().value("shareComments"))];
+                cursor = text(page.last().toObject().value("timestamp"));
+            }
+            EXPECT_EQ(told.size(), kComments);
+            for (auto it = told.begin(); it != told.end(); ++it)
+                EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        }
+    });
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

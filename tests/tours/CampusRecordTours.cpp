@@ -371,9 +371,10 @@ TEST_F(SecondStudentRecordTour, MyCirclesListOnlyWhatTheStudentManagesAsManaged)
 }
 
 // A signature saved on 资料编辑 is the one 我的家 shows.
-// A circle 小红 joins is the newest row of the 好友动态 of 小明, who follows her, drawn as the client
-// draws a circle joined: her name, "加入了圈子" and the circle; after a relaunch of the application and
-// of the peers too. Before, the feed was the demo's own rows whatever anybody did.
+// A circle 小红 joins is the newest row of the 好友动态 of 小明, who follows her: the messages tab's
+// teaser says "小红：加入了圈子", and the feed draws it as the client draws a circle joined (her name,
+// "加入了圈子" and the circle); after a relaunch of the application and of the peers too. Before, the feed
+// was the demo's own rows whatever anybody did.
 TEST_F(SecondStudentRecordTour, ACircleSheJoinsIsInTheFriendsFeedOfWhoFollowsHer) {
     const QString circle = QStringLiteral("美食社8");
     joinOrQuitFoodCircle(circle, QStringLiteral("加入圈子"), QStringLiteral("加入圈子成功"));
@@ -382,6 +383,8 @@ TEST_F(SecondStudentRecordTour, ACircleSheJoinsIsInTheFriendsFeedOfWhoFollowsHer
     nowAndAfterARelaunch([&] {
         while (driver().back()) driver().settle();
         ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        // The messages tab's teaser of the feed tells it first.
+        EXPECT_TRUE(driver().waitForText(QStringLiteral("小红：加入了圈子"))) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << describe();
         ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
         ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("GXDCell").isEmpty(); })) << describe();
