@@ -169,7 +169,13 @@ inline std::vector<Row> friendsFeedRows() {
          post(kHong, kCircles + "/postJoinCircle", {{"action", "join"}, {"idCircle", circle}}),
          {his("his 好友动态", toldOnce(102, kHong, "idCircle", circle)),
           hers("her 好友动态 (her own)", toldOnce(202, kHong, "idCircle", circle)),
-          his("his 好友动态's pages", pagedByTime())}},
+          his("his 好友动态's pages", pagedByTime()),
+          // The circle he made in the table's rows (named as its owner renamed it), his own and hers
+          // to see: it stays told.
+          his("his 好友动态 (the circle he made)",
+              toldAfter(1, 201, kMing, "nameCircle", QStringLiteral("围棋研习社"))),
+          hers("her 好友动态 (the circle he made)",
+               toldAfter(1, 101, kMing, "nameCircle", QStringLiteral("围棋研习社")))}},
         {"vote (好友动态)",
          post(kHong, "/sid/postService/vid/vote", {{"idPost", vote}, {"idVoteItem", "1"}}),
          {his("his 好友动态", toldOnce(106, kHong, "idPost", vote)),
