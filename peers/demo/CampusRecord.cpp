@@ -175,6 +175,7 @@ bool CampusRecord::vote(const QString& postId, const QString& code, const QStrin
         QMap<QString, QStringList>& votes = _votes[postId];
         if (votes.contains(code)) return false;
         votes.insert(code, choices);
+        if (_seededAt != 0) _votedAt[postId].insert(code, nextStamp());
     }
     changed();
     return true;
@@ -192,6 +193,7 @@ void CampusRecord::setStanding(const QString& circleId, const QString& code, Sta
     {
         std::lock_guard lock(_mutex);
         Circle& circle = _circles[circleId];
+        stampJoin(circleId, code, circle.standings.value(code, Standing::Visitor), standing);
         circle.order.removeAll(code);
         if (standing == Standing::Visitor) {
             circle.standings.remove(code);
@@ -552,6 +554,7 @@ QJsonObject CampusRecord::toJson() const {
     json["subjects"] = subjectsJson();
     json["chats"] = chatsJson();
     chatUploadsTo(json);
+    json["factTimes"] = factTimesJson();
     return json;
 }
 
@@ -649,6 +652,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     subjectsFromJson(json.value("subjects").toObject());
     chatsFromJson(json.value("chats").toObject());
     chatUploadsFrom(json);
+    factTimesFromJson(json.value("factTimes").toObject());
     _seeding = false;
 }
 
@@ -677,6 +681,7 @@ void CampusRecord::clear() {
     clearSubjects();
     clearChats();
     clearChatUploads();
+    clearFactTimes();
     _seeding = true;
 }
 

@@ -286,6 +286,20 @@ public:
     bool authorsPlaced() const;
     void setAuthorsPlaced();
 
+    // When facts happened that keep no time of their own (someone came to a circle as a member or
+    // vice-owner, a vote was cast), and when the seeding ended: the friends' feed tells what people
+    // did after it (the demo's own rows tell what the seeds hold). A fact kept in a state file
+    // without its time, and the seeding's end of such a file, count as happened when it was read.
+    qint64 seededAt() const;  // 0 while the seeds go in
+    void setSeededAt(qint64 at);
+    // The time of a fact that happens now: the clock's, yet after the seeding's end and after every
+    // fact stamped so far, so the facts keep the order they happened in.
+    qint64 factTime();
+    // The circles a person is a member or vice-owner of since the seeding, and the posts they voted
+    // on since then: (id, when), newest first.
+    QList<QPair<QString, qint64>> circlesJoinedBy(const QString& code) const;
+    QList<QPair<QString, qint64>> votesBy(const QString& code) const;
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -346,6 +360,13 @@ private:
     void chatUploadsTo(QJsonObject& json) const;
     void chatUploadsFrom(const QJsonObject& json);
     void clearChatUploads();
+    // When facts happened (CampusRecordTimes.cpp), the lock held: a stamp after the last one, a
+    // person's join of a circle as their standing changes, and the state file's part.
+    qint64 nextStamp();
+    void stampJoin(const QString& circleId, const QString& code, Standing was, Standing now);
+    QJsonObject factTimesJson() const;
+    void factTimesFromJson(const QJsonObject& json);
+    void clearFactTimes();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
@@ -406,6 +427,11 @@ private:
     // Chat uploads by name; whether the placed authors joined their circles.
     QMap<QString, QByteArray> _chatUploads;
     bool _authorsPlaced = false;
+    // When facts happened.
+    QMap<QString, QMap<QString, qint64>> _joinedAt;  // circle → person → when they came to it
+    QMap<QString, QMap<QString, qint64>> _votedAt;   // post → person → when they voted
+    qint64 _seededAt = 0;
+    qint64 _lastStamp = 0;
 };
 
 // The record of the running demo peers.

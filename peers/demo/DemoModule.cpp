@@ -3,6 +3,8 @@
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 
+#include <QDateTime>
+
 #include <utility>
 
 namespace peers {
@@ -116,6 +118,8 @@ void DemoModule::installAll(DemoPeers& peers) {
     for (const auto& step : work) step();
     const QList<std::function<void()>> last = std::exchange(lastWork(), {});
     for (const auto& step : last) step();
+    // What people do from now on is newer than every seed (a state file keeps the seeding's end).
+    if (record.seeding()) record.setSeededAt(QDateTime::currentMSecsSinceEpoch());
     record.holdChanges(false);
     // With a state file the seeds are kept from now on, with everything done after them.
     if (demo::usesStateFile()) {

@@ -13,6 +13,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/FeedClaims.h"
 #include "demo/FeedRows.h"
+#include "demo/FriendsFeedRows.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
@@ -418,15 +419,17 @@ void namedAsTheirPages(QJsonObject& row, const QString& base) {
     }
 }
 
-// Up to 20 items older than the cursor ("0": the newest).
+// Up to 20 items older than the cursor ("0": the newest), and every further item of the last one's
+// time: the next page begins older than it, so none of that time is skipped.
 QJsonArray page(const QJsonArray& all, const QString& cursor) {
     const qint64 before =
         cursor.isEmpty() || cursor == "0" ? std::numeric_limits<qint64>::max() : cursor.toLongLong();
     QJsonArray out;
     for (const QJsonValue& value : all) {
-        if (value.toObject().value("timestamp").toInteger() >= before) continue;
+        const qint64 at = value.toObject().value("timestamp").toInteger();
+        if (at >= before) continue;
+        if (out.size() >= kPage && at != out.last().toObject().value("timestamp").toInteger()) break;
         out.append(value);
-        if (out.size() == kPage) break;
     }
     return out;
 }
@@ -597,10 +600,15 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             if (request.field("scope") == "2") {
                 all = relatedTo(reader, feed.mine, http->baseUrl());
             } else {
-                // Last, whatever the rows name: only what the record holds for this reader.
-                for (const QJsonValue& value : feed.friends)
-                    if (QJsonObject row = value.toObject(); demo::heldByRecord(row, reader, http->baseUrl()))
-                        all.append(row);
+                // What people did since the seeding, then the demo's own rows; last, whatever the
+                // rows name: only what the record holds for this reader.
+                QList<QJsonObject> rows = demo::friendsFeedRows(reader, http->baseUrl());
+                for (const QJsonValue& value : feed.friends) rows.append(value.toObject());
+                std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                    return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
+                });
+                for (QJsonObject& row : rows)
+                    if (demo::heldByRecord(row, reader, http->baseUrl())) all.append(row);
             }
             QJsonArray rows = page(all, request.field("timestamp"));
             for (auto it = rows.begin(); it != rows.end(); ++it) {

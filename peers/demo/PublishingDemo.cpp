@@ -436,6 +436,8 @@ bool isKeptPublishedPost(const QString& id) {
 }
 
 QJsonArray mentionsIn(const QString& text) {
+    // Nobody to look for (most texts): the people are not gathered.
+    if (!text.contains(QLatin1Char('@'))) return {};
     // The user centre's people (the accounts made on the spot among them), then every other demo
     // person: the circles' members too.
     QList<UserCenterPeer::Person> people = userCenterDemoPeer().people();

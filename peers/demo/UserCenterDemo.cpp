@@ -43,7 +43,12 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     // counts, the pages and the people search (推荐关注) read and change them there.
     peer.useGraph(
         {[](const QString& from, const QString& to) { return demo::campusRecord().follows(from, to); },
-         [](const QString& from, const QString& to, qint64 at) { demo::campusRecord().follow(from, to, at); },
+         [](const QString& from, const QString& to, qint64 at) {
+             // A follow made once the campus is seeded happens now (the feed tells it at its time);
+             // the seeds keep the times they are given.
+             demo::CampusRecord& record = demo::campusRecord();
+             record.follow(from, to, record.seededAt() != 0 ? record.factTime() : at);
+         },
          [](const QString& from, const QString& to) { demo::campusRecord().unfollow(from, to); },
          [](const QString& code, bool fans) {
              QList<UserCenterPeer::FollowEdge> edges;

@@ -14,13 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -671,6 +674,115 @@ TEST(CampusFeedRows, TheChatTabsTeaserIsTheFirstRowOfTheFriendsFeed) {
     const bool joinedChess = text(his.value("codeUser")) == kHong && text(his.value("idCircle")) == "31" &&
                              (his.value("feedType").toInt() == 102 || his.value("feedType").toInt() == 202);
     EXPECT_FALSE(joinedChess) << QJsonDocument(his).toJson().toStdString();
+}
+
+// Every row of a student's 好友动态 on the peers of http, page after page as the client asks.
+QList<QJsonObject> friendsFeedOf(QNetworkAccessManager& manager, peers::HttpTestServer& http,
+                                 const QByteArray& reader) {
+    QList<QJsonObject> rows;
+    QString cursor = QStringLiteral("0");
+    for (int pages = 0; pages < 20; ++pages) {
+        const QJsonArray page = campus_record_reads::envelopeOf(manager, http, "POST", kFeed, reader,
+                                                                {{"scope", "1"}, {"timestamp", cursor}})
+                                    .value("data")
+                                    .toObject()
+                                    .value("list")
+                                    .toArray();
+        if (page.isEmpty()) break;
+        for (const QJsonValue& row : page) rows.append(row.toObject());
+        cursor = text(page.last().toObject().value("timestamp"));
+    }
+    return rows;
+}
+
+// How many rows of that kind by 小红 have the key hold the value.
+int hersTold(const QList<QJsonObject>& rows, int type, const char* key, const QString& value) {
+    return int(std::count_if(rows.begin(), rows.end(), [&](const QJsonObject& row) {
+        return row.value("feedType").toInt() == type && text(row.value("codeUser")) == QLatin1String(kHong) &&
+               text(row.value(QLatin1String(key))) == value;
+    }));
+}
+
+// Rows of one time are each on one page: a page that ends among them takes the rest of them too, as
+// the next page begins older than its last row. 小红 writes more comments in one moment than a page
+// holds (on the record, as a busy campus would), and each is told once in 小明's 好友动态 and in hers.
+TEST(CampusFeedRows, RowsOfOneMomentAreEachToldOnceAcrossPages) {
+    campus_record_reads::StateFilePeers peers("feed-one-moment");
+    QNetworkAccessManager manager;
+    constexpr int kComments = 25;  // more than a page of 20
+    peers.run([&](peers::HttpTestServer& http) {
+        peers::demo::CampusRecord& record = peers::demo::campusRecord();
+        const qint64 at = record.factTime();
+        // The state file is not written for each (this campus does not start again).
+        record.holdChanges(true);
+        for (int i = 0; i < kComments; ++i)
+            record.addComment({{}, "1", "p0", kHong, QStringLiteral("同一时刻的第%1条").arg(i), at, {}, {}});
+        record.holdChanges(false);
+        for (const auto& [reader, type] : {std::pair{kMing, 105}, std::pair{kHong, 205}}) {
+            SCOPED_TRACE(reader);
+            const QList<QJsonObject> rows = friendsFeedOf(manager, http, reader);
+            for (int i = 0; i < kComments; ++i) {
+                const QString said = QStringLiteral("同一时刻的第%1条").arg(i);
+                EXPECT_EQ(hersTold(rows, type, "shareComments", said), 1) << said.toStdString();
+            }
+        }
+    });
+}
+
+// A state file written before the record kept when circles were joined and votes cast (and when
+// the seeding ended) loads: what it holds stays (小红 is still in 读书会), counted as before the
+// seeding and so not told again, and what she does after it is told.
+TEST(CampusFeedRows, AStateFileWithoutTheTimesOfFactsLoadsAndTellsWhatComesAfter) {
+    campus_record_reads::StateFilePeers peers("feed-old-state");
+    QNetworkAccessManager manager;
+    const auto act = [&](peers::HttpTestServer& http, const QString& path, const QUrlQuery& fields) {
+        return campus_record_reads::envelopeOf(manager, http, "POST", path, kHong, fields)
+            .value("state")
+            .toInt();
+    };
+    peers.run([&](peers::HttpTestServer& http) {
+        ASSERT_EQ(act(http, campus_record_reads::kCircles + "/postJoinCircle",
+                      {{"action", "join"}, {"idCircle", "34"}}),
+                  1);
+        ASSERT_EQ(
+            act(http, QStringLiteral("/sid/postService/vid/vote"), {{"idPost", "v34"}, {"idVoteItem", "1"}}),
+            1);
+        const QList<QJsonObject> his = friendsFeedOf(manager, http, kMing);
+        EXPECT_EQ(hersTold(his, 102, "idCircle", "34"), 1);
+        EXPECT_EQ(hersTold(his, 106, "idPost", "v34"), 1);
+    });
+    if (HasFatalFailure()) return;
+    // The file as the record wrote it before it kept the times.
+    QFile file(peers.stateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject campus = state.value("campus").toObject();
+    ASSERT_TRUE(campus.contains("factTimes"));
+    campus.remove("factTimes");
+    state["campus"] = campus;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(state).toJson());
+    file.close();
+    peers.run([&](peers::HttpTestServer& http) {
+        EXPECT_FALSE(campus_record_reads::rowWith(
+                         campus_record_reads::envelopeOf(manager, http, "POST",
+                                                         campus_record_reads::kMyCircles, kHong, {})
+                             .value("data"),
+                         "idCircle", "34")
+                         .isEmpty())
+            << "her circle is not hers after the restart";
+        QList<QJsonObject> his = friendsFeedOf(manager, http, kMing);
+        EXPECT_EQ(hersTold(his, 102, "idCircle", "34"), 0);
+        EXPECT_EQ(hersTold(his, 106, "idPost", "v34"), 0);
+        ASSERT_EQ(
+            act(http, QStringLiteral("/sid/postService/vid/vote"), {{"idPost", "v24"}, {"idVoteItem", "1"}}),
+            1);
+        his = friendsFeedOf(manager, http, kMing);
+        EXPECT_EQ(hersTold(his, 106, "idPost", "v24"), 1);
+        ASSERT_FALSE(his.isEmpty());
+        EXPECT_EQ(text(his.first().value("idPost")), "v24") << "her vote is not the newest row";
+    });
 }
 
 }  // namespace CAMPUS_TEST_FILE

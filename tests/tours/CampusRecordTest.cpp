@@ -6,6 +6,7 @@
 #include "CampusRecordChatRows.h"
 #include "CampusRecordCirclePostRows.h"
 #include "CampusRecordFurtherReads.h"
+#include "CampusRecordFeedRows.h"
 #include "CampusRecordReads.h"
 #include "CampusRecordRestart.h"
 #include "CampusRecordSubjectRows.h"
@@ -944,6 +945,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     for (Row& row : chatRows()) table.push_back(std::move(row));
     // Who may post in a circle (CampusRecordCirclePostRows.h), after the live events' circle let her in.
     for (Row& row : circlePostRows()) table.push_back(std::move(row));
+    for (Row& row : friendsFeedRows()) table.push_back(std::move(row));
     addFurtherReads(table, [&](const Ask& a) { return ask(a, votePost); });  // CampusRecordFurtherReads.h
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);

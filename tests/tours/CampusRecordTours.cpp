@@ -16,6 +16,8 @@
 #include "demo/DemoPeople.h"
 #include "emoji/GXEmojiLabel.h"
 #include "feeditems/AttachButton.h"
+#include "feeditems/GXDCell.h"
+#include "feeditems/GXDCellCircle.h"
 #include "feeditems/GXDCellPost.h"
 #include "feeditems/GXVoteItemView.h"
 #include "kit/GXCachedImageView.h"
@@ -28,6 +30,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
 #include "platform/TextView.h"
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
@@ -136,6 +139,33 @@ protected:
         ASSERT_TRUE(driver().scrollTo(QStringLiteral("校门口那家煎饼果子才是第一"), true)) << describe();
         ASSERT_NO_FATAL_FAILURE(writeComment(words, "GXCullingSubjectController"));
         ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+    }
+
+    // From the foot of 我的圈子, the circle of that name among those found for "美食", and its
+    // introduction's button (action: join or quit) pressed, its toast (done) shown.
+    void joinOrQuitFoodCircle(const QString& circle, const QString& action, const QString& done) {
+        // The button at the foot of 我的圈子, as the tab opens.
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleFind3Controller")) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("请输入圈子关键字搜索"))) << describe();
+        ASSERT_TRUE(driver().type(QStringLiteral("美食")));
+        auto* bar = driver().find<GXSearchBar>();
+        ASSERT_TRUE(bar) << describe();
+        driver().tap(bar->btnSearch());
+        ASSERT_TRUE(waitForScreen("GXCircleFindResultController")) << describe();
+        ASSERT_TRUE(driver().scrollTo(circle)) << describe();
+        ASSERT_TRUE(driver().tap(circle));
+        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        ASSERT_TRUE(driver().tap(circle + QStringLiteral("的同学们在这里交流。"))) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleIntroController")) << describe();
+        ASSERT_TRUE(driver().tap(action)) << describe();
+        if (action.startsWith(QStringLiteral("退出"))) {
+            ASSERT_TRUE(pressAlert(QStringLiteral("确定"))) << describe();
+        }
+        ASSERT_TRUE(toasted(done)) << driver().toasts().join(' ').toStdString();
     }
 
     // The check now, then once more after the application and the peers were started again.
@@ -296,32 +326,7 @@ TEST_F(CampusRecordTour, AJoinedCircleIsInMyCirclesUntilItIsQuit) {
     GXCircleMineView* mine = openMyCircles();
     ASSERT_TRUE(mine) << describe();
     ASSERT_FALSE(circleNames(mine->arrJoin()).contains(circle)) << describe();
-    // The introduction's button joins or quits.
-    const auto operate = [&](const QString& action, const QString& done) {
-        // The button at the foot of 我的圈子, as the tab opens.
-        while (driver().back()) driver().settle();
-        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << describe();
-        ASSERT_TRUE(waitForScreen("GXCircleFind3Controller")) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("请输入圈子关键字搜索"))) << describe();
-        ASSERT_TRUE(driver().type(QStringLiteral("美食")));
-        auto* bar = driver().find<GXSearchBar>();
-        ASSERT_TRUE(bar) << describe();
-        driver().tap(bar->btnSearch());
-        ASSERT_TRUE(waitForScreen("GXCircleFindResultController")) << describe();
-        ASSERT_TRUE(driver().scrollTo(circle)) << describe();
-        ASSERT_TRUE(driver().tap(circle));
-        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
-        ASSERT_TRUE(driver().tap(circle + QStringLiteral("的同学们在这里交流。"))) << describe();
-        ASSERT_TRUE(waitForScreen("GXCircleIntroController")) << describe();
-        ASSERT_TRUE(driver().tap(action)) << describe();
-        if (action.startsWith(QStringLiteral("退出"))) {
-            ASSERT_TRUE(pressAlert(QStringLiteral("确定"))) << describe();
-        }
-        ASSERT_TRUE(toasted(done)) << driver().toasts().join(' ').toStdString();
-    };
-    operate(QStringLiteral("加入圈子"), QStringLiteral("加入圈子成功"));
+    joinOrQuitFoodCircle(circle, QStringLiteral("加入圈子"), QStringLiteral("加入圈子成功"));
     if (HasFatalFailure()) return;
     nowAndAfterARelaunch([&] {
         mine = openMyCircles();
@@ -330,7 +335,7 @@ TEST_F(CampusRecordTour, AJoinedCircleIsInMyCirclesUntilItIsQuit) {
         EXPECT_TRUE(driver().scrollTo(circle)) << describe();
     });
     if (HasFailure()) return;
-    operate(QStringLiteral("退出圈子"), QStringLiteral("退出圈子成功"));
+    joinOrQuitFoodCircle(circle, QStringLiteral("退出圈子"), QStringLiteral("退出圈子成功"));
     if (HasFatalFailure()) return;
     nowAndAfterARelaunch([&] {
         mine = openMyCircles();
@@ -366,6 +371,46 @@ TEST_F(SecondStudentRecordTour, MyCirclesListOnlyWhatTheStudentManagesAsManaged)
 }
 
 // A signature saved on 资料编辑 is the one 我的家 shows.
+// A circle 小红 joins is the newest row of the 好友动态 of 小明, who follows her: the messages tab's
+// teaser says "小红：加入了圈子", and the feed draws it as the client draws a circle joined (her name,
+// "加入了圈子" and the circle); after a relaunch of the application and of the peers too. Before, the feed
+// was the demo's own rows whatever anybody did.
+TEST_F(SecondStudentRecordTour, ACircleSheJoinsIsInTheFriendsFeedOfWhoFollowsHer) {
+    const QString circle = QStringLiteral("美食社8");
+    joinOrQuitFoodCircle(circle, QStringLiteral("加入圈子"), QStringLiteral("加入圈子成功"));
+    if (HasFatalFailure()) return;
+    relaunchAs(QStringLiteral("student1"));
+    nowAndAfterARelaunch([&] {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        // The messages tab's teaser of the feed tells it first.
+        EXPECT_TRUE(driver().waitForText(QStringLiteral("小红：加入了圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << describe();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("GXDCell").isEmpty(); })) << describe();
+        driver().settle(500);
+        // The first row of the list (each row a section of its own).
+        GXDCell* newest = nullptr;
+        for (pf::View* view : driver().findAll("GXDCell")) {
+            auto* cell = qobject_cast<GXDCell*>(view);
+            pf::TableView* table = nullptr;
+            for (pf::View* v = view; v && !table; v = v->superview()) table = qobject_cast<pf::TableView*>(v);
+            const auto at = cell && table ? table->indexPathForCell(cell) : std::nullopt;
+            if (at && *at == pf::IndexPath{}) newest = cell;
+        }
+        ASSERT_TRUE(newest) << describe();
+        auto* joined = qobject_cast<GXDCellCircle*>(newest);
+        ASSERT_TRUE(joined) << "the newest row is no circle's: " << describe();
+        EXPECT_EQ(joined->labUserName()->text(), QStringLiteral("小红"));
+        EXPECT_EQ(joined->labDesc()->text(), QStringLiteral("加入了圈子"));
+        bool named = false;
+        for (pf::View* view : driver().findAll("pf::Label"))
+            for (pf::View* v = view; v && !named; v = v->superview())
+                named = v == joined && testing_support::TourDriver::textOf(view) == circle;
+        EXPECT_TRUE(named) << "the row does not name " << circle.toStdString() << ": " << describe();
+    });
+}
+
 TEST_F(CampusRecordTour, ANewSignatureIsOnMyHome) {
     const QString signature = QStringLiteral("周末在图书馆三楼自习");
     CellUserHome* home = openHome();

@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -205,10 +206,13 @@ void auditRow(Pages& pages, const QByteArray& reader, const QString& readerName,
         same(page, "nameCircle", "nameCircle", "the circle");
         same(page, "countComments", "countComments", "the comment count");
         same(page, "namePostCreator", "nameCreator", "the post's author");
-        if (madeAPost(type) || type == 106 || type == 206) {
+        if (madeAPost(type)) {
             same(page, "codeCreator", "codeCreator", "the author");
-            if (madeAPost(type)) same(page, "timestamp", "timestamp", "the time");
+            same(page, "timestamp", "timestamp", "the time");
         }
+        // A vote row's sponsor (the client reads its creator keys) is whoever voted: its person.
+        if ((type == 106 || type == 206) && text(row.value("codeCreator")) != person)
+            wrong("its sponsor is " + text(row.value("codeCreator")) + ", who voted is " + person);
         // A vote's options count what the page's do.
         QMap<QString, QString> counts;
         for (const QJsonValue& o : page.value("voteInfo").toObject().value("voteList").toArray())
@@ -410,6 +414,27 @@ TEST(CampusRelatedRows, EveryRowTellsWhatItOpensBeforeAndAfterActionsAndARestart
             << "小红's answer to 小明's comment is not in his 与我相关";
         EXPECT_TRUE(rowSaying(acted.value(kHong).related, kMing, his).isEmpty())
             << "the comment 小明 took back is still in her 与我相关";
+        // What she did is in his 好友动态 (he follows her), and in hers as her own: the audit above
+        // opened those rows too.
+        const struct {
+            QByteArray reader;
+            int type;
+            const char* key;
+            QString value;
+        } inFeeds[] = {{kMing, 102, "idCircle", "34"},      {kHong, 202, "idCircle", "34"},
+                       {kMing, 106, "idPost", voted},       {kHong, 206, "idPost", voted},
+                       {kMing, 105, "shareComments", hers}, {kHong, 205, "shareComments", hers}};
+        for (const auto& row : inFeeds) {
+            const auto& rows = acted.value(row.reader).friends;
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                    [&](const QJsonObject& r) {
+                                        return r.value("feedType").toInt() == row.type &&
+                                               text(r.value("codeUser")) == QLatin1String(kHong) &&
+                                               text(r.value(QLatin1String(row.key))) == row.value;
+                                    }),
+                      1)
+                << row.reader.constData() << "'s 好友动态 does not tell " << row.type << " once";
+        }
     });
     peers.run([&](peers::HttpTestServer& http) {
         const Ask ask = [&](const QByteArray& student, const QString& path, const QUrlQuery& fields,
