@@ -175,7 +175,7 @@ void doingsOf(const QString& code, Rows& rows) {
 
 QList<QJsonObject> friendsFeedRows(const QString& reader, const QString& base) {
     const CampusRecord& record = campusRecord();
-    Rows rows{reader, base, record.seededAt(), {}};
+    Rows rows{reader, base, record.seededAt(), {}, {}};
     // Before the seeding ends nothing is newer than the demo's own rows.
     if (rows.since == 0 || reader.isEmpty()) return {};
     doingsOf(reader, rows);
