@@ -107,11 +107,10 @@ std::optional<demo::CampusRecord::Subject> subjectOfRow(int index) {
 // post's time), so its floor and its time agree. The row keeps the post's time, as its page gives it.
 constexpr qint64 kCommentAfterThePost = 4 * 60000LL;
 
-// What the rows tell people wrote: a comment on a post (105, 205, 302 and 402 on a post), on an
-// activity (115, 403) or on a subject (116, 404), and a post naming the reader (401).
+// What the friends' feed's rows tell people wrote: a comment on a post (105, 205, and the blocked
+// post's 402), on an activity (115) or on a subject (116), naming the first student.
 constexpr char kSaidOfAPost[] = "说得好[得意]";
 constexpr char kSaidToTheReader[] = "@小明 这个不错[微笑]";
-constexpr char kSaidOnAPost[] = "@小明 说得好[得意]";
 
 // Row index of the feed, of the kind type, by the person of this code (the row's author unless the
 // row tells someone else's doing).
@@ -180,7 +179,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             // do (the details' own posts p0 to p8 are other posts).
             o["idPost"] = postOfRow(type, index);
             o["titlePost"] = "周末去紫金山[微笑]";
-            o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名";
+            o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 @小红 报名";
             o["shareComments"] = QString::fromUtf8(kSaidOfAPost);
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
@@ -190,7 +189,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             o["audioPost"] = fs + "note.aac";
             o["audioTime"] = "12";
             o["voteList"] = options;
-            o["atList"] = QJsonArray{users.first()};
+            o["atList"] = users;
             // The comment kinds name the post's author, as its page does.
             if (type == 105 || type == 205 || type == 402 || type == 302)
                 o["namePostCreator"] = demo::feedRowAuthorName(index);
@@ -304,12 +303,10 @@ void seedComment(const char* kind, const QString& target, int index, const QStri
 
 // What the rows say people wrote is the record's, so the rows are true of it and the pages they
 // open tell it: the comments of the friends' feed's rows on posts, activities and subjects; and
-// 与我相关 of the first student is made of the record (a post naming them, a comment naming them on
-// a post, an activity or a subject, a comment on a post of theirs). The rows telling of a post no
-// page knows and those telling that an activity's or a subject's own text names the reader stay
-// the feed's (makeFeed).
+// 与我相关 of every student is made of the record (a post naming them, a comment naming them on a
+// post, an activity or a subject, a comment on a post of theirs; RelatedRowsDemo.cpp). The rows
+// telling of a post no page knows stay the feed's (makeFeed).
 void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
-    const QString reader = QLatin1String(demo::kStudents[0].userCode);
     const auto activityOf = [&](int i) {
         return activities.isEmpty() ? QString() : chosen(activities, i).id;
     };
@@ -324,44 +321,25 @@ void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
         if (type == 115) seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
         if (type == 116) seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
     }
+    // 与我相关's rows the record makes, for every student alike.
+    QList<demo::RelatedSeed> seeds;
     for (int i = 0; i < relatedTypes().size(); ++i) {
-        switch (relatedTypes()[i]) {
-            case 302:
-                // On one of the reader's own posts.
-                seedComment("1", QStringLiteral("up%1-%2").arg(reader).arg(i % 25), i,
-                            QString::fromUtf8(kSaidOfAPost));
-                break;
-            case 401:
-                if (const QString post = postOfRow(401, i); !post.isEmpty()) {
-                    const auto page = demo::postDetailDemoPeer().post(post);
-                    if (page)
-                        demo::campusRecord().addMention({reader,
-                                                         demo::feedRowAuthor(i),
-                                                         post,
-                                                         {},
-                                                         page->fields.value("contentPost").toString(),
-                                                         demo::feedRowTime(i)});
-                }
-                break;
-            case 402:
-                seedComment("1", postOfRow(402, i), i, QString::fromUtf8(kSaidOnAPost), kCommentAfterThePost);
-                break;
-            case 403:
-                seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
-                break;
-            case 404:
-                seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
-                break;
-            default:
-                break;
-        }
+        const int type = relatedTypes()[i];
+        QString target;
+        if (type == 302) target = QString::number(i % 25);  // the reader's own post of this number
+        if (type == 401 || type == 402) target = postOfRow(type, i);
+        if (type == 403) target = activityOf(i);
+        if (type == 404) target = subjectOf(i);
+        if (!target.isEmpty()) seeds.append({type, target, demo::feedRowAuthor(i), demo::feedRowTime(i)});
     }
+    demo::seedRelatedRows(seeds);
 }
 
-// Whether 与我相关's row index stays the feed's own: one the record does not make (seedWhatTheRowsSay).
+// Whether 与我相关's row index stays the feed's own: one of a blocked post, which the record does not
+// make (seedWhatTheRowsSay). The rows telling that an activity's or a subject's own text names the
+// reader (405, 406) are made of those texts (RelatedRowsDemo.cpp).
 bool relatedRowOfTheFeed(int index) {
     const int type = relatedTypes()[index];
-    if (type == 405 || type == 406) return true;
     return (type == 401 || type == 402) && postOfRow(type, index).isEmpty();
 }
 

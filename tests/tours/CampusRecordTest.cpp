@@ -5,6 +5,7 @@
 // each list in the module that served it.
 #include "CampusRecordChatRows.h"
 #include "CampusRecordReads.h"
+#include "CampusRecordRelatedRows.h"
 #include "CampusRecordRestart.h"
 #include "CampusRecordSubjectRows.h"
 
@@ -951,11 +952,11 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the participants as hers", get(kHong, kMoreJoin + "?idPost=v5&page=0"),
            joinedBy("list", kHong)}}},
     };
-    // The subjects' rows (CampusRecordSubjectRows.h) after them.
+    // Then the rows of the subjects, the chats (after a chat friend let go) and 与我相关 (headers).
     std::vector<Row> table(std::begin(rows), std::end(rows));
-    for (Row& row : subjectRows()) table.push_back(std::move(row));
-    // The private chats' rows (CampusRecordChatRows.h), after the row that let a chat friend go.
-    for (Row& row : chatRows()) table.push_back(std::move(row));
+    for (const std::vector<Row>& more :
+         {subjectRows(), chatRows(), relatedRows([&](const Ask& a) { return ask(a); })})
+        table.insert(table.end(), more.begin(), more.end());
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;
