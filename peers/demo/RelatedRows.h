@@ -25,8 +25,8 @@ struct RelatedSeed {
     qint64 at = 0;
 };
 // While the record seeds: what the seeds tell others did goes in for every demo student (a post
-// naming them where its page names them, the comments, their mentions), and a schoolmate answers a
-// comment of each student's on a subject.
+// naming them where its page names them, the comments, their mentions), and a schoolmate answers
+// the comment of each student on 毕业季 (41).
 void seedRelatedRows(const QList<RelatedSeed>& seeds);
 
 }  // namespace peers::demo

@@ -132,6 +132,7 @@ constexpr char kSaidOnTheirPost[] = "说得好[得意]";
 constexpr char kSaidNamingThemOnAPost[] = "@%1 说得好[得意]";
 constexpr char kSaidNamingThem[] = "@%1 这个不错[微笑]";
 constexpr char kAnswered[] = "同感，一起加油[微笑]";
+const QString kAnsweredSubject = QStringLiteral("41");
 constexpr qint64 kMinute = 60000LL;
 // A comment a row tells on a feed post comes after the post's own three (a minute apart from the
 // post's time), so its floor and its time agree.
@@ -183,8 +184,8 @@ void demo::seedRelatedRows(const QList<RelatedSeed>& seeds) {
                     break;
             }
         }
-        // A schoolmate answers the student's first comment on a subject, ten minutes after it.
-        for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("3")))
+        // A schoolmate answers the student's comment on 毕业季 (41), ten minutes after it.
+        for (const demo::CampusRecord::Comment& c : record.commentsOn(QStringLiteral("3"), kAnsweredSubject))
             if (c.author == reader) {
                 seedComment(c.kind, c.targetId, schoolmateCode(int(k) + 2), QString::fromUtf8(kAnswered),
                             c.timestamp + 10 * kMinute, reader);
