@@ -132,15 +132,15 @@ constexpr char kSaidOnTheirPost[] = "说得好[得意]";
 constexpr char kSaidNamingThemOnAPost[] = "@%1 说得好[得意]";
 constexpr char kSaidNamingThem[] = "@%1 这个不错[微笑]";
 constexpr char kAnswered[] = "同感，一起加油[微笑]";
-const QString kAnsweredSubject = QStringLiteral("41");
+constexpr char kAnsweredSubject[] = "41";
 constexpr qint64 kMinute = 60000LL;
 // A comment a row tells on a feed post comes after the post's own three (a minute apart from the
 // post's time), so its floor and its time agree.
 constexpr qint64 kAfterThePostsComments = 4 * kMinute;
 
 // A comment of the record, with the mentions of its text.
-void seedComment(const QString& kind, const QString& target, const QString& author, const QString& said,
-                 qint64 at, const QString& replyTo = {}) {
+void seedRelatedComment(const QString& kind, const QString& target, const QString& author,
+                        const QString& said, qint64 at, const QString& replyTo = {}) {
     if (target.isEmpty()) return;
     const QString id = demo::campusRecord().addComment({{}, kind, target, author, said, at, replyTo, {}});
     demo::recordMentions(author, target, id, said, at);
@@ -159,8 +159,9 @@ void demo::seedRelatedRows(const QList<RelatedSeed>& seeds) {
         for (const RelatedSeed& seed : seeds) {
             switch (seed.type) {
                 case 302:
-                    seedComment(QStringLiteral("1"), QStringLiteral("up%1-%2").arg(reader, seed.target),
-                                seed.author, QString::fromUtf8(kSaidOnTheirPost), seed.at + later);
+                    seedRelatedComment(QStringLiteral("1"),
+                                       QStringLiteral("up%1-%2").arg(reader, seed.target), seed.author,
+                                       QString::fromUtf8(kSaidOnTheirPost), seed.at + later);
                     break;
                 case 401:
                     // The mention keeps the post's time, as its page gives it.
@@ -171,24 +172,26 @@ void demo::seedRelatedRows(const QList<RelatedSeed>& seeds) {
                     }
                     break;
                 case 402:
-                    seedComment(QStringLiteral("1"), seed.target, seed.author,
-                                QString::fromUtf8(kSaidNamingThemOnAPost).arg(name),
-                                seed.at + kAfterThePostsComments + later);
+                    seedRelatedComment(QStringLiteral("1"), seed.target, seed.author,
+                                       QString::fromUtf8(kSaidNamingThemOnAPost).arg(name),
+                                       seed.at + kAfterThePostsComments + later);
                     break;
                 case 403:
                 case 404:
-                    seedComment(seed.type == 403 ? QStringLiteral("2") : QStringLiteral("3"), seed.target,
-                                seed.author, QString::fromUtf8(kSaidNamingThem).arg(name), seed.at + later);
+                    seedRelatedComment(seed.type == 403 ? QStringLiteral("2") : QStringLiteral("3"),
+                                       seed.target, seed.author, QString::fromUtf8(kSaidNamingThem).arg(name),
+                                       seed.at + later);
                     break;
                 default:
                     break;
             }
         }
         // A schoolmate answers the student's comment on 毕业季 (41), ten minutes after it.
-        for (const demo::CampusRecord::Comment& c : record.commentsOn(QStringLiteral("3"), kAnsweredSubject))
+        for (const demo::CampusRecord::Comment& c :
+             record.commentsOn(QStringLiteral("3"), QString::fromLatin1(kAnsweredSubject)))
             if (c.author == reader) {
-                seedComment(c.kind, c.targetId, schoolmateCode(int(k) + 2), QString::fromUtf8(kAnswered),
-                            c.timestamp + 10 * kMinute, reader);
+                seedRelatedComment(c.kind, c.targetId, schoolmateCode(int(k) + 2),
+                                   QString::fromUtf8(kAnswered), c.timestamp + 10 * kMinute, reader);
                 break;
             }
     }
