@@ -144,6 +144,11 @@ struct ActivitiesPeer::State {
                           {"nameUser", c.authorName},
                           {"commContent", c.content},
                           {"timestamp", QString::number(c.timestamp)}};
+        // An answer names whom it answers ("回复…").
+        if (!c.replyTo.isEmpty()) {
+            entry.insert("replyCodeUser", c.replyTo);
+            entry.insert("replyNameUser", c.replyToName);
+        }
         if (personHead) {
             const QJsonObject head = personHead(c.author);
             for (auto it = head.begin(); it != head.end(); ++it) entry.insert(it.key(), it.value());

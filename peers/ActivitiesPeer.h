@@ -75,6 +75,9 @@ public:
         QString authorName;
         QString content;
         qint64 timestamp = 0;
+        // The person whose comment this one answers, as their page names them; empty: none.
+        QString replyTo;
+        QString replyToName;
     };
     struct Request {
         QString path;

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -38,6 +39,14 @@ void writeActivityPicture(const QString& path, int width, int height, QColor col
     painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
     painter.end();
     saveDemoPicture(image, path, "PNG");
+}
+
+// The activities described by a text of their own, by id: 读书分享会 names both students.
+const QMap<QString, QString>& ownDescriptions() {
+    static const QMap<QString, QString> texts{
+        {QStringLiteral("a4"),
+         QStringLiteral("本期读书分享会由@小明 主持，@小红 带来她最近读完的小说，欢迎大家一起来聊聊。")}};
+    return texts;
 }
 
 // The demo session cookie names the caller.
@@ -93,13 +102,14 @@ ActivitiesPeer::Ledger campusLedger() {
     return {[kind] {
                 QList<ActivitiesPeer::Comment> comments;
                 for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsOf(kind))
-                    comments.append(
-                        {c.id, c.targetId, c.author, demo::personName(c.author), c.content, c.timestamp});
+                    comments.append({c.id, c.targetId, c.author, demo::personName(c.author), c.content,
+                                     c.timestamp, c.replyTo,
+                                     c.replyTo.isEmpty() ? QString() : demo::personName(c.replyTo)});
                 return comments;
             },
             [kind](const ActivitiesPeer::Comment& c) {
                 return demo::campusRecord().addComment(
-                    {c.id, kind, c.activityId, c.author, c.content, c.timestamp, {}, {}});
+                    {c.id, kind, c.activityId, c.author, c.content, c.timestamp, c.replyTo, {}});
             },
             [](const QString& id, const QString& author) { demo::campusRecord().removeComment(id, author); },
             [](const QString& user, const QString& id) {
@@ -135,17 +145,21 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     writeActivityPicture(folder + "/vote-tall.png", 300, 600, colours[1]);
     writeActivityPicture(folder + "/live.png", 640, 400, colours[2]);
     // The description page: links into the app (a live event), and web pages over http and https.
+    // An activity with a text of its own is described by it.
     HttpTestServer& http = peers.http;
-    http.handle("GET", "/activities/desc.html", [&http](const HttpTestServer::Request&) {
+    http.handle("GET", "/activities/desc.html", [&http](const HttpTestServer::Request& request) {
         const QString web = http.baseUrl() + "/web/about.html";
-        const QString page =
-            "<html><body><h3>活动详情</h3><p>欢迎参加本次校园活动。</p>"
-            "<p><a href=\"sns://campus/1/7\">观看直播</a></p>"
-            "<p><a href=\"" +
-            web +
-            "\">校园网</a></p>"
-            "<p><a href=\"" +
-            QString(web).replace("http://", "https://") + "\">校园网 (https)</a></p></body></html>";
+        const QString own = ownDescriptions().value(request.queryItem("idActivity")).toHtmlEscaped();
+        const QString page = "<html><body><h3>活动详情</h3><p>" +
+                             (own.isEmpty() ? QStringLiteral("欢迎参加本次校园活动。") : own) +
+                             "</p>"
+                             "<p><a href=\"sns://campus/1/7\">观看直播</a></p>"
+                             "<p><a href=\"" +
+                             web +
+                             "\">校园网</a></p>"
+                             "<p><a href=\"" +
+                             QString(web).replace("http://", "https://") +
+                             "\">校园网 (https)</a></p></body></html>";
         return HttpTestServer::Reply::raw(page.toUtf8(), "text/html; charset=utf-8");
     });
 
@@ -173,6 +187,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         a.typeName = QString::fromUtf8(kTypes[i % 3][1]);
         a.poster = i % 5 == 4 ? QString() : QString("/fs/activities/poster%1.png").arg(i % 4 + 1);
         a.descUrl = "/activities/desc.html";
+        if (ownDescriptions().contains(a.id)) a.descUrl += "?idActivity=" + a.id;
         a.location = "大学生活动中心";
         a.organizer = "校学生会";
         a.joined = 10 + i;
@@ -241,8 +256,14 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     // Comments by 小明 and schoolmates, each named as their record names them.
     for (int i = 0; i < 25 && seeding; ++i) {
         const QString author = i % 4 == 0 ? QStringLiteral("10001") : QString::number(20001 + i);
-        peer.addComment({QString("c%1").arg(i + 1), "s1", author, demo::demoPerson(author)->name,
-                         QString("第%1条评论").arg(i + 1), 1780000000000LL + i * 60000LL});
+        peer.addComment({QString("c%1").arg(i + 1),
+                         "s1",
+                         author,
+                         demo::demoPerson(author)->name,
+                         QString("第%1条评论").arg(i + 1),
+                         1780000000000LL + i * 60000LL,
+                         {},
+                         {}});
     }
 
     // Live events, their times from the moment the peers started.
@@ -376,7 +397,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                       });
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
-    // comments, so the detail shows it after its refresh, and reaches the people it names.
+    // comments, so the detail shows it after its refresh, and reaches the people it names and, when
+    // it answers a comment of the activity ("idActComment"), that comment's author.
     demo::wrapHandler(peers.http, "POST", QStringLiteral("/sid/activityService/vid/postActivityComment"),
                       [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
                           const QString me = demoCaller(request);
@@ -384,8 +406,13 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                           const QString text = request.field("comments");
                           if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty()) {
                               const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                              QString answered;
+                              if (const QString replied = request.field("idActComment"); !replied.isEmpty())
+                                  for (const demo::CampusRecord::Comment& c :
+                                       demo::campusRecord().commentsOn(QStringLiteral("2"), activity))
+                                      if (c.id == replied) answered = c.author;
                               const QString id = activitiesDemoPeer().addComment(
-                                  {QString(), activity, me, demo::personName(me), text, now});
+                                  {QString(), activity, me, demo::personName(me), text, now, answered, {}});
                               // Whoever it names finds it in their 与我相关, as with a post's comment.
                               demo::recordMentions(me, activity, id, text, now);
                           }
@@ -398,9 +425,11 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
 namespace demo {
 namespace {
 
-ActivityFace faceOf(const ActivitiesPeer::Activity& a) { return {a.id, a.title, a.poster}; }
+ActivityFace faceOf(const ActivitiesPeer::Activity& a) {
+    return {a.id, a.title, a.poster, a.timestamp, ownDescriptions().value(a.id)};
+}
 ActivityFace faceOf(const ActivitiesPeer::Live& l) {
-    return {l.id, l.detail.value("titleLive").toString(), l.detail.value("posterLive").toString()};
+    return {l.id, l.detail.value("titleLive").toString(), l.detail.value("posterLive").toString(), 0, {}};
 }
 
 }  // namespace

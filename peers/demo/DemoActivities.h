@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -12,8 +13,12 @@ namespace peers::demo {
 
 struct ActivityFace {
     QString id;
-    QString title;   // the page's "titleActivity" ("titleLive" of a live event)
-    QString poster;  // the poster's path on the demo's server ("/fs/…"); empty: none
+    QString title;         // the page's "titleActivity" ("titleLive" of a live event)
+    QString poster;        // the poster's path on the demo's server ("/fs/…"); empty: none
+    qint64 timestamp = 0;  // when it was put up (its list's paging key); 0 for a live event
+    // The text of the activity's own description page (the people it names with @ are named in
+    // it); empty: the demo's common description.
+    QString text;
 };
 
 // The activities in the order of their list (newest first), and one by id; empty and nullopt until

@@ -15,6 +15,7 @@
 #include "demo/FeedRows.h"
 #include "demo/FriendsFeedRows.h"
 #include "demo/PublishedPosts.h"
+#include "demo/RelatedRows.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QColor>
@@ -23,7 +24,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSet>
 
 #include <algorithm>
 
@@ -108,11 +108,10 @@ std::optional<demo::CampusRecord::Subject> subjectOfRow(int index) {
 // post's time), so its floor and its time agree. The row keeps the post's time, as its page gives it.
 constexpr qint64 kCommentAfterThePost = 4 * 60000LL;
 
-// What the rows tell people wrote: a comment on a post (105, 205, 302 and 402 on a post), on an
-// activity (115, 403) or on a subject (116, 404), and a post naming the reader (401).
+// What the friends' feed's rows tell people wrote: a comment on a post (105, 205, and the blocked
+// post's 402), on an activity (115) or on a subject (116), naming the first student.
 constexpr char kSaidOfAPost[] = "说得好[得意]";
 constexpr char kSaidToTheReader[] = "@小明 这个不错[微笑]";
-constexpr char kSaidOnAPost[] = "@小明 说得好[得意]";
 
 // Row index of the feed, of the kind type, by the person of this code (the row's author unless the
 // row tells someone else's doing).
@@ -181,7 +180,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             // do (the details' own posts p0 to p8 are other posts).
             o["idPost"] = postOfRow(type, index);
             o["titlePost"] = "周末去紫金山[微笑]";
-            o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名";
+            o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 @小红 报名";
             o["shareComments"] = QString::fromUtf8(kSaidOfAPost);
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
@@ -191,7 +190,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time, const QStri
             o["audioPost"] = fs + "note.aac";
             o["audioTime"] = "12";
             o["voteList"] = options;
-            o["atList"] = QJsonArray{users.first()};
+            o["atList"] = users;
             // The comment kinds name the post's author, as its page does.
             if (type == 105 || type == 205 || type == 402 || type == 302)
                 o["namePostCreator"] = demo::feedRowAuthorName(index);
@@ -305,12 +304,10 @@ void seedComment(const char* kind, const QString& target, int index, const QStri
 
 // What the rows say people wrote is the record's, so the rows are true of it and the pages they
 // open tell it: the comments of the friends' feed's rows on posts, activities and subjects; and
-// 与我相关 of the first student is made of the record (a post naming them, a comment naming them on
-// a post, an activity or a subject, a comment on a post of theirs). The rows telling of a post no
-// page knows and those telling that an activity's or a subject's own text names the reader stay
-// the feed's (makeFeed).
+// 与我相关 of every student is made of the record (a post naming them, a comment naming them on a
+// post, an activity or a subject, a comment on a post of theirs; RelatedRowsDemo.cpp). The rows
+// telling of a post no page knows stay the feed's (makeFeed).
 void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
-    const QString reader = QLatin1String(demo::kStudents[0].userCode);
     const auto activityOf = [&](int i) {
         return activities.isEmpty() ? QString() : chosen(activities, i).id;
     };
@@ -325,44 +322,25 @@ void seedWhatTheRowsSay(const QList<demo::ActivityFace>& activities) {
         if (type == 115) seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
         if (type == 116) seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
     }
+    // 与我相关's rows the record makes, for every student alike.
+    QList<demo::RelatedSeed> seeds;
     for (int i = 0; i < relatedTypes().size(); ++i) {
-        switch (relatedTypes()[i]) {
-            case 302:
-                // On one of the reader's own posts.
-                seedComment("1", QStringLiteral("up%1-%2").arg(reader).arg(i % 25), i,
-                            QString::fromUtf8(kSaidOfAPost));
-                break;
-            case 401:
-                if (const QString post = postOfRow(401, i); !post.isEmpty()) {
-                    const auto page = demo::postDetailDemoPeer().post(post);
-                    if (page)
-                        demo::campusRecord().addMention({reader,
-                                                         demo::feedRowAuthor(i),
-                                                         post,
-                                                         {},
-                                                         page->fields.value("contentPost").toString(),
-                                                         demo::feedRowTime(i)});
-                }
-                break;
-            case 402:
-                seedComment("1", postOfRow(402, i), i, QString::fromUtf8(kSaidOnAPost), kCommentAfterThePost);
-                break;
-            case 403:
-                seedComment("2", activityOf(i), i, QString::fromUtf8(kSaidToTheReader));
-                break;
-            case 404:
-                seedComment("3", subjectOf(i), i, QString::fromUtf8(kSaidToTheReader));
-                break;
-            default:
-                break;
-        }
+        const int type = relatedTypes()[i];
+        QString target;
+        if (type == 302) target = QString::number(i % 25);  // the reader's own post of this number
+        if (type == 401 || type == 402) target = postOfRow(type, i);
+        if (type == 403) target = activityOf(i);
+        if (type == 404) target = subjectOf(i);
+        if (!target.isEmpty()) seeds.append({type, target, demo::feedRowAuthor(i), demo::feedRowTime(i)});
     }
+    demo::seedRelatedRows(seeds);
 }
 
-// Whether 与我相关's row index stays the feed's own: one the record does not make (seedWhatTheRowsSay).
+// Whether 与我相关's row index stays the feed's own: one of a blocked post, which the record does not
+// make (seedWhatTheRowsSay). The rows telling that an activity's or a subject's own text names the
+// reader (405, 406) are made of those texts (RelatedRowsDemo.cpp).
 bool relatedRowOfTheFeed(int index) {
     const int type = relatedTypes()[index];
-    if (type == 405 || type == 406) return true;
     return (type == 401 || type == 402) && postOfRow(type, index).isEmpty();
 }
 
@@ -434,138 +412,6 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
     return out;
 }
 
-// A comment naming the reader on an activity (403) or a subject (404): the comment, its author as
-// their page shows them and the object as its page names it (id, title, poster).
-QJsonObject objectMention(int type, const demo::CampusRecord::Mention& m, const QString& id,
-                          const QString& title, const QString& poster, const QString& base) {
-    const auto person = demo::demoPerson(m.from);
-    QJsonObject row{{"feedType", type},
-                    {"timestamp", m.timestamp},
-                    {"codeUser", m.from},
-                    {"nameUser", demo::personName(m.from)},
-                    {"codeSex", person ? person->sex : 1},
-                    {"nameSchool", person ? person->school : demo::kUniversity},
-                    {"idObject", id},
-                    {"nameObject", title},
-                    {"content", m.text},
-                    {"atList", demo::mentionsIn(m.text)}};
-    if (!poster.isEmpty()) row["imagePoster"] = base + poster;
-    demo::putHead(row, m.from, base, "iconUser");
-    return row;
-}
-
-// Empty when the activity is not the demo's.
-QJsonObject activityMention(const demo::CampusRecord::Mention& m, const QString& base) {
-    const auto activity = demo::demoActivity(m.postId);
-    return activity ? objectMention(403, m, activity->id, activity->title, activity->poster, base)
-                    : QJsonObject{};
-}
-
-// Empty when the campus has no such subject.
-QJsonObject subjectMention(const demo::CampusRecord::Mention& m, const QString& base) {
-    const auto subject = demo::campusRecord().subjectOf(m.postId);
-    return subject ? objectMention(404, m, subject->id, subject->title, subject->poster, base)
-                   : QJsonObject{};
-}
-
-// A comment row (302, 402) is drawn as its commenter's, above the post it concerns: the row's
-// creator is the commenter, as in the demo's own comment rows, and the post's author is named
-// beside the post.
-void asCommentRow(QJsonObject& row, const QString& commenter, const QString& base) {
-    row["namePostCreator"] = row.value("nameCreator");
-    const auto person = demo::demoPerson(commenter);
-    row["codeCreator"] = commenter;
-    row["nameCreator"] = demo::personName(commenter);
-    if (!person) return;
-    row["iconCreator"] = base + person->photo;
-    row["codeSex"] = person->sex;
-    row["nameDepartment"] = person->department;
-}
-
-// A row of a comment on a post (302, 402) as the person of code reads it: the post's row drawn as
-// the commenter's. Empty when the post has no page.
-QJsonObject commentRow(int type, const QString& postId, const QString& commenter, const QString& said,
-                       qint64 at, const QString& code, const QString& base) {
-    QJsonObject row = demo::postRow(postId, code, base);
-    if (row.isEmpty()) return row;
-    const auto person = demo::demoPerson(commenter);
-    row["feedType"] = type;
-    row["timestamp"] = at;
-    row["shareComments"] = said;
-    asCommentRow(row, commenter, base);
-    row["codeUser"] = commenter;
-    row["nameUser"] = demo::personName(commenter);
-    row["codeSex"] = person ? person->sex : 1;
-    if (person) row["iconUser"] = base + person->photo;
-    return row;
-}
-
-// 与我相关 of a person: what the campus record says concerns them (a post or a comment on a post, an
-// activity or a subject naming them, an answer to a comment of theirs on a post, a comment on their
-// post), with the demo's own rows the record does not make, which are addressed to the first
-// student and to nobody else; newest first.
-QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base) {
-    QList<QJsonObject> rows;
-    const demo::CampusRecord& record = demo::campusRecord();
-    QSet<QString> onActivities, onSubjects;
-    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("2")))
-        onActivities.insert(c.id);
-    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("3")))
-        onSubjects.insert(c.id);
-    QSet<QString> told;  // the comments told once already
-    for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) {
-        told.insert(m.commentId);
-        if (!m.commentId.isEmpty() &&
-            (onActivities.contains(m.commentId) || onSubjects.contains(m.commentId))) {
-            const QJsonObject row =
-                onActivities.contains(m.commentId) ? activityMention(m, base) : subjectMention(m, base);
-            if (!row.isEmpty()) rows.append(row);
-            continue;
-        }
-        if (!m.commentId.isEmpty()) {
-            if (const QJsonObject row = commentRow(402, m.postId, m.from, m.text, m.timestamp, code, base);
-                !row.isEmpty())
-                rows.append(row);
-            continue;
-        }
-        QJsonObject row = demo::postRow(m.postId, code, base);
-        if (row.isEmpty()) continue;
-        const auto person = demo::demoPerson(m.from);
-        row["feedType"] = 401;
-        row["timestamp"] = m.timestamp;
-        row["codeUser"] = m.from;
-        row["nameUser"] = demo::personName(m.from);
-        row["codeSex"] = person ? person->sex : 1;
-        if (person) row["iconUser"] = base + person->photo;
-        rows.append(row);
-    }
-    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("1"))) {
-        if (c.author == code || told.contains(c.id)) continue;
-        // An answer to a comment of theirs ("回复了你的评论"), then a comment on their own post.
-        int type = 0;
-        if (c.replyTo == code) {
-            type = 402;
-        } else if (const auto post = demo::postDetailDemoPeer().post(c.targetId);
-                   post && post->fields.value("codeCreator").toString() == code) {
-            type = 302;
-        }
-        if (type == 0) continue;
-        if (const QJsonObject row =
-                commentRow(type, c.targetId, c.author, c.content, c.timestamp, code, base);
-            !row.isEmpty())
-            rows.append(row);
-    }
-    // In one order of time with the record's, so the pages by time stamp hold each row once.
-    if (code == QLatin1String(demo::kStudents[0].userCode))
-        for (const QJsonValue& row : seeded) rows.append(row.toObject());
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
-    });
-    QJsonArray all;
-    for (const QJsonObject& row : rows) all.append(row);
-    return all;
-}
-
 const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/feed";
     QDir().mkpath(folder);
@@ -598,7 +444,7 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             const QString reader = demo::callerCode(request);
             QJsonArray all;
             if (request.field("scope") == "2") {
-                all = relatedTo(reader, feed.mine, http->baseUrl());
+                all = demo::relatedTo(reader, feed.mine, http->baseUrl());
             } else {
                 // What people did since the seeding, then the demo's own rows; last, whatever the
                 // rows name: only what the record holds for this reader.

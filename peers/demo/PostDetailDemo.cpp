@@ -303,7 +303,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Post post =
                 basePost(author, row >= 0 ? demo::feedRowAuthorName(row) : QStringLiteral("同学2"),
                          "周末去紫金山[微笑]",
-                         "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", at, fs);
+                         "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 @小红 报名", at, fs);
             // In the feed's circle when a row names it.
             post.circleId = demo::feedPostCircle(postid);
             if (!post.circleId.isEmpty()) post.fields["nameCircle"] = demo::circleName(post.circleId);

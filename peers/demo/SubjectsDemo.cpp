@@ -53,10 +53,12 @@ QList<CampusRecord::Subject> demoSubjects() {
         {"2", "期末复习专题", "/fs/culling/poster1.png", "各科复习资料与自习室开放时间", "10001",
          QJsonArray{text("<p>期末将至，图书馆和三号楼自习室开放到晚上十一点。</p>"),
                     picture("/fs/culling/tile1.png", "2")},
-         QJsonArray{text("<p>各学院的复习资料在学院网站下载。</p>")}},
+         QJsonArray{text("<p>各学院的复习资料在学院网站下载。</p>"),
+                    text("<p>这份清单由@小明 汇总，谢谢@小红 借出的课堂笔记。</p>")}},
         {"3", "校园美食地图", "/fs/culling/poster2.png", "三个食堂的招牌菜和校门外的小店", "10002",
          QJsonArray{text("<p>一食堂的牛肉面、二食堂的麻辣烫、三食堂的煲仔饭，你吃过几样？</p>"),
-                    picture("/fs/culling/tile2.png", "3")},
+                    picture("/fs/culling/tile2.png", "3"),
+                    text("<p>地图由@小红 整理，校门外的小店是@小明 一家家尝过的。</p>")},
          QJsonArray{}},
         {"41", "毕业季", "/fs/culling/poster3.png", "写给即将离开校园的你", "10002",
          QJsonArray{text("<p>四年一晃而过，在这里留下你想对学校说的话。</p>"),
@@ -91,8 +93,8 @@ Ordered commentsOf(const QString& subjectId, bool oldestFirst) {
     return out;
 }
 
-// A comment as the subject's page shows it: its author as every other list tells them, and the
-// people it names.
+// A comment as the subject's page shows it: its author as every other list tells them, the
+// people it names and, for an answer, whom it answers.
 QJsonObject commentRow(const CampusRecord::Comment& comment, int floor, const QString& base) {
     QJsonObject row{{"codeUser", comment.author},
                     {"nameUser", demo::personName(comment.author)},
@@ -101,6 +103,10 @@ QJsonObject commentRow(const CampusRecord::Comment& comment, int floor, const QS
                     {"floor", floor},
                     {"timestamp", QString::number(comment.timestamp)},
                     {"atList", demo::mentionsIn(comment.content)}};
+    if (!comment.replyTo.isEmpty()) {
+        row["replyCodeUser"] = comment.replyTo;
+        row["replyNameUser"] = demo::personName(comment.replyTo);
+    }
     if (const auto person = demo::demoPerson(comment.author)) {
         row["codeSex"] = person->sex;
         row["iconUser"] = base + person->photo;

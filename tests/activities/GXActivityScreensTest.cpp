@@ -460,8 +460,14 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     a.id = "s1";
     peer->addActivity(a);
     for (int i = 0; i < 25; ++i)
-        peer->addComment({QString("c%1").arg(i), "s1", i == 0 ? kMe : "20001", "同学",
-                          QString("评论%1").arg(i), 1780000000000LL + i * 60000LL});
+        peer->addComment({QString("c%1").arg(i),
+                          "s1",
+                          i == 0 ? kMe : "20001",
+                          "同学",
+                          QString("评论%1").arg(i),
+                          1780000000000LL + i * 60000LL,
+                          {},
+                          {}});
     auto* screen = openDetail("s1");
     EXPECT_EQ(screen->modelDetails().mdlComments.size(), 10);
     EXPECT_EQ(screen->modelDetails().numberComments(), 25);
@@ -514,8 +520,14 @@ TEST_F(GXActivityScreensTest, ALostCommentPageOrRefreshKeepsTheCommentsAndSaysSo
     a.id = "s1";
     peer->addActivity(a);
     for (int i = 0; i < 25; ++i)
-        peer->addComment({QString("c%1").arg(i), "s1", "20001", "同学", QString("评论%1").arg(i),
-                          1780000000000LL + i * 60000LL});
+        peer->addComment({QString("c%1").arg(i),
+                          "s1",
+                          "20001",
+                          "同学",
+                          QString("评论%1").arg(i),
+                          1780000000000LL + i * 60000LL,
+                          {},
+                          {}});
     auto* screen = openDetail("s1");
     screen->selectPage(2);
     settle();

@@ -5,9 +5,10 @@
 // each list in the module that served it.
 #include "CampusRecordChatRows.h"
 #include "CampusRecordCirclePostRows.h"
-#include "CampusRecordFurtherReads.h"
 #include "CampusRecordFeedRows.h"
+#include "CampusRecordFurtherReads.h"
 #include "CampusRecordReads.h"
+#include "CampusRecordRelatedRows.h"
 #include "CampusRecordRestart.h"
 #include "CampusRecordSubjectRows.h"
 
@@ -938,11 +939,11 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the participants as hers", get(kHong, kMoreJoin + "?idPost=v5&page=0"),
            joinedBy("list", kHong)}}},
     };
-    // The subjects' rows (CampusRecordSubjectRows.h) after them.
+    // Then the rows of the subjects, the chats (after a chat friend let go) and 与我相关 (headers).
     std::vector<Row> table(std::begin(rows), std::end(rows));
-    for (Row& row : subjectRows()) table.push_back(std::move(row));
-    // The private chats' rows (CampusRecordChatRows.h), after the row that let a chat friend go.
-    for (Row& row : chatRows()) table.push_back(std::move(row));
+    for (const std::vector<Row>& more :
+         {subjectRows(), chatRows(), relatedRows([&](const Ask& a) { return ask(a); })})
+        table.insert(table.end(), more.begin(), more.end());
     // Who may post in a circle (CampusRecordCirclePostRows.h), after the live events' circle let her in.
     for (Row& row : circlePostRows()) table.push_back(std::move(row));
     for (Row& row : friendsFeedRows()) table.push_back(std::move(row));

@@ -34,6 +34,7 @@
 #include "platform/TextView.h"
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
+#include "postmodels/CommentView.h"
 #include "posts/PostController.h"
 #include "takeaway/goods/GoodsCommentCell.h"
 #include "takeaway/order/GoodsCommentController.h"
@@ -44,6 +45,8 @@
 #include "userrows/SocialInfoButton.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 
@@ -840,6 +843,58 @@ TEST_F(CampusRecordTour, AnActivityCommentsMentionIsInTheMentionedStudentsRelate
         ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
         driver().settle(1500);
         ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
+        ASSERT_TRUE(driver().tap(title)) << describe();
+        ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+        auto* opened = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+        ASSERT_TRUE(opened && driver().waitFor([&] { return opened->isLoaded(); })) << describe();
+        EXPECT_TRUE(driver().waitForText(title)) << describe();
+    });
+}
+
+// 小明 answers 小红's comment on an activity from its page (the comment's reply button): the answer is
+// in her 与我相关, on her own phone, as a comment on that activity, and its row opens it. Failed
+// before: the peers kept no one an activity's answer answered, so it reached nobody.
+TEST_F(CampusRecordTour, AnAnswerOnAnActivityIsInTheAnsweredStudentsRelatedToMe) {
+    const QString title = QStringLiteral("填表报名：编程马拉松");
+    const QString hers = QStringLiteral("要自己带电脑吗？");
+    const QString answer = QStringLiteral("要带，现场有电源");
+    QNetworkAccessManager manager;
+    const QJsonObject done =
+        QJsonDocument::fromJson(
+            testing_support::askTourPeers(manager, "POST", "/sid/activityService/vid/postActivityComment",
+                                          "10002", {{"idActivity", "s2"}, {"comments", hers}}))
+            .object();
+    ASSERT_EQ(done.value("json").toObject().value("state").toInt(), 1)
+        << QJsonDocument(done).toJson().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openActivity(title));
+    ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
+    ASSERT_TRUE(driver().scrollTo(hers, true)) << describe();
+    CommentView* row = nullptr;
+    for (pf::View* view : driver().findAll("CommentView"))
+        if (auto* c = qobject_cast<CommentView*>(view); c && c->comment() && c->comment()->content == hers)
+            row = c;
+    ASSERT_TRUE(row) << describe();
+    driver().tap(row->replyButton());
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+    ASSERT_TRUE(driver().type(answer));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
+    // The page tells whom it answers.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("回复小红: ") + answer, true)) << describe();
+
+    relaunchAs(QStringLiteral("student2"));
+    nowAndAfterARelaunch([&] {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
+        driver().settle(1500);
+        ASSERT_TRUE(driver().scrollTo(answer, true)) << describe();
+        EXPECT_TRUE(driver().find(QStringLiteral("活动"))) << describe();
         ASSERT_TRUE(driver().tap(title)) << describe();
         ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
         auto* opened = qobject_cast<GXActivityDetailsViewController*>(driver().screen());

@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
@@ -45,6 +47,9 @@ const QString kMembers = QStringLiteral("/sid/circleService/vid/hostelCircleMemb
 // its query).
 using Ask = std::function<QJsonObject(const QByteArray& student, const QString& path, const QUrlQuery& fields,
                                       const QByteArray& method)>;
+
+// The body of a page of the peers (a path with its query), as text.
+using Fetch = std::function<QString(const QString& path)>;
 
 QJsonObject dataOf(const Ask& ask, const QByteArray& student, const QString& path,
                    const QUrlQuery& fields = {}) {
@@ -76,13 +81,12 @@ bool onAnActivity(int type) { return type == 115 || type == 403 || type == 405; 
 bool onASubject(int type) { return type == 116 || type == 404 || type == 406; }
 bool aCircle(int type) { return (type >= 101 && type <= 103) || (type >= 201 && type <= 203); }
 bool joinedACircle(int type) { return type == 102 || type == 202; }
-// A row that tells its comment or post names the reader.
-bool namesTheReader(int type) { return type == 401 || type == 402 || type == 403 || type == 404; }
 
 // The pages the rows open, each read once per audit.
 class Pages {
 public:
-    Pages(const Ask& ask, QByteArray reader) : _ask(ask), _reader(std::move(reader)) {}
+    Pages(const Ask& ask, const Fetch& fetch, QByteArray reader)
+        : _ask(ask), _fetch(fetch), _reader(std::move(reader)) {}
     // The answer's data, empty when the page refused.
     QJsonObject open(const QString& path, const QString& key, const QString& id) {
         const QString at = path + "?" + key + "=" + id;
@@ -130,6 +134,16 @@ public:
         _threads.insert("a:" + id, all);
         return all;
     }
+    // The text of an activity's description page (empty for none).
+    QString description(const QString& address) {
+        if (address.isEmpty()) return {};
+        if (!_descriptions.contains(address)) {
+            const QUrl url(address);
+            _descriptions.insert(address,
+                                 _fetch(url.path() + (url.hasQuery() ? "?" + url.query() : QString())));
+        }
+        return _descriptions.value(address);
+    }
     QStringList members(const QString& circle) {
         if (_members.contains(circle)) return _members.value(circle);
         QStringList codes;
@@ -147,10 +161,12 @@ public:
 
 private:
     const Ask& _ask;
+    const Fetch& _fetch;
     QByteArray _reader;
     QMap<QString, QJsonObject> _pages;
     QMap<QString, QJsonArray> _threads;
     QMap<QString, QStringList> _members;
+    QMap<QString, QString> _descriptions;
 };
 
 // A comment of the list by code whose text is said; empty for none.
@@ -195,6 +211,12 @@ void auditRow(Pages& pages, const QByteArray& reader, const QString& readerName,
             same(page, "nameDepartment", "nameDepartment", "the person's department");
         }
     }
+    // A comment told to the reader names them or answers a comment of theirs ("回复…").
+    const auto namesOrAnswers = [&](const QJsonObject& comment) {
+        if (!text(comment.value("commContent")).contains("@" + readerName) &&
+            text(comment.value("replyCodeUser")) != QString::fromLatin1(reader))
+            wrong("its comment neither names the reader nor answers them");
+    };
     const QString postId = text(row.value("idPost"));
     if (!postId.isEmpty()) {
         const QJsonObject page =
@@ -232,9 +254,8 @@ void auditRow(Pages& pages, const QByteArray& reader, const QString& readerName,
             if (c.isEmpty()) {
                 wrong("its comment \"" + text(row.value("shareComments")) + "\" by " + person +
                       " is not in the post's thread");
-            } else if (type == 402 && !text(c.value("commContent")).contains("@" + readerName) &&
-                       text(c.value("replyCodeUser")) != QString::fromLatin1(reader)) {
-                wrong("its comment does not name the reader");
+            } else if (type == 402) {
+                namesOrAnswers(c);
             }
         }
     }
@@ -250,7 +271,12 @@ void auditRow(Pages& pages, const QByteArray& reader, const QString& readerName,
             const QJsonObject c = commentIn(pages.activityComments(id), person, text(row.value("content")));
             if (c.isEmpty())
                 wrong("its comment \"" + text(row.value("content")) + "\" is not among the activity's");
+            else if (type == 403)
+                namesOrAnswers(c);
         }
+        // The activity's own text (its description page) names the reader.
+        if (type == 405 && !pages.description(text(page.value("descUrl"))).contains("@" + readerName))
+            wrong("the activity's description does not name the reader");
     }
     if (onASubject(type)) {
         const QString id = text(row.value("idObject"));
@@ -261,13 +287,20 @@ void auditRow(Pages& pages, const QByteArray& reader, const QString& readerName,
         same(page, "imagePoster", "subjectPoster", "the subject's poster");
         if (type != 406) {
             QJsonArray comments = page.value("comment").toObject().value("commentList").toArray();
-            if (commentIn(comments, person, text(row.value("content"))).isEmpty())
+            const QJsonObject c = commentIn(comments, person, text(row.value("content")));
+            if (c.isEmpty())
                 wrong("its comment \"" + text(row.value("content")) + "\" is not among the subject's");
+            else if (type == 404)
+                namesOrAnswers(c);
+        } else {
+            // The subject's own text (the text blocks of its body) names the reader.
+            bool named = false;
+            for (const char* blocks : {"contentList", "moreContentList"})
+                for (const QJsonValue& block : page.value(QLatin1String(blocks)).toArray())
+                    named = named || text(block.toObject().value("contentValue")).contains("@" + readerName);
+            if (!named) wrong("the subject's text does not name the reader");
         }
     }
-    if (namesTheReader(type) && type != 401 && type != 402 &&
-        !text(row.value("content")).contains("@" + readerName))
-        wrong("its comment does not name the reader");
     if (aCircle(type)) {
         const QString id = text(row.value("idCircle"));
         // A blocked circle's row names none; it opens nothing.
@@ -283,9 +316,9 @@ void auditRow(Pages& pages, const QByteArray& reader, const QString& readerName,
 }
 
 // Both lists as reader reads them, every row opened.
-Audit auditAs(const Ask& ask, const QByteArray& reader) {
+Audit auditAs(const Ask& ask, const Fetch& fetch, const QByteArray& reader) {
     Audit audit;
-    Pages pages(ask, reader);
+    Pages pages(ask, fetch, reader);
     const QString readerName = text(pages
                                         .open(QString::fromLatin1(peers::PeopleDetailPeer::kUserInfo),
                                               "codeUser", QString::fromLatin1(reader))
@@ -306,10 +339,11 @@ Audit auditAs(const Ask& ask, const QByteArray& reader) {
 }
 
 // The audit of both students: empty when every row tells what it opens.
-QString auditBoth(const Ask& ask, const char* when, QMap<QByteArray, Audit>* kept = nullptr) {
+QString auditBoth(const Ask& ask, const Fetch& fetch, const char* when,
+                  QMap<QByteArray, Audit>* kept = nullptr) {
     QStringList wrong;
     for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)}) {
-        Audit audit = auditAs(ask, reader);
+        Audit audit = auditAs(ask, fetch, reader);
         // 小明 reads rows of every kind the demo makes: each kind of page is opened.
         for (const char* what : {"a person", "a post", "an activity", "a subject", "a circle"}) {
             if (reader == kMing || QByteArray(what) == "a post") {
@@ -317,6 +351,14 @@ QString auditBoth(const Ask& ask, const char* when, QMap<QByteArray, Audit>* kep
                     << when << " as " << reader.constData() << ": no row opens " << what;
             }
         }
+        // Each student's 与我相关 holds rows of every kind the record makes for them: a comment on a
+        // post of theirs, a post and comments on a post, an activity and a subject naming them or
+        // answering them, an activity's and a subject's own text naming them.
+        QSet<int> kinds;
+        for (const QJsonObject& row : audit.related) kinds.insert(row.value("feedType").toInt());
+        for (const int kind : {302, 401, 402, 403, 404, 405, 406})
+            EXPECT_TRUE(kinds.contains(kind))
+                << when << " as " << reader.constData() << ": 与我相关 has no row of kind " << kind;
         wrong << audit.wrong;
         if (kept) kept->insert(reader, audit);
     }
@@ -325,6 +367,15 @@ QString auditBoth(const Ask& ask, const char* when, QMap<QByteArray, Audit>* kep
         .arg(QString::fromUtf8(when))
         .arg(wrong.size())
         .arg(wrong.mid(0, 60).join('\n'));
+}
+
+// The text of a page of the server (a path with its query).
+QString pageText(QNetworkAccessManager& manager, peers::HttpTestServer& http, const QString& path) {
+    QNetworkReply* reply = manager.get(QNetworkRequest(http.url(path)));
+    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+    const QString body = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return body;
 }
 
 // The row of a list by its person whose comment text is said; empty for none.
@@ -355,6 +406,7 @@ TEST(CampusRelatedRows, EveryRowTellsWhatItOpensBeforeAndAfterActionsAndARestart
                             const QByteArray& method) {
             return envelopeOf(manager, http, method, path, student, fields);
         };
+        const Fetch fetch = [&](const QString& path) { return pageText(manager, http, path); };
         const auto act = [&](const QByteArray& student, const char* path, const QUrlQuery& fields) {
             return ask(student, QString::fromLatin1(path), fields, "POST").value("state").toInt() == 1;
         };
@@ -363,7 +415,7 @@ TEST(CampusRelatedRows, EveryRowTellsWhatItOpensBeforeAndAfterActionsAndARestart
         ASSERT_TRUE(
             act(kMing, "/sid/postService/vid/commentPost", {{"idPost", herPost}, {"comments", kept}}));
         QMap<QByteArray, Audit> first;
-        const QString demo = auditBoth(ask, "on the demo's campus", &first);
+        const QString demo = auditBoth(ask, fetch, "on the demo's campus", &first);
         EXPECT_TRUE(demo.isEmpty()) << demo.toStdString();
         EXPECT_FALSE(rowSaying(first.value(kHong).related, kMing, his).isEmpty())
             << "小明's comment naming 小红 is not in her 与我相关";
@@ -401,7 +453,7 @@ TEST(CampusRelatedRows, EveryRowTellsWhatItOpensBeforeAndAfterActionsAndARestart
         ASSERT_TRUE(act(kHong, "/sid/postService/vid/commentPost",
                         {{"idPost", herPost}, {"comments", reply}, {"idComments", answered}}));
 
-        const QString after = auditBoth(ask, "after the students acted", &acted);
+        const QString after = auditBoth(ask, fetch, "after the students acted", &acted);
         EXPECT_TRUE(after.isEmpty()) << after.toStdString();
         const QJsonObject told = rowSaying(acted.value(kMing).related, kHong, hers);
         EXPECT_FALSE(told.isEmpty()) << "小红's comment naming 小明 is not in his 与我相关";
@@ -441,8 +493,9 @@ TEST(CampusRelatedRows, EveryRowTellsWhatItOpensBeforeAndAfterActionsAndARestart
                             const QByteArray& method) {
             return envelopeOf(manager, http, method, path, student, fields);
         };
+        const Fetch fetch = [&](const QString& path) { return pageText(manager, http, path); };
         QMap<QByteArray, Audit> restarted;
-        const QString again = auditBoth(ask, "after a restart", &restarted);
+        const QString again = auditBoth(ask, fetch, "after a restart", &restarted);
         EXPECT_TRUE(again.isEmpty()) << again.toStdString();
         for (const QByteArray& reader : {QByteArray(kMing), QByteArray(kHong)}) {
             SCOPED_TRACE(reader.constData());
