@@ -105,10 +105,23 @@ protected:
         ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
         ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
         ASSERT_TRUE(driver().waitForText(title)) << describe();
+        ASSERT_NO_FATAL_FAILURE(tapIntoActivity(title));
+    }
+    // Taps the activity of that title, and its page opens loaded, drawn under its title.
+    void tapIntoActivity(const QString& title) {
         ASSERT_TRUE(driver().tap(title)) << describe();
         ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
         auto* page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
         ASSERT_TRUE(page && driver().waitFor([&] { return page->isLoaded(); })) << describe();
+        EXPECT_TRUE(driver().waitForText(title)) << describe();
+    }
+    // From the first tab, 消息's 与我相关, its first page drawn.
+    void openRelatedToMe() {
+        while (driver().back()) driver().settle();
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
+        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
+        driver().settle(1500);
     }
 
     // The page's 评论 button, these words typed and sent, and the page of backTo drawn again.
@@ -592,11 +605,7 @@ TEST_F(CampusRecordTour, AMentionIsInTheMentionedStudentsRelatedToMe) {
 
     relaunchAs(QStringLiteral("student2"));
     nowAndAfterARelaunch([&] {
-        while (driver().back()) driver().settle();
-        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
-        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
-        driver().settle(1500);
+        ASSERT_NO_FATAL_FAILURE(openRelatedToMe());
         EXPECT_TRUE(driver().scrollTo(words, true)) << describe();
     });
 }
@@ -837,17 +846,9 @@ TEST_F(CampusRecordTour, AnActivityCommentsMentionIsInTheMentionedStudentsRelate
 
     relaunchAs(QStringLiteral("student2"));
     nowAndAfterARelaunch([&] {
-        while (driver().back()) driver().settle();
-        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
-        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
-        driver().settle(1500);
+        ASSERT_NO_FATAL_FAILURE(openRelatedToMe());
         ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
-        ASSERT_TRUE(driver().tap(title)) << describe();
-        ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
-        auto* opened = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
-        ASSERT_TRUE(opened && driver().waitFor([&] { return opened->isLoaded(); })) << describe();
-        EXPECT_TRUE(driver().waitForText(title)) << describe();
+        ASSERT_NO_FATAL_FAILURE(tapIntoActivity(title));
     });
 }
 
@@ -888,18 +889,10 @@ TEST_F(CampusRecordTour, AnAnswerOnAnActivityIsInTheAnsweredStudentsRelatedToMe)
 
     relaunchAs(QStringLiteral("student2"));
     nowAndAfterARelaunch([&] {
-        while (driver().back()) driver().settle();
-        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
-        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
-        driver().settle(1500);
+        ASSERT_NO_FATAL_FAILURE(openRelatedToMe());
         ASSERT_TRUE(driver().scrollTo(answer, true)) << describe();
         EXPECT_TRUE(driver().find(QStringLiteral("活动"))) << describe();
-        ASSERT_TRUE(driver().tap(title)) << describe();
-        ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << describe();
-        auto* opened = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
-        ASSERT_TRUE(opened && driver().waitFor([&] { return opened->isLoaded(); })) << describe();
-        EXPECT_TRUE(driver().waitForText(title)) << describe();
+        ASSERT_NO_FATAL_FAILURE(tapIntoActivity(title));
     });
 }
 
@@ -936,11 +929,7 @@ TEST_F(CampusRecordTour, ASubjectCommentsMentionIsInTheMentionedStudentsRelatedT
 
     relaunchAs(QStringLiteral("student2"));
     nowAndAfterARelaunch([&] {
-        while (driver().back()) driver().settle();
-        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
-        ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
-        driver().settle(1500);
+        ASSERT_NO_FATAL_FAILURE(openRelatedToMe());
         ASSERT_TRUE(driver().scrollTo(words, true)) << describe();
         EXPECT_TRUE(driver().find(QStringLiteral("专题"))) << describe();
         ASSERT_TRUE(driver().tap(subject)) << describe();

@@ -186,15 +186,10 @@ public:
 
     // The goods comments of a goods item (top reviewers and the latest, first page).
     std::vector<Product::TProductAssessing> commentsOf(int64_t goods) {
-        Product::TProductAssessingQuery query;
-        query.productId = goods;
-        query.limit = 1000;
-        Product::TProductAssessingPage page;
-        call<Product::OProductServiceClient>(
-            "oProductService", [&](auto& c) { c.send_queryTProductAssessing(query); },
-            [&](auto& c) { c.recv_queryTProductAssessing(page); });
-        std::vector<Product::TProductAssessing> all = page.darenItems;
-        all.insert(all.end(), page.commonItems.begin(), page.commonItems.end());
+        std::string refused;
+        std::vector<Product::TProductAssessing> all =
+            takeaway_platform::goodsComments(_platform, goods, refused);
+        EXPECT_EQ(refused, std::string()) << _student << " asking for the comments of goods " << goods;
         return all;
     }
     Product::TProduct goods(int64_t id) {

@@ -258,15 +258,10 @@ private:
 
     // A goods item's comments as its comments tab lists them: the top reviewers and the latest.
     std::vector<Product::TProductAssessing> goodsComments(int64_t id) {
-        Product::TProductAssessingQuery query;
-        query.productId = id;
-        query.limit = 1000;
-        Product::TProductAssessingPage page;
-        call<Product::OProductServiceClient>(
-            "oProductService", [&](auto& c) { c.send_queryTProductAssessing(query); },
-            [&](auto& c) { c.recv_queryTProductAssessing(page); });
-        std::vector<Product::TProductAssessing> all = page.darenItems;
-        all.insert(all.end(), page.commonItems.begin(), page.commonItems.end());
+        std::string refused;
+        std::vector<Product::TProductAssessing> all =
+            takeaway_platform::goodsComments(_platform, id, refused);
+        EXPECT_EQ(refused, std::string()) << _student << " asking for the comments of goods " << id;
         return all;
     }
     // A shop's comments as its comments page lists them.

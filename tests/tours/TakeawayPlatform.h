@@ -97,6 +97,22 @@ inline std::string platformSession(peers::ThriftTestServer& server, const char* 
     return token;
 }
 
+// A goods item's comments as its comments tab lists them: the top reviewers, then the latest
+// (first page). `refused` says what refused the call, empty when it answered.
+inline std::vector<::Product::TProductAssessing> goodsComments(const Platform& platform, int64_t goods,
+                                                               std::string& refused) {
+    ::Product::TProductAssessingQuery query;
+    query.productId = goods;
+    query.limit = 1000;
+    ::Product::TProductAssessingPage page;
+    refused = platform.call<::Product::OProductServiceClient>(
+        "oProductService", [&](auto& c) { c.send_queryTProductAssessing(query); },
+        [&](auto& c) { c.recv_queryTProductAssessing(page); });
+    std::vector<::Product::TProductAssessing> all = page.darenItems;
+    all.insert(all.end(), page.commonItems.begin(), page.commonItems.end());
+    return all;
+}
+
 // The takeaway's cart, orders and receiving through the platform's services, as the client calls
 // them. What an action makes (an order, an address, a receiving person) is named in the reads by a
 // placeholder ("{order}", "{address}", "{person}"): made() gives the id of each.
