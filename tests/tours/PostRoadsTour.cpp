@@ -73,6 +73,8 @@ TEST_F(PostRoadsTour, TheParticipantsThenACommentOfTheirOwn) {
         }
         return false;
     })) << driver().describe().toStdString();
+    // The peers' log has the answer before the screen has drawn it: wait for its first row.
+    ASSERT_TRUE(driver().waitForText(names.first())) << driver().describe().toStdString();
     for (const QString& name : names.mid(0, 4))
         EXPECT_TRUE(driver().scrollTo(name))
             << name.toStdString() << ": " << driver().describe().toStdString();
