@@ -89,6 +89,7 @@ void TableView::setTableHeaderView(View* view) {
     if (view) addSubview(view);
     computeGeometry();
     followSectionCount();
+    clampOffset();
     layoutVisible();
 }
 
@@ -99,6 +100,7 @@ void TableView::setTableFooterView(View* view) {
     if (view) addSubview(view);
     computeGeometry();
     followSectionCount();
+    clampOffset();
     layoutVisible();
 }
 
@@ -132,6 +134,7 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths) {
     }
     computeGeometry();
     followSectionCount();
+    clampOffset();
     layoutVisible();
 }
 
@@ -321,6 +324,8 @@ void TableView::layoutSubviews() {
     if (geometryOutdated()) {
         computeGeometry();
         followSectionCount();
+        // Content grown shorter (a shorter header, footer or rows) leaves no blank past its end.
+        clampOffset();
     }
     layoutVisible();
 }

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -172,6 +173,58 @@ TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInRange) {
     table.reloadData();
     EXPECT_EQ(table.contentOffset().y(), table.maximumContentOffset().y());
     EXPECT_EQ(table.visibleCells().size(), 6);
+}
+
+// Content that grows shorter under a table scrolled to its end, without a reload: the table ends
+// at the new end, its last row drawn at its foot, no blank past it (a page whose content lies in
+// the table's header, as the subject page's does, shrinks that way when its comments reload).
+// Failed before for a header grown shorter in place: the offset stayed past the end.
+TEST_F(TableViewTest, ContentGrownShorterWithoutAReloadKeepsTheOffsetInRange) {
+    struct Case {
+        const char* what;
+        std::function<void()> shorten;
+    };
+    const Case cases[] = {
+        {"the header's frame, then a layout",
+         [&] {
+             table.tableHeaderView()->setFrame(QRectF(0, 0, 320, 1000));
+             table.setNeedsLayout();
+             table.layoutIfNeeded();
+             table.setContentOffset(table.maximumContentOffset());
+             table.tableHeaderView()->setFrame(QRectF(0, 0, 320, 100));
+             table.setNeedsLayout();
+             table.layoutIfNeeded();
+         }},
+        {"a shorter header view",
+         [&] {
+             table.setTableHeaderView(new pf::View(QRectF(0, 0, 320, 1000)));
+             table.setContentOffset(table.maximumContentOffset());
+             table.setTableHeaderView(new pf::View(QRectF(0, 0, 320, 100)));
+         }},
+        {"a shorter footer view",
+         [&] {
+             table.setTableFooterView(new pf::View(QRectF(0, 0, 320, 1000)));
+             table.setContentOffset(table.maximumContentOffset());
+             table.setTableFooterView(new pf::View(QRectF(0, 0, 320, 10)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.setTableHeaderView(new pf::View(QRectF(0, 0, 320, 100)));
+        table.setTableFooterView(nullptr);
+        table.layoutIfNeeded();
+        c.shorten();
+        EXPECT_EQ(table.contentOffset().y(), table.maximumContentOffset().y());
+        EXPECT_EQ(table.contentOffset().y() + table.frame().height(), table.contentSize().height());
+        const QList<pf::TableViewCell*> cells = table.visibleCells();
+        ASSERT_FALSE(cells.isEmpty());
+        const QRectF last = table.rectForRow(IndexPath{1, 99});
+        bool drawn = false;
+        for (pf::TableViewCell* cell : cells)
+            if (*table.indexPathForCell(cell) == IndexPath{1, 99})
+                drawn = !cell->isHidden() && cell->frame() == last;
+        EXPECT_TRUE(drawn);
+    }
 }
 
 TEST_F(TableViewTest, LayoutAsksForRowHeightsAgainOnlyWhenPositionsChange) {

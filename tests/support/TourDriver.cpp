@@ -372,6 +372,9 @@ void TourDriver::swipe(const QPointF& from, const QPointF& to) {
 }
 
 bool TourDriver::scrollTo(const QString& text, bool contains) {
+    // A toast over the middle of the screen hides the lists under it for a moment (their centre is
+    // not theirs): a student reads it and lets it go before looking through them.
+    if (!find(text, contains)) waitFor([&] { return findClass("GXTipView") == nullptr; }, 5000);
     for (int round = 0; round < 30; ++round) {
         if (find(text, contains)) return true;
         bool moved = false;
@@ -402,8 +405,27 @@ bool TourDriver::scrollTo(const QString& text, bool contains) {
             swipe(QPointF(area.center().x(), area.bottom() - 20),
                   QPointF(area.center().x(), area.top() + area.height() * 0.3));
             waitFor([&] { return list->contentSize().height() > before + 0.5; }, 2000);
-            if (list->contentSize().height() <= before + 0.5) return find(text, contains) != nullptr;
+            if (list->contentSize().height() <= before + 0.5) break;
         }
+        settle(300);
+    }
+    if (find(text, contains)) return true;
+    // Not below: the lists are looked through back up to their top, as a student does for a row
+    // above where a list was left (a new comment at the head of a list kept scrolled down).
+    for (int round = 0; round < 30; ++round) {
+        if (find(text, contains)) return true;
+        bool moved = false;
+        for (pf::View* view : visibleViews()) {
+            auto* scroll = qobject_cast<pf::ScrollView*>(view);
+            if (!scroll || scroll->bounds().height() < 120) continue;
+            const QPointF offset = scroll->contentOffset();
+            if (offset.y() <= 0.5) continue;
+            scroll->setContentOffset(
+                QPointF(offset.x(), std::max(0.0, offset.y() - scroll->bounds().height() * 0.6)));
+            moved = true;
+            break;
+        }
+        if (!moved) break;
         settle(300);
     }
     return find(text, contains) != nullptr;

@@ -70,7 +70,7 @@ public:
     void tap(pf::View* view);
     // Taps a point of the window (real press and release on the widget there), then settles.
     void tapAt(const QPointF& at);
-    // Finds the text (scrolling the lists down to it when needed) and taps it; false when it is
+    // Finds the text (scrolling the lists to it when needed) and taps it; false when it is
     // nowhere to be found.
     bool tap(const QString& text, bool contains = false);
     // Taps the link whose text is linkText on the page a web view shows (real press and release on
@@ -80,7 +80,8 @@ public:
     bool type(const QString& text);
     // A finger drawn across the window from one point to another (window points).
     void swipe(const QPointF& from, const QPointF& to);
-    // Scrolls the visible lists until the text shows; false when it never does.
+    // Scrolls the visible lists until the text shows: down to their end (their next pages loaded),
+    // then back up to their top; false when it never shows.
     bool scrollTo(const QString& text, bool contains = false);
     // Scrolls the visible lists back to their top.
     void scrollToTop();

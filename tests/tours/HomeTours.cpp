@@ -4,6 +4,7 @@
 
 #include "home/CullingSubjectView.h"
 #include "home/GXCullingSubjectController.h"
+#include "kit/GXNavigationBar.h"
 #include "peers/HttpTestServer.h"
 #include "postmodels/CommentView.h"
 #include "postmodels/GXComment.h"
@@ -22,7 +23,9 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -202,18 +205,21 @@ TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
     ASSERT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
     // The demo's 22 comments on it: "第1条评论" the newest, "第22条评论" the oldest.
     const auto comment = [](int n) { return QStringLiteral("第%1条评论").arg(n); };
-    // Whether the row of comment a is drawn above that of comment b, found from the page's top
-    // (the page scrolls down only, to the next page when it must): b below a, or a scrolled off.
+    // Whether the row of comment a is drawn above that of comment b, each found from the page's top
+    // (to the next page when it must): where each is drawn, on the page's whole length.
     const auto drawnAbove = [&](int a, int b) -> std::string {
         const auto top = [&](int n) {
             pf::View* row = driver().find(comment(n), true);
-            return row ? row->mapTo(driver().window(), QPoint(0, 0)).y() : -1;
+            auto* page = qobject_cast<GXCullingSubjectController*>(driver().screen());
+            if (!row || !page || !page->subjectView()) return -1.0;
+            pf::ScrollView* list = page->subjectView()->scroll();
+            return row->mapTo(list, QPoint(0, 0)).y() + list->contentOffset().y();
         };
         driver().scrollToTop();
         if (!driver().scrollTo(comment(a), true)) return comment(a).toStdString() + " is not drawn";
+        const double atA = top(a);
         if (!driver().scrollTo(comment(b), true)) return comment(b).toStdString() + " is not drawn";
-        if (const int atA = top(a); atA >= 0 && atA >= top(b))
-            return comment(a).toStdString() + " is drawn below " + comment(b).toStdString();
+        if (atA >= top(b)) return comment(a).toStdString() + " is drawn below " + comment(b).toStdString();
         return {};
     };
     // The bar's switch, tapped: the page's comment rows are made again, this comment's the first.
@@ -246,6 +252,82 @@ TEST_F(HomeTour, TheCuratedSubjectsCommentsInTheOrderItsBarSwitchesTo) {
     switchTo(QStringLiteral("倒序查看"), 1);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(drawnAbove(1, 2), std::string()) << driver().describe().toStdString();
+}
+
+// The curated subject opens with its body folded under "点击查看全部", and its oldest comment ends
+// its page: scrolled to the end (its next page drawn on the way), that comment's row is drawn whole
+// at the foot of the list, with nothing after it. So it stays once a comment written on the page
+// has come back (newest first it is drawn at the top of the comments, above where the page was
+// left, and is found there) and once the body is unfolded and has grown. Failed before: the comments
+// reloaded after the comment were shorter than the page had been scrolled, and the list was left
+// past its end, blank; and the driver looked for the new comment only below.
+TEST_F(HomeTour, TheCuratedSubjectsLastCommentEndsItsPageFoldedOrNot) {
+    ASSERT_NO_FATAL_FAILURE(openCuratedSubject());
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
+    auto* page = qobject_cast<GXCullingSubjectController*>(driver().screen());
+    ASSERT_TRUE(page && page->subjectView());
+    CullingSubjectView* view = page->subjectView();
+    // The folded body's picture, which makes it taller once it comes.
+    ASSERT_TRUE(driver().waitFor([&] {
+        return http().requestCount(QStringLiteral("/fs/hometab/poster2.png")) > 0;
+    })) << driver().describe().toStdString();
+    driver().settle(1000);
+    const QString more = QStringLiteral("报到流程见附表");
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("点击查看全部"))) << driver().describe().toStdString();
+    ASSERT_FALSE(view->webview()->plainText().contains(more));
+
+    // The demo's 22 comments: "第22条评论" the oldest, last of the page newest first.
+    const QString oldest = QStringLiteral("第22条评论");
+    const auto endsThePage = [&]() -> std::string {
+        if (!driver().scrollTo(oldest, true)) return oldest.toStdString() + " is not drawn";
+        pf::ScrollView* list = view->scroll();
+        list->setContentOffset(
+            QPointF(0, std::max(0.0, list->contentSize().height() - list->bounds().height())));
+        driver().settle(300);
+        if (!driver().find(oldest, true))
+            return oldest.toStdString() + " is not drawn at the end of the list";
+        CommentView* row = view->commentRows().isEmpty() ? nullptr : view->commentRows().last();
+        if (!row || !row->comment() || row->comment()->content != oldest)
+            return "the last row is another comment's";
+        const double bottom = row->mapTo(list, QPoint(0, row->height())).y();
+        if (std::abs(bottom - list->height()) > 1)
+            return "the last row ends at " + std::to_string(bottom) + " of a list " +
+                   std::to_string(list->height()) + " high";
+        return {};
+    };
+    EXPECT_EQ(endsThePage(), std::string()) << driver().describe().toStdString();
+
+    // A comment written on the page, from the end of its list.
+    const QString words = QStringLiteral("报到那天东门有接新生的校车吗");
+    driver().tap(page->btnComment());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().type(words));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screen() == page; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] {
+        return !view->commentRows().isEmpty() && view->commentRows().first()->comment() &&
+               view->commentRows().first()->comment()->content == words;
+    })) << driver().describe().toStdString();
+    // The list, shorter by the comments of the next page, stays on comments of its own: none of it
+    // blank past its end.
+    pf::ScrollView* list = view->scroll();
+    EXPECT_LE(list->contentOffset().y() + list->bounds().height(), list->contentSize().height() + 0.5);
+    EXPECT_TRUE(driver().find(QStringLiteral("条评论"), true)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().scrollTo(words, true)) << driver().describe().toStdString();
+    EXPECT_EQ(endsThePage(), std::string()) << driver().describe().toStdString();
+
+    // The whole body.
+    ASSERT_TRUE(driver().tap(QStringLiteral("点击查看全部"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return view->webview()->plainText().contains(more); }))
+        << driver().describe().toStdString();
+    driver().settle(1000);
+    EXPECT_TRUE(view->btnShowMore()->isHidden());
+    EXPECT_EQ(endsThePage(), std::string()) << driver().describe().toStdString();
 }
 
 // The curated subject's body in its page: all of it shows (no scroll bar takes room, the picture's
