@@ -27,12 +27,14 @@ const QString kMoreJoin = QStringLiteral("/sid/postService/vid/moreJoin");
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // On peers of its own from the seeds: the tours after it find the campus they would alone.
     testing_support::TourPeersSetAside aside;
+    // Started before the peers: a live event's times are taken from the clock as they start, and a
+    // slow start must not count against how far those times may move by the restart.
+    QElapsedTimer peersStarted;
+    peersStarted.start();
     if (!tourPeers()) {
         if (HasFailure()) return;
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
-    QElapsedTimer peersStarted;
-    peersStarted.start();
     QNetworkAccessManager manager;
     Takeaway takeaway;
     QMap<QByteArray, std::string> sessions;  // each student's platform session
