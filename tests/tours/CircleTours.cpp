@@ -23,7 +23,9 @@ protected:
         ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
         ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << driver().describe().toStdString();
     }
-    // The member management of 棋艺社, the circle the student owns, from its page's menu.
+    // The member management of 棋艺社, the circle the student owns, from its page's menu, its members
+    // shown: until their first page answers, the progress indicator covers the list (the driver
+    // can neither scroll it nor tap a row), however long the screen has been on top.
     void openManagement() {
         ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << driver().describe().toStdString();
         ASSERT_TRUE(driver().waitFor([&] {
@@ -39,6 +41,8 @@ protected:
         ASSERT_TRUE(driver().waitFor([&] {
             return driver().screenClass() == "GXCircleMemberManageController";
         })) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("CellForCircleMemberList").isEmpty(); }))
+            << driver().describe().toStdString();
     }
 };
 

@@ -36,7 +36,7 @@ protected:
     GXCircleDetailsViewController* page() {
         return qobject_cast<GXCircleDetailsViewController*>(driver().screen());
     }
-    // A circle of 我的圈子, its page loaded.
+    // A circle of 我的圈子, its page loaded: its details answered (the view is there before).
     void openCircle(const QString& name) {
         ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(driver().waitFor([&] {
             return driver().screenClass() == "GXCircleDetailsViewController";
         })) << describe();
-        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->viewDetails(); })) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
         driver().settle(1500);
     }
     // A circle the student does not belong to (so not in 我的圈子), found by the circle search.
@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(driver().waitFor([&] {
             return driver().screenClass() == "GXCircleDetailsViewController";
         })) << describe();
-        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->viewDetails(); })) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
         driver().settle(1500);
     }
     // An entry of the circle page's menu.
@@ -78,13 +78,17 @@ protected:
         driver().tap(more);
         ASSERT_TRUE(driver().tap(entry)) << describe();
     }
-    // The circle's member management, from its page's menu.
+    // The circle's member management, from its page's menu, its members shown: until their first
+    // page answers, the progress indicator covers the screen (its search field too) and the list
+    // is empty, however long the screen has been on top.
     void openManagement() {
         menu(QStringLiteral("成员管理"));
         if (HasFatalFailure()) return;
         ASSERT_TRUE(driver().waitFor([&] {
             return driver().screenClass() == "GXCircleMemberManageController";
         })) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("CellForCircleMemberList").isEmpty(); }))
+            << describe();
     }
     // The person's row in the management's list on show; nullptr when none is theirs.
     CellForCircleMemberList* rowOf(const QString& name) {
@@ -95,14 +99,24 @@ protected:
         return nullptr;
     }
     bool listed(const QString& name) { return rowOf(name) != nullptr; }
-    // The management's search of the list on show for a name; whether it finds the person.
+    // The management's search of the list on show for a name; whether it finds the person. A
+    // search that cannot be made or never answers (found, or the tip that none matches) fails the
+    // tour rather than reading as "not found".
     bool search(const QString& name) {
-        auto* bar = driver().find<GXSearchBar>();
-        if (!bar || !driver().tap(QStringLiteral("请输入昵称搜索"))) return false;
-        driver().type(name);
+        const QString none = QStringLiteral("没有符合的搜索结果");
+        GXSearchBar* bar = nullptr;
+        const bool shown = driver().waitFor([&] {
+            bar = driver().find<GXSearchBar>();
+            return bar != nullptr;
+        });
+        if (!shown || !driver().tap(QStringLiteral("请输入昵称搜索")) || !driver().type(name)) {
+            ADD_FAILURE() << "no search field for " << name.toStdString() << ": " << describe();
+            return false;
+        }
+        const qsizetype tipsBefore = driver().toasts().count(none);
         bar->txfield()->returnForTesting();
-        driver().waitFor(
-            [&] { return listed(name) || driver().find(QStringLiteral("没有符合的搜索结果"), true); });
+        if (!driver().waitFor([&] { return listed(name) || driver().toasts().count(none) > tipsBefore; }))
+            ADD_FAILURE() << "the search for " << name.toStdString() << " never answered: " << describe();
         return listed(name);
     }
     // In the management's list on show: the member found and their row opened, the action and its
@@ -127,7 +141,9 @@ protected:
     }
     // A tap of the page's post button and the message it shows.
     void postRefused(const QString& message) {
-        driver().tap(page()->viewDetails()->btnPost());
+        pf::Button* post = page()->viewDetails()->btnPost();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(post); })) << describe();
+        driver().tap(post);
         EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(message); }))
             << driver().toasts().join(' ').toStdString();
         EXPECT_EQ(driver().screenClass(), "GXCircleDetailsViewController");
@@ -339,7 +355,9 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
         findCircle(circle, QStringLiteral("摄影"));
     if (HasFatalFailure()) return;
     if (answer.member) {
-        driver().tap(page()->viewDetails()->btnPost());
+        pf::Button* post = page()->viewDetails()->btnPost();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(post); })) << describe();
+        driver().tap(post);
         EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))
             << describe();
         return;
