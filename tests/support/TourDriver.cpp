@@ -371,12 +371,12 @@ void TourDriver::swipe(const QPointF& from, const QPointF& to) {
     settle();
 }
 
-bool TourDriver::scrollTo(const QString& text, bool contains) {
+bool TourDriver::scrollDown(const std::function<bool()>& found) {
     // A toast over the middle of the screen hides the lists under it for a moment (their centre is
     // not theirs): a student reads it and lets it go before looking through them.
-    if (!find(text, contains)) waitFor([&] { return findClass("GXTipView") == nullptr; }, 5000);
+    if (!found()) waitFor([&] { return findClass("GXTipView") == nullptr; }, 5000);
     for (int round = 0; round < 30; ++round) {
-        if (find(text, contains)) return true;
+        if (found()) return true;
         bool moved = false;
         for (pf::View* view : visibleViews()) {
             auto* scroll = qobject_cast<pf::ScrollView*>(view);
@@ -399,7 +399,7 @@ bool TourDriver::scrollTo(const QString& text, bool contains) {
                     (!list || scroll->bounds().height() > list->bounds().height()))
                     list = scroll;
             }
-            if (!list) return false;
+            if (!list) return found();
             const double before = list->contentSize().height();
             const QRectF area = clippedRect(list, window());
             swipe(QPointF(area.center().x(), area.bottom() - 20),
@@ -409,7 +409,15 @@ bool TourDriver::scrollTo(const QString& text, bool contains) {
         }
         settle(300);
     }
-    if (find(text, contains)) return true;
+    return found();
+}
+
+void TourDriver::scrollToEnd() {
+    scrollDown([] { return false; });
+}
+
+bool TourDriver::scrollTo(const QString& text, bool contains) {
+    if (scrollDown([&] { return find(text, contains) != nullptr; })) return true;
     // Not below: the lists are looked through back up to their top, as a student does for a row
     // above where a list was left (a new comment at the head of a list kept scrolled down).
     for (int round = 0; round < 30; ++round) {

@@ -83,6 +83,8 @@ public:
     // Scrolls the visible lists until the text shows: down to their end (their next pages loaded),
     // then back up to their top; false when it never shows.
     bool scrollTo(const QString& text, bool contains = false);
+    // Scrolls the visible lists down to their end, their next pages loaded.
+    void scrollToEnd();
     // Scrolls the visible lists back to their top.
     void scrollToTop();
     // The back button of the bar on top; false when there is none.
@@ -142,6 +144,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Scrolls the visible lists down until found() holds or every list is at its end (asked for its
+    // next page); what found() says then.
+    bool scrollDown(const std::function<bool()>& found);
     // A visible push button that is not a pf::View (the system alert's), on top at its centre.
     QAbstractButton* findPlainButton(const QString& text) const;
     void waitQuiet();

@@ -92,9 +92,9 @@ TEST_F(HomeCountsTour, EveryCountIsTheLengthOfItsList) {
             << driver().describe().toStdString();
         driver().settle(1500);
         // To the end of the list: every page loaded.
-        driver().scrollTo(QStringLiteral("这一行不存在"));
+        driver().scrollToEnd();
         driver().settle(1500);
-        driver().scrollTo(QStringLiteral("这一行不存在"));
+        driver().scrollToEnd();
         if (QByteArray(tile.path).isEmpty()) {
             // The favourites: posts, activities and subjects, as their list tells them.
             const QJsonObject totals =

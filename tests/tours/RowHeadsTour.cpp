@@ -201,7 +201,7 @@ TEST_F(RowHeadsTour, EveryRowThatNamesAPersonDrawsThemAsTheirPageDoes) {
     ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
     ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
     // The comments lie below the post.
-    driver().scrollTo(QStringLiteral("这一行不存在"));
+    driver().scrollToEnd();
     ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("CommentView").isEmpty(); })) << describe();
     expectPagesShow(commentRows(3), "a post's comments");
     if (HasFatalFailure()) return;
