@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QUrl>
 
@@ -51,6 +52,8 @@ SharePeer::SharePeer(ThriftTestServer& server) : _server(server) {
             }
             QMutexLocker locker(&_lock);
             _received.append(received);
+            QDeadlineTimer deadline(30000);
+            while (_holding && !deadline.hasExpired()) _released.wait(&_lock, deadline);
             switch (_answer) {
                 case Answer::Code0:
                     return QByteArray(R"({"code":0})");
@@ -68,6 +71,19 @@ SharePeer::SharePeer(ThriftTestServer& server) : _server(server) {
             return QByteArray();
         },
         answerOutcome);
+}
+
+SharePeer::~SharePeer() { releaseAnswers(); }
+
+void SharePeer::holdAnswers() {
+    QMutexLocker locker(&_lock);
+    _holding = true;
+}
+
+void SharePeer::releaseAnswers() {
+    QMutexLocker locker(&_lock);
+    _holding = false;
+    _released.wakeAll();
 }
 
 void SharePeer::setAnswer(Answer answer) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 namespace peers {
 
@@ -30,7 +31,12 @@ public:
     };
 
     explicit SharePeer(ThriftTestServer& server);
+    ~SharePeer();
     void setAnswer(Answer answer);
+    // While held, a share is received and recorded at once but its answer waits until
+    // releaseAnswers() (or 30 s), so a test can look at the client while its share runs.
+    void holdAnswers();
+    void releaseAnswers();
     QList<Received> received() const;
     QList<Received> received(const QString& operation) const;
     void clear();
@@ -38,6 +44,8 @@ public:
 private:
     ThriftTestServer& _server;
     mutable QMutex _lock;
+    QWaitCondition _released;
+    bool _holding = false;
     Answer _answer = Answer::Code0;
     QList<Received> _received;
 };

@@ -253,7 +253,9 @@ TEST_F(SharePickerEditorTest, SendingFailingRetryingAndCancelling) {
     ASSERT_TRUE(screen);
     screen->textView()->setText(QStringLiteral("前言【新标题】新内容"));
     // A failed share stays open with its tip; a second tap while the first runs starts nothing.
+    // The peer holds its answer so that the share is still running when the test looks.
     sharePeer->setAnswer(peers::SharePeer::Answer::Code1);
+    sharePeer->holdAnswers();
     screen->sendButton()->sendActions(pf::Control::TouchUpInside);
     screen->sendButton()->sendActions(pf::Control::TouchUpInside);
     clock.advance(299);
@@ -263,6 +265,9 @@ TEST_F(SharePickerEditorTest, SendingFailingRetryingAndCancelling) {
     EXPECT_FALSE(screen->view()->isUserInteractionEnabled());
     screen->sendPost();
     clock.advance(300);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !sharePeer->received().isEmpty(); }));
+    EXPECT_TRUE(screen->isSending());
+    sharePeer->releaseAnswers();
     ASSERT_TRUE(testing_support::spinUntil([&] { return !screen->isSending(); }));
     EXPECT_EQ(sharePeer->received().size(), 1);
     EXPECT_EQ(takeShareTips(), QStringList{"分享失败"});
