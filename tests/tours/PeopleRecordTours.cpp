@@ -41,14 +41,15 @@ TEST_F(PeopleRecordTour, FoundByASearchThenThePageThenFollowThenChat) {
     ASSERT_TRUE(driver().tap(QStringLiteral("外国语学院")));
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
         << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr; }))
+    // The page's loading indicator covers it until the person's data arrives.
+    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr && driver().find(name); }))
         << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(name)) << driver().describe().toStdString();
     EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
         << driver().toasts().join(' ').toStdString();
 
     pf::Button* follow = page()->headerCell()->btnFollowing();
     ASSERT_EQ(follow->title(), QStringLiteral("关注"));
+    ASSERT_TRUE(driver().isVisible(follow)) << driver().describe().toStdString();
     driver().tap(follow);
     EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
         << driver().describe().toStdString();

@@ -32,7 +32,9 @@ protected:
         ASSERT_TRUE(driver().tap(kFan));
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
             << driver().describe().toStdString();
-        ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr; }))
+        // The page's loading indicator covers it until the person's data arrives: a tap before
+        // then lands on the indicator.
+        ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr && driver().find(kFan); }))
             << driver().describe().toStdString();
     }
     GXUserDetailsViewController* page() {
@@ -47,6 +49,7 @@ TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsBoth) {
     // Follow: the button turns into "取消关注" on the peers' word.
     pf::Button* follow = page()->headerCell()->btnFollowing();
     ASSERT_EQ(follow->title(), QStringLiteral("关注"));
+    ASSERT_TRUE(driver().isVisible(follow)) << driver().describe().toStdString();
     driver().tap(follow);
     EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
         << driver().describe().toStdString();
