@@ -19,6 +19,11 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+
+#include <memory>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -228,7 +233,14 @@ TEST_F(CullingTileTest, PicturesComeFromTheEntryTheCacheOrADownloadAndAreCut) {
 }
 
 TEST_F(CullingTileTest, ATileLeavingTheRowHearsNothingOfItsDownload) {
-    server.reply("GET", "/fs/slow.png", pngReply().delay(100));
+    // The picture's answer waits until the test has seen the tile leave (at most 30 s): an answer
+    // arriving while the loop turns would end the download before the tile leaves.
+    auto answer = std::make_shared<QSemaphore>();
+    const auto releaseAnswer = qScopeGuard([answer] { answer->release(); });
+    server.handle("GET", "/fs/slow.png", [answer](const auto&) {
+        answer->tryAcquire(1, 30000);
+        return pngReply();
+    });
     GXCullingItem item = entry(1, 2);
     item.setImageURLString(server.baseUrl() + "/fs/slow.png");
     auto row = std::make_unique<CullingCell>("cullingcell");
@@ -239,6 +251,7 @@ TEST_F(CullingTileTest, ATileLeavingTheRowHearsNothingOfItsDownload) {
     tile->removeFromSuperview();
     EXPECT_FALSE(tile->isDownloading());
     EXPECT_FALSE(tile->activity()->isAnimating());
+    answer->release();
     // The picture still lands in the cache, for the next tile of that address; this one shows nothing.
     EXPECT_TRUE(
         testing_support::spinUntil([&] { return GXFileManager::isFileExist(QUrl(item.imageURLString())); }));
