@@ -1,8 +1,8 @@
 #include "peers/SharePeer.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QUrl>
 
