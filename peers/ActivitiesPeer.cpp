@@ -58,7 +58,10 @@ struct ActivitiesPeer::State {
         },
         [this](const QString& user, const QString& id) { return own.answers.value(user + "/" + id); },
         [this](const QString& user, const QString& id, const QJsonObject& answers) {
-            own.answers.insert(user + "/" + id, answers);
+            if (answers.isEmpty())
+                own.answers.remove(user + "/" + id);
+            else
+                own.answers.insert(user + "/" + id, answers);
         },
         [this](const QString& live) { return own.votes.value(live); },
         [this](const QString& live, const QString& item, const QString& user) {
@@ -101,6 +104,11 @@ struct ActivitiesPeer::State {
     }
     int joinedCount(const QString& id) const { return joins->count(id); }
     void join(const QString& user, const QString& id) { joins->join(user, entryOf(id)); }
+    // A participant who quits takes their sign-up answers along: a page read after it asks its form
+    // anew.
+    void quit(const QString& user, const QString& id) {
+        if (joins->quit(user, id)) ledger.setAnswers(user, id, {});
+    }
     // The votes of a live event's item, and those of one person among them.
     int votesFor(const QString& live, const QString& item, const QString& user = {}) const {
         int count = 0;
@@ -206,7 +214,7 @@ void ActivitiesPeer::setJoined(const QString& user, const QString& activityId, b
     if (joined)
         _state->join(user, activityId);
     else
-        _state->joins->quit(user, activityId);
+        _state->quit(user, activityId);
 }
 
 void ActivitiesPeer::setFavorite(const QString& user, const QString& activityId, bool favorite) {
@@ -469,7 +477,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
             return activityRawState(0, QStringLiteral("您未参加该活动"));
         const Activity* a = state->activity(request.field("idActivity"));
         if (a && a->cost.toDouble() > 0) return activityRawState(0, QStringLiteral("收费活动请联系客服退出"));
-        state->joins->quit(me, request.field("idActivity"));
+        state->quit(me, request.field("idActivity"));
         return activityRawState(QStringLiteral("1"), {});  // this service writes its state as text
     });
     auto favourite = [state](bool on) {

@@ -138,7 +138,8 @@ public:
         // The comment's id (one is made for a comment without one).
         std::function<QString(const Comment& comment)> addComment;
         std::function<void(const QString& commentId, const QString& author)> removeComment;
-        // A person's sign-up form for an activity (reply keys); empty: none.
+        // A person's sign-up form for an activity (reply keys); empty: none. Setting an empty one
+        // takes the answers away (the person quit the activity).
         std::function<QJsonObject(const QString& user, const QString& activityId)> answers;
         std::function<void(const QString& user, const QString& activityId, const QJsonObject& answers)>
             setAnswers;

@@ -135,6 +135,7 @@ public:
     // favourite activities, the answers of their sign-up forms and the votes cast in live events.
     void setFavouriteActivity(const QString& code, const QString& activityId, bool on, qint64 at);
     QList<QPair<QString, qint64>> favouriteActivitiesOf(const QString& code) const;  // newest first
+    // Empty answers: none any more (the person quit the activity).
     void setActivityAnswers(const QString& code, const QString& activityId, const QJsonObject& answers);
     QJsonObject activityAnswersOf(const QString& code, const QString& activityId) const;
     struct LiveVote {

@@ -28,7 +28,12 @@ void CampusRecord::setActivityAnswers(const QString& code, const QString& activi
                                       const QJsonObject& answers) {
     {
         std::lock_guard lock(_mutex);
-        _activityAnswers[code].insert(activityId, answers);
+        if (!answers.isEmpty()) {
+            _activityAnswers[code].insert(activityId, answers);
+        } else if (const auto found = _activityAnswers.find(code); found != _activityAnswers.end()) {
+            found->remove(activityId);
+            if (found->isEmpty()) _activityAnswers.erase(found);
+        }
     }
     changed();
 }

@@ -128,16 +128,16 @@ void publish(const CreatedAccount& account) {
     const QString code = QString::fromStdString(account.userCode);
     const QString nickname = QString::fromStdString(account.nickname);
     accountSettingsPeer().addUser({code, nickname, QString::fromStdString(account.mail), QString()});
-    userCenterDemoPeer().addPerson({code,
-                                    nickname.isEmpty() ? QStringLiteral("新同学") : nickname,
-                                    QStringLiteral("计算机学院"),
-                                    1,
-                                    QString(),
-                                    {}});
+    userCenterDemoPeer().addPerson(
+        {code, createdAccountName(account), QStringLiteral("计算机学院"), 1, QString(), {}});
     for (const auto& work : madeWork()) work(account);
 }
 
 }  // namespace
+
+QString createdAccountName(const CreatedAccount& account) {
+    return account.nickname.empty() ? QStringLiteral("新同学") : QString::fromStdString(account.nickname);
+}
 
 void whenAccountMade(std::function<void(const CreatedAccount&)> work) {
     madeWork().push_back(std::move(work));

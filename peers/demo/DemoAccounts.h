@@ -67,6 +67,8 @@ struct CreatedAccount {
     std::string password;  // its community password (the settings password is the same)
     std::string nickname;
 };
+// The name a created account goes by: its nickname, "新同学" until it gives one.
+QString createdAccountName(const CreatedAccount& account);
 std::optional<CreatedAccount> createdAccountForIds(const std::string& idsNo);
 std::optional<CreatedAccount> createdAccountForCode(const std::string& userCode);
 bool isCreatedUserCode(const std::string& code);

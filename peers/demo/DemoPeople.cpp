@@ -128,6 +128,21 @@ std::optional<Person> demoPerson(const QString& code) {
     return std::nullopt;
 }
 
+std::optional<Person> campusPerson(const QString& code) {
+    if (auto person = demoPerson(code)) return person;
+    const std::optional<CreatedAccount> account = createdAccountForCode(code.toStdString());
+    if (!account) return std::nullopt;
+    return withOwnFacts(Person{.code = code,
+                               .name = createdAccountName(*account),
+                               .sex = 0,
+                               .school = {},
+                               .department = {},
+                               .departmentCode = {},
+                               .schoolYear = {},
+                               .photo = {},
+                               .largePhoto = {}});
+}
+
 QList<QPair<QString, QString>> schoolDepartments() {
     static const char* const kNames[] = {"计算机学院",   "外国语学院", "机械工程学院",
                                          "经济管理学院", "数学学院",   "艺术学院"};

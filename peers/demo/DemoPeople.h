@@ -18,7 +18,7 @@ inline const QString kUniversity = QStringLiteral("江屿大学");
 struct Person {
     QString code;  // "codeUser"
     QString name;
-    int sex = 1;  // "codeSex": 1 male, 2 female
+    int sex = 1;  // "codeSex": 1 male, 2 female (0: not given, an account made on the spot's until it says)
     QString school;
     QString department;
     QString departmentCode;
@@ -41,6 +41,11 @@ inline QString foundPersonCode(int index) { return QString::number(40001 + index
 std::optional<Person> demoPerson(const QString& code);
 // Every one of them, in that order.
 QList<Person> demoPeople();
+// A demo person, or an account made on the spot (registered by e-mail, or made by the campus login)
+// as its home (我的家) tells it: the name it goes by, no school, and neither sex, department, year
+// nor head until it saves them; what it set for itself as for a demo person. nullopt for anyone
+// else.
+std::optional<Person> campusPerson(const QString& code);
 // How many schoolmates have a page (the user codes from schoolmateCode(0) on).
 int schoolmateCount();
 

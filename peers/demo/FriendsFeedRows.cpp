@@ -44,10 +44,11 @@ int typeOf(Kind kind, const QString& code, const Rows& rows) {
     return code == rows.reader ? int(kind) + 100 : int(kind);
 }
 
-// The common part of a row: its kind, time and person (as their page shows them), who is also the
-// creator the post and vote rows name as their sponsor.
+// The common part of a row: its kind, time and person (as their page shows them: a demo person, or
+// an account made on the spot as its home does), who is also the creator the post and vote rows name
+// as their sponsor.
 QJsonObject byPerson(Kind kind, const QString& code, qint64 at, const Rows& rows) {
-    const auto person = demoPerson(code);
+    const auto person = campusPerson(code);
     const QString name = personName(code);
     QJsonObject row{{"feedType", typeOf(kind, code, rows)},
                     {"timestamp", at},
@@ -57,7 +58,7 @@ QJsonObject byPerson(Kind kind, const QString& code, qint64 at, const Rows& rows
                     {"nameCreator", name},
                     {"source", "Android客户端"},
                     {"nameSchool", person ? person->school : kUniversity}};
-    putHead(row, code, rows.base, "iconUser");
+    if (person) putHead(row, *person, rows.base, "iconUser");
     if (row.contains("iconUser")) row["iconCreator"] = row.value("iconUser");
     return row;
 }
@@ -108,12 +109,13 @@ void doingsOf(const QString& code, Rows& rows) {
         add(rows, row);
     }
     for (const CampusRecord::Follow& f : record.followsOf(code)) {
-        // Nobody is recommended to themself.
-        const auto followed = demoPerson(f.to);
+        // Nobody is recommended to themself. The new friend as their page shows them (an account
+        // made on the spot as its home does: no school, no head until it chose one).
+        const auto followed = campusPerson(f.to);
         if (!tells(kFollowed, f.timestamp) || f.to == rows.reader || !followed) continue;
         QJsonObject row = byPerson(kFollowed, code, f.timestamp, rows);
         row["newCodeUser"] = f.to;
-        row["newNameUser"] = personName(f.to);
+        row["newNameUser"] = followed->name;
         row["newCodeSex"] = followed->sex;
         if (!followed->photo.isEmpty()) row["newIconUser"] = rows.base + followed->photo;
         row["school"] = followed->school;

@@ -290,9 +290,8 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
     // An account made on the spot: a home of its own, its profile still to be completed.
     demo::whenAccountMade([](const demo::CreatedAccount& account) {
         const QString code = QString::fromStdString(account.userCode);
-        const QByteArray nickname = QByteArray::fromStdString(account.nickname);
-        const demo::Account person{account.userCode.c_str(), "", "", "",
-                                   nickname.isEmpty() ? "新同学" : nickname.constData()};
+        const QByteArray name = demo::createdAccountName(account).toUtf8();
+        const demo::Account person{account.userCode.c_str(), "", "", "", name.constData()};
         QJsonObject profile = homeProfile(person, 2);
         for (const char* key : {"attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount",
                                 "activityCount", "point"})

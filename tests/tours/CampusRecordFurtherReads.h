@@ -5,7 +5,8 @@
 // reader the doc names; and rows of their own for the actions the table did only on its way (a post
 // published in a circle, a vote post, a comment on a student's post) or not at all (an activity
 // joined by its form, a student muted and put on a circle's black list, a nickname saved in 账号设置,
-// a greeting said twice, someone one follows put on one's black list).
+// a greeting said twice, someone one follows put on one's black list, an activity quit after its
+// form).
 // They come last, after the chat rows: the circle 小明 made and 小红 joined (围棋研习社, "{circle}")
 // is theirs alone.
 #include "CampusRecordReads.h"
@@ -49,6 +50,18 @@ inline Shows offers(const QString& name, bool should) {
         if (is == should) return {};
         return (should ? "does not offer " : "offers ") + name.toStdString() + ": " +
                QJsonDocument(after.toObject()).toJson(QJsonDocument::Compact).toStdString();
+    };
+}
+
+// An activity's page asks its form anew: the answers it gives the form ("personalData") are empty.
+inline Shows asksAnew() {
+    return [](const QJsonValue&, const QJsonValue& after) -> std::string {
+        const QJsonObject form = after.toObject().value("personalData").toObject();
+        for (auto it = form.begin(); it != form.end(); ++it)
+            if (!text(it.value()).isEmpty())
+                return "the form is given " + it.key().toStdString() + " \"" +
+                       text(it.value()).toStdString() + "\"";
+        return {};
     };
 }
 
@@ -174,6 +187,17 @@ inline std::vector<Row> furtherRows() {
           {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
            absent("realName", QStringLiteral("王小红"))},
           {"her 我的活动", post(kHong, kMyActivities), listed("idActivity", "s2")}}},
+        // Quit, her answers go with her: the page asks her form anew (and after a restart). Failed
+        // before: the page kept giving her name and number to prefill the form.
+        {"postQuitActivity (after its form)",
+         post(kHong, QString::fromLatin1(kActivities) + "/postQuitActivity", {{"idActivity", "s2"}}),
+         {{"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "s2"}}), holds("isJoin", "0")},
+          {"her answers on it", post(kHong, kActivityPage, {{"idActivity", "s2"}}),
+           unlisted("realName", QStringLiteral("王小红"))},
+          {"her form on it", post(kHong, kActivityPage, {{"idActivity", "s2"}}), asksAnew()},
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
+           absent("realName", QStringLiteral("王小红"))},
+          {"her 我的活动", post(kHong, kMyActivities), unlisted("idActivity", "s2")}}},
         // A student muted in a circle, and let speak again: the muted list, her member row and the
         // circle as she reads it.
         {"postCircleMemShutup (a student)",
