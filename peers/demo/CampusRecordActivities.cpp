@@ -38,8 +38,13 @@ void CampusRecord::setActivityAnswers(const QString& code, const QString& activi
     changed();
 }
 
+// Only a participant's: a state file written before a quit took the answers along may still hold
+// those of someone who has left.
 QJsonObject CampusRecord::activityAnswersOf(const QString& code, const QString& activityId) const {
     std::lock_guard lock(_mutex);
+    const auto joined = _activities.value(code);
+    if (std::none_of(joined.begin(), joined.end(), [&](const auto& a) { return a.first == activityId; }))
+        return {};
     return _activityAnswers.value(code).value(activityId);
 }
 

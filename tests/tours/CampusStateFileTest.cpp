@@ -1,6 +1,7 @@
 // What the demo peers' state file keeps beside the campus's facts: the pictures and voice notes
 // sent in chats (a message opens them after a restart), and the mark that the authors of the posts
-// placed in circles joined them (a file written before the mark is given those memberships once).
+// placed in circles joined them (a file written before the mark is given those memberships once),
+// and what an older file kept of someone who has since quit an activity.
 #include "CampusRecordReads.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,47 @@ TEST(CampusRecord, AnOlderStateFileIsGivenThePlacedAuthorsMemberships) {
     peersOnFile.run([&](peers::HttpTestServer& http) {
         EXPECT_FALSE(inCircle(http, reader, "34")) << "p4's author came back to 读书会";
         EXPECT_EQ(members(http, "34"), readers - 1);
+    });
+}
+
+
+// A state file written before a quit took the form's answers along still holds those of 小红, who
+// quit: her page asks her form anew, and a new sign-up's answers are the ones it gives.
+// Failed before: the page gave her old name and number to prefill the form.
+TEST(CampusRecord, AnOlderStateFilesAnswersOfAQuitterAreNotGivenBack) {
+    StateFilePeers peersOnFile("quit-answers");
+    QNetworkAccessManager manager;
+    const QString join = QString::fromLatin1(kActivities) + "/postJoinActivity";
+    const QString quit = QString::fromLatin1(kActivities) + "/postQuitActivity";
+    const auto form = [&](peers::HttpTestServer& http) {
+        return envelopeOf(manager, http, "POST", kActivityPage, kHong, {{"idActivity", "s2"}})
+            .value("data")
+            .toObject()
+            .value("personalData")
+            .toObject();
+    };
+    const auto state = [&](peers::HttpTestServer& http, const QString& path, const QUrlQuery& fields) {
+        // The activity service writes its state as a number or as text.
+        return envelopeOf(manager, http, "POST", path, kHong, fields).value("state").toVariant().toInt();
+    };
+    QJsonObject answers;
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        ASSERT_EQ(state(http, join, {{"idActivity", "s2"}, {"realName", "王小红"}, {"tel", "13900000002"}}), 1);
+        answers = form(http);
+        ASSERT_EQ(text(answers.value("realName")), QStringLiteral("王小红"));
+        ASSERT_EQ(state(http, quit, {{"idActivity", "s2"}}), 1);
+    });
+    // As older peers wrote it: the quitter's answers kept.
+    editStateFile(peersOnFile.stateFile(), [&](QJsonObject& campus) {
+        QJsonObject kept = campus.value("activityAnswers").toObject();
+        kept.insert(QString::fromLatin1(kHong), QJsonObject{{"s2", answers}});
+        campus.insert("activityAnswers", kept);
+    });
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        EXPECT_TRUE(text(form(http).value("realName")).isEmpty()) << "the page gives her old answers";
+        ASSERT_EQ(state(http, join, {{"idActivity", "s2"}, {"realName", "小红"}, {"tel", "13900000003"}}), 1);
+        EXPECT_EQ(text(form(http).value("realName")), QStringLiteral("小红"));
+        EXPECT_EQ(text(form(http).value("tel")), QStringLiteral("13900000003"));
     });
 }
 
