@@ -205,7 +205,6 @@ TEST(CampusRecord, AnOlderStateFileIsGivenThePlacedAuthorsMemberships) {
     });
 }
 
-
 // A state file written before a quit took the form's answers along still holds those of 小红, who
 // quit: her page asks her form anew, and a new sign-up's answers are the ones it gives.
 // Failed before: the page gave her old name and number to prefill the form.
@@ -227,7 +226,8 @@ TEST(CampusRecord, AnOlderStateFilesAnswersOfAQuitterAreNotGivenBack) {
     };
     QJsonObject answers;
     peersOnFile.run([&](peers::HttpTestServer& http) {
-        ASSERT_EQ(state(http, join, {{"idActivity", "s2"}, {"realName", "王小红"}, {"tel", "13900000002"}}), 1);
+        ASSERT_EQ(state(http, join, {{"idActivity", "s2"}, {"realName", "王小红"}, {"tel", "13900000002"}}),
+                  1);
         answers = form(http);
         ASSERT_EQ(text(answers.value("realName")), QStringLiteral("王小红"));
         ASSERT_EQ(state(http, quit, {{"idActivity", "s2"}}), 1);
