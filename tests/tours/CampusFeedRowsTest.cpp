@@ -32,6 +32,7 @@ namespace CAMPUS_TEST_FILE {
 
 using campus_record_reads::data;
 using campus_record_reads::envelope;
+using campus_record_reads::friendsFeedOf;
 using campus_record_reads::kFeed;
 using campus_record_reads::kHong;
 using campus_record_reads::kMing;
@@ -674,25 +675,6 @@ TEST(CampusFeedRows, TheChatTabsTeaserIsTheFirstRowOfTheFriendsFeed) {
     const bool joinedChess = text(his.value("codeUser")) == kHong && text(his.value("idCircle")) == "31" &&
                              (his.value("feedType").toInt() == 102 || his.value("feedType").toInt() == 202);
     EXPECT_FALSE(joinedChess) << QJsonDocument(his).toJson().toStdString();
-}
-
-// Every row of a student's 好友动态 on the peers of http, page after page as the client asks.
-QList<QJsonObject> friendsFeedOf(QNetworkAccessManager& manager, peers::HttpTestServer& http,
-                                 const QByteArray& reader) {
-    QList<QJsonObject> rows;
-    QString cursor = QStringLiteral("0");
-    for (int pages = 0; pages < 20; ++pages) {
-        const QJsonArray page = campus_record_reads::envelopeOf(manager, http, "POST", kFeed, reader,
-                                                                {{"scope", "1"}, {"timestamp", cursor}})
-                                    .value("data")
-                                    .toObject()
-                                    .value("list")
-                                    .toArray();
-        if (page.isEmpty()) break;
-        for (const QJsonValue& row : page) rows.append(row.toObject());
-        cursor = text(page.last().toObject().value("timestamp"));
-    }
-    return rows;
 }
 
 // How many rows of that kind by 小红 have the key hold the value.

@@ -393,6 +393,25 @@ const QString kPersonDetails = QStringLiteral("/sid/userDetailService/vid/getUse
 const QString kAccountInfo = QStringLiteral("/sid/userCenterService/vid/getAccountInfo");
 const QString kBoundList = QStringLiteral("/sid/postService/vid/boundList");
 
+// Every row of a student's 好友动态 on the peers of http, page after page as the client asks.
+inline QList<QJsonObject> friendsFeedOf(QNetworkAccessManager& manager, peers::HttpTestServer& http,
+                                        const QByteArray& reader) {
+    QList<QJsonObject> rows;
+    QString cursor = QStringLiteral("0");
+    for (int pages = 0; pages < 20; ++pages) {
+        const QJsonArray page =
+            envelopeOf(manager, http, "POST", kFeed, reader, {{"scope", "1"}, {"timestamp", cursor}})
+                .value("data")
+                .toObject()
+                .value("list")
+                .toArray();
+        if (page.isEmpty()) break;
+        for (const QJsonValue& row : page) rows.append(row.toObject());
+        cursor = text(page.last().toObject().value("timestamp"));
+    }
+    return rows;
+}
+
 inline Ask post(const char* student, const QString& path, const QUrlQuery& fields = {}) {
     return {student, "POST", path, fields, {}};
 }

@@ -21,30 +21,12 @@ namespace {
 namespace CAMPUS_TEST_FILE {
 
 using campus_record_reads::envelopeOf;
-using campus_record_reads::kFeed;
+using campus_record_reads::friendsFeedOf;
 using campus_record_reads::kHong;
 using campus_record_reads::kIndex;
 using campus_record_reads::kMing;
 using campus_record_reads::text;
 using testing_support::tourPeers;
-
-// Every row of a reader's 好友动态, page after page as the client asks for them.
-QList<QJsonObject> friendsFeedOf(QNetworkAccessManager& manager, const QByteArray& reader) {
-    QList<QJsonObject> rows;
-    QString cursor = QStringLiteral("0");
-    for (int pages = 0; pages < 20; ++pages) {
-        const QJsonArray page = envelopeOf(manager, tourPeers()->http, "POST", kFeed, reader,
-                                           {{"scope", "1"}, {"timestamp", cursor}})
-                                    .value("data")
-                                    .toObject()
-                                    .value("list")
-                                    .toArray();
-        if (page.isEmpty()) break;
-        for (const QJsonValue& row : page) rows.append(row.toObject());
-        cursor = text(page.last().toObject().value("timestamp"));
-    }
-    return rows;
-}
 
 // The follow rows of that kind by person of followed.
 QList<QJsonObject> followRows(const QList<QJsonObject>& rows, int type, const QString& person,
@@ -138,7 +120,8 @@ TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
 
     {
         SCOPED_TRACE("its own 好友动态");
-        const QList<QJsonObject> own = followRows(friendsFeedOf(manager, code), 204, code, followed);
+        const QList<QJsonObject> own =
+            followRows(friendsFeedOf(manager, tourPeers()->http, code), 204, code, followed);
         ASSERT_EQ(own.size(), 1);
         EXPECT_EQ(unlikeTheHome(own.first(), home, kSponsor), QStringList());
     }
@@ -147,7 +130,7 @@ TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
         const QJsonObject follow = ask(student, QStringLiteral("/sid/userCenterService/vid/addAttention"),
                                        {{"codeUser", QString::fromLatin1(code)}});
         ASSERT_EQ(follow.value("state").toInt(), 1) << text(follow.value("msg")).toStdString();
-        const QList<QJsonObject> rows = friendsFeedOf(manager, student);
+        const QList<QJsonObject> rows = friendsFeedOf(manager, tourPeers()->http, student);
         const QList<QJsonObject> theirs = followRows(rows, 204, QString::fromLatin1(student), code);
         ASSERT_EQ(theirs.size(), 1) << "the student's follow of the account";
         EXPECT_EQ(unlikeTheHome(theirs.first(), home, kNewFriend), QStringList());
