@@ -2,8 +2,10 @@
 // the running chat server, "/saveUserInfo" takes the new account's profile under its session, and
 // the avatar goes to the file service's user folder (the home's upload). The new account logs in again with
 // its e-mail and password (DemoAccounts.h).
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 
 #include <QJsonObject>
 #include <QUuid>
@@ -30,6 +32,13 @@ HttpTestServer::Reply registerByMail(const HttpTestServer::Request& request) {
     account.password = password.toStdString();
     if (!demo::addCreatedAccount(account))
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("注册失败，请稍后再试"));
+    // The department chosen on the form is the new student's, as the profile editor would keep it.
+    const QString code = QString::fromStdString(account.userCode);
+    const QString departmentCode = request.field("codeDepartment");
+    if (const QString department = demo::departmentName(departmentCode); !department.isEmpty()) {
+        demo::campusRecord().setProfileField(code, "codeDepartment", departmentCode);
+        demo::campusRecord().setProfileField(code, "nameDepartment", department);
+    }
     const QJsonObject data{
         {"codeUser", QString::fromStdString(account.userCode)},
         {"key", QString::fromStdString(account.chatKey)},
@@ -48,6 +57,7 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer::Request& reque
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("性别有误"));
     const QString nickname = request.field("nameUser").trimmed();
     if (!nickname.isEmpty()) demo::renameCreatedAccount(me.toStdString(), nickname.toStdString());
+    if (!sex.isEmpty()) demo::campusRecord().setProfileField(me, "codeSex", sex);
     return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("保存成功"));
 }
 

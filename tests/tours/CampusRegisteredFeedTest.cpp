@@ -64,7 +64,8 @@ const QList<std::pair<const char*, const char*>> kNewFriend{{"newNameUser", "nam
                                                             {"newCodeSex", "codeSex"},
                                                             {"school", "nameSchool"}};
 
-// Registered by e-mail, named, of a sex saved in 资料编辑 and with a head of its own, the account
+// Registered by e-mail (its department and sex kept as its home's), named, of a sex saved later in
+// 资料编辑 and with a head of its own, the account
 // follows someone 推荐关注 offers: its own feed tells it (204). Then each student follows the account:
 // their feed tells that (204, the account the new friend) and the account's follow (104). Every row
 // names the account as its home does. Before, a student's follow of the account was never told, and
@@ -91,11 +92,20 @@ TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
     ASSERT_EQ(made.value("state").toInt(), 1);
     const QByteArray code = text(made.value("data").toObject().value("codeUser")).toLatin1();
     ASSERT_FALSE(code.isEmpty());
-    ASSERT_EQ(
-        ask(code, QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"), {{"nameUser", "小新同学"}})
-            .value("state")
-            .toInt(),
-        1);
+    ASSERT_EQ(ask(code, QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
+                  {{"nameUser", "小新同学"}, {"codeSex", "1"}})
+                  .value("state")
+                  .toInt(),
+              1);
+    {
+        // What the registration took is its home's: the department of the form, the sex of the
+        // completion. Before, both were answered and dropped: sex 0 and no department.
+        const QJsonObject registered =
+            envelopeOf(manager, http, "GET", kIndex, code, {}).value("data").toObject();
+        EXPECT_EQ(text(registered.value("codeSex")), QStringLiteral("1"));
+        EXPECT_EQ(text(registered.value("codeDepartment")), QStringLiteral("03"));
+        EXPECT_EQ(text(registered.value("nameDepartment")), QStringLiteral("机械工程学院"));
+    }
     ASSERT_EQ(ask(code, QStringLiteral("/sid/userCenterService/vid/saveUserInfo"), {{"codeSex", "2"}})
                   .value("state")
                   .toInt(),
