@@ -84,14 +84,20 @@ def blank_out(text):
             i = j
             continue
         c = text[i]
-        # A quote after a digit or letter is a digit separator or part of a prefix handled above.
-        if c == '"' or (c == "'" and not previous.isalnum()):
+        # A quote after a digit or letter is a digit separator, unless the letters are a character
+        # literal's prefix (u'/', L'x', u8'a').
+        prefixed = re.search(r"(?<![A-Za-z0-9_])(u8|u|U|L)$", text[max(0, i - 3):i]) is not None
+        if c == '"' or (c == "'" and (prefixed or not previous.isalnum())):
             j = i + 1
             while j < n and text[j] != c and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n)
-            out.append(c + blank(text[i + 1:j - 1]) + c)
-            i = j
+            if j < n and text[j] == c:
+                out.append(c + blank(text[i + 1:j]) + c)
+                i = j + 1
+            else:
+                # Unterminated on its line: the line ends as it did.
+                out.append(c + blank(text[i + 1:j]))
+                i = j
             continue
         out.append(c)
         i += 1

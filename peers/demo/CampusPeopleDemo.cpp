@@ -50,7 +50,7 @@ Reply withObject(Reply reply, const std::function<void(QJsonObject&)>& change) {
 void putOwnFacts(QJsonObject& data, const QString& me, const QString& code, const QString& base,
                  bool details) {
     const demo::CampusRecord& record = campusRecord();
-    if (const auto person = demo::demoPerson(code)) {
+    if (const auto person = demo::campusPerson(code)) {
         data["nameUser"] = person->name;
         data["codeSex"] = person->sex;
         data["nameDepartment"] = person->department;

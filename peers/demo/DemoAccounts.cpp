@@ -5,6 +5,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/CampusRecord.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
@@ -128,8 +129,11 @@ void publish(const CreatedAccount& account) {
     const QString code = QString::fromStdString(account.userCode);
     const QString nickname = QString::fromStdString(account.nickname);
     accountSettingsPeer().addUser({code, nickname, QString::fromStdString(account.mail), QString()});
-    userCenterDemoPeer().addPerson(
-        {code, createdAccountName(account), QStringLiteral("计算机学院"), 1, QString(), {}});
+    // Its person as its home tells it: no sex nor department until it gives them.
+    const std::optional<Person> person = campusPerson(code);
+    userCenterDemoPeer().addPerson({code, createdAccountName(account),
+                                    person ? person->department : QString(), person ? person->sex : 0,
+                                    QString(), person ? person->photo : QString()});
     for (const auto& work : madeWork()) work(account);
 }
 

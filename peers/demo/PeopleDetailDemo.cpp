@@ -207,6 +207,34 @@ void asTheirPosts(PeopleDetailPeer::Profile& profile) {
                      });
 }
 
+// The page of an account made on the spot (registered by e-mail, or made by the campus login): what
+// its home tells of it, no school, nothing on its walls and no feed but the posts it publishes; its
+// nickname, sex, department and head are what it saved, given when the page is read
+// (CampusPeopleDemo.cpp).
+PeopleDetailPeer::Profile madeAccountProfile(const demo::CreatedAccount& account) {
+    const QString code = QString::fromStdString(account.userCode);
+    std::optional<demo::Person> found = demo::campusPerson(code);
+    if (!found) {
+        found.emplace();
+        found->code = code;
+        found->sex = 0;
+    }
+    const demo::Person& person = *found;
+    PeopleDetailPeer::Profile p;
+    p.code = code;
+    p.name = person.name.isEmpty() ? demo::createdAccountName(account) : person.name;
+    p.sex = person.sex;
+    p.school = person.school;
+    p.department = person.department;
+    p.departmentCode = person.departmentCode;
+    p.schoolYear = person.schoolYear;
+    p.avatar = person.photo;
+    p.maxAvatar = person.largePhoto;
+    p.canSayHello = true;
+    p.acceptsMessages = true;
+    return p;
+}
+
 // Every third schoolmate has commented: five comments on a schoolmate's post and on activities,
 // kept in the campus record like anyone's, so the post's thread, the activities' comment lists and
 // the person's list of comments hold them (seeds).
@@ -266,9 +294,9 @@ std::optional<QJsonObject> ofTheirCampus(QJsonObject entry, const QString& code,
         const QList<demo::CampusRecord::Follow> follows = demo::campusRecord().followsOf(code);
         if (follows.isEmpty()) return std::nullopt;
         const QString other = follows.at(int(pick % follows.size())).to;
-        const auto person = demo::demoPerson(other);
+        const auto person = demo::campusPerson(other);
         entry["newCodeUser"] = other;
-        entry["newNameUser"] = demo::personName(other);
+        entry["newNameUser"] = person ? person->name : demo::personName(other);
         entry["newCodeSex"] = person ? person->sex : 1;
         if (person) entry["school"] = person->school;
     } else if (type == 302) {
@@ -435,6 +463,11 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
             relations.addPerson(
                 {person.code, person.name, person.department, person.sex, profile->signature, person.photo});
     }
+    // An account made on the spot has its page as soon as it is made (the loaded ones when the
+    // peers start).
+    demo::whenAccountMade([](const demo::CreatedAccount& account) {
+        peopleDetailDemoPeer().setProfile(madeAccountProfile(account));
+    });
     peer.install(peers.http, demo::callerCode, relations);
     // The circles a page counts are the person's circles as their list gives them.
     demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo,

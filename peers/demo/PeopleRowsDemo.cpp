@@ -29,8 +29,9 @@ enum PeopleFacts : unsigned {
     // too): a head, a nickname and a department in place of the row's own, and the signature of a
     // person's row.
     kTheirChoices = 1,
-    // A demo person as their page shows them (name, head, sex, department), drawn where the row draws
-    // a person even when the module that made it left a fact out.
+    // A person of the campus as their page shows them (name, head, sex, department), drawn where the
+    // row draws a person even when the module that made it left a fact out: a demo person, or an
+    // account made on the spot as its home tells it.
     kTheirPage = 2,
     kAllTheirFacts = kTheirChoices | kTheirPage,
 };
@@ -91,7 +92,7 @@ QString textOf(const QJsonValue& value) { return value.toVariant().toString(); }
 
 // A person as a list's rows are given them.
 struct Face {
-    // Their page's facts (with kTheirPage, for a demo person).
+    // Their page's facts (with kTheirPage, for a person of the campus).
     std::optional<demo::Person> page;
     // What they chose (with kTheirChoices); empty where they chose nothing, the row keeping its own.
     QString name;
@@ -102,7 +103,7 @@ struct Face {
 Face faceOf(const QString& code, unsigned facts) {
     Face face;
     if (code.isEmpty()) return face;
-    if (facts & kTheirPage) face.page = demo::demoPerson(code);
+    if (facts & kTheirPage) face.page = demo::campusPerson(code);
     if (facts & kTheirChoices) {
         const demo::CampusRecord& record = demo::campusRecord();
         const QJsonObject profile = record.profileOf(code);
@@ -128,6 +129,14 @@ bool drawsPerson(const QJsonObject& row) {
 // The value at key, where the row has one, for a fact that is given.
 void replaceGiven(QJsonObject& row, const char* key, const QString& value) {
     if (!value.isEmpty() && row.contains(QLatin1String(key))) row[QLatin1String(key)] = value;
+}
+
+// The person's head under key; none where they have none (as their page and home show them).
+void putPhoto(QJsonObject& row, const char* key, const QString& base, const demo::Person& person) {
+    if (person.photo.isEmpty())
+        row.remove(QLatin1String(key));
+    else
+        row[QLatin1String(key)] = base + person.photo;
 }
 
 void putSexAndDepartment(QJsonObject& row, const demo::Person& person) {
@@ -160,7 +169,7 @@ void putPeople(QJsonObject& row, unsigned facts, const QString& base) {
     // chose, where the row shows it.
     if (author.page && (row.contains("idPost") || row.contains("iconCreator"))) {
         row["nameCreator"] = author.page->name;
-        row["iconCreator"] = base + author.page->photo;
+        putPhoto(row, "iconCreator", base, *author.page);
         putSexAndDepartment(row, *author.page);
     } else {
         replaceGiven(row, "nameCreator", author.page ? author.page->name : author.name);
@@ -174,13 +183,13 @@ void putPeople(QJsonObject& row, unsigned facts, const QString& base) {
             bool headed = false;
             for (const char* key : kPersonHeads) {
                 if (!row.contains(QLatin1String(key))) continue;
-                row[QLatin1String(key)] = base + person.page->photo;
+                putPhoto(row, key, base, *person.page);
                 headed = true;
             }
             // A row drawn as its creator's has their sex and department; a row of no creator draws
             // its person.
             if (!authored) {
-                if (!headed) row["iconUser"] = base + person.page->photo;
+                if (!headed) putPhoto(row, "iconUser", base, *person.page);
                 putSexAndDepartment(row, *person.page);
             }
         }

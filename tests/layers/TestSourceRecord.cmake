@@ -55,4 +55,9 @@ if(NOT before STREQUAL after)
 endif()
 file(WRITE ${WORK}/FirstTest.cpp "${wrapped}")
 check("the edit put right" PASSES)
+
+# A character literal with a prefix (u'/') is a literal, not a digit separator: the check reads the
+# source's lines as they are.
+file(WRITE ${WORK}/FirstTest.cpp "${open}TEST(Record, A) {\n    EXPECT_EQ(std::u16string(u\"a/b\").find(u'/'), 1u);\n}\n${close}")
+check("a character literal with a prefix" PASSES)
 file(REMOVE_RECURSE ${WORK})
