@@ -1,5 +1,6 @@
 // Every person is the same person on every screen: one found by a search has a page, is followed
 // and written to; the demo students are found by their names.
+#include "AccountRoads.h"
 #include "support/TourFixture.h"
 
 #include "kit/GXSearchBar.h"
@@ -7,6 +8,11 @@
 #include "platform/Button.h"
 #include "platform/TextField.h"
 #include "userrows/CellUserHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QUrlQuery>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -75,6 +81,70 @@ TEST_F(PeopleRecordTour, ADemoStudentIsFoundByName) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("外国语学院"), true))
+        << driver().describe().toStdString();
+}
+
+// An account registered on the spot follows 小明: his fans list opens its page as any person's, with
+// the name and department it registered with, and he follows it back. Before, its page answered
+// "用户不存在" to everyone but itself.
+TEST_F(PeopleRecordTour, AnAccountRegisteredOnTheSpotOpensFromTheFansList) {
+    QNetworkAccessManager manager;
+    const auto ask = [&](const QByteArray& as, const QString& path, const QUrlQuery& fields) {
+        return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, as, fields))
+            .object()
+            .value("json")
+            .toObject();
+    };
+    const QJsonObject made =
+        ask({}, QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"),
+            {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
+    ASSERT_EQ(made.value("state").toInt(), 1);
+    const QByteArray code = made.value("data").toObject().value("codeUser").toVariant().toString().toLatin1();
+    ASSERT_FALSE(code.isEmpty());
+    const QString name = QStringLiteral("小新同学");
+    ASSERT_EQ(ask(code, QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
+                  {{"nameUser", name}, {"codeSex", "1"}})
+                  .value("state")
+                  .toInt(),
+              1);
+    ASSERT_EQ(ask(code, QStringLiteral("/sid/userCenterService/vid/addAttention"), {{"codeUser", "10001"}})
+                  .value("state")
+                  .toInt(),
+              1);
+
+    ASSERT_TRUE(driver().waitFor([&] { return driver().find(QStringLiteral("我")) != nullptr; }, 15000))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("我")));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }))
+        << driver().describe().toStdString();
+    account_roads::ignoreProfileAlert(driver(), 600);
+    CellUserHome* home = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] {
+        home = driver().find<CellUserHome>();
+        return home && !home->btnFan()->labNumber()->text().isEmpty();
+    })) << driver().describe().toStdString();
+    driver().tap(home->btnFan()->button());
+    ASSERT_TRUE(driver().waitFor([&] {
+        return driver().screenClass() == "GXUserCenterPersonsViewController";
+    })) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(name)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(name)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(name));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+        << driver().describe().toStdString();
+    // Nothing covers the page once the person's data arrived.
+    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr && driver().find(name); }))
+        << driver().describe().toStdString();
+    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
+        << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("机械工程学院"), true))
+        << driver().describe().toStdString();
+
+    pf::Button* follow = page()->headerCell()->btnFollowing();
+    ASSERT_EQ(follow->title(), QStringLiteral("关注"));
+    ASSERT_TRUE(driver().isVisible(follow)) << driver().describe().toStdString();
+    driver().tap(follow);
+    EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
         << driver().describe().toStdString();
 }
 
