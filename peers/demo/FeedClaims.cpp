@@ -87,7 +87,7 @@ void seedFeedClaims(const QList<QJsonObject>& rows) {
 
 QJsonObject personEntry(const QString& code, const QString& base) {
     QJsonObject entry{{"codeUser", code}, {"nameUser", personName(code)}};
-    putHead(entry, code, base, "iconUser");
+    if (const auto person = campusPerson(code)) putHead(entry, *person, base, "iconUser");
     return entry;
 }
 
@@ -151,7 +151,7 @@ bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) 
         const QStringList theirs = codesOf(record.followsOf(followed), false);
         QJsonArray common;
         for (const QString& code : codesOf(record.followsOf(reader), false))
-            if (theirs.contains(code) && code != reader && code != followed && demoPerson(code))
+            if (theirs.contains(code) && code != reader && code != followed && campusPerson(code))
                 common.append(personEntry(code, base));
         QJsonObject same = row.value("sameFriend").toObject();
         same["list"] = common;
@@ -177,7 +177,7 @@ bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) 
         }
         QJsonArray voters;
         for (auto it = votes.begin(); it != votes.end(); ++it)
-            if (demoPerson(it.key())) voters.append(personEntry(it.key(), base));
+            if (campusPerson(it.key())) voters.append(personEntry(it.key(), base));
         row["joinList"] = voters;
         // The options' counts, how many voted and the reader's own choices, as the post's page has them.
         row = withPageFacts(row, reader, base);

@@ -68,9 +68,9 @@ const QList<std::pair<const char*, const char*>> kNewFriend{{"newNameUser", "nam
 // 资料编辑 and with a head of its own, the account
 // follows someone 推荐关注 offers: its own feed tells it (204). Then each student follows the account:
 // their feed tells that (204, the account the new friend) and the account's follow (104). Every row
-// names the account as its home does. Before, a student's follow of the account was never told, and
-// the account's rows gave the university for the school its home leaves empty and no head, sex or
-// department.
+// names the account as its home does, and so do the friends in common of a row. Before, a student's follow of
+// the account was never told, and the account's rows gave the university for the school its home leaves empty
+// and no head, sex or department.
 TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
     // On peers of their own: the account made here is not the next test's.
     testing_support::TourPeersSetAside aside;
@@ -147,6 +147,23 @@ TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
         const QList<QJsonObject> its = followRows(rows, 104, code, followed);
         ASSERT_EQ(its.size(), 1) << "the account's follow";
         EXPECT_EQ(unlikeTheHome(its.first(), home, kSponsor), QStringList());
+    }
+    {
+        // Both follow the account: the rows of 小明's feed telling of a follow of 小红 name it among
+        // their friends in common, as its home does. Before, friends in common were demo people only.
+        SCOPED_TRACE("friends in common");
+        QList<QJsonObject> rows;
+        for (const QJsonObject& row : friendsFeedOf(manager, tourPeers()->http, kMing))
+            if (text(row.value("newCodeUser")) == QLatin1String(kHong)) rows.append(row);
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QJsonObject& row : rows) {
+            const QJsonObject common = campus_record_reads::rowWith(
+                row.value("sameFriend").toObject().value("list"), "codeUser", QString::fromLatin1(code));
+            ASSERT_FALSE(common.isEmpty())
+                << "not among the friends in common of " << text(row.value("codeUser")).toStdString();
+            EXPECT_EQ(unlikeTheHome(common, home, {{"nameUser", "nameUser"}, {"iconUser", "photoUser"}}),
+                      QStringList());
+        }
     }
 }
 
