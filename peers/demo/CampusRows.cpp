@@ -179,7 +179,7 @@ QJsonArray voterRows(const QString& postId, const QString& base) {
     QJsonArray rows;
     for (const QString& code : campusRecord().votesOn(postId).keys()) {
         QJsonObject row{{"codeUser", code}, {"nameUser", personName(code)}};
-        if (const auto person = demoPerson(code)) {
+        if (const auto person = campusPerson(code)) {
             putHead(row, *person, base, "iconUser");
         } else if (const auto known = userCenterDemoPeer().personOf(code)) {
             row["codeSex"] = known->sex;

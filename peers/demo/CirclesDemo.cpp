@@ -164,7 +164,7 @@ void seedCircle(const DemoCircle& c) {
 }
 
 QString applicantName(const QString& code) {
-    const auto person = demo::demoPerson(code);
+    const auto person = demo::campusPerson(code);
     return person ? person->name : code;
 }
 
@@ -411,7 +411,7 @@ QList<QJsonObject> currentMembers(const DemoCircle& c) {
                         {"indexLetter", "T"},
                         {"isCircleCreator2", 0},
                         {"isOnline", 0}};
-        if (const auto person = demo::demoPerson(code)) {
+        if (const auto person = demo::campusPerson(code)) {
             row["codeSex"] = person->sex;
             row["nameSchool"] = person->school;
             row["nameDepartment"] = person->department;
@@ -622,8 +622,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             const demo::CampusRecord& record = demo::campusRecord();
             QJsonArray rows;
             for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
-                // A demo person is named as their record names them.
-                const QString name = demo::demoPerson(code) ? QString() : record.blacklistedName(id, code);
+                // A person of the campus is named as their record names them.
+                const QString name = demo::campusPerson(code) ? QString() : record.blacklistedName(id, code);
                 rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name), base));
             }
             return HttpTestServer::Reply::ok(QJsonObject{
@@ -686,10 +686,10 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         return;
                     }
                     if (blacked) return;
-                    // A demo person is named as their page names them when the list is read: the
-                    // record keeps a copy only of someone the demo does not know.
+                    // A person of the campus is named as their page names them when the list is
+                    // read: the record keeps a copy only of someone the campus does not know.
                     for (const QJsonObject& row : currentMembers(c))
-                        if (row.value("codeUser").toString() == code && !demo::demoPerson(code))
+                        if (row.value("codeUser").toString() == code && !demo::campusPerson(code))
                             record.setBlacklistedName(id, code, row.value("nameUser").toString());
                     record.setStanding(id, code, Standing::Blacklisted);
                 }));

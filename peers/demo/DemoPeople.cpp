@@ -181,7 +181,7 @@ void putHead(QJsonObject& row, const Person& person, const QString& base, const 
 }
 
 void putHead(QJsonObject& row, const QString& code, const QString& base, const char* photoKey) {
-    if (const auto person = demoPerson(code)) putHead(row, *person, base, photoKey);
+    if (const auto person = campusPerson(code)) putHead(row, *person, base, photoKey);
 }
 
 }  // namespace peers::demo

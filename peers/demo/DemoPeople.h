@@ -53,7 +53,8 @@ int schoolmateCount();
 // address on the server at base (under photoKey, the key the client reads for that kind of row),
 // their sex ("codeSex") and department ("nameDepartment").
 void putHead(QJsonObject& row, const Person& person, const QString& base, const char* photoKey);
-// The same for the person of this user code, when they are a demo person; nothing otherwise.
+// The same for the person of this user code, when they are a person of the campus (campusPerson);
+// nothing otherwise.
 void putHead(QJsonObject& row, const QString& code, const QString& base, const char* photoKey);
 
 // The school's departments as the department picker offers them: code and name.

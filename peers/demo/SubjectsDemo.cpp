@@ -107,9 +107,9 @@ QJsonObject commentRow(const CampusRecord::Comment& comment, int floor, const QS
         row["replyCodeUser"] = comment.replyTo;
         row["replyNameUser"] = demo::personName(comment.replyTo);
     }
-    if (const auto person = demo::demoPerson(comment.author)) {
+    if (const auto person = demo::campusPerson(comment.author)) {
         row["codeSex"] = person->sex;
-        row["iconUser"] = base + person->photo;
+        if (!person->photo.isEmpty()) row["iconUser"] = base + person->photo;
         row["nameSchool"] = person->school;
         row["nameDepartment"] = person->department;
         row["grade"] = person->gradeText();

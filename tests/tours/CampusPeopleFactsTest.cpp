@@ -32,6 +32,7 @@
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QUrlQuery>
 
 #include <functional>
@@ -311,7 +312,8 @@ void eachObject(const QJsonValue& value, const QString& rowsKey, bool isRow, boo
 // What differs between the people a kind's rows name and their pages, for a reader.
 struct Differences {
     QStringList wrong;
-    int rows = 0;  // the kind's rows that name a person
+    int rows = 0;          // the kind's rows that name a person
+    QSet<QString> people;  // the people they name who have a page
 };
 Differences compare(QNetworkAccessManager& manager, PersonPages& pages, const Kind& kind,
                     const char* reader) {
@@ -327,7 +329,10 @@ Differences compare(QNetworkAccessManager& manager, PersonPages& pages, const Ki
             if (required && kind.othersPaged) out.wrong << where + "no page";
             return;
         }
-        if (required) ++out.rows;
+        if (required) {
+            ++out.rows;
+            out.people.insert(code);
+        }
         const auto same = [&](const char* key, const QJsonValue& told, const char* what) {
             if (!row.contains(QLatin1String(key))) {
                 if (required) out.wrong << where + "no " + what;
@@ -367,8 +372,9 @@ Differences compare(QNetworkAccessManager& manager, PersonPages& pages, const Ki
     return out;
 }
 
-// A head 小红 uploads from her home (a picture of one colour); its file id, empty when refused.
-QString uploadHead(QNetworkAccessManager& manager) {
+// A head a student uploads from their home (a picture of one colour); its file id, empty when
+// refused.
+QString uploadHead(QNetworkAccessManager& manager, const QByteArray& student = kHong) {
     QImage image(24, 24, QImage::Format_RGB32);
     image.fill(QColor(0x8e, 0x44, 0xad));
     QByteArray png;
@@ -383,7 +389,7 @@ QString uploadHead(QNetworkAccessManager& manager) {
     part.setBody(png);
     parts->append(part);
     QNetworkRequest request(tourPeers()->http.url(peers::UserHomePeer::kAvatarUpload));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + kHong);
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
     QNetworkReply* reply = manager.post(request, parts);
     parts->setParent(reply);
     if (!testing_support::spinUntil([reply] { return reply->isFinished(); })) return {};
@@ -507,6 +513,79 @@ TEST(CampusPeopleFacts, EveryListNamesEachPersonAsTheirPageDoes) {
         }
         for (auto it = named.begin(); it != named.end(); ++it)
             EXPECT_GT(it.value(), 0) << it.key().toStdString() << " names nobody with a page";
+    }
+}
+
+// An account registered on the spot is named on every list as its page names it, like anyone of the
+// campus: it registers with a department, completes its profile with a sex, chooses a head,
+// comments on a post and the news, joins 棋艺社, follows 小明 and is followed by 小红; then it changes its
+// nickname, sex and department in 资料编辑. Before, it had no page for anyone else ("用户不存在") and its
+// rows gave the copy the user centre made at its registration.
+TEST(CampusPeopleFacts, AnAccountRegisteredOnTheSpotIsNamedOnEveryListAsItsPageNamesIt) {
+    // On peers of its own: the account made here is not the next test's.
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    QNetworkAccessManager registering;
+    const QJsonObject made = campus_record_reads::envelopeOf(
+        registering, tourPeers()->http, "POST",
+        QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"), {},
+        {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
+    ASSERT_EQ(made.value("state").toInt(), 1);
+    const QByteArray code = text(made.value("data").toObject().value("codeUser")).toLatin1();
+    ASSERT_FALSE(code.isEmpty());
+    const auto act = [&](const QByteArray& who, const QString& path, const QUrlQuery& fields) {
+        const QJsonObject answer = envelope(manager, path, who, fields);
+        EXPECT_EQ(answer.value("state").toInt(), 1)
+            << path.toStdString() << ": " << text(answer.value("msg")).toStdString();
+    };
+    act(code, "/sid/registerTokenService/vid/saveUserInfo", {{"nameUser", "小新同学"}, {"codeSex", "1"}});
+    const QString head = uploadHead(manager, code);
+    ASSERT_FALSE(head.isEmpty());
+    act(code, peers::UserHomePeer::kUpdateUserPhoto, {{"fileId", head}});
+    act(code, "/sid/postService/vid/commentPost", {{"idPost", "p0"}, {"comments", "新同学的评论"}});
+    act(code, "/sid/activityService/vid/postActivityComment",
+        {{"idActivity", "s1"}, {"comments", "新同学也想去"}});
+    act(code, "/sid/subjectService/vid/comment", {{"idSubject", "1"}, {"comments", "新同学读了新闻"}});
+    act(code, kCircles + "/postJoinCircle",
+        {{"idCircle", "31"}, {"action", "join"}, {"message", "我想加入"}});
+    act(code, peers::UserCenterPeer::kAddAttention, {{"codeUser", kMing}});
+    act(kHong, peers::UserCenterPeer::kAddAttention, {{"codeUser", QString::fromLatin1(code)}});
+    if (HasFailure()) return;
+    // The lists that name it, for either reader, at least (a list whose first page ends before the
+    // rows of its newest people, as 棋艺社's members do, is read through its search).
+    const QStringList naming{"a post's comments", "the news' comments", "成员管理's search", "我的粉丝",
+                             "小明's fans",       "我的关注",           "小红's follows"};
+    for (const bool changed : {false, true}) {
+        if (changed)
+            act(code, peers::UserCenterPeer::kSaveUserInfo,
+                {{"nameUser", "小新"}, {"codeSex", "2"}, {"codeDepartment", "05"}});
+        QSet<QString> named;
+        for (const char* reader : {kMing, kHong}) {
+            SCOPED_TRACE(std::string(reader) + (changed ? " after its change" : ""));
+            PersonPages pages(manager, reader);
+            const QJsonObject page = pages.of(QString::fromLatin1(code));
+            ASSERT_FALSE(page.isEmpty()) << "no page";
+            EXPECT_EQ(text(page.value("nameUser")),
+                      changed ? QStringLiteral("小新") : QStringLiteral("小新同学"));
+            EXPECT_EQ(text(page.value("codeSex")), changed ? QStringLiteral("2") : QStringLiteral("1"));
+            EXPECT_EQ(text(page.value("nameDepartment")),
+                      changed ? QStringLiteral("数学学院") : QStringLiteral("机械工程学院"));
+            QStringList wrong;
+            for (const Kind& kind : kinds()) {
+                const Differences found = compare(manager, pages, kind, reader);
+                if (found.people.contains(QString::fromLatin1(code)))
+                    named.insert(QString::fromUtf8(kind.what));
+                for (const QString& difference : found.wrong)
+                    if (difference.contains(QString::fromLatin1(code))) wrong << difference;
+            }
+            EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " differ:\n" << wrong.join('\n').toStdString();
+        }
+        for (const QString& kind : naming)
+            EXPECT_TRUE(named.contains(kind)) << kind.toStdString() << " does not name it";
     }
 }
 
