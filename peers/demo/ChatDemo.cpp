@@ -54,10 +54,10 @@ std::map<QString, std::unique_ptr<ChatRelayBot>>& bots() {
 }
 
 // A person's head picture as the chat shows it: their record's photo on this server; none for the
-// server users.
+// server users and for an account made on the spot that chose none.
 QString photoOf(const QString& code, const QString& base) {
-    const auto person = demo::demoPerson(code);
-    return person ? base + person->photo : QString();
+    const auto person = demo::campusPerson(code);
+    return person && !person->photo.isEmpty() ? base + person->photo : QString();
 }
 
 QJsonObject profile(const demo::Account& account, const QString& base) {
