@@ -128,18 +128,25 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
     return o;
 }
 
-// A person's page: the facts of their record, the rest varied by index.
-PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
-    const QString& code = person.code;
-    const QString& name = person.name;
+// A page with the facts of a person's record: name, sex, school, department, year and head.
+PeopleDetailPeer::Profile pageOf(const demo::Person& person) {
     PeopleDetailPeer::Profile p;
-    p.code = code;
-    p.name = name;
+    p.code = person.code;
+    p.name = person.name;
     p.sex = person.sex;
     p.school = person.school;
     p.department = person.department;
     p.departmentCode = person.departmentCode;
     p.schoolYear = person.schoolYear;
+    p.avatar = person.photo;
+    p.maxAvatar = person.largePhoto;
+    return p;
+}
+
+// A person's page: the facts of their record, the rest varied by index.
+PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
+    const QString& code = person.code;
+    PeopleDetailPeer::Profile p = pageOf(person);
     // The signature is the campus record's (given once the user centre has everyone's).
     p.grade = QString::number(index % 9 + 1);
     p.online = index % 3 == 0;
@@ -150,8 +157,6 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
         p.certifyInfo = "校学生会主席";
         p.certifyUrl = "/fs/people/badge.png";
     }
-    p.avatar = person.photo;
-    p.maxAvatar = person.largePhoto;
     p.background = index % 6 == 5 ? QString() : "/fs/people/bg.png";
     const int photos = index % 5 == 4 ? 0 : 6;
     for (int i = 0; i < photos; ++i)
@@ -219,17 +224,8 @@ PeopleDetailPeer::Profile madeAccountProfile(const demo::CreatedAccount& account
         found->code = code;
         found->sex = 0;
     }
-    const demo::Person& person = *found;
-    PeopleDetailPeer::Profile p;
-    p.code = code;
-    p.name = person.name.isEmpty() ? demo::createdAccountName(account) : person.name;
-    p.sex = person.sex;
-    p.school = person.school;
-    p.department = person.department;
-    p.departmentCode = person.departmentCode;
-    p.schoolYear = person.schoolYear;
-    p.avatar = person.photo;
-    p.maxAvatar = person.largePhoto;
+    PeopleDetailPeer::Profile p = pageOf(*found);
+    if (p.name.isEmpty()) p.name = demo::createdAccountName(account);
     p.canSayHello = true;
     p.acceptsMessages = true;
     return p;

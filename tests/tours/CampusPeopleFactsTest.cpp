@@ -372,9 +372,8 @@ Differences compare(QNetworkAccessManager& manager, PersonPages& pages, const Ki
     return out;
 }
 
-// A head a student uploads from their home (a picture of one colour); its file id, empty when
-// refused.
-QString uploadHead(QNetworkAccessManager& manager, const QByteArray& student = kHong) {
+// A head 小红 uploads from her home (a picture of one colour); its file id, empty when refused.
+QString uploadHead(QNetworkAccessManager& manager) {
     QImage image(24, 24, QImage::Format_RGB32);
     image.fill(QColor(0x8e, 0x44, 0xad));
     QByteArray png;
@@ -389,7 +388,7 @@ QString uploadHead(QNetworkAccessManager& manager, const QByteArray& student = k
     part.setBody(png);
     parts->append(part);
     QNetworkRequest request(tourPeers()->http.url(peers::UserHomePeer::kAvatarUpload));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + kHong);
     QNetworkReply* reply = manager.post(request, parts);
     parts->setParent(reply);
     if (!testing_support::spinUntil([reply] { return reply->isFinished(); })) return {};
@@ -529,23 +528,14 @@ TEST(CampusPeopleFacts, AnAccountRegisteredOnTheSpotIsNamedOnEveryListAsItsPageN
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     QNetworkAccessManager manager;
-    QNetworkAccessManager registering;
-    const QJsonObject made = campus_record_reads::envelopeOf(
-        registering, tourPeers()->http, "POST",
-        QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"), {},
-        {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
-    ASSERT_EQ(made.value("state").toInt(), 1);
-    const QByteArray code = text(made.value("data").toObject().value("codeUser")).toLatin1();
+    const QByteArray code = campus_record_reads::registerOnTheSpot(tourPeers()->http);
     ASSERT_FALSE(code.isEmpty());
+    ASSERT_TRUE(campus_record_reads::chooseHead(manager, tourPeers()->http, code));
     const auto act = [&](const QByteArray& who, const QString& path, const QUrlQuery& fields) {
         const QJsonObject answer = envelope(manager, path, who, fields);
         EXPECT_EQ(answer.value("state").toInt(), 1)
             << path.toStdString() << ": " << text(answer.value("msg")).toStdString();
     };
-    act(code, "/sid/registerTokenService/vid/saveUserInfo", {{"nameUser", "小新同学"}, {"codeSex", "1"}});
-    const QString head = uploadHead(manager, code);
-    ASSERT_FALSE(head.isEmpty());
-    act(code, peers::UserHomePeer::kUpdateUserPhoto, {{"fileId", head}});
     act(code, "/sid/postService/vid/commentPost", {{"idPost", "p0"}, {"comments", "新同学的评论"}});
     act(code, "/sid/activityService/vid/postActivityComment",
         {{"idActivity", "s1"}, {"comments", "新同学也想去"}});

@@ -13,6 +13,7 @@
 #include "peers/PeopleDetailPeer.h"
 #include "peers/ProsodyServer.h"
 #include "peers/ThriftTestServer.h"
+#include "peers/UserHomePeer.h"
 #include "support/TestSupport.h"
 #include "support/TourFixture.h"
 
@@ -475,6 +476,51 @@ inline QByteArray pngOf(const QColor& colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+// An account registered on the spot on server, as a new student makes one: by e-mail with a
+// department (03, 机械工程学院), then its profile completed with a nickname and a sex. Its user code;
+// empty, with a failure added, when refused.
+inline QByteArray registerOnTheSpot(peers::HttpTestServer& server,
+                                    const QString& nickname = QStringLiteral("小新同学"),
+                                    const QString& sex = QStringLiteral("1")) {
+    // A manager of its own: the session cookie the answer sets is the new account's.
+    QNetworkAccessManager manager;
+    const QJsonObject made =
+        envelopeOf(manager, server, "POST", QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"),
+                   {}, {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
+    const QByteArray code = text(made.value("data").toObject().value("codeUser")).toLatin1();
+    if (made.value("state").toInt() != 1 || code.isEmpty()) {
+        ADD_FAILURE() << "registration refused: " << text(made.value("msg")).toStdString();
+        return {};
+    }
+    const QJsonObject completed =
+        envelopeOf(manager, server, "POST", QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
+                   code, {{"nameUser", nickname}, {"codeSex", sex}});
+    if (completed.value("state").toInt() != 1) {
+        ADD_FAILURE() << "completion refused: " << text(completed.value("msg")).toStdString();
+        return {};
+    }
+    return code;
+}
+
+// A head a student (or an account made on the spot) uploads and chooses in their home; whether
+// both were taken (a failure added otherwise).
+inline bool chooseHead(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                       const QByteArray& student) {
+    const QString head = uploadPicture(manager, server, student, kAvatarUpload);
+    if (head.isEmpty()) {
+        ADD_FAILURE() << "the head's upload was refused";
+        return false;
+    }
+    const QJsonObject chosen =
+        envelopeOf(manager, server, "POST", QString::fromLatin1(peers::UserHomePeer::kUpdateUserPhoto),
+                   student, {{"fileId", head}});
+    if (chosen.value("state").toInt() != 1) {
+        ADD_FAILURE() << "the head was refused: " << text(chosen.value("msg")).toStdString();
+        return false;
+    }
+    return true;
 }
 
 // The demo peers on a state file of their own, started again for each run as a process of the

@@ -83,20 +83,8 @@ TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
     const auto ask = [&](const QByteArray& as, const QString& path, const QUrlQuery& fields) {
         return envelopeOf(manager, http, "POST", path, as, fields);
     };
-    // Registered on a manager of its own: the session cookie the answer sets is the new account's,
-    // and a manager keeps it for every request after.
-    QNetworkAccessManager registering;
-    const QJsonObject made =
-        envelopeOf(registering, http, "POST", QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"),
-                   {}, {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
-    ASSERT_EQ(made.value("state").toInt(), 1);
-    const QByteArray code = text(made.value("data").toObject().value("codeUser")).toLatin1();
+    const QByteArray code = campus_record_reads::registerOnTheSpot(http);
     ASSERT_FALSE(code.isEmpty());
-    ASSERT_EQ(ask(code, QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
-                  {{"nameUser", "小新同学"}, {"codeSex", "1"}})
-                  .value("state")
-                  .toInt(),
-              1);
     {
         // What the registration took is its home's: the department of the form, the sex of the
         // completion. Before, both were answered and dropped: sex 0 and no department.
@@ -110,13 +98,7 @@ TEST(CampusFeedRows, AnAccountRegisteredOnTheSpotIsToldAsItsHomeTellsIt) {
                   .value("state")
                   .toInt(),
               1);
-    const QString head =
-        campus_record_reads::uploadPicture(manager, http, code, campus_record_reads::kAvatarUpload);
-    ASSERT_FALSE(head.isEmpty());
-    ASSERT_EQ(ask(code, QString::fromLatin1(peers::UserHomePeer::kUpdateUserPhoto), {{"fileId", head}})
-                  .value("state")
-                  .toInt(),
-              1);
+    ASSERT_TRUE(campus_record_reads::chooseHead(manager, http, code));
     const QString followed = peers::demo::foundPersonCode(25);
     ASSERT_EQ(ask(code, QStringLiteral("/sid/friendService/vid/attention"),
                   {{"action", "1"}, {"codeUsers", followed}})

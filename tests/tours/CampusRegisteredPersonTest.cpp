@@ -102,25 +102,9 @@ TEST(CampusPeople, AnAccountRegisteredOnTheSpotIsOnePersonToEveryone) {
         const auto ask = [&](const QByteArray& as, const QString& path, const QUrlQuery& fields) {
             return envelopeOf(manager, http, "POST", path, as, fields);
         };
-        QNetworkAccessManager registering;
-        const QJsonObject made = envelopeOf(
-            registering, http, "POST", QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"), {},
-            {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
-        ASSERT_EQ(made.value("state").toInt(), 1);
-        code = text(made.value("data").toObject().value("codeUser")).toLatin1();
+        code = campus_record_reads::registerOnTheSpot(http);
         ASSERT_FALSE(code.isEmpty());
-        ASSERT_EQ(ask(code, QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
-                      {{"nameUser", "小新同学"}, {"codeSex", "1"}})
-                      .value("state")
-                      .toInt(),
-                  1);
-        const QString head =
-            campus_record_reads::uploadPicture(manager, http, code, campus_record_reads::kAvatarUpload);
-        ASSERT_FALSE(head.isEmpty());
-        ASSERT_EQ(ask(code, QString::fromLatin1(peers::UserHomePeer::kUpdateUserPhoto), {{"fileId", head}})
-                      .value("state")
-                      .toInt(),
-                  1);
+        ASSERT_TRUE(campus_record_reads::chooseHead(manager, http, code));
         ASSERT_EQ(ask(kHong, QString::fromLatin1(peers::UserCenterPeer::kAddAttention),
                       {{"codeUser", QString::fromLatin1(code)}})
                       .value("state")

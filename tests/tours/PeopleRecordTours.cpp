@@ -1,6 +1,7 @@
 // Every person is the same person on every screen: one found by a search has a page, is followed
 // and written to; the demo students are found by their names.
 #include "AccountRoads.h"
+#include "CampusRecordReads.h"
 #include "support/TourFixture.h"
 
 #include "kit/GXSearchBar.h"
@@ -9,7 +10,6 @@
 #include "platform/TextField.h"
 #include "userrows/CellUserHome.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QUrlQuery>
@@ -35,6 +35,25 @@ protected:
     GXUserDetailsViewController* page() {
         return qobject_cast<GXUserDetailsViewController*>(driver().screen());
     }
+    // The person's page opened: their name shows, nothing covering it (the page's loading indicator
+    // covers it until the person's data arrives), and no refusal was told.
+    void waitForPage(const QString& name) {
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr && driver().find(name); }))
+            << driver().describe().toStdString();
+        EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
+            << driver().toasts().join(' ').toStdString();
+    }
+    // The page's follow button tapped: it follows the person.
+    void follow() {
+        pf::Button* button = page()->headerCell()->btnFollowing();
+        ASSERT_EQ(button->title(), QStringLiteral("关注"));
+        ASSERT_TRUE(driver().isVisible(button)) << driver().describe().toStdString();
+        driver().tap(button);
+        EXPECT_TRUE(driver().waitFor([&] { return button->title() == QStringLiteral("取消关注"); }))
+            << driver().describe().toStdString();
+    }
 };
 
 // A person found by name: the row opens their page, which follows and opens the chat with them.
@@ -45,20 +64,10 @@ TEST_F(PeopleRecordTour, FoundByASearchThenThePageThenFollowThenChat) {
     // The row under the field, on the person's department.
     ASSERT_TRUE(driver().waitForText(QStringLiteral("外国语学院"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("外国语学院")));
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
-        << driver().describe().toStdString();
-    // The page's loading indicator covers it until the person's data arrives.
-    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr && driver().find(name); }))
-        << driver().describe().toStdString();
-    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
-        << driver().toasts().join(' ').toStdString();
-
-    pf::Button* follow = page()->headerCell()->btnFollowing();
-    ASSERT_EQ(follow->title(), QStringLiteral("关注"));
-    ASSERT_TRUE(driver().isVisible(follow)) << driver().describe().toStdString();
-    driver().tap(follow);
-    EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
-        << driver().describe().toStdString();
+    waitForPage(name);
+    if (HasFatalFailure()) return;
+    follow();
+    if (HasFatalFailure()) return;
 
     driver().tap(page()->headerCell()->btnChat());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
@@ -89,24 +98,13 @@ TEST_F(PeopleRecordTour, ADemoStudentIsFoundByName) {
 // "用户不存在" to everyone but itself.
 TEST_F(PeopleRecordTour, AnAccountRegisteredOnTheSpotOpensFromTheFansList) {
     QNetworkAccessManager manager;
-    const auto ask = [&](const QByteArray& as, const QString& path, const QUrlQuery& fields) {
-        return QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, as, fields))
-            .object()
-            .value("json")
-            .toObject();
-    };
-    const QJsonObject made =
-        ask({}, QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"),
-            {{"mail", "xiaoxin@example.edu"}, {"password", "xin12345"}, {"codeDepartment", "03"}});
-    ASSERT_EQ(made.value("state").toInt(), 1);
-    const QByteArray code = made.value("data").toObject().value("codeUser").toVariant().toString().toLatin1();
-    ASSERT_FALSE(code.isEmpty());
     const QString name = QStringLiteral("小新同学");
-    ASSERT_EQ(ask(code, QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
-                  {{"nameUser", name}, {"codeSex", "1"}})
-                  .value("state")
-                  .toInt(),
-              1);
+    const QByteArray code = campus_record_reads::registerOnTheSpot(testing_support::tourPeers()->http, name);
+    ASSERT_FALSE(code.isEmpty());
+    const auto ask = [&](const QByteArray& as, const QString& path, const QUrlQuery& fields) {
+        return campus_record_reads::envelopeOf(manager, testing_support::tourPeers()->http, "POST", path, as,
+                                               fields);
+    };
     ASSERT_EQ(ask(code, QStringLiteral("/sid/userCenterService/vid/addAttention"), {{"codeUser", "10001"}})
                   .value("state")
                   .toInt(),
@@ -130,22 +128,11 @@ TEST_F(PeopleRecordTour, AnAccountRegisteredOnTheSpotOpensFromTheFansList) {
     ASSERT_TRUE(driver().waitForText(name)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().scrollTo(name)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(name));
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
-        << driver().describe().toStdString();
-    // Nothing covers the page once the person's data arrived.
-    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr && driver().find(name); }))
-        << driver().describe().toStdString();
-    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
-        << driver().toasts().join(' ').toStdString();
+    waitForPage(name);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(driver().waitForText(QStringLiteral("机械工程学院"), true))
         << driver().describe().toStdString();
-
-    pf::Button* follow = page()->headerCell()->btnFollowing();
-    ASSERT_EQ(follow->title(), QStringLiteral("关注"));
-    ASSERT_TRUE(driver().isVisible(follow)) << driver().describe().toStdString();
-    driver().tap(follow);
-    EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
-        << driver().describe().toStdString();
+    follow();
 }
 
 }  // namespace CAMPUS_TEST_FILE
