@@ -216,16 +216,8 @@ void asTheirPosts(PeopleDetailPeer::Profile& profile) {
 // its home tells of it, no school, nothing on its walls and no feed but the posts it publishes; its
 // nickname, sex, department and head are what it saved, given when the page is read
 // (CampusPeopleDemo.cpp).
-PeopleDetailPeer::Profile madeAccountProfile(const demo::CreatedAccount& account) {
-    const QString code = QString::fromStdString(account.userCode);
-    std::optional<demo::Person> found = demo::campusPerson(code);
-    if (!found) {
-        found.emplace();
-        found->code = code;
-        found->sex = 0;
-    }
-    PeopleDetailPeer::Profile p = pageOf(*found);
-    if (p.name.isEmpty()) p.name = demo::createdAccountName(account);
+PeopleDetailPeer::Profile madeAccountProfile(const demo::Person& person) {
+    PeopleDetailPeer::Profile p = pageOf(person);
     p.canSayHello = true;
     p.acceptsMessages = true;
     return p;
@@ -462,7 +454,8 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     // An account made on the spot has its page as soon as it is made (the loaded ones when the
     // peers start).
     demo::whenAccountMade([](const demo::CreatedAccount& account) {
-        peopleDetailDemoPeer().setProfile(madeAccountProfile(account));
+        if (const auto person = demo::campusPerson(QString::fromStdString(account.userCode)))
+            peopleDetailDemoPeer().setProfile(madeAccountProfile(*person));
     });
     peer.install(peers.http, demo::callerCode, relations);
     // The circles a page counts are the person's circles as their list gives them.
