@@ -18,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <functional>
@@ -35,12 +34,6 @@ constexpr char kSessionId[] = "demo-session-10001";
 QString loginToken() {
     return QString::fromLatin1(
         QCryptographicHash::hash("demo-token:10001", QCryptographicHash::Sha1).toHex());
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
 }
 
 bool portOpen(quint16 port) {
@@ -132,8 +125,11 @@ protected:
 TEST_F(SecretsScanTest, AfterALoginNoSecretIsFoundOutsideTheKeychain) {
     QDir(_home).removeRecursively();
     for (const char* sub : {"data", "config", "cache"}) ASSERT_TRUE(QDir().mkpath(_home + "/" + sub));
-    const quint16 httpPort = freePort();
-    const quint16 thriftPort = freePort();
+    // The peers' process listens on them later: kept for it meanwhile.
+    const testing_support::PortLease httpLease;
+    const testing_support::PortLease thriftLease;
+    const quint16 httpPort = httpLease.port();
+    const quint16 thriftPort = thriftLease.port();
     ASSERT_TRUE(httpPort && thriftPort);
     const QString resources = writeResources(httpPort, thriftPort);
     ASSERT_FALSE(resources.isEmpty());

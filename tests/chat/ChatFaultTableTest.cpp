@@ -32,7 +32,6 @@
 #include <gloox/message.h>
 
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -162,12 +161,6 @@ Tally tally(Peer& from, Peer& to) {
     return t;
 }
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 enum class Fault {
     CutBeforeWrite,
     CutAfterWrite,
@@ -194,7 +187,8 @@ struct TlsChatServer {
         options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
         options.key = certificates.key();
         options.folder = folder + "/prosody";
-        options.clientPort = freePort();
+        // Kept through the server's restarts: a port let go would be free for any other process.
+        options.clientPort = port.port();
         server = std::make_unique<ProsodyServer>(options);
         server->addAccount("ann", "k-ann");
         server->addAccount("ben", "k-ben");
@@ -204,6 +198,7 @@ struct TlsChatServer {
             {"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
     }
     QString folder;
+    testing_support::PortLease port;
     TestCertificates certificates;
     std::unique_ptr<ProsodyServer> server;
     std::optional<testing_support::ScopedApplicationContext> context;

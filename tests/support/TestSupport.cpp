@@ -9,11 +9,20 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -143,6 +152,76 @@ int pixelsCutFromView(pf::View* view) {
         }
     }
     return cut;
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// The ports a lease may take: those the kernel never gives to a listen on port 0 or to an outgoing
+// connection, below its ephemeral range and above it.
+QList<std::pair<int, int>> leasablePortRanges() {
+    int low = 32768;
+    int high = 60999;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
+        if (bounds.size() == 2) {
+            bool lowOk = false;
+            bool highOk = false;
+            const int readLow = bounds[0].toInt(&lowOk);
+            const int readHigh = bounds[1].toInt(&highOk);
+            if (lowOk && highOk && readLow <= readHigh) {
+                low = readLow;
+                high = readHigh;
+            }
+        }
+    }
+    QList<std::pair<int, int>> ranges;
+    // Well above the ports of system services.
+    constexpr int kFirst = 10000;
+    if (low - 1 >= kFirst) ranges.append({kFirst, low - 1});
+    if (high + 1 <= 65535) ranges.append({high + 1, 65535});
+    return ranges;
+}
+
+bool loopbackPortFree(quint16 port) {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, port);
+}
+
+}  // namespace
+
+PortLease::PortLease() {
+    QList<int> candidates;
+    for (const auto& [first, last] : leasablePortRanges()) {
+        for (int port = first; port <= last; ++port) candidates.append(port);
+    }
+    if (candidates.isEmpty()) return;
+    // Processes of the tests start at different places of the list, so that they seldom meet.
+    const qsizetype start = QRandomGenerator::global()->bounded(candidates.size());
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const auto port = static_cast<quint16>(candidates[(start + i) % candidates.size()]);
+        const int hold = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (hold < 0) return;
+        sockaddr_un name{};
+        name.sun_family = AF_UNIX;
+        // An abstract name: it goes with the process, and leaves no file behind.
+        const QByteArray tag = "campus-tests-port-" + QByteArray::number(port);
+        std::memcpy(name.sun_path + 1, tag.constData(), static_cast<size_t>(tag.size()));
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + tag.size());
+        if (::bind(hold, reinterpret_cast<sockaddr*>(&name), length) == 0 && loopbackPortFree(port)) {
+            _hold = hold;
+            _port = port;
+            return;
+        }
+        ::close(hold);
+    }
+}
+
+PortLease::~PortLease() {
+    if (_hold >= 0) ::close(_hold);
 }
 
 }  // namespace testing_support

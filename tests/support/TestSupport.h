@@ -70,4 +70,23 @@ private:
     qint64 _start = -1;
 };
 
+// A loopback port kept for this process while the lease lives, for a server that stops and listens
+// on it again later (a restart of the peers, a chat server started anew): no other process of the
+// tests leases it, and the system never hands it out as a free port, for it lies outside the
+// kernel's range of ephemeral ports. A port only probed free and let go is free for any process
+// until the server takes it. Held by an abstract Unix socket named after the port; port() is 0
+// when no port could be leased.
+class PortLease final {
+public:
+    PortLease();
+    ~PortLease();
+    PortLease(const PortLease&) = delete;
+    PortLease& operator=(const PortLease&) = delete;
+    quint16 port() const { return _port; }
+
+private:
+    int _hold = -1;
+    quint16 _port = 0;
+};
+
 }  // namespace testing_support

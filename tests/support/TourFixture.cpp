@@ -60,17 +60,19 @@ namespace {
 const QStringList kFailureWords{QStringLiteral("网络异常"), QStringLiteral("失败"), QStringLiteral("不存在"),
                                 QStringLiteral("错误"), QStringLiteral("请先登录")};
 
-// The ports the peers listen on (0: free ones).
+// The ports the peers listen on, kept for them while they run and through their restarts: a port
+// let go at a stop would be free for any other process until the start takes it again.
 struct PeerPorts {
-    quint16 http = 0;
-    quint16 thrift = 0;
-    quint16 chat = 0;
+    PortLease http;
+    PortLease thrift;
+    PortLease chat;
 };
 
 struct RunningPeers {
     // The peers' folder: their state file, the chat server's folder (its accounts and certificates)
     // and the request log. It outlives a restart of the peers, as the run command's data folder does.
     std::shared_ptr<QTemporaryDir> data;
+    std::shared_ptr<const PeerPorts> ports;
     peers::HttpTestServer http;
     peers::ThriftTestServer thrift;
     std::unique_ptr<peers::ProsodyServer> chat;
@@ -152,7 +154,7 @@ QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method
 
 namespace {
 
-TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) {
+TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, std::shared_ptr<const PeerPorts> ports) {
     QElapsedTimer started;
     started.start();
     // The demo publishes its chat CA in the temporary folder: one of this process's own, so tours
@@ -163,13 +165,14 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
 
     auto* peers = new RunningPeers;
     peers->data = std::move(data);
+    peers->ports = std::move(ports);
     const QString folder = peers->data->path();
     // The request log the end-of-tour checks read, as the run command's peers keep one.
     peers->http.setRequestLog(folder + "/requests.log", QStringLiteral("http"));
     peers->thrift.setRequestLog(folder + "/requests.log");
     peers::ProsodyServer::Options options;
     options.tls = true;
-    options.clientPort = ports.chat;
+    options.clientPort = peers->ports->chat.port();
     options.folder = folder + "/chat";
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
     // What the students do is kept there, as the run command keeps it. A process of the peers starts
@@ -182,9 +185,11 @@ TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, PeerPorts ports) 
     peers::DemoModule::installAll(*peers->demo);
     const qint64 installed = started.elapsed();
     QString failed;
-    if (!peers->http.start(ports.http)) {
+    if (!peers->ports->http.port() || !peers->ports->thrift.port() || !peers->ports->chat.port()) {
+        failed = QStringLiteral("no loopback port could be leased");
+    } else if (!peers->http.start(peers->ports->http.port())) {
         failed = QStringLiteral("the HTTP peer did not start");
-    } else if (!peers->thrift.start(ports.thrift)) {
+    } else if (!peers->thrift.start(peers->ports->thrift.port())) {
         failed = QStringLiteral("the Thrift peer did not start");
     } else if (!peers->chat->start()) {
         failed = QStringLiteral("the chat server did not start: ") + peers->chat->errorString();
@@ -221,14 +226,15 @@ TourPeers* tourPeers() {
     // passwords changed there went with those peers (the modules' own state goes at the install).
     peers::demo::forgetCreatedAccounts();
     return startTourPeers(
-        std::make_shared<QTemporaryDir>(testing_support::temporaryHome() + "/tour-peers-XXXXXX"), {});
+        std::make_shared<QTemporaryDir>(testing_support::temporaryHome() + "/tour-peers-XXXXXX"),
+        std::make_shared<const PeerPorts>());
 }
 
 TourPeers* restartTourPeers() {
     RunningPeers* running = runningPeers();
     if (!running) return tourPeers();
     const std::shared_ptr<QTemporaryDir> data = running->data;
-    const PeerPorts ports{running->http.port(), running->thrift.port(), running->chat->clientPort()};
+    const std::shared_ptr<const PeerPorts> ports = running->ports;
     stopTourPeers();
     // A new process knows only what the state file kept.
     peers::demo::forgetCreatedAccounts();
@@ -237,14 +243,13 @@ TourPeers* restartTourPeers() {
 
 struct TourPeersSetAside::Kept {
     std::shared_ptr<QTemporaryDir> data;
-    PeerPorts ports;
+    std::shared_ptr<const PeerPorts> ports;
 };
 
 TourPeersSetAside::TourPeersSetAside() {
     RunningPeers* running = runningPeers();
     if (running) {
-        _kept = std::make_unique<Kept>(
-            Kept{running->data, {running->http.port(), running->thrift.port(), running->chat->clientPort()}});
+        _kept = std::make_unique<Kept>(Kept{running->data, running->ports});
         stopTourPeers();
     }
     // Nothing of theirs stays in the process: the peers installed meanwhile start from the seeds,

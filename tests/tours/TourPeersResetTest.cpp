@@ -6,11 +6,14 @@
 #include "CampusRecordReads.h"
 
 #include "demo/ChatDemo.h"
+#include "peers/ProsodyServer.h"
+#include "peers/ThriftTestServer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
@@ -205,6 +208,40 @@ TEST(TourPeersReset, AStartWritesThePicturesAStartThatDrawsThemWrites) {
     // A process after this one: nothing in memory, the kept folder.
     peers::forgetDemoPictures();
     same("a start of the next process");
+}
+
+// The ports the tour peers listen on stay theirs through a restart: between the stop and the start
+// no other process may be given them, neither a server asking the system for a free port nor a
+// connection's own end (both come from the kernel's ephemeral range), nor another test process's
+// peers. A port only probed free was such a port: under load another test took the Thrift peer's
+// port while it restarted ("the Thrift peer did not start").
+TEST(TourPeersReset, ARestartFindsItsPortsStillItsOwn) {
+    testing_support::TourPeers* peers = nextToursPeers();
+    if (!peers) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    ASSERT_TRUE(range.open(QIODevice::ReadOnly));
+    const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
+    ASSERT_EQ(bounds.size(), 2);
+    const int low = bounds[0].toInt();
+    const int high = bounds[1].toInt();
+    const QList<std::pair<const char*, quint16>> ports{
+        {"HTTP", peers->http.port()}, {"Thrift", peers->thrift.port()}, {"chat", peers->chat.clientPort()}};
+    for (const auto& [name, port] : ports) {
+        EXPECT_TRUE(port < low || port > high)
+            << name << " port " << port << " is one the system hands out (" << low << "-" << high << ")";
+        // Another lease of the tests (another process's peers) is never given it.
+        const testing_support::PortLease other;
+        EXPECT_NE(other.port(), port) << name;
+    }
+    peers = testing_support::restartTourPeers();
+    ASSERT_NE(peers, nullptr);
+    EXPECT_EQ(peers->http.port(), ports[0].second);
+    EXPECT_EQ(peers->thrift.port(), ports[1].second);
+    EXPECT_EQ(peers->chat.clientPort(), ports[2].second);
+    testing_support::stopTourPeers();
 }
 
 // A tour after a test that is not one (such a test reads and changes the campus through the
