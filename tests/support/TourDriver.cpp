@@ -233,8 +233,14 @@ QStringList TourDriver::cutLabelsSeen() {
 }
 
 void TourDriver::tap(pf::View* view) {
+    if (!view) return;
+    // A student waits for what still covers the control for a moment: a progress indicator, a tip,
+    // a screen or a menu an earlier tap is still bringing in. The tap then lands where the control
+    // is drawn, whatever covers it.
+    const QPointer<pf::View> target(view);
+    if (!isVisible(view) || transitioning()) waitFor([&] { return target && isVisible(target); }, 3000);
     pf::Window* const win = window();
-    if (!view || !win || !win->windowHandle()) return;
+    if (!target || !win || !win->windowHandle()) return;
     // What the screen shows before the tap changes it.
     cutLabelsSeen();
     look();
