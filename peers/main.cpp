@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
             parser.isSet("state-file")
                 ? parser.value("state-file")
                 : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/accounts.json";
-        peers::demo::useStateFile(stateFile);
+        const QString notice = peers::demo::useStateFile(stateFile);
+        if (!notice.isEmpty()) std::fprintf(stderr, "campus-peers: %s\n", qPrintable(notice));
         std::printf("accounts made and the campus are kept in %s\n", qPrintable(stateFile));
     }
     const QString requestLog =
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
     chat.stop();
     thrift.stop();
     http.stop();
+    // What the students did last is written before the process ends.
+    if (!peers::demo::flushCampusState())
+        std::fprintf(stderr, "campus-peers: the campus could not be saved\n");
     std::printf("campus-peers stopped\n");
     return result;
 }

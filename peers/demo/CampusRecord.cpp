@@ -117,8 +117,11 @@ QList<QPair<QString, qint64>> CampusRecord::favouritesOf(const QString& code) co
 QString CampusRecord::addComment(Comment comment) {
     {
         std::lock_guard lock(_mutex);
-        if (comment.id.isEmpty()) comment.id = QStringLiteral("rc%1").arg(_nextComment++);
-        _comments.removeIf([&](const Comment& c) { return c.id == comment.id; });
+        // A comment given its id replaces the one of that id; a new id is no other's.
+        if (comment.id.isEmpty())
+            comment.id = QStringLiteral("rc%1").arg(_nextComment++);
+        else
+            _comments.removeIf([&](const Comment& c) { return c.id == comment.id; });
         _comments.append(comment);
     }
     changed();
@@ -575,6 +578,10 @@ void CampusRecord::fromJson(const QJsonObject& json) {
         if (!c.id.isEmpty() && !c.author.isEmpty()) _comments.append(c);
     }
     _nextComment = std::max(1, json.value("nextComment").toInt());
+    // Past every id made before, whatever the file says of the next one.
+    for (const Comment& c : _comments)
+        if (c.id.startsWith(QLatin1String("rc")))
+            _nextComment = std::max(_nextComment, c.id.mid(2).toInt() + 1);
     _votes.clear();
     const QJsonObject votes = json.value("votes").toObject();
     for (auto it = votes.begin(); it != votes.end(); ++it) {

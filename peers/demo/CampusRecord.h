@@ -265,6 +265,8 @@ public:
     // Adds a message unless its sender has one of its id already (false then). A new message
     // brings the pair back into each one's chat friends when either had let the other go.
     bool addChatMessage(const ChatMessage& message);
+    // Adds those of the messages that are new, as one change of the campus; how many were added.
+    int addChatMessages(const QList<ChatMessage>& messages);
     QList<ChatMessage> chatBetween(const QString& a, const QString& b) const;  // oldest first
     // The last message of every conversation a person has, newest first.
     QList<ChatMessage> lastChatsOf(const QString& code) const;
@@ -423,6 +425,7 @@ private:
 
     // Private chats: the messages of each pair (the two codes in order, "a|b"), oldest first.
     QMap<QString, QList<ChatMessage>> _chats;
+    QSet<QString> _chatIds;  // every kept message's sender and id ("from\nid")
     qint64 _chatsBegin = 0;
 
     // Chat uploads by name; whether the placed authors joined their circles.

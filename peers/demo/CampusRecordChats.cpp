@@ -11,6 +11,9 @@ namespace {
 // A pair's key: the two codes in order, so that both sides find the one conversation.
 QString pairOf(const QString& a, const QString& b) { return a < b ? a + '|' + b : b + '|' + a; }
 
+// One message per sender and id.
+QString chatIdKey(const CampusRecord::ChatMessage& m) { return m.from + '\n' + m.id; }
+
 QJsonObject messageJson(const CampusRecord::ChatMessage& m) {
     return {{"from", m.from},
             {"to", m.to},
@@ -38,28 +41,36 @@ std::optional<CampusRecord::ChatMessage> messageFrom(const QJsonObject& o) {
 
 }  // namespace
 
-bool CampusRecord::addChatMessage(const ChatMessage& message) {
-    if (message.from.isEmpty() || message.to.isEmpty() || message.from == message.to) return false;
+bool CampusRecord::addChatMessage(const ChatMessage& message) { return addChatMessages({message}) == 1; }
+
+int CampusRecord::addChatMessages(const QList<ChatMessage>& messages) {
+    int added = 0;
     {
         std::lock_guard lock(_mutex);
-        QList<ChatMessage>& pair = _chats[pairOf(message.from, message.to)];
-        if (!message.id.isEmpty() && std::any_of(pair.begin(), pair.end(), [&](const ChatMessage& m) {
-                return m.from == message.from && m.id == message.id;
-            }))
-            return false;
-        // After every message of its time or before it: the pair stays in time order.
-        const auto at = std::upper_bound(pair.begin(), pair.end(), message.at,
-                                         [](qint64 when, const ChatMessage& m) { return when < m.at; });
-        pair.insert(at, message);
-        // A conversation let go comes back with its next message, on both sides.
-        for (const auto& [who, other] :
-             {std::pair(message.from, message.to), std::pair(message.to, message.from)}) {
-            const auto own = _own.find(who);
-            if (own != _own.end()) own->droppedChatFriends.remove(other);
+        for (const ChatMessage& message : messages) {
+            if (message.from.isEmpty() || message.to.isEmpty() || message.from == message.to) continue;
+            if (!message.id.isEmpty()) {
+                const QString key = chatIdKey(message);
+                if (_chatIds.contains(key)) continue;
+                _chatIds.insert(key);
+            }
+            QList<ChatMessage>& pair = _chats[pairOf(message.from, message.to)];
+            // After every message of its time or before it: the pair stays in time order.
+            const auto at = std::upper_bound(pair.begin(), pair.end(), message.at,
+                                             [](qint64 when, const ChatMessage& m) { return when < m.at; });
+            pair.insert(at, message);
+            // A conversation let go comes back with its next message, on both sides.
+            for (const auto& [who, other] :
+                 {std::pair(message.from, message.to), std::pair(message.to, message.from)}) {
+                const auto own = _own.find(who);
+                if (own != _own.end()) own->droppedChatFriends.remove(other);
+            }
+            ++added;
         }
     }
-    changed();
-    return true;
+    // The whole batch is one change of the campus.
+    if (added) changed();
+    return added;
 }
 
 QList<CampusRecord::ChatMessage> CampusRecord::chatBetween(const QString& a, const QString& b) const {
@@ -106,6 +117,10 @@ void CampusRecord::chatsFromJson(const QJsonObject& json) {
     for (const QJsonValue& v : json.value("messages").toArray()) {
         const auto m = messageFrom(v.toObject());
         if (!m) continue;
+        if (!m->id.isEmpty()) {
+            if (_chatIds.contains(chatIdKey(*m))) continue;
+            _chatIds.insert(chatIdKey(*m));
+        }
         QList<ChatMessage>& pair = _chats[pairOf(m->from, m->to)];
         const auto at = std::upper_bound(pair.begin(), pair.end(), m->at,
                                          [](qint64 when, const ChatMessage& c) { return when < c.at; });
@@ -115,6 +130,7 @@ void CampusRecord::chatsFromJson(const QJsonObject& json) {
 
 void CampusRecord::clearChats() {
     _chats.clear();
+    _chatIds.clear();
     _chatsBegin = 0;
 }
 

@@ -85,10 +85,13 @@ void foldChatMessages() {
     const qsizetype end = added.lastIndexOf('\n');
     if (end < 0) return;
     reading().offset += end + 1;
+    // What the server kept since the last fold is one change of the campus (one write of the file).
+    QList<CampusRecord::ChatMessage> messages;
     for (const QByteArray& line : added.left(end).split('\n')) {
         const auto message = privateMessage(QJsonDocument::fromJson(line).object());
-        if (message) campusRecord().addChatMessage(*message);
+        if (message) messages.append(*message);
     }
+    campusRecord().addChatMessages(messages);
 }
 
 QString chatSummary(const CampusRecord::ChatMessage& message) {

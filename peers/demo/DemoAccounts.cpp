@@ -6,18 +6,21 @@
 #include "demo/CampusRecord.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/StateSaver.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -86,9 +89,10 @@ void seedStudents(Store& s) {
         s.passwords.emplace(student.userCode, secretFor(QString::fromLatin1(student.password)));
 }
 
-// Writes the created accounts to the state file. Under the store's lock.
-void saveState(const Store& s) {
-    if (s.stateFile.isEmpty()) return;
+// The state file's contents now: the created accounts and the campus record. Under the store's
+// lock (the record's is taken inside it).
+std::optional<StateSaver::Contents> stateContents(const Store& s) {
+    if (s.stateFile.isEmpty()) return std::nullopt;
     QJsonArray accounts;
     for (const auto& [ids, account] : s.created) {
         const auto secret = s.passwords.find(account.userCode);
@@ -103,19 +107,33 @@ void saveState(const Store& s) {
             {"digest", secret == s.passwords.end() ? QString()
                                                    : QString::fromLatin1(secret->second.digest.toBase64())}});
     }
-    QDir().mkpath(QFileInfo(s.stateFile).path());
-    QSaveFile file(s.stateFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDemoAccounts) << "cannot write" << s.stateFile;
-        return;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The campus record goes beside the accounts: what they did outlives a restart as they do.
-    file.write(QJsonDocument(QJsonObject{{"version", kStateVersion},
-                                         {"accounts", accounts},
-                                         {"campus", campusRecord().toJson()}})
-                   .toJson());
-    if (!file.commit()) qCWarning(lcDemoAccounts) << "cannot write" << s.stateFile;
+    return StateSaver::Contents{s.stateFile, QJsonDocument(QJsonObject{{"version", kStateVersion},
+                                                                       {"accounts", accounts},
+                                                                       {"campus", campusRecord().toJson()}})
+                                                 .toJson(QJsonDocument::Compact)};
+}
+
+// The saver of the state file.
+StateSaver& saver() {
+    // The record and the store are made first, so that they outlive the saver: its thread reads
+    // them until it stops.
+    campusRecord();
+    store();
+    static StateSaver made([] {
+        Store& s = store();
+        std::lock_guard lock(s.mutex);
+        return stateContents(s);
+    });
+    return made;
+}
+
+// Where the state file that does not read is kept: beside it, under a name no other file has.
+QString asideName(const QString& path) {
+    const QString stem = path + ".unreadable-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = stem + "-" + QString::number(n);
+    return name;
 }
 
 std::vector<std::function<void(const CreatedAccount&)>>& madeWork() {
@@ -189,8 +207,10 @@ bool addCreatedAccount(const CreatedAccount& given) {
         s.created[account.idsNo] = account;
         if (!given.password.empty())
             s.passwords[account.userCode] = secretFor(QString::fromStdString(given.password));
-        saveState(s);
     }
+    // On disk before the answer that names it: the account logs in again after any stop.
+    saver().markStale();
+    saver().flush();
     publish(account);
     return true;
 }
@@ -205,29 +225,59 @@ void renameCreatedAccount(const std::string& userCode, const std::string& nickna
             account.nickname = nickname;
             renamed = account;
         }
-        if (renamed) saveState(s);
     }
-    if (renamed) publish(*renamed);
+    if (!renamed) return;
+    saver().markStale();
+    saver().flush();
+    publish(*renamed);
 }
 
-void useStateFile(const QString& path) {
+QString useStateFile(const QString& path) {
+    // What the file in use is still owed goes to it first.
+    saver().flush();
     Store& s = store();
     std::lock_guard lock(s.mutex);
     seedStudents(s);
     s.stateFile = path;
-    // Every change of the campus record is written with the accounts (the record's lock is not
-    // held while this runs; the store's is taken before the record's, as here).
-    campusRecord().onChange([] {
-        Store& st = store();
-        std::lock_guard changed(st.mutex);
-        saveState(st);
-    });
+    // Every change of the campus record is written with the accounts, by the saver.
+    campusRecord().onChange([] { saver().markStale(); });
+    if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+    // A file that does not read is never written over: it is set aside, under a name of its own,
+    // and the campus starts from the seeds. When it cannot be set aside, nothing is kept this run.
+    const auto setAside = [&](const QString& why) {
+        const QString aside = asideName(path);
+        QString notice;
+        if (QFile::rename(path, aside)) {
+            notice = QStringLiteral(
+                         "the state file %1 does not read: %2. It is kept as %3; the campus "
+                         "starts from the seeds.")
+                         .arg(path, why, aside);
+        } else {
+            s.stateFile.clear();
+            notice = QStringLiteral(
+                         "the state file %1 does not read: %2. It cannot be set aside, so "
+                         "nothing is kept in it this run.")
+                         .arg(path, why);
+        }
+        qCWarning(lcDemoAccounts).noquote() << notice;
+        return notice;
+    };
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    if (!file.open(QIODevice::ReadOnly))
+        return setAside(QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return setAside(
+            error.error != QJsonParseError::NoError
+                ? QStringLiteral("it is damaged (%1 at byte %2)").arg(error.errorString()).arg(error.offset)
+                : QStringLiteral("it is damaged (no object at its top)"));
+    }
+    const QJsonObject state = document.object();
     if (state.value("version").toInt() != kStateVersion) {
-        qCWarning(lcDemoAccounts) << "ignoring" << path << "(unknown version)";
-        return;
+        return setAside(QStringLiteral("it is of version %1, and these peers read version %2")
+                            .arg(state.value("version").toVariant().toString())
+                            .arg(kStateVersion));
     }
     if (state.value("campus").isObject()) campusRecord().fromJson(state.value("campus").toObject());
     for (const QJsonValue& value : state.value("accounts").toArray()) {
@@ -246,9 +296,12 @@ void useStateFile(const QString& path) {
         const QByteArray digest = QByteArray::fromBase64(o.value("digest").toString().toLatin1());
         if (!salt.isEmpty() && !digest.isEmpty()) s.passwords[account.userCode] = {salt, digest};
     }
+    return {};
 }
 
 void forgetCreatedAccounts() {
+    // A process of the peers that stops writes what it still owes its file.
+    saver().flush();
     Store& s = store();
     std::lock_guard lock(s.mutex);
     // The demo students' passwords are theirs again: a changed one is kept in memory only.
@@ -264,10 +317,13 @@ bool usesStateFile() {
 }
 
 void saveCampusState() {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    saveState(s);
+    saver().markStale();
+    saver().flush();
 }
+
+bool flushCampusState() { return saver().flush(); }
+
+int campusStateWrites() { return saver().writes(); }
 
 void installCreatedAccounts(ProsodyServer& chat) {
     Store& s = store();
@@ -307,13 +363,16 @@ void forgetChatServer(const ProsodyServer& chat) {
 
 void setPassword(const QString& userCode, const QString& password) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     seedStudents(s);
     s.passwords[userCode.toStdString()] = secretFor(password);
     const bool created = std::any_of(s.created.begin(), s.created.end(), [&](const auto& entry) {
         return entry.second.userCode == userCode.toStdString();
     });
-    if (created) saveState(s);
+    if (!created) return;
+    lock.unlock();
+    saver().markStale();
+    saver().flush();
 }
 
 QString callerCode(const HttpTestServer::Request& request) {

@@ -86,12 +86,20 @@ void forgetAccountWork();
 // A new nickname (the profile saved after a registration).
 void renameCreatedAccount(const std::string& userCode, const std::string& nickname);
 
-// Where created accounts are kept across runs (empty: for this run only); loads the accounts the
-// file holds. Call before installCreatedAccounts().
-void useStateFile(const QString& path);
+// Where created accounts and the campus are kept across runs (empty: for this run only); loads what
+// the file holds, after writing what the file used before was still owed. Call before
+// installCreatedAccounts(). A file that does not read (damaged, of another version) is set aside
+// beside it under a name of its own and never written over: the answer says so (empty when the file
+// read, or there was none), and the campus starts from the seeds.
+QString useStateFile(const QString& path);
 // Whether a state file is in use, and writing it now (the campus record's seeds, once installed).
 bool usesStateFile();
 void saveCampusState();
+// Changes are written a moment after they are made, on a thread of the store's own; this writes
+// what is pending now (false when the write failed), as the peers do when they stop.
+bool flushCampusState();
+// Whole writes of the state file so far in this process.
+int campusStateWrites();
 // Forgets what the store holds in memory (what stopping the peers does): the created accounts and
 // the demo students' changed passwords, for a test of the next start's useStateFile().
 void forgetCreatedAccounts();

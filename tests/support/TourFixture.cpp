@@ -101,6 +101,9 @@ void stopTourPeers() {
     peers->chat->stop();
     peers->thrift.stop();
     peers->http.stop();
+    // What the students did last is in the state file before its folder may go, as the peers'
+    // process writes it when it stops.
+    peers::demo::flushCampusState();
     peers::demo::forgetChatServer(*peers->chat);
     delete peers;
     runningPeers() = nullptr;

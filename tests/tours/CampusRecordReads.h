@@ -542,12 +542,14 @@ public:
     StateFilePeers& operator=(const StateFilePeers&) = delete;
 
     const QString& stateFile() const { return _state; }
+    // What the last run's start said of its state file (empty: it read, or there was none).
+    const QString& notice() const { return _notice; }
     void run(const std::function<void(peers::HttpTestServer&, peers::ThriftTestServer&)>& work) {
         peers::HttpTestServer http;
         peers::ThriftTestServer thrift;
         peers::ProsodyServer chat;
         QTemporaryDir data(_folder.path() + "/data-XXXXXX");
-        peers::demo::useStateFile(_state);
+        _notice = peers::demo::useStateFile(_state);
         peers::DemoPeers demo{http, thrift, chat, data.path(), false};
         peers::DemoModule::installAll(demo);
         ASSERT_TRUE(http.start());
@@ -570,6 +572,7 @@ private:
     testing_support::TourPeersSetAside _aside;
     QTemporaryDir _folder;
     QString _state;
+    QString _notice;
 };
 
 }  // namespace campus_record_reads

@@ -3,15 +3,19 @@
 // placed in circles joined them (a file written before the mark is given those memberships once),
 // and what an older file kept of someone who has since quit an activity.
 #include "CampusRecordReads.h"
+#include "demo/ChatDemo.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -244,6 +248,118 @@ TEST(CampusRecord, AnOlderStateFilesAnswersOfAQuitterAreNotGivenBack) {
         EXPECT_EQ(text(form(http).value("realName")), QStringLiteral("小红"));
         EXPECT_EQ(text(form(http).value("tel")), QStringLiteral("13900000003"));
     });
+}
+
+// A state file that does not read (cut in half by a full disk or a crash, or written by other
+// peers) is set aside beside it under a name of its own, byte for byte, and the peers say so in
+// words that name what happened; the campus starts from the seeds and is written to a new file,
+// never over the old one. Failed before: the cut file was "ignored (unknown version)" and the first
+// change wrote the seeds over it, the account made on the spot and every comment gone.
+TEST(CampusRecord, AStateFileThatDoesNotReadIsKeptBesideAndTold) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> spoil;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"cut in half", [](const QByteArray& whole) { return whole.left(whole.size() / 2); }, "damaged"},
+        {"of another version",
+         [](const QByteArray& whole) {
+             QJsonObject state = QJsonDocument::fromJson(whole).object();
+             state.insert("version", 99);
+             return QJsonDocument(state).toJson();
+         },
+         "version 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StateFilePeers peersOnFile("spoilt-state");
+        QNetworkAccessManager manager;
+        peersOnFile.run([&](peers::HttpTestServer& http) {
+            ASSERT_FALSE(registerOnTheSpot(http).isEmpty());
+            EXPECT_EQ(text(envelopeOf(manager, http, "POST", "/sid/postService/vid/commentPost", kMing,
+                                      {{"idPost", "p0"}, {"comments", "留个脚印"}})
+                               .value("state")),
+                      QStringLiteral("1"));
+        });
+        QFile file(peersOnFile.stateFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        ASSERT_TRUE(whole.contains("留个脚印"));
+        const QByteArray spoilt = c.spoil(whole);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(spoilt);
+        file.close();
+
+        peersOnFile.run([&](peers::HttpTestServer& http) {
+            // A change of the new campus is written, and not over the file that did not read.
+            EXPECT_EQ(text(envelopeOf(manager, http, "POST", "/sid/postService/vid/commentPost", kHong,
+                                      {{"idPost", "p0"}, {"comments", "新的开始"}})
+                               .value("state")),
+                      QStringLiteral("1"));
+        });
+        const QString notice = peersOnFile.notice();
+        EXPECT_TRUE(notice.contains(QStringLiteral("does not read")) && notice.contains(c.told))
+            << notice.toStdString();
+        const QFileInfoList aside =
+            QFileInfo(peersOnFile.stateFile())
+                .dir()
+                .entryInfoList({QFileInfo(peersOnFile.stateFile()).fileName() + ".unreadable-*"});
+        ASSERT_EQ(aside.size(), 1) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(aside.first().absoluteFilePath())) << notice.toStdString();
+        QFile kept(aside.first().absoluteFilePath());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), spoilt) << "the file set aside is not the one that did not read";
+        QFile now(peersOnFile.stateFile());
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        const QByteArray written = now.readAll();
+        EXPECT_TRUE(QJsonDocument::fromJson(written).isObject());
+        EXPECT_TRUE(written.contains("新的开始"));
+    }
+}
+
+// Every message the chat server kept since the last fold goes into the campus as one change: a
+// burst of thousands is one write of the state file, where it was a whole file per message (about
+// 12,000 messages held every answer of the peers for minutes).
+TEST(CampusRecord, ABatchOfFoldedChatMessagesIsOneWriteOfTheStateFile) {
+    StateFilePeers peersOnFile("folded-chats");
+    QTemporaryDir serverFiles;
+    ASSERT_TRUE(serverFiles.isValid());
+    const QString log = serverFiles.path() + "/messages.jsonl";
+    QFile lines(log);
+    ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+    constexpr int kMessages = 3000;
+    for (int i = 0; i < kMessages; ++i) {
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"type", "1"}, {"message", QStringLiteral("第%1条").arg(i)}})
+                .toJson(QJsonDocument::Compact);
+        lines.write(QJsonDocument(
+                        QJsonObject{{"from", i % 2 ? QString::fromLatin1(kMing) : QString::fromLatin1(kHong)},
+                                    {"to", i % 2 ? QString::fromLatin1(kHong) : QString::fromLatin1(kMing)},
+                                    {"id", QStringLiteral("burst-%1").arg(i)},
+                                    {"at", QString::number(1700000000000LL + i)},
+                                    {"body", QString::fromUtf8(body)}})
+                        .toJson(QJsonDocument::Compact) +
+                    "\n");
+    }
+    lines.close();
+    int writes = -1;
+    peersOnFile.run([&](peers::HttpTestServer&) {
+        ASSERT_TRUE(peers::demo::flushCampusState());
+        const int before = peers::demo::campusStateWrites();
+        peers::demo::readChatMessagesFrom(log);
+        peers::demo::foldChatMessages();
+        // Folded again: nothing new, no change.
+        peers::demo::foldChatMessages();
+        ASSERT_TRUE(peers::demo::flushCampusState());
+        writes = peers::demo::campusStateWrites() - before;
+    });
+    EXPECT_EQ(writes, 1);
+    QFile state(peersOnFile.stateFile());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    const QByteArray saved = state.readAll();
+    EXPECT_TRUE(saved.contains("burst-0") && saved.contains("burst-2999"));
 }
 
 }  // namespace CAMPUS_TEST_FILE
