@@ -39,6 +39,9 @@ const Bench kBenches[] = {
     {"home_list", bench::homeListMain, "", "the news list of 10,000 items beside a plain QListView"},
     {"order_list", bench::orderListMain, "",
      "the open-orders list of 10,000 orders beside a plain QListView"},
+    {"peers_record", bench::peersRecordMain, "[runs]",
+     "changes a second of the demo peers' campus on a state file at 1,000 and 50,000 kept messages and "
+     "comments, beside the same record written once"},
     {"people_tiles", bench::peopleTilesMain, "",
      "the people tiles of 10,000 people beside a plain QListView"},
     {"platform_start", bench::platformStartMain, "[--benchmark_...]",
