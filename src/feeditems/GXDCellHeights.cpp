@@ -66,7 +66,10 @@ double GXDCellHeights::heightForDynamicPost(const GXDynamicPost& item) {
             } else if (!post.content.isEmpty()) {
                 h += 10 + textHeight(post.content, 13, 290, 3, 5);
             }
-        } else if (item.type == 105 || item.type == 205 || item.type == 302 || item.type == 402) {
+        } else {
+            // Every other row is drawn in the comment layout (a comment when there is one, the
+            // author's name, the post's title and text in the grey box), whatever its kind: a post
+            // in another student's list of posts (a vote, 106) included.
             h = item.comment.isEmpty() ? 70 : textHeight(item.comment, 13, 290, 3, 2) + 60 + 20;
             h += lineHeight(16);
             if (!post.title.isEmpty()) h += 10 + textHeight(post.title, 15, 270, 1, 2);
@@ -75,8 +78,6 @@ double GXDCellHeights::heightForDynamicPost(const GXDynamicPost& item) {
             } else if (!post.content.isEmpty()) {
                 h += 10 + textHeight(post.content, 13, 270, 3, 5);
             }
-        } else {
-            h = 50;
         }
         if (!post.urlAudio.isEmpty() || !post.videourl.isEmpty() || !post.attachName.isEmpty()) h += 10 + 30;
         if (item.itemVoted) h += 10 + lineHeight(12);

@@ -116,6 +116,33 @@ void GXTipView::hide() {
     ViewFading::fadeOutAndDelete(this, kTipFadeDuration, kTipHiddenAlpha);
 }
 
+QRectF GXTipView::clearOfEarlierToasts(const QRectF& place) const {
+    pf::View* sv = superview();
+    QList<QRectF> taken;
+    for (pf::View* view : sv->subviews()) {
+        if (view == this) break;
+        if (qobject_cast<GXTipView*>(view) && !view->isHidden())
+            taken << view->frame().adjusted(0, -kTipStackGap, 0, kTipStackGap);
+    }
+    // Down past each earlier toast it meets; above them when that leaves the window.
+    const auto clear = [&taken](QRectF f, bool down) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : taken) {
+                if (!f.intersects(other)) continue;
+                if (down)
+                    f.moveTop(other.bottom());
+                else
+                    f.moveBottom(other.top());
+                moved = true;
+            }
+        }
+        return f;
+    };
+    const QRectF below = clear(place, true);
+    return below.bottom() <= sv->bounds().height() ? below : clear(place, false);
+}
+
 void GXTipView::layoutSubviews() {
     pf::View* sv = superview();
     if (!sv) return;
@@ -127,7 +154,8 @@ void GXTipView::layoutSubviews() {
                   .height();
     const double h = textHeight + 2 * kTipPadding;
     const QSizeF s = sv->bounds().size();
-    const QRectF f((s.width() - kTipWidth) / 2, (s.height() - h) / 2 - _offsetY, kTipWidth, h);
+    const QRectF f = clearOfEarlierToasts(
+        QRectF((s.width() - kTipWidth) / 2, (s.height() - h) / 2 - _offsetY, kTipWidth, h));
     if (f != frame()) setFrame(f);
     _labTitle->setFrame(QRectF(kTipPadding, kTipPadding, kTipWidth - 2 * kTipPadding, h - 2 * kTipPadding));
 }

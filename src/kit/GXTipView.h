@@ -9,7 +9,8 @@ class Label;
 
 // A toast: white text on a dark rounded box in the middle of the application's first window,
 // fully visible for `duration` seconds after it entered the window, then fading out and gone.
-// Toasts are independent: a newer one lies on top of an older one, each on its own timer.
+// Toasts are independent, each on its own timer; one shown while others are up stands clear of
+// them (below them, or above when there is no room below), so that each is read.
 class GXTipView : public pf::View {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ protected:
     void didMoveToSuperview() override;
 
 private:
+    // The place, moved clear of the toasts that came before this one into the same window.
+    QRectF clearOfEarlierToasts(const QRectF& place) const;
     void setUpTimer();
     void cancelTimer();
 

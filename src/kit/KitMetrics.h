@@ -21,6 +21,8 @@ inline constexpr double kTipWidth = 220;
 inline constexpr double kTipTextWidth = 200;
 inline constexpr double kTipTextMaxHeight = 500;
 inline constexpr double kTipPadding = 10;
+// Between two toasts up at once, the later standing clear of the earlier.
+inline constexpr double kTipStackGap = 8;
 inline constexpr double kTipFontSize = 20;
 inline constexpr double kTipCornerRadius = 8;
 inline constexpr double kTipBackgroundAlpha = 0.7;

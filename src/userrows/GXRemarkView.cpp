@@ -10,6 +10,7 @@
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NSStringExtend.h"
 #include "platform/TextField.h"
@@ -25,8 +26,8 @@ constexpr double kRemarkFadeInDuration = 0.25;
 constexpr double kRemarkFadeOutDuration = 0.3;
 constexpr double kRemarkMoveDuration = 0.3;
 constexpr double kRemarkHiddenAlpha = 0.1;
-// How far the box's bottom stays above the popup's bottom while the keyboard is up.
-constexpr double kRemarkKeyboardLift = 252;
+// How far the box's bottom stays above a keyboard drawn on the screen while the field edits.
+constexpr double kRemarkKeyboardGap = 36;
 constexpr double kRemarkFieldLeftInset = 15;
 constexpr double kRemarkFieldRightInset = 10;
 
@@ -149,9 +150,12 @@ void GXRemarkView::layoutSubviews() {
 
 void GXRemarkView::moveContainer(bool overKeyboard) {
     const QSizeF size = frame().size();
-    const QPointF centre = overKeyboard
-                               ? QPointF(160, size.height() - kRemarkKeyboardLift - kRemarkBoxHeight / 2)
-                               : QPointF(size.width() / 2, size.height() / 2);
+    // Over a keyboard drawn on the screen; the desktop's covers nothing and the box stays put.
+    const double keyboard = pf::Keyboard::shared().height();
+    const QPointF centre =
+        overKeyboard && keyboard > 0
+            ? QPointF(size.width() / 2, size.height() - keyboard - kRemarkKeyboardGap - kRemarkBoxHeight / 2)
+            : QPointF(size.width() / 2, size.height() / 2);
     QPointer<pf::View> box(_container);
     pf::View::animate(kRemarkMoveDuration, [box, centre] {
         if (box) box->setCenter(centre);

@@ -93,6 +93,16 @@ TEST(FeedCellsTest, PostAndVoteHeightsFollowTheirRules) {
         {"blocked own post", parse<GXDynamicPost>(207, {}), lh(16) + 102},
         {"five options count three", parse<GXDynamicPost>(207, {{"idPost", "p"}, {"voteList", five}}),
          50 + 10 + 3 * (GXDCellHeights::heightForVoteItem(option, 290) + 10) - 10 + 32 + 10},
+        // Another student's post of any kind is drawn in the comment layout (the list of their posts
+        // gives a vote post as 106): its author, title and text count as they do for a 105.
+        {"another student's vote post",
+         GXDynamicPost::dynamicPostFromDic(QVariantMap{{"feedType", 106},
+                                                       {"idPost", "p"},
+                                                       {"titlePost", title},
+                                                       {"contentPost", content},
+                                                       {"voteList", five.mid(0, 2)}}),
+         70 + lh(16) + 10 + E(title, 15, 270, 1, 2) + 10 + E(content, 13, 270, 3, 5) + 10 +
+             2 * (GXDCellHeights::heightForVoteItem(option, 270) + 10) - 10 + 10 + 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -145,6 +145,57 @@ TEST_F(KitFeedbackTest, ToastsStackAndEachHidesOnItsOwnTimer) {
     EXPECT_TRUE(on<GXTipView>(first.get()).isEmpty());
 }
 
+// Two toasts up at once (the store's words at a launch, a form's two refusals) are both read: each
+// one's words are drawn in the window as they are with the other gone, whether they came to the
+// middle, raised, or so low that the later one has no room below the earlier.
+TEST_F(KitFeedbackTest, TwoToastsUpAtOnceAreBothRead) {
+    first->makeKeyAndVisible();
+    // The window drawn where a toast's words are.
+    const auto wordsOf = [this](GXTipView* tip) {
+        const QImage drawn = pf::Render::toImage(first.get()).convertToFormat(QImage::Format_RGB32);
+        const QRectF text = tip->labTitle()->frame().translated(tip->frame().topLeft());
+        return drawn.copy(
+            QRectF(text.topLeft() * pf::Render::kScale, text.size() * pf::Render::kScale).toAlignedRect());
+    };
+    struct Case {
+        const char* name;
+        QString earlier, later;
+        double offsetY;
+    };
+    const Case cases[] = {
+        {"the store's words, in the middle",
+         QStringLiteral("聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中"),
+         QStringLiteral("聊天记录读取失败，请稍后再试"), 0},
+        {"a form's refusals, lowered", QStringLiteral("请选择圈子"), QStringLiteral("标题不能@哦"), -50},
+        {"near the window's bottom", QStringLiteral("请选择圈子"), QStringLiteral("标题不能@哦"), -250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<GXTipView> earlier = GXTipView::showWithTitle(c.earlier, 0, c.offsetY);
+        clock.advance(500);
+        QPointer<GXTipView> later = GXTipView::showWithTitle(c.later, 0, c.offsetY);
+        clock.advance(1000);  // both faded in
+        ASSERT_TRUE(earlier && later);
+        const QList<GXTipView*> both{earlier.data(), later.data()};
+        QList<QImage> together;
+        for (GXTipView* tip : both) together << wordsOf(tip);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "the earlier" : "the later");
+            GXTipView* other = both[1 - i];
+            other->setHidden(true);
+            const QImage alone = wordsOf(both[i]);
+            other->setHidden(false);
+            EXPECT_FALSE(pf::Render::isBlank(alone));
+            EXPECT_TRUE(together[i] == alone) << "the other toast is drawn over its words";
+            EXPECT_TRUE(first->bounds().contains(both[i]->frame()));
+        }
+        earlier->hide();
+        later->hide();
+        clock.advance(1000);
+        flush();
+    }
+}
+
 TEST_F(KitFeedbackTest, ToastWithoutDurationStaysUntilHidden) {
     QPointer<GXTipView> tip = GXTipView::showWithTitle("stay", 0.0, 0.0);
     clock.advance(60000);
