@@ -109,9 +109,9 @@ public:
     // whole file is being checked.
     bool checkpoint();
     static constexpr qint64 kWholeCheckDelayMs = 5000;
-    // The copying a step of a damaged file's carry-over does (a commit and a checkpoint follow it):
-    // with them, well within a frame at 60 per second.
-    static constexpr qint64 kCarryStepMs = 6;
+    // The copying a step of a damaged file's carry-over does (the last range may run over it, and a
+    // checkpoint follows): with them, within a frame at 60 per second.
+    static constexpr qint64 kCarryStepMs = 3;
     static constexpr qint64 kCheckpointIdleMs = 2000;
 
     // Changes made through the ChatPartnerRecord setters that have not been saved yet.

@@ -24,7 +24,9 @@ constexpr qint64 kLast = std::numeric_limits<qint64>::max();
 // kSlowMs.
 constexpr qint64 kMaxSpan = qint64(1) << 20;
 constexpr qint64 kQuickMs = 1;
-constexpr qint64 kSlowMs = 3;
+constexpr qint64 kSlowMs = 2;
+// The log's pages between the carry's checkpoints.
+constexpr int kCheckpointPages = 256;
 
 bool isDamage(int code) {
     const int primary = code & 0xff;
@@ -77,6 +79,13 @@ GXChatStoreCarry::GXChatStoreCarry(const QString& damaged, const QString& path) 
     const bool opened = exec("PRAGMA locking_mode = EXCLUSIVE") && exec("PRAGMA synchronous = NORMAL") &&
                         exec("PRAGMA foreign_keys = ON") && exec("PRAGMA wal_autocheckpoint = 0") &&
                         exec(attach.constData());
+    sqlite3_wal_hook(
+        _db,
+        [](void* carry, sqlite3*, const char*, int pages) {
+            static_cast<GXChatStoreCarry*>(carry)->_logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
     if (!opened) {
         qCWarning(lcChatStore) << "the damaged chat store could not be read:" << sqlite3_errmsg(_db);
         finish();
@@ -143,7 +152,12 @@ bool GXChatStoreCarry::step(qint64 budgetMs) {
     do {
         more = copyNext();
     } while (more && timer.elapsed() < budgetMs);
-    exec("PRAGMA main.wal_checkpoint(PASSIVE)");
+    // Every megabyte or so of log: a checkpoint waits for the disk twice, which a step each would
+    // do some 25 times a second.
+    if (_logPages >= carrying::kCheckpointPages) {
+        exec("PRAGMA main.wal_checkpoint(PASSIVE)");
+        _logPages = 0;
+    }
     if (!more) finish();
     return _done;
 }

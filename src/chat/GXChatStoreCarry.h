@@ -21,9 +21,9 @@ struct sqlite3_stmt;
 //
 // Each range is a transaction of its own: within one that met a damaged page SQLite reads nothing
 // more of the damaged file, and its commit fails. It works in steps (step()), each a few
-// milliseconds of ranges, and the log written into the file: the store runs one step a turn of the
-// event loop, so the window draws between them. It has a connection of its own to the new file,
-// which the store leaves closed meanwhile.
+// milliseconds of ranges, the log written into the file every megabyte or so: the store runs one
+// step a turn of the event loop, so the window draws between them. It has a connection of its own
+// to the new file, which the store leaves closed meanwhile.
 class GXChatStoreCarry final {
 public:
     // The new file at path is made with its schema (and closed) by the store.
@@ -32,8 +32,8 @@ public:
     GXChatStoreCarry(const GXChatStoreCarry&) = delete;
     GXChatStoreCarry& operator=(const GXChatStoreCarry&) = delete;
 
-    // Copies ranges for about budgetMs (one at least) and writes the log into the file; true once
-    // every table is done, or the new file refused a write (what was copied stays).
+    // Copies ranges for about budgetMs (one at least); true once every table is done, or the new file
+    // refused a write (what was copied stays).
     bool step(qint64 budgetMs);
     // The conversation rows in the new file (their row ids), once done.
     QSet<qint64> conversations() const { return _conversations; }
@@ -73,6 +73,9 @@ private:
     // Row ids a range spans, grown while ranges are quick and halved when one is slow or fails.
     qint64 _span = 256;
     bool _done = false;
+    // The pages in the new file's log (SQLite's commit hook), written into the file every
+    // megabyte or so.
+    int _logPages = 0;
     int _carried = 0;
     int _refused = 0;
     QSet<qint64> _conversations;

@@ -458,7 +458,8 @@ void GXChatStore::setAsideNow() {
             QSqlDatabase::database(_connection, false).close();
             openRefusingMemory();
             _carry = std::make_unique<GXChatStoreCarry>(aside, _path);
-            carryStep();
+            pf::Clock::shared().schedule(
+                0, [this] { carryStep(); }, static_cast<const void*>(this));
             return;
         }
     }

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,9 +20,13 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -453,6 +458,91 @@ TEST_F(ChatStoreDamageTest, SaltDamageOnADiskWithoutRoomForTheCopiesIsMendedInPl
     EXPECT_TRUE(stored->at(399).m_msgContent.startsWith("m399-"));
     EXPECT_TRUE(stored->last().m_msgContent.startsWith("m1000-"));
     EXPECT_TRUE(again.checkWhole());
+}
+
+// The carry-over of a damaged file holds the window for no more than a frame or two: a 20 MB store (messages
+// of some 600 bytes) whose sender index's first page is damaged, found by a read; from the read
+// until the student is told, the main thread's own processor time within any one gap between two
+// turns of a 1 ms timer (what the thread itself spent there: a busy machine may keep it from the
+// processor for a while, which is no hold of ours). The application's clock runs as it does in the
+// application (the carry's steps go through it): no manual clock here.
+TEST(ChatStoreCarryTest, TheCarryOverHoldsTheWindowNoLongerThanTwoFramesAndLosesNoRow) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/moraq.sqlite";
+    constexpr qint64 kMessages = 20LL * 1024 * 1024 / 600;
+    qint64 indexPage = 0;
+    {
+        GXChatStore store(path);
+        auto c = store.newChatter();
+        c->f_id = "u1";
+        c->f_receiverId = "me";
+        ASSERT_TRUE(store.saveChatter(*c));
+        QSqlQuery query(store.database());
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
+                                      "LIMIT %1) INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, "
+                                      "m_msgContent, m_stanzaId, m_msgTime, m_recvTime) SELECT %2, '1', "
+                                      "'u1', x || '-' || hex(randomblob(250)), 'stanza-' || x, x, x FROM k")
+                           .arg(kMessages)
+                           .arg(c->rowId)));
+        ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
+                    query.next());
+        indexPage = query.value(0).toLongLong();
+        query.finish();
+        ASSERT_TRUE(store.checkpoint());
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((indexPage - 1) * kPageSize));
+        ASSERT_EQ(file.write(QByteArray(kPageSize, char(0xA5))), kPageSize);
+    }
+    GXChatStore store(path);
+    QList<ChatStoreProblem> told;
+    store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+    const auto partner = store.conversation("u1", "me");
+    ASSERT_TRUE(partner);
+
+    qint64 mostBusyMs = 0;
+    QElapsedTimer since;
+    qint64 busySince = 0;
+    const auto threadMicroseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    };
+    const auto turned = [&] {
+        const qint64 busy = threadMicroseconds();
+        mostBusyMs = std::max(mostBusyMs, (busy - busySince) / 1000);
+        busySince = busy;
+    };
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, turned);
+    bool readFailed = false;
+    QTimer::singleShot(0, [&] { readFailed = !store.loadPrivateHistory(*partner); });
+    busySince = threadMicroseconds();
+    since.start();
+    ticker.start();
+    EXPECT_TRUE(testing_support::spinUntil([&] { return !told.isEmpty(); }, 60000));
+    turned();  // the gap that ended with the telling
+    ticker.stop();
+    EXPECT_TRUE(readFailed);
+    std::cout << "[ hold     ] 20 MB carried over in " << since.elapsed()
+              << " ms; most processor time in one gap " << mostBusyMs << " ms" << std::endl;
+    // The steps take some 3 ms of copying and a checkpoint every megabyte, well within a frame; the
+    // longest slice is the setting aside itself (the file moved, the new one made), some 5 ms and
+    // up to 29 ms seen on a machine at load 17. The copy in one go took 554 ms.
+    EXPECT_LE(mostBusyMs, 2 * 16);
+    EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+    // Every message, in its order, in the conversation the screen holds.
+    const auto carried = store.loadPrivateHistory(*partner);
+    ASSERT_TRUE(carried);
+    ASSERT_EQ(carried->size(), kMessages);
+    EXPECT_TRUE(carried->first().m_msgContent.startsWith("1-"));
+    EXPECT_TRUE(carried->last().m_msgContent.startsWith(QString::number(kMessages) + "-"));
+    EXPECT_EQ(partner->rowId, 1);
 }
 
 // A read that meets damage fails (never an empty history), and the file is set aside from the
