@@ -27,6 +27,8 @@ const Bench kBenches[] = {
     {"campus_grades", bench::campusGradesMain, "", "all grades of 10,000 scores beside a plain QListView"},
     {"chat", bench::chatMain, "[incoming [N] | stream | exchange]",
      "the chat store and session against raw SQLite inserts and bare gloox clients (CHAT_BENCH_RUNS=n)"},
+    {"chat_carry", bench::chatCarryMain, "[megabytes] [runs]",
+     "the carry-over of a damaged chat store's rows beside a plain INSERT ... SELECT copy of them"},
     {"chat_screen", bench::chatScreenMain, "[--benchmark_...]",
      "opening a conversation of 5,000 stored messages beside a plain QListView"},
     {"circle_tab", bench::circleTabMain, "[rows]",

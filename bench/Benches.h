@@ -9,6 +9,7 @@ int activitiesMain(int argc, char** argv);
 int appStartMain(int argc, char** argv);
 int campusGradesMain(int argc, char** argv);
 int chatMain(int argc, char** argv);
+int chatCarryMain(int argc, char** argv);
 int chatScreenMain(int argc, char** argv);
 int circleTabMain(int argc, char** argv);
 int circlesMain(int argc, char** argv);

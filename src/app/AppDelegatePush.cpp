@@ -245,6 +245,8 @@ QString AppDelegate::chatStoreProblemText(ChatStoreProblem problem, bool persist
             return QStringLiteral("手机存储空间不足，聊天记录升级完成前无法查看，新消息暂时无法保存");
         case ChatStoreProblem::SetAside:
             return QStringLiteral("聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中");
+        case ChatStoreProblem::LogMended:
+            return QStringLiteral("聊天记录文件有少量损坏，已就地修复，没有丢失任何记录");
         case ChatStoreProblem::HeldElsewhere:
             return QStringLiteral("聊天记录正被其他程序使用，新消息暂时无法保存，稍后将重新接收");
         case ChatStoreProblem::Unreadable:

@@ -17,6 +17,10 @@ enum class ChatStoreProblem {
     Unreadable,
     // A file of an older version waits for room on the disk to be upgraded.
     UpgradeWaitingForSpace,
+    // A few bytes of the log were damaged (the salts of some of its frames) and were mended in place
+    // at the opening: nothing was lost. The file and its log as they were are kept beside where
+    // there was room for them.
+    LogMended,
 };
 
 // What a chat screen shows when it could not read the stored messages or conversations.

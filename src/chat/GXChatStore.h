@@ -21,6 +21,7 @@
 #include <vector>
 
 struct sqlite3;
+class GXChatStoreCarry;
 
 // The local chat store: conversations (Chatter), messages (ChatMsg) and the latest message of
 // each conversation (LatterstMsg, kept in the conversation's row) in one SQLite file. Times are
@@ -29,14 +30,16 @@ struct sqlite3;
 // The file carries a schema version. An older store is upgraded in place, keeping its history; a
 // newer one is used as it is. A damaged file is never written into nor deleted: it is set aside
 // beside the new one (as "<path>.unreadable-<ms since 1970>", with its log), every row of it that
-// still reads is carried into the new one, and the student is told once (problemHandler). Damage
-// is looked for where it costs the opening nothing: the opening checks the log's header and the
-// checksums and salts of its frames (the log is written into the file when idle, so it is short or
-// empty) and the file's length against its own header; the whole file is read once the application
-// is idle (kWholeCheckDelayMs after the opening), on the background pool through a read-only
-// connection of its own (GXChatStoreCheck), so the main thread never waits for it; and a read or
-// write that finds damage sets the file aside at once (from the event loop, once no batch or
-// transaction is open).
+// still reads is carried into the new one (GXChatStoreCarry, in steps a turn of the event loop each,
+// the store off its file meanwhile), and the student is told once (problemHandler). The one damage
+// that is mended is a log frame whose salts alone changed: 8 bytes written in place, nothing lost,
+// told as such. Damage is looked for where it costs the opening nothing: the opening checks the
+// log's header and the checksums and salts of its frames (the log is written into the file when
+// idle, so it is short or empty) and the file's length against its own header; the whole file is
+// read once the application is idle (kWholeCheckDelayMs after the opening), on the background pool
+// through a read-only connection of its own (GXChatStoreCheck), so the main thread never waits for
+// it; and a read or write that finds damage sets the file aside at once (from the event loop, once
+// no batch or transaction is open).
 //
 // When the file cannot be used now (a full disk stops its upgrade, another process holds it, even
 // a new file cannot be made) the store is an empty one in memory that refuses every write, so that
@@ -106,6 +109,9 @@ public:
     // whole file is being checked.
     bool checkpoint();
     static constexpr qint64 kWholeCheckDelayMs = 5000;
+    // The copying a step of a damaged file's carry-over does (the last range may run over it, and a
+    // checkpoint follows): with them, within a frame at 60 per second.
+    static constexpr qint64 kCarryStepMs = 3;
     static constexpr qint64 kCheckpointIdleMs = 2000;
 
     // Changes made through the ChatPartnerRecord setters that have not been saved yet.
@@ -230,11 +236,14 @@ private:
     // logCutShort: the log ends in frames SQLite drops, with no committed transaction after them
     // (a crash cut its last transaction short), or past a damaged frame: the log is written into
     // the file at once after the opening, so that a later transaction never follows them.
-    enum class Damage { None, Log, Frame, Length };
-    // A log frame whose salts alone were damaged (its checksum holds) is damage that loses nothing:
-    // its place is kept (_logSaltsToMend) and the log's own salts are written into it once the log
-    // is kept beside (setAsideFiles()).
+    // Salts: log frames whose salts alone were damaged (their checksums hold), and no other damage:
+    // it loses nothing once mended. Their places are kept (_logSaltsToMend) for mendLogSalts().
+    enum class Damage { None, Log, Frame, Salts, Length };
     Damage damageBeforeOpening(bool* logCutShort);
+    // Writes the log's own salts into the frames damageBeforeOpening() found with damaged salts
+    // (8 bytes in place each, with or without room on the disk); false when there were none or the
+    // log could not be written.
+    bool mendLogSalts();
     // Once the file is open: the log's idle checkpoint and the whole check when idle.
     void afterOpening();
     // Starts the whole-file check on the background pool, once per opening of the file, with the log
@@ -243,9 +252,10 @@ private:
     void wholeCheckEnded(const GXChatStoreCheck::Result& result);
     // The store's connection to the file closed: the check stops and its own connection closes.
     void releaseWholeCheck();
-    // Copies every row of the damaged file at path that still reads into the new file; the
-    // conversation rows carried.
-    QSet<qint64> carryOver(const QString& damaged);
+    // The carry-over's next step (GXChatStoreCarry), on the main thread a turn of the event loop
+    // each; once it is done the store takes its new file (carried()).
+    void carryStep();
+    void carried();
     // Rows handed out whose row was not carried become new, unsaved ones.
     void keepOnlyCarried(const QSet<qint64>& conversations);
     // The kind of problem SQLite's result code names (openedVersion: the file's schema version).
@@ -340,6 +350,9 @@ private:
     std::vector<std::function<void(ChatStoreProblem)>> _waitingForCheck;
     // What the check's result is tied to: it never reaches a store that has gone.
     std::unique_ptr<QObject> _checkOwner;
+    // The rows of a damaged file set aside being carried into the new one: the store is off its file
+    // (reads fail, writes are refused, it is not opened again) until they are.
+    std::unique_ptr<GXChatStoreCarry> _carry;
     bool _changes = false;
     int _openedVersion = 0;
     int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening

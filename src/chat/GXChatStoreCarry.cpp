@@ -1,17 +1,12 @@
-// The chat store's rescue of a damaged file: what still reads of it is carried into the new file
-// that takes its place, the damaged one kept beside as it was.
-#include "chat/GXChatStore.h"
+#include "chat/GXChatStoreCarry.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
-#include <functional>
+#include <algorithm>
 #include <limits>
-#include <optional>
 
 #include <sqlite3.h>
 
@@ -23,217 +18,281 @@ namespace carrying {
 // The tables carried, conversations first: a message refers to its conversation's row.
 constexpr const char* kCarriedTables[] = {"Chatter", "ChatMsg", "RoomMark"};
 
+constexpr qint64 kFirst = std::numeric_limits<qint64>::min();
+constexpr qint64 kLast = std::numeric_limits<qint64>::max();
+// A range's row ids: grown while a range takes less than kQuickMs, halved when one takes more than
+// kSlowMs.
+constexpr qint64 kMaxSpan = qint64(1) << 20;
+constexpr qint64 kQuickMs = 1;
+constexpr qint64 kSlowMs = 2;
+// The log's pages between the carry's checkpoints.
+constexpr int kCheckpointPages = 256;
+
 bool isDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
-
-// A statement of the damaged file, finalised when it goes.
-class Statement final {
-public:
-    Statement(sqlite3* db, const QString& sql) {
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &_statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(_statement);
-            _statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return _statement; }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
 
 QString quoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
            QLatin1Char('"');
 }
 
-QStringList columnsOf(sqlite3* db, const QString& table) {
+QStringList columnsOf(sqlite3* db, const QString& schema, const QString& table) {
     QStringList columns;
-    Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
-    while (info.get() && sqlite3_step(info.get()) == SQLITE_ROW)
-        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+    sqlite3_stmt* info = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(table)).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+    }
+    sqlite3_finalize(info);
     return columns;
 }
 
-QVariant valueAt(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(statement, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(statement, column));
-        case SQLITE_TEXT:
-            return QVariant(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                  sqlite3_column_bytes(statement, column)));
-        case SQLITE_BLOB: {
-            const void* bytes = sqlite3_column_blob(statement, column);
-            return QVariant(
-                QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(statement, column)));
-        }
-        default:
-            return QVariant(QMetaType(QMetaType::QString));
-    }
-}
-
-// Reads a table of a damaged file in row id order and passes over what a damaged page hides.
-class RowReader final {
-public:
-    RowReader(sqlite3* db, const QString& table) : _db(db), _table(quoted(table)) {}
-
-    // Calls row for every row that reads: the row id, then the columns.
-    void read(const QStringList& columns, const std::function<void(sqlite3_stmt*)>& row) {
-        QStringList selected;
-        for (const QString& column : columns) selected << quoted(column);
-        Statement rows(_db, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1 ORDER BY rowid")
-                                .arg(selected.join(QLatin1String(", ")), _table));
-        if (!rows.get()) return;
-        qint64 from = std::numeric_limits<qint64>::min();
-        while (true) {
-            sqlite3_bind_int64(rows.get(), 1, from);
-            int code;
-            bool last = false;
-            while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-                const qint64 id = sqlite3_column_int64(rows.get(), 0);
-                row(rows.get());
-                last = id == kLast;
-                if (last) break;
-                from = id + 1;
-            }
-            sqlite3_reset(rows.get());
-            if (last || code == SQLITE_DONE || !isDamage(sqlite3_extended_errcode(_db))) return;
-            const std::optional<qint64> resume = pastDamage(from);
-            if (!resume) return;
-            from = *resume;
-        }
-    }
-
-private:
-    static constexpr qint64 kLast = std::numeric_limits<qint64>::max();
-
-    // Seeking the first row at or past rowId (the way a read from there goes): whether the way
-    // there reads, and the row id found (none past the end).
-    struct Probe {
-        bool reads = false;
-        std::optional<qint64> row;
-    };
-    Probe probe(qint64 rowId) {
-        Statement seek(
-            _db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT 1").arg(_table));
-        Probe result;
-        if (!seek.get()) return result;
-        sqlite3_bind_int64(seek.get(), 1, rowId);
-        const int code = sqlite3_step(seek.get());
-        result.reads = code == SQLITE_ROW || code == SQLITE_DONE;
-        if (code == SQLITE_ROW) result.row = sqlite3_column_int64(seek.get(), 0);
-        return result;
-    }
-
-    // Reading from the row id from on failed: where to read on from (none: nowhere). Past the
-    // first row, where that row itself fails (a damaged overflow page, its place in the table
-    // reads); else past the rows a damaged page holds, to the first row id from which a seek reads
-    // again.
-    std::optional<qint64> pastDamage(qint64 from) {
-        const Probe first = probe(from);
-        if (first.reads) {
-            if (!first.row || *first.row == kLast) return std::nullopt;
-            return *first.row + 1;
-        }
-        // A row id that fails and one that reads, the gap halved until they meet.
-        qint64 failing = from;
-        qint64 reading = from;
-        for (qint64 step = 1;; step = step > kLast / 2 ? kLast : step * 2) {
-            reading = failing > kLast - step ? kLast : failing + step;
-            if (probe(reading).reads) break;
-            if (reading == kLast) return std::nullopt;
-            failing = reading;
-        }
-        while (reading - failing > 1) {
-            const qint64 middle = failing + (reading - failing) / 2;
-            (probe(middle).reads ? reading : failing) = middle;
-        }
-        return reading;
-    }
-
-    sqlite3* _db;
-    QString _table;
-};
+// The last row id of the range of span row ids from from.
+qint64 rangeEnd(qint64 from, qint64 span) { return from > kLast - (span - 1) ? kLast : from + (span - 1); }
 
 }  // namespace carrying
 }  // namespace
 
-QSet<qint64> GXChatStore::carryOver(const QString& damaged) {
+GXChatStoreCarry::GXChatStoreCarry(const QString& damaged, const QString& path) {
     using namespace carrying;
-    QSet<qint64> conversations;
-    sqlite3* db = nullptr;
-    // Read only, as it is: its log read into memory (no shared-memory file beside it), nothing
-    // written into it when the connection closes. Without a log beside it, SQLite reads the file as
-    // one that never changes (read only, it would look for the log and fail).
-    const QByteArray name = QFileInfo::exists(damaged + QStringLiteral("-wal"))
-                                ? damaged.toUtf8()
-                                : QUrl::fromLocalFile(damaged).toEncoded() + "?immutable=1";
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+    if (sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
         SQLITE_OK) {
-        qCWarning(lcChatStore) << "the damaged chat store could not be read:" << sqlite3_errmsg(db);
-        sqlite3_close_v2(db);
-        return conversations;
+        qCWarning(lcChatStore) << "the new chat store could not be opened for the carry-over:"
+                               << sqlite3_errmsg(_db);
+        finish();
+        return;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
-    QSqlDatabase target = database();
-    const bool inTransaction = target.transaction();
-    int carried = 0;
-    int refused = 0;
+    sqlite3_extended_result_codes(_db, 1);
+    // The damaged file is read as it is: read only, its log read into memory (no shared-memory file
+    // beside either file: exclusive locking before the first read), nothing written into it. Without
+    // a log beside it, SQLite reads it as a file that never changes (read only, it would look for the
+    // log and fail). The new file's log is written into it after every step (no automatic
+    // checkpoint): it stays a step long.
+    QByteArray damagedName =
+        QUrl::fromLocalFile(damaged).toEncoded() + (QFileInfo::exists(damaged + QStringLiteral("-wal"))
+                                                        ? QByteArrayLiteral("?mode=ro")
+                                                        : QByteArrayLiteral("?mode=ro&immutable=1"));
+    const QByteArray attach = "ATTACH '" + damagedName.replace('\'', "''") + "' AS damaged";
+    const bool opened = exec("PRAGMA locking_mode = EXCLUSIVE") && exec("PRAGMA synchronous = NORMAL") &&
+                        exec("PRAGMA foreign_keys = ON") && exec("PRAGMA wal_autocheckpoint = 0") &&
+                        exec(attach.constData());
+    sqlite3_wal_hook(
+        _db,
+        [](void* carry, sqlite3*, const char*, int pages) {
+            static_cast<GXChatStoreCarry*>(carry)->_logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
+    if (!opened) {
+        qCWarning(lcChatStore) << "the damaged chat store could not be read:" << sqlite3_errmsg(_db);
+        finish();
+        return;
+    }
     for (const char* name : kCarriedTables) {
-        const QString table = QString::fromLatin1(name);
-        // The columns both files have, in the new file's order.
-        const QStringList old = columnsOf(db, table);
-        QStringList columns;
-        const QSqlRecord record = target.record(table);
-        for (int i = 0; i < record.count(); ++i) {
-            if (old.contains(record.fieldName(i))) columns << record.fieldName(i);
-        }
-        if (columns.isEmpty()) continue;
-        QStringList quotedColumns;
-        for (const QString& column : columns) quotedColumns << quoted(column);
-        QSqlQuery insert(target);
-        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(table), quotedColumns.join(QLatin1String(", ")),
-                                QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", "))));
-        const bool isConversation = table == QLatin1String("Chatter");
-        RowReader(db, table).read(columns, [&](sqlite3_stmt* row) {
-            for (int i = 0; i < columns.size(); ++i) insert.bindValue(i, valueAt(row, i + 1));
-            // A row the new file refuses (a message whose conversation did not read) stays behind.
-            if (!insert.exec()) {
-                ++refused;
-                return;
-            }
-            ++carried;
-            if (isConversation) conversations.insert(sqlite3_column_int64(row, 0));
-        });
+        Table table;
+        table.name = QString::fromLatin1(name);
+        table.isConversation = table.name == QLatin1String("Chatter");
+        table.from = kFirst;
+        if (prepare(table)) _tables.push_back(std::move(table));
     }
-    if (inTransaction && !target.commit()) {
-        qCWarning(lcChatStore) << "carrying the damaged chat store's rows failed:"
-                               << target.lastError().text();
-        target.rollback();
-        conversations.clear();
-        carried = 0;
-    }
-    sqlite3_close_v2(db);
-    qCWarning(lcChatStore) << carried << "rows of the damaged chat store were carried into the new one;"
-                           << refused << "were refused";
-    return conversations;
 }
 
-void GXChatStore::keepOnlyCarried(const QSet<qint64>& conversations) {
-    for (const auto& weak : _chatters) {
-        const auto chatter = weak.lock();
-        if (!chatter || conversations.contains(chatter->rowId)) continue;
-        chatter->rowId = 0;
-        chatter->dirty = true;
+GXChatStoreCarry::~GXChatStoreCarry() { finish(); }
+
+bool GXChatStoreCarry::exec(const char* sql) {
+    return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool GXChatStoreCarry::prepare(Table& table) {
+    using namespace carrying;
+    // The columns both files have, in the new file's order.
+    const QStringList old = columnsOf(_db, QStringLiteral("damaged"), table.name);
+    QStringList columns;
+    for (const QString& column : columnsOf(_db, QStringLiteral("main"), table.name)) {
+        if (old.contains(column)) columns << quoted(column);
     }
+    if (columns.isEmpty()) return false;
+    const QString list = columns.join(QLatin1String(", "));
+    const QByteArray copy = QStringLiteral(
+                                "INSERT INTO main.%1 (%2) SELECT %2 FROM damaged.%1 "
+                                "WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                                .arg(quoted(table.name), list)
+                                .toUtf8();
+    // A row alone is sought by its id: a range's scan reads on to the row after its last, which a
+    // damaged page may hold.
+    const QByteArray copyOne =
+        QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM damaged.%1 WHERE rowid = ?1")
+            .arg(quoted(table.name), list)
+            .toUtf8();
+    const QByteArray seek =
+        QStringLiteral("SELECT rowid FROM damaged.%1 WHERE rowid >= ?1 ORDER BY rowid LIMIT 1")
+            .arg(quoted(table.name))
+            .toUtf8();
+    if (sqlite3_prepare_v2(_db, copy.constData(), -1, &table.copy, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, copyOne.constData(), -1, &table.copyOne, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, seek.constData(), -1, &table.seek, nullptr) != SQLITE_OK) {
+        qCWarning(lcChatStore) << "the damaged chat store's" << table.name
+                               << "cannot be carried over:" << sqlite3_errmsg(_db);
+        sqlite3_finalize(table.copy);
+        sqlite3_finalize(table.copyOne);
+        sqlite3_finalize(table.seek);
+        return false;
+    }
+    return true;
+}
+
+bool GXChatStoreCarry::step(qint64 budgetMs) {
+    if (_done) return true;
+    QElapsedTimer timer;
+    timer.start();
+    bool more = true;
+    do {
+        more = copyNext();
+    } while (more && timer.elapsed() < budgetMs);
+    // Every megabyte or so of log: a checkpoint waits for the disk twice, which a step each would
+    // do some 25 times a second.
+    if (_logPages >= carrying::kCheckpointPages) {
+        exec("PRAGMA main.wal_checkpoint(PASSIVE)");
+        _logPages = 0;
+    }
+    if (!more) finish();
+    return _done;
+}
+
+bool GXChatStoreCarry::copyNext() {
+    using namespace carrying;
+    while (_table < _tables.size() && _tables[_table].done && _tables[_table].pending.empty()) ++_table;
+    if (_table >= _tables.size()) return false;
+    Table& table = _tables[_table];
+    std::pair<qint64, qint64> range;
+    if (!table.pending.empty()) {
+        range = table.pending.back();
+        table.pending.pop_back();
+    } else {
+        range = {table.from, rangeEnd(table.from, _span)};
+        table.done = range.second == kLast;
+        if (!table.done) table.from = range.second + 1;
+    }
+    QElapsedTimer took;
+    took.start();
+    sqlite3_stmt* const copy = range.first == range.second ? table.copyOne : table.copy;
+    sqlite3_bind_int64(copy, 1, range.first);
+    if (copy == table.copy) sqlite3_bind_int64(copy, 2, range.second);
+    const int result = sqlite3_step(copy);
+    const int code = result == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(_db);
+    sqlite3_reset(copy);
+    if (code == SQLITE_OK) {
+        const int copied = sqlite3_changes(_db);
+        _carried += copied;
+        const qint64 ms = took.elapsed();
+        if (ms > kSlowMs)
+            _span = std::max<qint64>(1, _span / 2);
+        else if (ms < kQuickMs && copied > 0 && table.pending.empty())
+            _span = std::min(kMaxSpan, _span * 2);
+        // Nothing in a range beyond the rest: on to the next row id that is there.
+        if (copied == 0 && table.pending.empty() && !table.done) {
+            const Probe next = probe(table, table.from);
+            if (next.reads) {
+                table.done = !next.row;
+                if (next.row) table.from = *next.row;
+            }
+        }
+        return true;
+    }
+    // A write the new file refuses for itself (a full disk, an input/output error): the carry ends
+    // with what was committed.
+    const int primary = code & 0xff;
+    if (!carrying::isDamage(code) && primary != SQLITE_CONSTRAINT) {
+        qCWarning(lcChatStore) << "carrying the damaged chat store's" << table.name
+                               << "failed:" << sqlite3_errmsg(_db);
+        return false;
+    }
+    if (range.first != range.second) {
+        // Halved: the lower half first.
+        const qint64 middle = range.first + (range.second - range.first) / 2;
+        table.pending.push_back({middle + 1, range.second});
+        table.pending.push_back({range.first, middle});
+        _span = std::max<qint64>(1, _span / 2);
+        return true;
+    }
+    // The row alone fails: it stays behind.
+    ++_refused;
+    if (range.first == kLast) {
+        table.pending.clear();
+        table.done = true;
+        return true;
+    }
+    if (!carrying::isDamage(code)) return true;
+    // On a damaged page: the rows it holds are passed over together.
+    const std::optional<qint64> resume = pastDamage(table, range.first);
+    if (!resume) {
+        table.pending.clear();
+        table.done = true;
+    } else {
+        skipTo(table, *resume);
+    }
+    return true;
+}
+
+GXChatStoreCarry::Probe GXChatStoreCarry::probe(Table& table, qint64 rowId) {
+    Probe result;
+    sqlite3_bind_int64(table.seek, 1, rowId);
+    const int code = sqlite3_step(table.seek);
+    result.reads = code == SQLITE_ROW || code == SQLITE_DONE;
+    if (code == SQLITE_ROW) result.row = sqlite3_column_int64(table.seek, 0);
+    sqlite3_reset(table.seek);
+    return result;
+}
+
+std::optional<qint64> GXChatStoreCarry::pastDamage(Table& table, qint64 failed) {
+    using namespace carrying;
+    // A row id that fails and one that reads, the gap halved until they meet.
+    qint64 failing = failed;
+    qint64 reading = failed;
+    for (qint64 step = 1;; step = step > kLast / 2 ? kLast : step * 2) {
+        reading = failing > kLast - step ? kLast : failing + step;
+        if (probe(table, reading).reads) break;
+        if (reading == kLast) return std::nullopt;
+        failing = reading;
+    }
+    while (reading - failing > 1) {
+        const qint64 middle = failing + (reading - failing) / 2;
+        (probe(table, middle).reads ? reading : failing) = middle;
+    }
+    return reading;
+}
+
+void GXChatStoreCarry::skipTo(Table& table, qint64 from) {
+    auto& pending = table.pending;
+    // Lowest last: the ranges below from go, one that straddles it starts there.
+    while (!pending.empty() && pending.back().second < from) pending.pop_back();
+    if (!pending.empty() && pending.back().first < from) pending.back().first = from;
+    if (pending.empty() && !table.done && table.from < from) table.from = from;
+}
+
+void GXChatStoreCarry::finish() {
+    if (_done) return;
+    _done = true;
+    for (Table& table : _tables) {
+        sqlite3_finalize(table.copy);
+        sqlite3_finalize(table.copyOne);
+        sqlite3_finalize(table.seek);
+        table.copy = table.copyOne = table.seek = nullptr;
+    }
+    if (_db) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(_db, "SELECT z_id FROM main.Chatter", -1, &rows, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(rows) == SQLITE_ROW) _conversations.insert(sqlite3_column_int64(rows, 0));
+        }
+        sqlite3_finalize(rows);
+        exec("DETACH damaged");
+        exec("PRAGMA main.wal_checkpoint(TRUNCATE)");
+    }
+    sqlite3_close_v2(_db);
+    _db = nullptr;
+    qCWarning(lcChatStore) << _carried << "rows of the damaged chat store were carried into the new one;"
+                           << _refused << "were refused";
 }

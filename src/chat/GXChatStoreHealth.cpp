@@ -1,6 +1,7 @@
 // The chat store's care of its file: damage looked for at the opening and when idle, a damaged
 // file set aside, the problems told to the shell, and the log written into the file when idle.
 #include "chat/GXChatStore.h"
+#include "chat/GXChatStoreCarry.h"
 
 #include "platform/Clock.h"
 
@@ -128,10 +129,7 @@ LogWalk walkLog(const QString& path) {
         addChecksum(frame + kFrameHeaderBytes, pageSize, bigEndian, s0, s1);
         const bool summed = s0 == bigEndianAt(frame + 16) && s1 == bigEndianAt(frame + 20);
         if (bigEndianAt(frame) != 0 && summed) {
-            if (!salted(frame)) {
-                walk.saltsToMend << kLogHeaderBytes + index * frameBytes;
-                walk.frames = LogFrames::Damaged;
-            }
+            if (!salted(frame)) walk.saltsToMend << kLogHeaderBytes + index * frameBytes;
             continue;
         }
         // Frames of an earlier use of the log (before it started again) carry other salts.
@@ -143,26 +141,28 @@ LogWalk walkLog(const QString& path) {
                 return walk;
             }
         }
-        if (walk.frames != LogFrames::Damaged) walk.frames = ours ? LogFrames::CutShort : LogFrames::Whole;
+        walk.frames = ours ? LogFrames::CutShort : LogFrames::Whole;
         return walk;
     }
     return walk;
 }
 
-// Writes the log's own salts into the frames whose salts alone were damaged.
-bool mendSalts(const QString& log, const LogWalk& walk) {
+// Writes the log's own salts into the frames whose salts alone were damaged: 8 bytes in place a
+// frame, which the file already has room for.
+bool mendSalts(const QString& log, const QList<qint64>& frames, std::pair<quint32, quint32> ownSalts) {
     QFile file(log);
     if (!file.open(QIODevice::ReadWrite)) return false;
     QByteArray salts(8, Qt::Uninitialized);
-    qToBigEndian(walk.salt1, salts.data());
-    qToBigEndian(walk.salt2, salts.data() + 4);
-    for (const qint64 frame : walk.saltsToMend) {
+    qToBigEndian(ownSalts.first, salts.data());
+    qToBigEndian(ownSalts.second, salts.data() + 4);
+    for (const qint64 frame : frames) {
         if (!file.seek(frame + 8) || file.write(salts) != salts.size()) return false;
     }
     return file.flush();
 }
 
-bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+// Damage by SQLite's extended result code too (SQLITE_CORRUPT_INDEX, ...): the kind is the low byte.
+bool isDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
 
 int resultCodeOf(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
 
@@ -184,18 +184,13 @@ GXChatStore::Damage GXChatStore::damageBeforeOpening(bool* logCutShort) {
         // The log is written into the file when the store is idle and when it closes: what is
         // walked here is the last moments' changes, or what a process ended mid-run left.
         const LogWalk walk = walkLog(log);
-        switch (walk.frames) {
-            case LogFrames::Whole:
-                break;
-            case LogFrames::CutShort:
-                *logCutShort = true;
-                break;
-            case LogFrames::Damaged:
-                *logCutShort = true;
-                _logSaltsToMend = walk.saltsToMend;
-                _logSalts = {walk.salt1, walk.salt2};
-                return Damage::Frame;
+        if (walk.frames == LogFrames::Damaged || !walk.saltsToMend.isEmpty()) {
+            *logCutShort = true;
+            _logSaltsToMend = walk.saltsToMend;
+            _logSalts = {walk.salt1, walk.salt2};
+            return walk.frames == LogFrames::Damaged ? Damage::Frame : Damage::Salts;
         }
+        if (walk.frames == LogFrames::CutShort) *logCutShort = true;
     }
     // The header's page count holds where the change counter and the "valid for" number agree.
     // A log may hold pages a checkpoint has not written yet: only a file without one is measured.
@@ -227,17 +222,15 @@ QString GXChatStore::setAsideFiles(bool keepFile, bool keepLog) {
             QFile::remove(aside);
         return {};
     }
-    // Frames whose salts alone were damaged: with the log kept beside as it was, the log in use
-    // gets its own salts back, and SQLite reads every transaction in it.
-    if (keepLog && !_logSaltsToMend.isEmpty()) {
-        LogWalk walk;
-        walk.saltsToMend = std::exchange(_logSaltsToMend, {});
-        walk.salt1 = _logSalts.first;
-        walk.salt2 = _logSalts.second;
-        if (!mendSalts(log, walk))
-            qCWarning(lcChatStore) << "the salts of the chat store's log could not be mended:" << log;
-    }
     return aside;
+}
+
+bool GXChatStore::mendLogSalts() {
+    if (_logSaltsToMend.isEmpty()) return false;
+    const QString log = _path + QStringLiteral("-wal");
+    if (mendSalts(log, std::exchange(_logSaltsToMend, {}), _logSalts)) return true;
+    qCWarning(lcChatStore) << "the salts of the chat store's log could not be mended:" << log;
+    return false;
 }
 
 ChatStoreProblem GXChatStore::problemOf(int code, int openedVersion) {
@@ -406,7 +399,7 @@ bool GXChatStore::readFailed(const QSqlQuery& query, const char* what) {
 
 void GXChatStore::noteFailure(int code) {
     if (code != SQLITE_OK) _lastFailure = code;
-    if (!isDamage(code & 0xff) || _damaged || !_persistent) return;
+    if (!isDamage(code) || _damaged || !_persistent) return;
     qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged; it is set aside";
     _damaged = true;
     // From the event loop: the caller may still hold statements of the file.
@@ -459,12 +452,14 @@ void GXChatStore::setAsideNow() {
             QSqlQuery(database())
                 .exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Chatter', %1)")
                           .arg(lastChatter));
-            // What still reads of the damaged file, with its ids: a screen that holds one reaches
-            // the same row in the new file.
-            keepOnlyCarried(carryOver(aside));
-            afterOpening();
-            report(ChatStoreProblem::SetAside);
-            for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::SetAside);
+            // What still reads of the damaged file, with its ids (a screen that holds one reaches
+            // the same row in the new file), is carried over by a connection of its own, a step a
+            // turn of the event loop; the store is off its file until then.
+            QSqlDatabase::database(_connection, false).close();
+            openRefusingMemory();
+            _carry = std::make_unique<GXChatStoreCarry>(aside, _path);
+            pf::Clock::shared().schedule(
+                0, [this] { carryStep(); }, static_cast<const void*>(this));
             return;
         }
     }
@@ -478,9 +473,57 @@ void GXChatStore::setAsideNow() {
     for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
 }
 
+void GXChatStore::carryStep() {
+    if (!_carry->step(kCarryStepMs)) {
+        pf::Clock::shared().schedule(
+            0, [this] { carryStep(); }, static_cast<const void*>(this));
+        return;
+    }
+    carried();
+}
+
+void GXChatStore::carried() {
+    const QSet<qint64> conversations = _carry->conversations();
+    _carry.reset();
+    // The statements were prepared on the store in memory.
+    _statements.reset();
+    _inserts.reset();
+    _lastRows.clear();
+    QSqlDatabase::database(_connection, false).close();
+    if (openAt(_path)) {
+        _persistent = true;
+        keepOnlyCarried(conversations);
+        afterOpening();
+        report(ChatStoreProblem::SetAside);
+        for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::SetAside);
+        return;
+    }
+    keepOnlyCarried({});
+    qCWarning(lcChatStore) << "the new chat store at" << _path << "cannot be opened after the carry-over"
+                           << "- nothing is stored until it can be";
+    QSqlDatabase::database(_connection, false).close();
+    openRefusingMemory();
+    report(ChatStoreProblem::Unreadable);
+    for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
+}
+
+void GXChatStore::keepOnlyCarried(const QSet<qint64>& conversations) {
+    for (const auto& weak : _chatters) {
+        const auto chatter = weak.lock();
+        if (!chatter || conversations.contains(chatter->rowId)) continue;
+        chatter->rowId = 0;
+        chatter->dirty = true;
+    }
+}
+
 void GXChatStore::diagnoseWrite(std::function<void(ChatStoreProblem)> answer) {
     if (_damaged) {
         answer(ChatStoreProblem::SetAside);
+        return;
+    }
+    // The rows of a damaged file are being carried over: answered once they are.
+    if (_carry) {
+        _waitingForCheck.push_back(std::move(answer));
         return;
     }
     if (!_persistent) {

@@ -2,6 +2,7 @@
 // its schema made and an older one upgraded in place, and the store in memory that refuses every
 // write while the file cannot be used.
 #include "chat/GXChatStore.h"
+#include "chat/GXChatStoreCarry.h"
 #include "chat/GXChatStoreRows.h"
 
 #include "platform/Clock.h"
@@ -11,7 +12,10 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <limits>
 #include <utility>
+
+#include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
 
@@ -78,20 +82,23 @@ constexpr const char* kSchema[] = {
     "userId))",
 };
 
-// Failures that say nothing about the file itself: it is kept for a later run.
+// Failures that say nothing about the file itself: it is kept for a later run. SQLite's connections
+// give extended result codes (an input/output error names its operation, SQLITE_IOERR_LOCK, a busy
+// file its cause): the kind is the low byte.
 bool isPassing(int code) {
-    enum {
-        Busy = 5,
-        Locked = 6,
-        NoMemory = 7,
-        ReadOnly = 8,
-        IoError = 10,
-        Full = 13,
-        CantOpen = 14,
-        Protocol = 15
-    };
-    return code == Busy || code == Locked || code == NoMemory || code == ReadOnly || code == IoError ||
-           code == Full || code == CantOpen || code == Protocol;
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool execText(QSqlDatabase db, int* failure, const QString& statement) {
@@ -145,16 +152,26 @@ bool GXChatStore::openFile() {
     if (const auto seen = damageBeforeOpening(&_logCutShort); seen != Damage::None) {
         // A damaged log header: the file is kept and opened without its log. A damaged frame: the
         // file and its log are kept and opened as they are (SQLite reads the log up to the last
-        // transaction before the frame). A file cut short is moved aside.
+        // transaction before the frame). A file cut short is moved aside. Frames whose salts alone
+        // were damaged: the file and its log are kept as they were where there is room for the
+        // copies, and the log gets its own salts back in any case (8 bytes a frame, written in
+        // place), so SQLite reads every transaction in it and this run's commits never go over one.
         const bool keepFile = seen != Damage::Length;
-        const bool keepLog = seen == Damage::Frame;
+        const bool keepLog = seen == Damage::Frame || seen == Damage::Salts;
         const QString aside = setAsideFiles(keepFile, keepLog);
-        if (!aside.isEmpty()) {
+        const bool mended = mendLogSalts();
+        if (seen == Damage::Salts && mended) {
+            qCWarning(lcChatStore) << "the chat store at" << _path
+                                   << "had frames with damaged salts in its log; they were mended in place"
+                                   << (aside.isEmpty() ? QStringLiteral("(no room for a copy)")
+                                                       : QStringLiteral("(kept as it was as %1)").arg(aside));
+            report(ChatStoreProblem::LogMended);
+        } else if (!aside.isEmpty()) {
             const char* what =
-                seen == Damage::Log     ? "has a damaged log header; the file and its log were kept as"
-                : seen == Damage::Frame ? "has a damaged frame in its log; the file and its log were "
-                                          "kept as"
-                                        : "is shorter than its header says; it was kept as";
+                seen == Damage::Log      ? "has a damaged log header; the file and its log were kept as"
+                : seen == Damage::Length ? "is shorter than its header says; it was kept as"
+                                         : "has a damaged frame in its log; the file and its log were "
+                                           "kept as";
             qCWarning(lcChatStore) << "the chat store at" << _path << what << aside;
             _recreated = true;
             report(ChatStoreProblem::SetAside);
@@ -208,7 +225,8 @@ void GXChatStore::openRefusingMemory() {
 }
 
 bool GXChatStore::reopenFile() {
-    if (_transactionDepth > 0) return false;
+    // A carry-over holds the new file until it is done.
+    if (_transactionDepth > 0 || _carry) return false;
     // The statements were prepared on the store in memory, which holds no row.
     _statements.reset();
     _inserts.reset();
@@ -222,8 +240,9 @@ bool GXChatStore::reopenFile() {
     db.setConnectOptions();
     if (opened) {
         qCInfo(lcChatStore) << "the chat store at" << _path << "is used again";
-        // Nothing keeps it from its file now (a damaged one set aside on the way was told).
-        if (_problem != ChatStoreProblem::SetAside) _problem = ChatStoreProblem::None;
+        // Nothing keeps it from its file now (a damaged one set aside or mended on the way was told).
+        if (_problem != ChatStoreProblem::SetAside && _problem != ChatStoreProblem::LogMended)
+            _problem = ChatStoreProblem::None;
         _problemUntold = false;
         return true;
     }
@@ -233,6 +252,14 @@ bool GXChatStore::reopenFile() {
 }
 
 GXChatStore::~GXChatStore() {
+    // A carry-over still running is finished, nobody told: every row that reads is in the new file.
+    if (_carry) {
+        _problemHandler = nullptr;
+        _waitingForCheck.clear();
+        while (!_carry->step(std::numeric_limits<qint64>::max())) {
+        }
+        carried();
+    }
     save();
     _afterBatch.clear();  // nobody is told of a store that goes
     commitBatch();

@@ -10,14 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +41,9 @@ constexpr qint64 kFrame = 24 + kPageSize;
 
 class ChatStoreDamageTest : public ::testing::Test {
 protected:
-    QString path() const { return dir.path() + "/moraq.sqlite"; }
+    // The store's folder: the temporary one, or a short disk's (shortDisk).
+    QString base() const { return shortDisk.isEmpty() ? dir.path() : shortDisk; }
+    QString path() const { return base() + "/moraq.sqlite"; }
     QString log() const { return path() + "-wal"; }
 
     // Stores count messages "m<first>-" … in the conversation u1 of me, in one transaction.
@@ -128,13 +139,14 @@ protected:
         return query.exec() && query.next() ? query.value(0).toLongLong() - 1 : 0;
     }
     // The clock reaches the whole-file check, which reads on the background pool; its result is in
-    // once this returns.
+    // once this returns, and the steps of a carry-over it started have run.
     void wholeCheckDue() {
         clock.advance(GXChatStore::kWholeCheckDelayMs);
         EXPECT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+        clock.advance(0);
     }
     QStringList aside() const {
-        return QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files, QDir::Name);
+        return QDir(base()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files, QDir::Name);
     }
     // The stored history of u1 as the screens read it: none when it could not be read, an empty
     // list when there is no such conversation.
@@ -145,6 +157,7 @@ protected:
 
     testing_support::ManualClock clock;
     QTemporaryDir dir;
+    QString shortDisk;
     int lostMessages = 0;
 };
 
@@ -278,8 +291,9 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
 
 // Damage that leaves the rows readable loses none of them. A log frame whose salts alone changed
 // (its checksum holds) ends the log for SQLite, dropping that transaction and every later one:
-// the frame is mended. A damaged page of an index leaves every row of the tables: they are carried
-// into the new file. Each time the student is told once and the damaged files are kept as they were.
+// the frame is mended in place, and the student is told so. A damaged page of an index leaves every
+// row of the tables: they are carried into the new file, and the student is told the file was set
+// aside. Each time the student is told once and the damaged files are kept as they were.
 TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
     struct Case {
         std::string damage;
@@ -288,6 +302,8 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
         // Messages shown after, and the files kept beside (the file, and its log where it had one).
         int shown;
         int keptFiles;
+        // What the student is told: salts mended in place (nothing lost), or the file set aside.
+        ChatStoreProblem told;
     };
     std::vector<Case> cases;
     for (int transaction = 0; transaction < 5; ++transaction) {
@@ -299,7 +315,7 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
                              crashedStore(100, 300, 5);
                              flipBitOfLog(frameAt(firstFrameOf(transaction)) + salt + 1);
                          },
-                         true, 400, 2});
+                         true, 400, 2, ChatStoreProblem::LogMended});
     }
     cases.push_back({"the first page of the messages' sender index overwritten (300 messages)",
                      [this] {
@@ -308,7 +324,7 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
                          ASSERT_GT(page, 0);
                          overwritePage(page);
                      },
-                     false, 300, 1});
+                     false, 300, 1, ChatStoreProblem::SetAside});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
@@ -323,7 +339,7 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
             EXPECT_EQ(told.size(), c.foundAtOpening ? 1 : 0);
             wholeCheckDue();
             // Told once.
-            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+            EXPECT_EQ(told, QList<ChatStoreProblem>{c.told});
             // Shown.
             const auto shown = history(store);
             ASSERT_TRUE(shown);
@@ -353,6 +369,180 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
             EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
         }
     }
+}
+
+// Salt damage on a disk without room for the copies of the file and its log: the log is mended in
+// place all the same (8 bytes a frame, no room needed) and the student is told; every transaction
+// of the log shows, and this run's commits come after them, never over them. The disk is a small
+// one of the test's own (a tmpfs in a mount namespace of a process of its own, the test program
+// again, told the folder by kShortDiskVariable), filled but for less than the copies need.
+constexpr char kShortDiskVariable[] = "CAMPUS_TEST_SHORT_DISK";
+
+TEST_F(ChatStoreDamageTest, SaltDamageOnADiskWithoutRoomForTheCopiesIsMendedInPlaceAndTold) {
+    shortDisk = qEnvironmentVariable(kShortDiskVariable);
+    if (shortDisk.isEmpty()) {
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        const QString folder = dir.path() + "/short";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString filter =
+            QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+        for (const QStringList& namespaces : {QStringList{"-r", "-m"}, QStringList{"--mount"}}) {
+            if (unshare.isEmpty()) break;
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kShortDiskVariable, folder);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            // Exit 97: no tmpfs could be mounted here (no mount namespace).
+            child.start(unshare,
+                        namespaces + QStringList{"--propagation", "private", "sh", "-c",
+                                                 "mount -t tmpfs -o size=4m none \"$0\" || exit 97; "
+                                                 "exec \"$@\"",
+                                                 folder, QCoreApplication::applicationFilePath(), filter});
+            ASSERT_TRUE(child.waitForFinished(120000));
+            const QString output = QString::fromLocal8Bit(child.readAll());
+            if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 97) continue;
+            if (child.exitCode() != 0 && output.isEmpty()) continue;  // unshare refused
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+            return;
+        }
+        GTEST_SKIP() << testing_support::kSkipAllowedOnCi
+                     << "no mount namespace here (unshare -r -m, unshare --mount): no short disk";
+    }
+    // Inside the mount namespace: the store's folder is a small tmpfs of its own.
+    crashedStore(100, 300, 5);
+    flipBitOfLog(frameAt(firstFrameOf(2)) + 8 + 1);
+    const QByteArray damagedLog = read(log());
+    const qint64 fileSize = QFileInfo(path()).size();
+    // The disk filled but for half the file: neither copy fits.
+    {
+        QFile filler(base() + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const qint64 fill = QStorageInfo(base()).bytesAvailable() - fileSize / 2;
+        ASSERT_GT(fill, 0);
+        const QByteArray block(4096, 'f');
+        for (qint64 written = 0; written < fill; written += block.size())
+            ASSERT_EQ(filler.write(block), block.size());
+    }
+    ASSERT_LT(QStorageInfo(base()).bytesAvailable(), fileSize);
+    {
+        GXChatStore store(path());
+        QList<ChatStoreProblem> told;
+        store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+        EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::LogMended});
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.wasRecreated());
+        EXPECT_TRUE(aside().isEmpty());
+        const auto shown = history(store);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->size(), 400);
+        // Only the salts changed: the log is as it was written, its frames in their places.
+        const QByteArray mended = read(log());
+        ASSERT_EQ(mended.size(), damagedLog.size());
+        int changed = 0;
+        for (qsizetype i = 0; i < mended.size(); ++i) changed += mended.at(i) != damagedLog.at(i);
+        EXPECT_EQ(changed, 1);
+        // The disk frees, and the store takes a new message behind the log's.
+        ASSERT_TRUE(QFile::remove(base() + "/filler"));
+        write(store, 1000, 1);
+        wholeCheckDue();
+        EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::LogMended});
+    }
+    GXChatStore again(path());
+    EXPECT_FALSE(again.wasRecreated());
+    const auto stored = history(again);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 401);
+    EXPECT_TRUE(stored->at(399).m_msgContent.startsWith("m399-"));
+    EXPECT_TRUE(stored->last().m_msgContent.startsWith("m1000-"));
+    EXPECT_TRUE(again.checkWhole());
+}
+
+// The carry-over of a damaged file holds the window for no more than a frame or two: a 20 MB store (messages
+// of some 600 bytes) whose sender index's first page is damaged, found by a read; from the read
+// until the student is told, the main thread's own processor time within any one gap between two
+// turns of a 1 ms timer (what the thread itself spent there: a busy machine may keep it from the
+// processor for a while, which is no hold of ours). The application's clock runs as it does in the
+// application (the carry's steps go through it): no manual clock here.
+TEST(ChatStoreCarryTest, TheCarryOverHoldsTheWindowNoLongerThanTwoFramesAndLosesNoRow) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/moraq.sqlite";
+    constexpr qint64 kMessages = 20LL * 1024 * 1024 / 600;
+    qint64 indexPage = 0;
+    {
+        GXChatStore store(path);
+        auto c = store.newChatter();
+        c->f_id = "u1";
+        c->f_receiverId = "me";
+        ASSERT_TRUE(store.saveChatter(*c));
+        QSqlQuery query(store.database());
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
+                                      "LIMIT %1) INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, "
+                                      "m_msgContent, m_stanzaId, m_msgTime, m_recvTime) SELECT %2, '1', "
+                                      "'u1', x || '-' || hex(randomblob(250)), 'stanza-' || x, x, x FROM k")
+                           .arg(kMessages)
+                           .arg(c->rowId)));
+        ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
+                    query.next());
+        indexPage = query.value(0).toLongLong();
+        query.finish();
+        ASSERT_TRUE(store.checkpoint());
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((indexPage - 1) * kPageSize));
+        ASSERT_EQ(file.write(QByteArray(kPageSize, char(0xA5))), kPageSize);
+    }
+    GXChatStore store(path);
+    QList<ChatStoreProblem> told;
+    store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+    const auto partner = store.conversation("u1", "me");
+    ASSERT_TRUE(partner);
+
+    qint64 mostBusyMs = 0;
+    QElapsedTimer since;
+    qint64 busySince = 0;
+    const auto threadMicroseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    };
+    const auto turned = [&] {
+        const qint64 busy = threadMicroseconds();
+        mostBusyMs = std::max(mostBusyMs, (busy - busySince) / 1000);
+        busySince = busy;
+    };
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, turned);
+    bool readFailed = false;
+    QTimer::singleShot(0, [&] { readFailed = !store.loadPrivateHistory(*partner); });
+    busySince = threadMicroseconds();
+    since.start();
+    ticker.start();
+    EXPECT_TRUE(testing_support::spinUntil([&] { return !told.isEmpty(); }, 60000));
+    turned();  // the gap that ended with the telling
+    ticker.stop();
+    EXPECT_TRUE(readFailed);
+    std::cout << "[ hold     ] 20 MB carried over in " << since.elapsed()
+              << " ms; most processor time in one gap " << mostBusyMs << " ms" << std::endl;
+    // The steps take some 3 ms of copying and a checkpoint every megabyte, well within a frame; the
+    // longest slice is the setting aside itself (the file moved, the new one made), some 5 ms and
+    // up to 29 ms seen on a machine at load 17. The copy in one go took 554 ms.
+    EXPECT_LE(mostBusyMs, 2 * 16);
+    EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+    // Every message, in its order, in the conversation the screen holds.
+    const auto carried = store.loadPrivateHistory(*partner);
+    ASSERT_TRUE(carried);
+    ASSERT_EQ(carried->size(), kMessages);
+    EXPECT_TRUE(carried->first().m_msgContent.startsWith("1-"));
+    EXPECT_TRUE(carried->last().m_msgContent.startsWith(QString::number(kMessages) + "-"));
+    EXPECT_EQ(partner->rowId, 1);
 }
 
 // A read that meets damage fails (never an empty history), and the file is set aside from the

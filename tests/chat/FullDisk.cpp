@@ -17,6 +17,8 @@ struct Disk {
     std::string folder;
     bool full = false;
     sqlite3_int64 room = -1;  // below zero: no limit
+    int lockFault = 0;
+    int readFault = 0;
     int refused = 0;
 };
 Disk* disk = nullptr;
@@ -53,13 +55,17 @@ const sqlite3_io_methods kMethods = {
     3,
     [](sqlite3_file* f) { return methods(f).xClose(real(f)); },
     [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        if (reinterpret_cast<File*>(f)->watched && disk->readFault) return disk->readFault;
         return methods(f).xRead(real(f), data, amount, offset);
     },
     writeFile,
     [](sqlite3_file* f, sqlite3_int64 size) { return methods(f).xTruncate(real(f), size); },
     [](sqlite3_file* f, int flags) { return methods(f).xSync(real(f), flags); },
     [](sqlite3_file* f, sqlite3_int64* size) { return methods(f).xFileSize(real(f), size); },
-    [](sqlite3_file* f, int lock) { return methods(f).xLock(real(f), lock); },
+    [](sqlite3_file* f, int lock) {
+        if (reinterpret_cast<File*>(f)->watched && disk->lockFault) return disk->lockFault;
+        return methods(f).xLock(real(f), lock);
+    },
     [](sqlite3_file* f, int lock) { return methods(f).xUnlock(real(f), lock); },
     [](sqlite3_file* f, int* out) { return methods(f).xCheckReservedLock(real(f), out); },
     [](sqlite3_file* f, int op, void* arg) { return methods(f).xFileControl(real(f), op, arg); },
@@ -126,5 +132,9 @@ FullDisk::~FullDisk() {
 void FullDisk::setFull(bool full) { CAMPUS_TEST_FILE::disk->full = full; }
 
 void FullDisk::setRoom(qint64 bytes) { CAMPUS_TEST_FILE::disk->room = bytes; }
+
+void FullDisk::failLocks(int code) { CAMPUS_TEST_FILE::disk->lockFault = code; }
+
+void FullDisk::failReads(int code) { CAMPUS_TEST_FILE::disk->readFault = code; }
 
 int FullDisk::refusedWrites() const { return CAMPUS_TEST_FILE::disk->refused; }

@@ -20,6 +20,10 @@ public:
     // would grow the files below the folder past it fails as on a full disk; writes within a
     // file's size pass.
     void setRoom(qint64 bytes);
+    // An input/output fault of the disk: while set (not 0), every lock, or every read, SQLite asks
+    // of a file below the folder fails with that result code (SQLITE_IOERR_LOCK, SQLITE_IOERR_READ).
+    void failLocks(int code);
+    void failReads(int code);
     // Writes refused so far.
     int refusedWrites() const;
 };

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -728,6 +730,54 @@ TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
     const auto rows = store.chattersById("u1");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(store.privateHistory(*rows[0]).size(), 1);
+}
+
+// A failure of the disk at the opening says nothing about the file, whatever detail SQLite's
+// extended result code gives: the file stays where it is with its history, nothing counts as
+// stored meanwhile, and the next question whether the store writes finds it again once the disk
+// answers.
+TEST_F(GXChatStoreTest, AnInputOutputErrorAtTheOpeningKeepsTheFileWhereItIs) {
+    struct Row {
+        const char* fault;
+        void (FullDisk::*fail)(int);
+        int code;
+    };
+    const Row rows[] = {
+        {"a lock refused (SQLITE_IOERR_LOCK)", &FullDisk::failLocks, SQLITE_IOERR_LOCK},
+        {"a read refused (SQLITE_IOERR_READ)", &FullDisk::failReads, SQLITE_IOERR_READ},
+        {"a read refused (SQLITE_IOERR, no detail)", &FullDisk::failReads, SQLITE_IOERR},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.path() + "/" + name);
+        {
+            GXChatStore store(path());
+            auto c = conversation(store, "u1", "me");
+            ChatMsg kept = text(*c, "kept", 1);
+            ASSERT_TRUE(store.insertMessage(kept));
+        }
+        FullDisk disk(dir.path());
+        (disk.*row.fail)(row.code);
+        {
+            GXChatStore store(path());
+            QList<ChatStoreProblem> told;
+            store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+            EXPECT_FALSE(store.isPersistent());
+            EXPECT_FALSE(store.wasRecreated());
+            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::Unreadable});
+            EXPECT_TRUE(QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files).isEmpty());
+            EXPECT_FALSE(store.canWrite());
+            (disk.*row.fail)(0);
+            EXPECT_TRUE(store.canWrite());
+            const auto c = store.conversation("u1", "me");
+            ASSERT_TRUE(c);
+            const auto history = store.loadPrivateHistory(*c);
+            ASSERT_TRUE(history);
+            ASSERT_EQ(history->size(), 1);
+            EXPECT_EQ(history->first().m_msgContent, "kept");
+        }
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE
