@@ -274,8 +274,12 @@ void GXActivityDetailsViewController::updateJoinButton() {
 
 void GXActivityDetailsViewController::resetJoinState() {
     _needRefresh = true;
-    _model.mdlIsJoin = _model.isJoined() ? 0 : 1;
+    const bool joined = !_model.isJoined();
+    _model.mdlIsJoin = joined ? 1 : 0;
+    // The student is one of those who take part now, or no longer: 参加 counts them.
+    _model.mdlNum = std::max(0, _model.mdlNum.toInt() + (joined ? 1 : -1));
     updateJoinButton();
+    if (_view) _view->tableBasic()->reloadData();
 }
 
 QString GXActivityDetailsViewController::factValue(int row) const {

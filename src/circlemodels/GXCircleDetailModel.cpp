@@ -1,8 +1,11 @@
 #include "circlemodels/GXCircleDetailModel.h"
 
+#include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleValues.h"
 #include "interfaces/KeyedArchive.h"
 #include "services/WQJSON.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,19 @@ void GXCircleDetailModel::fillFromDetailDict(const QVariantMap& circle) {
 int GXCircleDetailModel::memberState() const { return GXCircleValues::intValue(mdlMemberState); }
 int GXCircleDetailModel::canOperate() const { return GXCircleValues::intValue(mdlCanOperate); }
 int GXCircleDetailModel::canJoin() const { return GXCircleValues::intValue(mdlCanJoin); }
+
+bool GXCircleDetailModel::isCountedMember(int memberState) {
+    return memberState == int(GXCircleMemberState::Owner) ||
+           memberState == int(GXCircleMemberState::ViceOwner) ||
+           memberState == int(GXCircleMemberState::Member);
+}
+
+void GXCircleDetailModel::countMembershipFrom(int before) {
+    const bool was = isCountedMember(before);
+    const bool is = isCountedMember(memberState());
+    if (was == is) return;
+    mdlNumberMember = std::max(0, numberOfMembers() + (is ? 1 : -1));
+}
 
 void GXCircleDetailModel::encodeWithCoder(KeyedArchive& coder) const {
     using GXCircleValues::archiveValue;

@@ -19,6 +19,12 @@ public:
     int memberState() const;
     int canOperate() const;
     int canJoin() const;
+    // Whether a member state is one the circle counts among its members (its owner, a vice-owner,
+    // a member; not an applicant or a visitor).
+    static bool isCountedMember(int memberState);
+    // The member count after the user's state went from `before` to the state the model has now:
+    // one more for a user who became a member, one less for one who left.
+    void countMembershipFrom(int before);
 
     void encodeWithCoder(KeyedArchive& coder) const override;
     static GXCircleDetailModel initWithCoder(const KeyedArchive& coder);

@@ -83,6 +83,7 @@ void applyToDetail(GXCircleDetailModel& model, const QString& action) {
             model.mdlCanJoin = 1;
         }
         if (model.relation != int(GXCircleRelation::Owner)) model.relation = int(GXCircleRelation::NotMember);
+        model.countMembershipFrom(state);
         return;
     }
     if (action != kJoin) return;
@@ -96,6 +97,7 @@ void applyToDetail(GXCircleDetailModel& model, const QString& action) {
     }
     if (model.relation == int(GXCircleRelation::NotMember))
         model.relation = apply ? int(GXCircleRelation::Pending) : int(GXCircleRelation::Member);
+    model.countMembershipFrom(state);
 }
 
 int unitsLeft(const QString& message) { return kApplyLimit - NSStringExtend::countWithTheString(message); }

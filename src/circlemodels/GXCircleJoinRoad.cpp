@@ -57,6 +57,7 @@ JoinReply readJoinReply(const QByteArray& body) {
 }
 
 void applyJoinOrQuit(GXCircleDetailModel& model) {
+    const int before = model.memberState();
     if (model.memberState() == int(GXCircleMemberState::Member)) {
         model.mdlMemberState = int(GXCircleMemberState::NotMember);
         model.mdlCanOperate = 0;
@@ -70,6 +71,7 @@ void applyJoinOrQuit(GXCircleDetailModel& model) {
                                                                          : int(GXCircleRelation::Member);
     else if (model.relation == int(GXCircleRelation::Member))
         model.relation = int(GXCircleRelation::NotMember);
+    model.countMembershipFrom(before);
 }
 
 QVariantMap participationUserInfo(const QString& circleId, int relation) {
@@ -86,8 +88,11 @@ void postParticipation(const QString& circleId, int relation) {
 bool applyParticipation(GXCircleDetailModel& model, const QVariantMap& userInfo) {
     if (userInfo.value(QStringLiteral("circleid")).toString() != model.mdlId || model.mdlId.isEmpty())
         return false;
+    const int before = model.memberState();
     model.relation = GXCircleValues::intValue(userInfo.value(QStringLiteral("relation")));
     model.mdlMemberState = GXCircleCodes::memberStateForRelation(model.relation, model.memberState());
+    // A page that lent its model to the screen that joined or left counted it there already.
+    model.countMembershipFrom(before);
     return true;
 }
 

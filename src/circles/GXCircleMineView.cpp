@@ -1,5 +1,8 @@
 #include "circles/GXCircleMineView.h"
 
+#include "circlemodels/GXCircleCodes.h"
+#include "circlemodels/GXCircleJoinRoad.h"
+#include "circlemodels/GXCircleValues.h"
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleRootCell.h"
@@ -72,6 +75,10 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     pf::NotificationCenter::defaultCenter().addObserver(
         this, kChatroomNotice,
         [this](const pf::Notification& notice) { circleNotification(notice.userInfo); });
+    // A circle left or joined anywhere in the application leaves or joins these lists.
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, GXCircleJoinRoad::kParticipationNotice,
+        [this](const pf::Notification& notice) { participationChanged(notice.userInfo); });
 }
 
 GXCircleMineView::~GXCircleMineView() {
@@ -137,6 +144,25 @@ void GXCircleMineView::showBlank() {
     const bool empty = _list->rows().isEmpty();
     _blankLabel->setHidden(!empty);
     _blankImage->setHidden(!empty);
+}
+
+void GXCircleMineView::participationChanged(const QVariantMap& userInfo) {
+    const QString id = userInfo.value(QStringLiteral("circleid")).toString();
+    if (id.isEmpty()) return;
+    const int relation = GXCircleValues::intValue(userInfo.value(QStringLiteral("relation")));
+    if (relation == int(GXCircleRelation::Member) || relation == int(GXCircleRelation::Owner)) {
+        // A circle joined: its row comes with the lists from the server.
+        _list->load();
+        return;
+    }
+    // Left, or only applied for: the row goes at once, and from the cache.
+    const qsizetype before = _list->rows().size();
+    _list->mutableRows().removeIf([&](const GXCirclePtr& circle) { return circle && circle->mdlId == id; });
+    if (_list->rows().size() == before) return;
+    split(_list->rows());
+    _list->reloadRows();
+    showBlank();
+    saveLocally();
 }
 
 void GXCircleMineView::circleNotification(const QVariantMap& userInfo) {

@@ -18,7 +18,8 @@ public:
 };
 
 // "我的圈子": the circles the user manages ("typeCircle" 1 or 3) and those joined, from the cache at
-// once and then from the service (only once a login has succeeded). A circle shows the unread mark
+// once and then from the service (only once a login has succeeded); a circle left or joined anywhere
+// leaves or joins them. A circle shows the unread mark
 // when the reply says it has new posts or when a chat-room message for it came since its last tap.
 //
 // A refused or unreadable reply keeps the lists and the cache and shows its message (the network
@@ -51,6 +52,8 @@ public:
     void loadLocalData();
     void saveLocally();
     void circleNotification(const QVariantMap& userInfo);
+    // A participation notice: a circle left goes from the lists at once, one joined loads them again.
+    void participationChanged(const QVariantMap& userInfo);
 
     int numberOfSections(pf::TableView*) override { return 3; }
     int numberOfRows(pf::TableView* tableView, int section) override;

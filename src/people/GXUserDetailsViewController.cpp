@@ -11,6 +11,7 @@
 #include "feeditems/GXFeedItem.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -28,6 +29,7 @@
 #include "usercomments/GXDCellCmtMerged.h"
 #include "usercomments/GXDynamicCmtMerged.h"
 #include "userrows/CellUserHome.h"
+#include "userrows/GXFollowChanged.h"
 #include "userrows/SocialInfoButton.h"
 #include "userrows/UserPageOpener.h"
 #include "users/GXUser.h"
@@ -60,6 +62,10 @@ GXUserDetailsViewController::GXUserDetailsViewController(QObject* parent) : GXSt
             _userDetails->remark = remark.isValid() ? remark.toString() : QString();
             configureUI();
         });
+    // A follow of this person begun or ended on another screen shows here at once.
+    GXChangeNotice<GXFollowChanged>::observe(this, [this](const GXFollowChanged& change) {
+        if (change.userCode == _userCode) showFollowing(change.following);
+    });
 }
 
 GXUserDetailsViewController::~GXUserDetailsViewController() {

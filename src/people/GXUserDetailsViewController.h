@@ -146,6 +146,12 @@ private:
     // The envelope's message of an accepted action or a refusal; the network toast for a failure
     // below the envelope.
     static void showActionOutcome(const QString& message, const ServiceFailure& failure);
+    // The student follows the person now, or no longer: the button and the person's fan count
+    // follow; false when the page showed that already.
+    bool showFollowing(bool following);
+    // A follow the student began or ended here: the own follow count, this page and every other
+    // screen that shows it.
+    void followChanged(bool following);
 
     QString _userCode;
     std::unique_ptr<GXUserDetailsModel> _userDetails;

@@ -3,6 +3,7 @@
 #include "chat/GXChatServices.h"
 #include "chat/GXChatSession.h"
 #include "kit/GXAccuse.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXTipView.h"
 #include "people/GXPeopleChat.h"
 #include "people/GXUserDetailsViewController.h"
@@ -14,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "services/ServiceFailure.h"
 #include "session/GXUserCenterModel.h"
+#include "userrows/GXFollowChanged.h"
 
 namespace {
 
@@ -93,9 +95,37 @@ void GXUserDetailsViewController::pullBlack() {
     PeopleDetailService::pullBlack(this, _userCode, !_userDetails->defriended,
                                    [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
                                        hideProgress();
-                                       if (!failure) _userDetails->defriended = !_userDetails->defriended;
+                                       if (!failure) {
+                                           _userDetails->defriended = !_userDetails->defriended;
+                                           // The blacklist ends the student's follow of the person.
+                                           if (_userDetails->defriended && _userDetails->isAttention)
+                                               followChanged(false);
+                                       }
                                        showActionOutcome(reply.message, failure);
                                    });
+}
+
+bool GXUserDetailsViewController::showFollowing(bool following) {
+    if (!_userDetails || _userDetails->isAttention == following) return false;
+    _userDetails->isAttention = following;
+    if (following)
+        ++_userDetails->numOfFans;
+    else if (_userDetails->numOfFans > 0)
+        --_userDetails->numOfFans;
+    reloadTableView();
+    return true;
+}
+
+void GXUserDetailsViewController::followChanged(bool following) {
+    if (!showFollowing(following)) return;
+    // The own follow count goes up and down with the follows.
+    if (GXUserCenterModel* me = GXUserCenterModel::current()) {
+        if (following)
+            ++me->numberAttentions;
+        else if (me->numberAttentions > 0)
+            --me->numberAttentions;
+    }
+    GXChangeNotice<GXFollowChanged>::post({_userCode, following});
 }
 
 void GXUserDetailsViewController::userHomeCellDidFollowingButtonClicked(CellUserHome*) {
@@ -132,30 +162,19 @@ void GXUserDetailsViewController::follow(bool recommend) {
     PeopleDetailService::follow(this, _userCode, recommend,
                                 [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
                                     hideProgress();
-                                    if (!failure) {
-                                        _userDetails->isAttention = true;
-                                        if (GXUserCenterModel* me = GXUserCenterModel::current())
-                                            ++me->numberAttentions;
-                                        reloadTableView();
-                                    }
+                                    if (!failure) followChanged(true);
                                     showActionOutcome(reply.message, failure);
                                 });
 }
 
 void GXUserDetailsViewController::unfollow() {
     showProgress();
-    PeopleDetailService::unfollow(
-        this, _userCode, [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-            hideProgress();
-            if (!failure) {
-                _userDetails->isAttention = false;
-                // The own follow count goes down as it went up on a follow.
-                if (GXUserCenterModel* me = GXUserCenterModel::current(); me && me->numberAttentions > 0)
-                    --me->numberAttentions;
-                reloadTableView();
-            }
-            showActionOutcome(reply.message, failure);
-        });
+    PeopleDetailService::unfollow(this, _userCode,
+                                  [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+                                      hideProgress();
+                                      if (!failure) followChanged(false);
+                                      showActionOutcome(reply.message, failure);
+                                  });
 }
 
 void GXUserDetailsViewController::helloButtonClicked() {

@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include "feeditems/GXAudioButton.h"
+#include "feeditems/GXPostRemoved.h"
 #include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXLocationController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -512,6 +514,8 @@ void DynamicDetailController::deletePost(bool ownPost) {
             if (failure) return;
             if (!ownPost)
                 pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("postdeleted"));
+            // Every list that shows the post lets its row go (the author's 我的帖子 among them).
+            GXChangeNotice<GXPostRemoved>::post({shown->postid});
             _circlePostChange -= 1;
             if (shown->isEssence) _circleEssenceChange -= 1;
             back();

@@ -1,7 +1,9 @@
 #include "usercenter/GXMyPostController.h"
 
 #include "feeditems/GXDCellPost.h"
+#include "feeditems/GXPostRemoved.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -19,7 +21,11 @@ constexpr double kMyPostHeaderHeight = 5;
 
 }  // namespace
 
-GXMyPostController::GXMyPostController(QObject* parent) : GXController(parent) {}
+GXMyPostController::GXMyPostController(QObject* parent) : GXController(parent) {
+    // A post taken away on its page leaves this list at once, whoever's list it is.
+    GXChangeNotice<GXPostRemoved>::observe(
+        this, [this](const GXPostRemoved& removed) { dropPost(removed.postId); });
+}
 
 GXMyPostController::~GXMyPostController() {
     while (_progressShown > 0) hideProgress();
@@ -55,12 +61,7 @@ void GXMyPostController::loadView() {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
                                      {{"initpostid", post->post.postid}});
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
-        // This list shows its empty text and hides the table after every answer, failures included.
-        const bool empty = _list->rows().isEmpty();
-        _list->labBlank()->setHidden(!empty);
-        _list->tableView()->setHidden(empty);
-    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { showBlankWhenEmpty(); });
     view()->addSubview(_list);
 }
 
@@ -74,9 +75,28 @@ void GXMyPostController::viewDidLoad() {
     // Another user's list only pages back.
     _list->tableView()->setPullDownEnabled(!isOther());
     _list->setPageSize(isOther() ? kOtherPageSize : kOwnPageSize);
+    // A pull-down reads the first page again: posts taken away meanwhile go with it.
+    _list->setRefreshFromStart(true);
     _list->setBlankText(isOther() ? QStringLiteral("TA暂时没发布帖子")
                                   : QStringLiteral("你还未发表任何帖子"));
     _list->loadFirstPage();
+}
+
+void GXMyPostController::showBlankWhenEmpty() {
+    // This list shows its empty text and hides the table after every answer, failures included.
+    const bool empty = _list->rows().isEmpty();
+    _list->labBlank()->setHidden(!empty);
+    _list->tableView()->setHidden(empty);
+}
+
+void GXMyPostController::dropPost(const QString& postId) {
+    if (!_list || postId.isEmpty()) return;
+    const qsizetype before = _list->rows().size();
+    _list->mutableRows().removeIf(
+        [&](const std::shared_ptr<GXDynamicPost>& post) { return post && post->post.postid == postId; });
+    if (_list->rows().size() == before) return;
+    _list->reloadRows();
+    showBlankWhenEmpty();
 }
 
 void GXMyPostController::showProgress() {

@@ -15,8 +15,9 @@
 class ServiceFailure;
 
 // The posts a user wrote, newest first, in the feed's post rows: the current user's ("我的帖子",
-// without userCode; pull down for newer, 20 a page) or another user's ("Ta的帖子", older pages
-// of 10 only). A row opens the post.
+// without userCode, 20 a page) or another user's ("Ta的帖子", older pages
+// of 10 only). A row opens the post; a pull-down reads the first page again, and a post taken away
+// on its page leaves the list at once.
 class GXMyPostController final : public GXController, public DCDelegate {
     Q_OBJECT
     Q_PROPERTY(QString userCode READ userCode WRITE setUserCode)
@@ -50,6 +51,9 @@ private:
     bool isOther() const { return !_userCode.isEmpty(); }
     // The page's posts as this list shows them; a reply without a list is an empty page.
     Posts postsOf(UserCenterService::PostPage page) const;
+    // The post's row leaves the list (a post taken away on its page).
+    void dropPost(const QString& postId);
+    void showBlankWhenEmpty();
     pf::TableViewCell* makeCell(pf::TableView* table, const std::shared_ptr<GXDynamicPost>& post);
     void showProgress();
     void hideProgress();

@@ -2,6 +2,7 @@
 
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -26,8 +27,11 @@ constexpr char kRecommendAfterFollowKey[] = "recommendafterfollow";
 
 }  // namespace
 
-GXUserCenterPersonsViewController::GXUserCenterPersonsViewController(QObject* parent)
-    : GXController(parent) {}
+GXUserCenterPersonsViewController::GXUserCenterPersonsViewController(QObject* parent) : GXController(parent) {
+    // A follow begun or ended on a person's page (or by the blacklist) shows here at once.
+    GXChangeNotice<GXFollowChanged>::observe(
+        this, [this](const GXFollowChanged& change) { followChanged(change); });
+}
 
 GXUserCenterPersonsViewController::~GXUserCenterPersonsViewController() {
     // Requests tied to this screen are cancelled with it and never answer: their progress goes now.
@@ -97,6 +101,24 @@ void GXUserCenterPersonsViewController::viewDidLoad() {
     _list->loadFirstPage();
 }
 
+void GXUserCenterPersonsViewController::followChanged(const GXFollowChanged& change) {
+    if (!_list || change.userCode.isEmpty()) return;
+    bool listed = false;
+    for (const Person& person : _list->rows()) {
+        if (!person || person->mdlCodeUser != change.userCode) continue;
+        listed = true;
+        person->mdlIsAttention = change.following ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    if (isOwnFollows()) {
+        // The student's own follows: a person no longer followed leaves, a new one comes on top.
+        if (!change.following && listed)
+            _list->mutableRows().removeIf(
+                [&](const Person& person) { return person && person->mdlCodeUser == change.userCode; });
+        if (change.following && !listed) _list->loadNewer();
+    }
+    if (listed) _list->reloadRows();
+}
+
 void GXUserCenterPersonsViewController::showProgress() {
     ++_progressShown;
     GXActivity::show(true);
@@ -133,6 +155,7 @@ void GXUserCenterPersonsViewController::addAttentionWithUser(
                                         person->mdlIsAttention = QStringLiteral("1");
                                         changeFollowCount(+1);
                                         if (_list) _list->reloadRows();
+                                        GXChangeNotice<GXFollowChanged>::post({person->mdlCodeUser, true});
                                     });
 }
 
@@ -140,16 +163,16 @@ void GXUserCenterPersonsViewController::removeAttentionWithUser(
     const std::shared_ptr<GXUserCenterPersonModel>& person) {
     if (!person) return;
     showProgress();
-    UserCenterService::removeAttention(this, person->mdlCodeUser,
-                                       [this, person](bool, const ServiceFailure& failure) {
-                                           hideProgress();
-                                           if (failure) return actionRefused(failure);
-                                           person->mdlIsAttention = QStringLiteral("0");
-                                           if (_list && isOwnFollows())
-                                               _list->mutableRows().removeAll(person);
-                                           changeFollowCount(-1);
-                                           if (_list) _list->reloadRows();
-                                       });
+    UserCenterService::removeAttention(
+        this, person->mdlCodeUser, [this, person](bool, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure) return actionRefused(failure);
+            person->mdlIsAttention = QStringLiteral("0");
+            if (_list && isOwnFollows()) _list->mutableRows().removeAll(person);
+            changeFollowCount(-1);
+            if (_list) _list->reloadRows();
+            GXChangeNotice<GXFollowChanged>::post({person->mdlCodeUser, false});
+        });
 }
 
 pf::TableViewCell* GXUserCenterPersonsViewController::makeCell(pf::TableView* table, const Person& person,

@@ -4,6 +4,7 @@
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "usercenter/CellForUserCenterPersons.h"
+#include "userrows/GXFollowChanged.h"
 #include "userrows/GXUserCenterPersonModel.h"
 
 #include <QList>
@@ -17,7 +18,8 @@
 // follows or unfollows its person.
 //
 // Which people count as followed: "isAttention" "1", and in the current user's own follows list
-// also a person whose reply did not say; the row's button and its tap follow the same rule.
+// also a person whose reply did not say; the row's button and its tap follow the same rule. A
+// follow begun or ended on another screen shows in the rows at once.
 class GXUserCenterPersonsViewController final : public GXController,
                                                 public GXAlertViewDelegate,
                                                 public PersonCellDelegate {
@@ -77,6 +79,9 @@ private:
     void showProgress();
     void hideProgress();
     void changeFollowCount(int by);
+    // A follow begun or ended anywhere: the rows of the person show it; in the student's own
+    // follows a person no longer followed leaves and a new one is loaded on top.
+    void followChanged(const GXFollowChanged& change);
     void actionRefused(const ServiceFailure& failure);
     void followAsked(bool recommend);
 

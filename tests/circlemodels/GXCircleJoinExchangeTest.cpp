@@ -100,14 +100,15 @@ TEST(GXCircleJoinExchangeTest, CodesAfterAnAcceptedExchange) {
         int state, relation, range;
         const char* action;
         int state2, operate2, canJoin2, relation2;
+        int members2;  // of 46: the circle counts a member who joined or left
     };
     const Detail details[] = {
-        {"member quits", 2, 0, 1, "exit", 4, 0, 1, 1},
-        {"vice-owner quits", 5, 0, 1, "exit", 4, 0, 1, 1},
-        {"a pending applicant's quit", 3, 2, 2, "exit", 4, 0, 1, 1},
-        {"owner stays owner", 1, 4, 1, "exit", 1, 1, 0, 4},
-        {"visitor joins a public circle", 4, 1, 1, "join", 2, 1, 0, 0},
-        {"visitor applies", 4, 1, 2, "join", 3, 0, 0, 2},
+        {"member quits", 2, 0, 1, "exit", 4, 0, 1, 1, 45},
+        {"vice-owner quits", 5, 0, 1, "exit", 4, 0, 1, 1, 45},
+        {"a pending applicant's quit", 3, 2, 2, "exit", 4, 0, 1, 1, 46},
+        {"owner stays owner", 1, 4, 1, "exit", 1, 1, 0, 4, 46},
+        {"visitor joins a public circle", 4, 1, 1, "join", 2, 1, 0, 0, 47},
+        {"visitor applies", 4, 1, 2, "join", 3, 0, 0, 2, 46},
     };
     for (const Detail& d : details) {
         SCOPED_TRACE(d.name);
@@ -118,11 +119,13 @@ TEST(GXCircleJoinExchangeTest, CodesAfterAnAcceptedExchange) {
         model.relation = d.relation;
         model.mdlRange = d.range;
         if (d.state == 1) model.mdlCanOperate = 1;
+        model.mdlNumberMember = 46;
         X::applyToDetail(model, QString::fromLatin1(d.action));
         EXPECT_EQ(model.memberState(), d.state2);
         EXPECT_EQ(model.mdlCanOperate.toInt(), d.operate2);
         EXPECT_EQ(model.mdlCanJoin.toInt(), d.canJoin2);
         EXPECT_EQ(model.relation, d.relation2);
+        EXPECT_EQ(model.numberOfMembers(), d.members2);
     }
 }
 

@@ -77,12 +77,13 @@ TEST(GXCircleJoinRoadTest, JoinOrQuitChangesStateThenRelation) {
         int newState;
         int newRelation;
         int canOperate;
+        int members;  // of 46: the circle counts a member who joined or left
     };
     const Row rows[] = {
-        {4, 1, 1, 2, 0, 1},  // visitor joins a public circle
-        {4, 1, 2, 2, 2, 1},  // an application circle: relation pending
-        {2, 0, 1, 4, 1, 0},  // a member quits
-        {1, 4, 1, 1, 4, 0},  // the owner is left alone
+        {4, 1, 1, 2, 0, 1, 47},  // visitor joins a public circle
+        {4, 1, 2, 2, 2, 1, 47},  // an application circle: relation pending
+        {2, 0, 1, 4, 1, 0, 45},  // a member quits
+        {1, 4, 1, 1, 4, 0, 46},  // the owner is left alone
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.state << "/" << row.relation << "/" << row.range);
@@ -90,10 +91,12 @@ TEST(GXCircleJoinRoadTest, JoinOrQuitChangesStateThenRelation) {
         model.mdlMemberState = row.state;
         model.relation = row.relation;
         model.mdlRange = row.range;
+        model.mdlNumberMember = 46;
         GXCircleJoinRoad::applyJoinOrQuit(model);
         EXPECT_EQ(model.memberState(), row.newState);
         EXPECT_EQ(model.relation, row.newRelation);
         EXPECT_EQ(model.canOperate(), row.canOperate);
+        EXPECT_EQ(model.numberOfMembers(), row.members);
     }
 }
 
@@ -107,6 +110,7 @@ TEST(GXCircleJoinRoadTest, ParticipationNoticePayloadAndOtherIds) {
     model.mdlId = QStringLiteral("31");
     model.mdlMemberState = 4;
     model.relation = 1;
+    model.mdlNumberMember = 46;
     EXPECT_FALSE(GXCircleJoinRoad::applyParticipation(
         model, GXCircleJoinRoad::participationUserInfo(QStringLiteral("32"), 0)));
     EXPECT_EQ(model.relation, 1);
@@ -116,9 +120,20 @@ TEST(GXCircleJoinRoadTest, ParticipationNoticePayloadAndOtherIds) {
         model, GXCircleJoinRoad::participationUserInfo(QStringLiteral("31"), 0)));
     EXPECT_EQ(model.relation, 0);
     EXPECT_EQ(model.memberState(), 2);
+    EXPECT_EQ(model.numberOfMembers(), 47);  // joined elsewhere: one member more
     EXPECT_TRUE(GXCircleJoinRoad::applyParticipation(model, {{"circleid", "31"}, {"relation", "9"}}));
     EXPECT_EQ(model.relation, 9);
     EXPECT_EQ(model.memberState(), 2);  // an unknown relation keeps the state
+    EXPECT_EQ(model.numberOfMembers(), 47);
+    // The same notice again (the page lent its model to the screen that joined): counted once.
+    EXPECT_TRUE(GXCircleJoinRoad::applyParticipation(
+        model, GXCircleJoinRoad::participationUserInfo(QStringLiteral("31"), 0)));
+    EXPECT_EQ(model.numberOfMembers(), 47);
+    // Left elsewhere: one member less.
+    EXPECT_TRUE(GXCircleJoinRoad::applyParticipation(
+        model, GXCircleJoinRoad::participationUserInfo(QStringLiteral("31"), 1)));
+    EXPECT_EQ(model.memberState(), 4);
+    EXPECT_EQ(model.numberOfMembers(), 46);
 }
 
 TEST(GXCircleJoinRoadTest, ApplyBadge) {

@@ -14,6 +14,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <QJsonArray>
 
@@ -67,6 +68,7 @@ TEST_F(GXUserDetailsActionsTest, FollowAsksForARecommendationOnlyWhenTheSwitchIs
             defaults.removeObjectForKey(QStringLiteral("recommendafterfollow"));
         me.numberAttentions = 5;
         auto* page = open();
+        const quint32 fans = page->userDetails()->numOfFans;
         page->userHomeCellDidFollowingButtonClicked(header(page));
         if (c.answer) {
             GXAlertView* question = page->openRecommendAlert();
@@ -87,6 +89,8 @@ TEST_F(GXUserDetailsActionsTest, FollowAsksForARecommendationOnlyWhenTheSwitchIs
         EXPECT_TRUE(page->userDetails()->isAttention);
         EXPECT_EQ(me.numberAttentions, 6);
         EXPECT_EQ(header(page)->btnFollowing()->title(), "取消关注");
+        // The person has one fan more: the student.
+        EXPECT_EQ(header(page)->btnFan()->labNumber()->text(), QString::number(fans + 1));
         EXPECT_EQ(toasts(), QStringList{"关注成功"});
     }
 }
@@ -96,6 +100,8 @@ TEST_F(GXUserDetailsActionsTest, UnfollowAfterConfirmationLowersTheOwnFollowCoun
     me.numberAttentions = 5;
     auto* page = open();
     ASSERT_TRUE(page->userDetails()->isAttention);
+    const quint32 fans = page->userDetails()->numOfFans;
+    ASSERT_GE(fans, 1u);
     page->userHomeCellDidFollowingButtonClicked(header(page));
     pf::AlertView* confirm = page->openAlert();
     ASSERT_TRUE(confirm);
@@ -106,6 +112,8 @@ TEST_F(GXUserDetailsActionsTest, UnfollowAfterConfirmationLowersTheOwnFollowCoun
     EXPECT_FALSE(relations->follows(kMe, kOther));
     EXPECT_FALSE(page->userDetails()->isAttention);
     EXPECT_EQ(me.numberAttentions, 4);
+    EXPECT_EQ(header(page)->btnFollowing()->title(), "关注");
+    EXPECT_EQ(header(page)->btnFan()->labNumber()->text(), QString::number(fans - 1));
     EXPECT_EQ(header(page)->btnFollowing()->title(), "关注");
     // A refused unfollow changes nothing and shows the refusal.
     relations->follow(kMe, kOther);
@@ -121,8 +129,12 @@ TEST_F(GXUserDetailsActionsTest, UnfollowAfterConfirmationLowersTheOwnFollowCoun
 TEST_F(GXUserDetailsActionsTest, MenuBlacklistsAndReports) {
     relations->follow(kMe, kOther);
     server.reply("POST", kAccusePath, Reply::ok("1"));
+    me.numberAttentions = 5;
     auto* page = open();
-    // Blacklist: menu, confirmation, request; the follow state on the page stays.
+    const quint32 fans = page->userDetails()->numOfFans;
+    ASSERT_GE(fans, 1u);
+    // Blacklist: menu, confirmation, request; it ends the student's follow of the person, so the
+    // page offers 关注 and counts one fan less, and the own follow count goes down.
     page->didMoreButtonClicked();
     ASSERT_TRUE(page->openSheet());
     EXPECT_EQ(page->openSheet()->buttonTitleAtIndex(1), "拉入黑名单");
@@ -133,7 +145,11 @@ TEST_F(GXUserDetailsActionsTest, MenuBlacklistsAndReports) {
     settle();
     EXPECT_EQ(server.requests(UserCenterPeer::kPullBlack).last().formField("state"), "1");
     EXPECT_TRUE(page->userDetails()->defriended);
-    EXPECT_TRUE(page->userDetails()->isAttention);
+    EXPECT_FALSE(relations->follows(kMe, kOther));
+    EXPECT_FALSE(page->userDetails()->isAttention);
+    EXPECT_EQ(header(page)->btnFollowing()->title(), "关注");
+    EXPECT_EQ(header(page)->btnFan()->labNumber()->text(), QString::number(fans - 1));
+    EXPECT_EQ(me.numberAttentions, 4);
     EXPECT_EQ(toasts(), QStringList{"已拉入黑名单"});
     page->didMoreButtonClicked();
     EXPECT_EQ(page->openSheet()->buttonTitleAtIndex(1), "解除黑名单");

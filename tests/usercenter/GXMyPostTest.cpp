@@ -116,11 +116,13 @@ TEST_F(GXMyPostTest, NewerPagesFailuresAndTheEmptyList) {
     ASSERT_EQ(screen->list()->rows().size(), 3);
     EXPECT_FALSE(screen->list()->tableView()->loadMoreEnabled());
 
-    // A pull-down with nothing newer changes nothing; a newer post goes on top.
+    // A pull-down reads the first page again (posts taken away meanwhile go with it); a newer post
+    // goes on top.
     screen->list()->loadNewer();
     settle();
     EXPECT_EQ(screen->list()->rows().size(), 3);
-    EXPECT_EQ(server.lastRequest().formField("timestamp"), QString::number(1000000 + 2 * 3600000LL));
+    EXPECT_EQ(server.lastRequest().formField("timestamp"), "0");
+    EXPECT_EQ(server.lastRequest().formField("pageType"), "pre");
     addPost(kMe, 3);
     screen->list()->loadNewer();
     settle();

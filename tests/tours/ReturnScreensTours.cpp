@@ -1,0 +1,352 @@
+// What a student just did shows on the screen they did it on and on every screen they go back to:
+// a post deleted from 我的帖子 (and a pull there), an activity joined and quit, a circle left from
+// its introduction, a person unfollowed and one put on the blacklist from their pages.
+#include "AccountRoads.h"
+#include "support/TourFixture.h"
+
+#include "activities/ActivityDetailCells.h"
+#include "activities/GXActivityDetailsViewController.h"
+#include "circles/GXCircleDetailsView.h"
+#include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleMineView.h"
+#include "feeditems/GXDCellPost.h"
+#include "kit/GXNavigationBar.h"
+#include "peers/PostDetailPeer.h"
+#include "people/GXUserDetailsViewController.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "usercenter/GXMyPostController.h"
+#include "usercenter/GXUserCenterPersonsViewController.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using account_roads::alertButton;
+using account_roads::ignoreProfileAlert;
+using testing_support::TourTest;
+
+class ReturnScreensTour : public TourTest {
+protected:
+    std::string describe() { return driver().describe().toStdString(); }
+    bool waitForScreen(const char* name) {
+        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); });
+    }
+    bool toasted(const QString& text) {
+        return driver().waitFor([&] { return driver().toasts().contains(text); });
+    }
+    // A button of a sheet or dialog on top (drawn by the toolkit), pressed as a finger does once it
+    // shows.
+    bool pressSheetButton(const QString& title) {
+        QPushButton* found = nullptr;
+        driver().waitFor([&] {
+            found = nullptr;
+            for (QPushButton* button : driver().window()->findChildren<QPushButton*>())
+                if (button->text() == title && button->isVisible()) found = button;
+            return found != nullptr;
+        });
+        if (!found) return false;
+        found->click();
+        driver().settle();
+        return true;
+    }
+    // A dialog's button, pressed once the dialog shows.
+    bool pressAlert(const QString& title) {
+        if (!driver().waitFor([&] { return alertButton(driver(), title) != nullptr; })) return false;
+        alertButton(driver(), title)->click();
+        driver().settle();
+        return true;
+    }
+    // The text, once it shows, tapped.
+    bool tapWhenShown(const QString& text, bool contains = false) {
+        return driver().waitForText(text, contains) && driver().tap(text, contains);
+    }
+
+    // 我的家 from the tabs, its header filled; then the list its tile opens.
+    template <class Screen>
+    Screen* openTile(SocialInfoButton* (CellUserHome::*tile)() const, const char* screen) {
+        while (driver().back()) driver().settle();
+        driver().waitFor([&] { return driver().find(QStringLiteral("我")) != nullptr; }, 15000);
+        if (!driver().tap(QStringLiteral("我")) || !waitForScreen("GXUserCenterRootViewController"))
+            return nullptr;
+        ignoreProfileAlert(driver(), 600);
+        CellUserHome* home = nullptr;
+        driver().waitFor([&] {
+            home = driver().find<CellUserHome>();
+            return home && !(home->*tile)()->labNumber()->text().isEmpty() &&
+                   driver().isVisible((home->*tile)());
+        });
+        if (!home) return nullptr;
+        driver().tap((home->*tile)()->button());
+        if (!waitForScreen(screen)) return nullptr;
+        return qobject_cast<Screen*>(driver().screen());
+    }
+};
+
+// 我的帖子: a post deleted on the page its row opened is gone from the list the page goes back to,
+// and stays gone after a pull. A post deleted on another phone goes at the next pull: the pull
+// reads the first page again instead of asking only for newer posts.
+TEST_F(ReturnScreensTour, ADeletedPostLeavesMyPostsAndAPullReadsTheListAgain) {
+    auto* mine = openTile<GXMyPostController>(&CellUserHome::btnPost, "GXMyPostController");
+    ASSERT_TRUE(mine) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return mine->list()->rows().size() >= 3; })) << describe();
+    const auto listed = [&](const QString& postId) {
+        for (const auto& post : mine->list()->rows())
+            if (post->post.postid == postId) return true;
+        return false;
+    };
+    // The drawn row of the post (several of the student's posts share a title); nullptr when none.
+    const auto drawnRow = [&](const QString& postId) -> GXDCellPost* {
+        for (pf::View* view : driver().findAll("GXDCellPost")) {
+            auto* cell = qobject_cast<GXDCellPost*>(view);
+            if (cell && cell->dynamicPost() && cell->dynamicPost()->post.postid == postId) return cell;
+        }
+        return nullptr;
+    };
+    const auto drawn = [&](const QString& postId) { return drawnRow(postId) != nullptr; };
+    const std::shared_ptr<GXDynamicPost> deleted = mine->list()->rows().first();
+    const QString title = deleted->post.title;
+    const QString postId = deleted->post.postid;
+    ASSERT_FALSE(title.isEmpty()) << describe();
+
+    // Its page, from its row's title; deleted there through the more menu.
+    ASSERT_TRUE(driver().waitFor([&] {
+        return drawnRow(postId) && driver().isVisible(drawnRow(postId)->labTitle());
+    })) << describe();
+    driver().tap(drawnRow(postId)->labTitle());
+    ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
+    ASSERT_TRUE(driver().waitForText(title, true)) << describe();
+    ASSERT_TRUE(tapWhenShown(QStringLiteral("更多"))) << describe();
+    ASSERT_TRUE(tapWhenShown(QStringLiteral("删除"))) << describe();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("真的要删除该贴吗？"))) << describe();
+    driver().settle(800);
+    // The question's own button, drawn over the menu's.
+    pf::View* confirm = nullptr;
+    for (pf::View* view : driver().findAll("pf::Button"))
+        if (testing_support::TourDriver::textOf(view) == QStringLiteral("删除")) confirm = view;
+    ASSERT_TRUE(confirm) << describe();
+    driver().tap(confirm);
+    ASSERT_TRUE(toasted(QStringLiteral("删除成功"))) << driver().toasts().join(' ').toStdString();
+
+    // Back on 我的帖子: the row is gone, before and after a pull.
+    ASSERT_TRUE(waitForScreen("GXMyPostController")) << describe();
+    driver().settle(1000);
+    EXPECT_FALSE(listed(postId)) << describe();
+    EXPECT_FALSE(drawn(postId)) << describe();
+    driver().scrollToTop();
+    driver().swipe(QPointF(160, 140), QPointF(160, 420));
+    driver().settle(1500);
+    EXPECT_FALSE(listed(postId)) << describe();
+    EXPECT_FALSE(drawn(postId)) << describe();
+
+    // The first of the student's posts now, deleted on another phone: a pull takes its row away.
+    ASSERT_FALSE(mine->list()->rows().isEmpty()) << describe();
+    const QString otherId = mine->list()->rows().first()->post.postid;
+    ASSERT_TRUE(drawn(otherId)) << describe();
+    QNetworkAccessManager manager;
+    const QByteArray answer = testing_support::askTourPeers(
+        manager, "POST", peers::PostDetailPeer::kDeletePost, "10001", {{"idPost", otherId}, {"type", "1"}});
+    ASSERT_EQ(QJsonDocument::fromJson(answer).object().value("json").toObject().value("state").toInt(), 1)
+        << answer.toStdString();
+    ASSERT_TRUE(listed(otherId)) << describe();
+    driver().scrollToTop();
+    driver().swipe(QPointF(160, 140), QPointF(160, 420));
+    EXPECT_TRUE(driver().waitFor([&] { return !listed(otherId); })) << describe();
+    EXPECT_FALSE(drawn(otherId)) << describe();
+    EXPECT_FALSE(mine->list()->rows().isEmpty()) << describe();
+}
+
+// An activity's page counts the student among those who take part (参加) as they join, and no
+// more as they quit.
+TEST_F(ReturnScreensTour, AnActivitysJoinedCountFollowsAJoinAndAQuit) {
+    const QString title = QStringLiteral("直接报名：草坪音乐节");
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
+    GXActivityDetailsViewController* page = nullptr;
+    const auto openPage = [&] {
+        page = nullptr;
+        if (!tapWhenShown(title) || !waitForScreen("GXActivityDetailsViewController")) return false;
+        page = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+        return page && driver().waitFor([&] { return page->isLoaded(); });
+    };
+    ASSERT_TRUE(openPage()) << describe();
+    // The value of the page's 参加 row as it shows; empty while the row does not show (the facts
+    // are scrolled to their last row, 费用, for it).
+    const auto joinedShown = [&]() -> QString {
+        if (!driver().find(QStringLiteral("费用"))) driver().scrollTo(QStringLiteral("费用"));
+        for (pf::View* view : driver().findAll("CellForActivityBasic")) {
+            auto* cell = qobject_cast<CellForActivityBasic*>(view);
+            if (cell && cell->labTitle()->text() == QStringLiteral("参加")) return cell->labValue()->text();
+        }
+        return {};
+    };
+    ASSERT_TRUE(driver().waitFor([&] { return !joinedShown().isEmpty(); })) << describe();
+    const int before = joinedShown().toInt();
+
+    // The page's join button (its title is the row's too), tapped once it shows with that title.
+    const auto button = [&] { return page->viewDetails()->btnParticipate(); };
+    const auto tapButton = [&](const QString& title) {
+        if (!driver().waitFor([&] { return button()->title() == title && driver().isVisible(button()); }))
+            return false;
+        driver().tap(button());
+        return true;
+    };
+    ASSERT_TRUE(tapButton(QStringLiteral("参加"))) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("加入成功！"))) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return button()->title() == QStringLiteral("退出"); })) << describe();
+    EXPECT_EQ(joinedShown(), QString::number(before + 1)) << describe();
+
+    // Opened again from the list, the page has the count from the peers; quit there.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXActivityListController")) << describe();
+    ASSERT_TRUE(openPage()) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return !joinedShown().isEmpty(); })) << describe();
+    ASSERT_EQ(joinedShown(), QString::number(before + 1)) << describe();
+    ASSERT_TRUE(tapButton(QStringLiteral("退出"))) << describe();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("您确定退出吗？"))) << describe();
+    ASSERT_TRUE(tapWhenShown(QStringLiteral("确认"))) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("退出成功！"))) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return button()->title() == QStringLiteral("参加"); })) << describe();
+    EXPECT_EQ(joinedShown(), QString::number(before)) << describe();
+}
+
+// A circle left from its introduction: the introduction and the circle's page count one member
+// less, and 我的圈子 lists it no more.
+TEST_F(ReturnScreensTour, ALeftCircleShowsOnItsIntroductionItsPageAndMyCircles) {
+    const QString circle = QStringLiteral("摄影社4");
+    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+    ASSERT_TRUE(tapWhenShown(QStringLiteral("我的圈子"))) << describe();
+    GXCircleMineView* mine = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] {
+        mine = driver().find<GXCircleMineView>();
+        return mine && !mine->arrJoin().isEmpty();
+    })) << describe();
+    const auto joined = [&] {
+        QStringList names;
+        for (const GXCirclePtr& c : mine->arrJoin()) names << c->mdlName;
+        return names;
+    };
+    ASSERT_TRUE(joined().contains(circle)) << joined().join(' ').toStdString();
+    ASSERT_TRUE(driver().scrollTo(circle)) << describe();
+    ASSERT_TRUE(driver().tap(circle)) << describe();
+    ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+    auto* page = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+    const auto pageCount = [&] { return page->viewDetails()->labMember()->text(); };
+    ASSERT_TRUE(driver().waitFor([&] {
+        return pageCount().endsWith(QStringLiteral("人")) && pageCount() != "0人";
+    })) << describe();
+    const int members = pageCount().chopped(1).toInt();
+    ASSERT_GT(members, 1) << describe();
+    const QString before = QString::number(members);
+    const QString after = QString::number(members - 1);
+
+    // 圈子介绍, from the circle's description; left there.
+    ASSERT_TRUE(tapWhenShown(circle + QStringLiteral("的同学们在这里交流。"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXCircleIntroController")) << describe();
+    ASSERT_TRUE(driver().waitForText(before)) << describe();
+    ASSERT_TRUE(tapWhenShown(QStringLiteral("退出圈子"))) << describe();
+    ASSERT_TRUE(pressAlert(QStringLiteral("确定"))) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("退出圈子成功"))) << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(driver().waitForText(after)) << describe();
+    EXPECT_FALSE(driver().find(before)) << describe();
+
+    // Back on the circle's page.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+    EXPECT_TRUE(driver().waitForText(after + QStringLiteral("人"))) << describe();
+    EXPECT_EQ(pageCount(), after + QStringLiteral("人")) << describe();
+
+    // Back on 我的圈子.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXCircleRoot2Controller")) << describe();
+    driver().settle(1000);
+    mine = driver().find<GXCircleMineView>();
+    ASSERT_TRUE(mine) << describe();
+    EXPECT_FALSE(joined().contains(circle)) << joined().join(' ').toStdString();
+    EXPECT_FALSE(driver().scrollTo(circle)) << describe();
+}
+
+class FollowsTour : public ReturnScreensTour {
+protected:
+    GXUserDetailsViewController* page() {
+        return qobject_cast<GXUserDetailsViewController*>(driver().screen());
+    }
+    // The person of 我的关注 of this row, their page opened from it, its header drawn.
+    QString openFollowed(GXUserCenterPersonsViewController* follows, int row) {
+        if (!driver().waitFor([&] { return follows->list()->rows().size() > row; })) return {};
+        const QString name = follows->list()->rows().at(row)->mdlNameUser;
+        if (!driver().scrollTo(name) || !driver().tap(name)) return {};
+        if (!waitForScreen("GXUserDetailsViewController")) return {};
+        if (!driver().waitFor([&] { return page()->headerCell() && driver().find(name); })) return {};
+        return name;
+    }
+    int fans() { return page()->headerCell()->btnFan()->labNumber()->text().toInt(); }
+    pf::Button* followButton() { return page()->headerCell()->btnFollowing(); }
+    QStringList followedNames(GXUserCenterPersonsViewController* follows) {
+        QStringList names;
+        for (const auto& person : follows->list()->rows()) names << person->mdlNameUser;
+        return names;
+    }
+    // Back from a person's page on 我的关注, which no longer lists them.
+    void backOnMyFollowsWithout(GXUserCenterPersonsViewController* follows, const QString& name) {
+        ASSERT_TRUE(driver().back());
+        ASSERT_TRUE(waitForScreen("GXUserCenterPersonsViewController")) << describe();
+        driver().settle(1000);
+        EXPECT_FALSE(followedNames(follows).contains(name)) << followedNames(follows).join(' ').toStdString();
+        EXPECT_FALSE(driver().scrollTo(name)) << describe();
+    }
+};
+
+// A person unfollowed on their page: the page offers 关注 and counts one fan less, and 我的关注,
+// which it goes back to, lists them no more.
+TEST_F(FollowsTour, AnUnfollowedPersonLeavesMyFollows) {
+    auto* follows = openTile<GXUserCenterPersonsViewController>(&CellUserHome::btnFollow,
+                                                                "GXUserCenterPersonsViewController");
+    ASSERT_TRUE(follows) << describe();
+    const QString name = openFollowed(follows, 1);
+    ASSERT_FALSE(name.isEmpty()) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return followButton()->title() == QStringLiteral("取消关注"); }))
+        << describe();
+    const int before = fans();
+    ASSERT_TRUE(driver().isVisible(followButton())) << describe();
+    driver().tap(followButton());
+    ASSERT_TRUE(pressAlert(QStringLiteral("确认"))) << describe();
+    EXPECT_TRUE(driver().waitFor([&] { return followButton()->title() == QStringLiteral("关注"); }))
+        << describe();
+    EXPECT_EQ(fans(), before - 1) << describe();
+    backOnMyFollowsWithout(follows, name);
+}
+
+// A followed person put on the blacklist from their page: the page offers 关注 again and counts one
+// fan less, and 我的关注 lists them no more.
+TEST_F(FollowsTour, ABlacklistedPersonIsNoLongerFollowed) {
+    auto* follows = openTile<GXUserCenterPersonsViewController>(&CellUserHome::btnFollow,
+                                                                "GXUserCenterPersonsViewController");
+    ASSERT_TRUE(follows) << describe();
+    const QString name = openFollowed(follows, 2);
+    ASSERT_FALSE(name.isEmpty()) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return followButton()->title() == QStringLiteral("取消关注"); }))
+        << describe();
+    const int before = fans();
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView()) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(bar->righView()); })) << describe();
+    driver().tap(bar->righView());
+    ASSERT_TRUE(pressSheetButton(QStringLiteral("拉入黑名单"))) << describe();
+    // The dialog's button of the same title, over the sheet that is going.
+    ASSERT_TRUE(pressAlert(QStringLiteral("拉入黑名单"))) << describe();
+    ASSERT_TRUE(toasted(QStringLiteral("已拉入黑名单"))) << driver().toasts().join(' ').toStdString();
+    EXPECT_EQ(followButton()->title(), QStringLiteral("关注")) << describe();
+    EXPECT_EQ(fans(), before - 1) << describe();
+    backOnMyFollowsWithout(follows, name);
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
