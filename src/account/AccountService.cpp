@@ -54,8 +54,7 @@ void AccountService::sendLogin(const QObject* owner, const CommunityRequest& req
 
 void AccountService::communityLogin(const QObject* owner, const QString& name, const QString& password,
                                     LoginDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::snsLogin());
+    CommunityRequest request{QUrl(GXServiceURLs::snsLogin()), RequestEffect::Read};
     request.field(QStringLiteral("imei"), GXUUIDManager::sharedUUID())
         .field(QStringLiteral("name"), name)
         .field(QStringLiteral("password"), password)
@@ -65,24 +64,21 @@ void AccountService::communityLogin(const QObject* owner, const QString& name, c
 }
 
 void AccountService::checkBound(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::snsDOVACheckBound());
+    CommunityRequest request{QUrl(GXServiceURLs::snsDOVACheckBound()), RequestEffect::Read};
     request.fields = fields;
     request.checkSession = false;
     sendLogin(owner, request, std::move(done));
 }
 
 void AccountService::campusAccountLogin(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::snsDOVALogin());
+    CommunityRequest request{QUrl(GXServiceURLs::snsDOVALogin()), RequestEffect::Change};
     request.fields = fields;
     request.checkSession = false;
     sendLogin(owner, request, std::move(done));
 }
 
 void AccountService::socialLogin(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::snsAuthLogin());
+    CommunityRequest request{QUrl(GXServiceURLs::snsAuthLogin()), RequestEffect::Change};
     request.fields = fields;
     request.checkSession = false;
     request.rule = EnvelopeRule::State;
@@ -90,8 +86,7 @@ void AccountService::socialLogin(const QObject* owner, const Fields& fields, Log
 }
 
 void AccountService::retrievePassword(const QObject* owner, const QString& mail, TextDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::resetPassWordRetrieving());
+    CommunityRequest request{QUrl(GXServiceURLs::resetPassWordRetrieving()), RequestEffect::Change};
     request.field(QStringLiteral("mail"), mail);
     request.checkSession = false;
     request.rule = EnvelopeRule::Any;
@@ -103,8 +98,7 @@ void AccountService::retrievePassword(const QObject* owner, const QString& mail,
 
 void AccountService::socialUpdateUser(const QObject* owner, const Fields& fields,
                                       std::function<void(const ServiceFailure&)> done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::snsAuthUpdateUser());
+    CommunityRequest request{QUrl(GXServiceURLs::snsAuthUpdateUser()), RequestEffect::Change};
     request.fields = fields;
     request.checkSession = false;
     request.rule = EnvelopeRule::Any;
@@ -115,8 +109,7 @@ void AccountService::socialUpdateUser(const QObject* owner, const Fields& fields
 
 void AccountService::uploadAvatar(const QObject* owner, const QByteArray& data, const QString& fileName,
                                   const QString& contentType, TextDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::fileUploadAuthUserHead());
+    CommunityRequest request{QUrl(GXServiceURLs::fileUploadAuthUserHead()), RequestEffect::Change};
     request.checkSession = false;
     request.timeoutSeconds = 30;
     request.method = QStringLiteral("POST");
@@ -169,6 +162,7 @@ void AccountService::fetchProfile(
     std::function<void(std::optional<QVariantMap>, const ServiceFailure&)> done) {
     auto http = GXHTTPRequest::requestWithURL(url);
     http->setNeedSessionCheck(false);
+    http->setEffect(RequestEffect::Read);
     auto shared = std::make_shared<decltype(done)>(std::move(done));
     http->setCompletionBlock([shared](GXHTTPRequest& finished) {
         const QJsonDocument document = QJsonDocument::fromJson(finished.responseData());

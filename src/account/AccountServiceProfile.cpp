@@ -22,8 +22,8 @@ void sendWithMessage(const QObject* owner, const CommunityRequest& request, Acco
         std::move(done));
 }
 
-CommunityRequest profileRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest profileRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -32,7 +32,7 @@ CommunityRequest profileRequest(const QString& url) {
 
 void AccountService::accountInfo(const QObject* owner,
                                  std::function<void(std::shared_ptr<Account>, const ServiceFailure&)> done) {
-    CommunityRequest request = profileRequest(GXServiceURLs::userCenterAccountInfo());
+    CommunityRequest request = profileRequest(GXServiceURLs::userCenterAccountInfo(), RequestEffect::Read);
     request.rule = EnvelopeRule::Any;
     CommunityCall::send<std::shared_ptr<Account>>(
         owner, request,
@@ -44,7 +44,8 @@ void AccountService::accountInfo(const QObject* owner,
 
 void AccountService::saveAccountInfo(const QObject* owner, const QString& name, const QString& mail,
                                      ActionDone done) {
-    CommunityRequest request = profileRequest(GXServiceURLs::userCenterSaveAccountInfo());
+    CommunityRequest request =
+        profileRequest(GXServiceURLs::userCenterSaveAccountInfo(), RequestEffect::Change);
     if (!name.isNull()) request.field(QStringLiteral("nameUser"), name);
     if (!mail.isNull()) request.field(QStringLiteral("mail"), mail);
     sendProfileAction(owner, request, std::move(done));
@@ -52,7 +53,8 @@ void AccountService::saveAccountInfo(const QObject* owner, const QString& name, 
 
 void AccountService::savePassword(const QObject* owner, bool hasOld, const QString& oldPassword,
                                   const QString& newPassword, TextDone done) {
-    CommunityRequest request = profileRequest(GXServiceURLs::userCenterSaveAccountInfo());
+    CommunityRequest request =
+        profileRequest(GXServiceURLs::userCenterSaveAccountInfo(), RequestEffect::Change);
     if (hasOld) request.field(QStringLiteral("password"), oldPassword);
     request.field(QStringLiteral("passwordNew"), newPassword);
     CommunityCall::send<QString>(
@@ -66,7 +68,7 @@ void AccountService::savePassword(const QObject* owner, bool hasOld, const QStri
 
 void AccountService::addBound(const QObject* owner, const QString& source, const QString& accountId,
                               const QString& accessToken, const QString& expiresIn, TextDone done) {
-    CommunityRequest request = profileRequest(GXServiceURLs::userCenterAddBound());
+    CommunityRequest request = profileRequest(GXServiceURLs::userCenterAddBound(), RequestEffect::Change);
     request.field(QStringLiteral("source"), source)
         .field(QStringLiteral("accountId"), accountId)
         .field(QStringLiteral("accessToken"), accessToken)
@@ -77,7 +79,7 @@ void AccountService::addBound(const QObject* owner, const QString& source, const
 }
 
 void AccountService::removeBound(const QObject* owner, const QString& source, TextDone done) {
-    CommunityRequest request = profileRequest(GXServiceURLs::userCenterRemoveBound());
+    CommunityRequest request = profileRequest(GXServiceURLs::userCenterRemoveBound(), RequestEffect::Change);
     request.field(QStringLiteral("source"), source);
     sendWithMessage(owner, request, std::move(done));
 }

@@ -8,8 +8,7 @@ constexpr double kUserHeadUploadSeconds = 60;
 }  // namespace
 
 void AccountService::registerAccount(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::registerTokenUserRegister());
+    CommunityRequest request{QUrl(GXServiceURLs::registerTokenUserRegister()), RequestEffect::Change};
     request.fields = fields;
     request.checkSession = false;
     request.rule = EnvelopeRule::State;
@@ -17,8 +16,7 @@ void AccountService::registerAccount(const QObject* owner, const Fields& fields,
 }
 
 void AccountService::uploadUserHead(const QObject* owner, const QByteArray& data, TextDone done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::fileUploadUserHead());
+    CommunityRequest request{QUrl(GXServiceURLs::fileUploadUserHead()), RequestEffect::Change};
     request.checkSession = false;
     request.timeoutSeconds = kUserHeadUploadSeconds;
     request.method = QStringLiteral("POST");
@@ -52,8 +50,7 @@ void AccountService::uploadUserHead(const QObject* owner, const QByteArray& data
 void AccountService::saveUserInfo(
     const QObject* owner, const Fields& fields,
     std::function<void(std::optional<QString> sessionId, const ServiceFailure& failure)> done) {
-    CommunityRequest request;
-    request.url = QUrl(GXServiceURLs::registerTokenSaveUserInfo());
+    CommunityRequest request{QUrl(GXServiceURLs::registerTokenSaveUserInfo()), RequestEffect::Change};
     request.fields = fields;
     request.form = true;
     request.rule = EnvelopeRule::State;

@@ -13,8 +13,10 @@ namespace {
 
 std::optional<bool> accepted(const WQJSON&) { return true; }
 
-CommunityRequest settingsRequest(const QString& url, const GXNoticeSettings::Fields& fields = {}) {
-    CommunityRequest request{QUrl(url), fields};
+CommunityRequest settingsRequest(const QString& url, RequestEffect effect,
+                                 const GXNoticeSettings::Fields& fields = {}) {
+    CommunityRequest request{QUrl(url), effect};
+    request.fields = fields;
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -28,32 +30,34 @@ void sendAction(const QObject* owner, const CommunityRequest& request, AccountSe
 }  // namespace
 
 void AccountService::messagePermissions(const QObject* owner, CommunityCall::Done<Permissions> done) {
-    CommunityCall::send<Permissions>(owner, settingsRequest(GXServiceURLs::userCenterNoticeSetInfo()),
-                                     &GXNoticeSettings::permissionsFromEnvelope, std::move(done));
+    CommunityCall::send<Permissions>(
+        owner, settingsRequest(GXServiceURLs::userCenterNoticeSetInfo(), RequestEffect::Read),
+        &GXNoticeSettings::permissionsFromEnvelope, std::move(done));
 }
 
 void AccountService::saveMessagePermissions(const QObject* owner, const Permissions& permissions,
                                             ActionDone done) {
     sendAction(owner,
-               settingsRequest(GXServiceURLs::userCenterSaveNoticeSet(),
+               settingsRequest(GXServiceURLs::userCenterSaveNoticeSet(), RequestEffect::Change,
                                GXNoticeSettings::permissionFields(permissions)),
                std::move(done));
 }
 
 void AccountService::reminders(const QObject* owner, CommunityCall::Done<Reminders> done) {
-    CommunityCall::send<Reminders>(owner, settingsRequest(GXServiceURLs::userCenterNotifyrecInfo()),
-                                   &GXNoticeSettings::remindersFromEnvelope, std::move(done));
+    CommunityCall::send<Reminders>(
+        owner, settingsRequest(GXServiceURLs::userCenterNotifyrecInfo(), RequestEffect::Read),
+        &GXNoticeSettings::remindersFromEnvelope, std::move(done));
 }
 
 void AccountService::saveReminders(const QObject* owner, const Reminders& reminders, ActionDone done) {
     sendAction(owner,
-               settingsRequest(GXServiceURLs::userCenterSaveNotifyrecSet(),
+               settingsRequest(GXServiceURLs::userCenterSaveNotifyrecSet(), RequestEffect::Change,
                                GXNoticeSettings::reminderFields(reminders)),
                std::move(done));
 }
 
 void AccountService::logout(const QObject* owner, const QByteArray& pushToken, ActionDone done) {
-    CommunityRequest request = settingsRequest(GXServiceURLs::snsLogout());
+    CommunityRequest request = settingsRequest(GXServiceURLs::snsLogout(), RequestEffect::Change);
     // Without fields the request would go as a GET: the service expects a form POST either way.
     request.method = QStringLiteral("POST");
     request.checkSession = false;
@@ -63,7 +67,8 @@ void AccountService::logout(const QObject* owner, const QByteArray& pushToken, A
 
 void AccountService::checkVersion(const QObject* owner, const QString& version,
                                   std::function<void(QVariant data, const ServiceFailure& failure)> done) {
-    CommunityRequest request = settingsRequest(GXServiceURLs::versionChecking() + version);
+    CommunityRequest request =
+        settingsRequest(GXServiceURLs::versionChecking() + version, RequestEffect::Read);
     request.checkSession = false;
     CommunityCall::send<QVariant>(
         owner, request, [](const WQJSON& envelope) { return std::optional<QVariant>(envelope.data()); },

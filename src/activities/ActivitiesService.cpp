@@ -13,8 +13,8 @@ Q_LOGGING_CATEGORY(lcActivities, "campus.activities")
 
 namespace {
 
-CommunityRequest stateRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest stateRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -56,7 +56,8 @@ PendingCall ActivitiesService::activityPage(const QObject* owner, const QString&
                                             const QString& typeCode, const QString& timestamp,
                                             CommunityCall::Done<ActivityPage> done) {
     const bool first = nextPageUrl.isEmpty();
-    CommunityRequest request{QUrl(first ? GXServiceURLs::activityKIVList() : nextPageUrl)};
+    CommunityRequest request{QUrl(first ? GXServiceURLs::activityKIVList() : nextPageUrl),
+                             RequestEffect::Read};
     if (!first && !timestamp.isEmpty()) request.field("timestamp", timestamp);
     request.field("pageType", first ? kPageFirst : kPageMore);
     if (!typeCode.isEmpty()) request.field("codeActivityType", typeCode);
@@ -72,7 +73,7 @@ PendingCall ActivitiesService::activityPage(const QObject* owner, const QString&
 
 void ActivitiesService::typeList(const QObject* owner,
                                  CommunityCall::Done<QList<QPair<QString, QString>>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::activityTypeList())};
+    CommunityRequest request{QUrl(GXServiceURLs::activityTypeList()), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     using Types = QList<QPair<QString, QString>>;
     CommunityCall::send<Types>(
@@ -92,7 +93,7 @@ void ActivitiesService::typeList(const QObject* owner,
 
 void ActivitiesService::details(const QObject* owner, const QString& activityId, const QString& source,
                                 const QString& objectid, CommunityCall::Done<QVariantMap> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::activityDetailInfo())};
+    CommunityRequest request{QUrl(GXServiceURLs::activityDetailInfo()), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     request.field("idActivity", activityId);
     if (!source.isEmpty()) request.field("source", source);
@@ -106,7 +107,7 @@ void ActivitiesService::details(const QObject* owner, const QString& activityId,
 void ActivitiesService::comments(const QObject* owner, const QString& activityId, const QString& pageType,
                                  const QString& timestamp, int sortType,
                                  CommunityCall::Done<CommentPage> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::activityCommentsList());
+    CommunityRequest request = stateRequest(GXServiceURLs::activityCommentsList(), RequestEffect::Read);
     request.field("idActivity", activityId).field("pageType", pageType);
     if (pageType == QLatin1String(kPageMore)) request.field("timestamp", timestamp);
     request.field("modeView", QString::number(sortType));
@@ -124,7 +125,7 @@ void ActivitiesService::comments(const QObject* owner, const QString& activityId
 
 void ActivitiesService::join(const QObject* owner, const QString& activityId,
                              const std::optional<JoinForm>& form, CommunityCall::Done<bool> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::activityJoining());
+    CommunityRequest request = stateRequest(GXServiceURLs::activityJoining(), RequestEffect::Change);
     request.field("idActivity", activityId);
     if (form)
         request.field("realName", form->realName).field("address", form->address).field("tel", form->tel);
@@ -161,7 +162,7 @@ void ActivitiesService::stateAction(const QObject* owner, StateAction action, co
             url = GXServiceURLs::activityUnFavoriting();
             break;
     }
-    CommunityRequest request{QUrl(url)};
+    CommunityRequest request{QUrl(url), RequestEffect::Change};
     request.rule = EnvelopeRule::Any;
     request.field("idActivity", activityId);
     CommunityCall::startWithReply(
@@ -179,14 +180,14 @@ void ActivitiesService::stateAction(const QObject* owner, StateAction action, co
 
 void ActivitiesService::deleteComment(const QObject* owner, const QString& commentId,
                                       CommunityCall::Done<bool> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::activityDeleteComment());
+    CommunityRequest request = stateRequest(GXServiceURLs::activityDeleteComment(), RequestEffect::Change);
     request.field("idActcomment", commentId);
     CommunityCall::send<bool>(owner, request, &acceptedAction,
                               CommunityCall::logged<bool>(lcActivities(), "delete comment", std::move(done)));
 }
 
 void ActivitiesService::countView(const QString& activityId) {
-    CommunityRequest request{QUrl(GXServiceURLs::activityViewAcounting())};
+    CommunityRequest request{QUrl(GXServiceURLs::activityViewAcounting()), RequestEffect::Change};
     request.rule = EnvelopeRule::Any;
     request.checkSession = false;
     request.field("id", activityId);
@@ -194,7 +195,7 @@ void ActivitiesService::countView(const QString& activityId) {
 }
 
 void ActivitiesService::hitPoster(const QString& posterCode) {
-    CommunityRequest request{QUrl(GXServiceURLs::kivHomeHitPoster())};
+    CommunityRequest request{QUrl(GXServiceURLs::kivHomeHitPoster()), RequestEffect::Change};
     request.rule = EnvelopeRule::Any;
     request.checkSession = false;
     request.field("id", posterCode).field("type", "2");
@@ -204,7 +205,7 @@ void ActivitiesService::hitPoster(const QString& posterCode) {
 void ActivitiesService::addBound(const QObject* owner, const QString& platformCode, const QString& accountId,
                                  const QString& accessToken, double expiresIn,
                                  CommunityCall::Done<bool> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userCenterAddBound());
+    CommunityRequest request = stateRequest(GXServiceURLs::userCenterAddBound(), RequestEffect::Change);
     request.field("source", platformCode)
         .field("accountId", accountId)
         .field("accessToken", accessToken)
@@ -217,7 +218,7 @@ void ActivitiesService::addBound(const QObject* owner, const QString& platformCo
 
 void ActivitiesService::liveDetails(const QObject* owner, const QString& idLive, const QString& source,
                                     const QString& objectid, CommunityCall::Done<QVariantMap> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::liveDetails());
+    CommunityRequest request = stateRequest(GXServiceURLs::liveDetails(), RequestEffect::Read);
     request.field("idLive", idLive);
     if (!source.isEmpty()) request.field("source", source);
     if (!objectid.isEmpty()) request.field("idObject", objectid);
@@ -228,7 +229,7 @@ void ActivitiesService::liveDetails(const QObject* owner, const QString& idLive,
 
 void ActivitiesService::liveVoteList(const QObject* owner, const QString& idLive,
                                      CommunityCall::Done<VoteList> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::liveVoteList());
+    CommunityRequest request = stateRequest(GXServiceURLs::liveVoteList(), RequestEffect::Read);
     request.field("idLive", idLive);
     CommunityCall::send<VoteList>(
         owner, request,
@@ -250,7 +251,7 @@ void ActivitiesService::liveVoteList(const QObject* owner, const QString& idLive
 
 void ActivitiesService::liveShake(const QObject* owner, const QString& idLive,
                                   CommunityCall::Done<GXDirectShakeModel> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::liveShake());
+    CommunityRequest request = stateRequest(GXServiceURLs::liveShake(), RequestEffect::Change);
     request.form = true;
     if (!idLive.isEmpty()) request.field("idLive", idLive);
     CommunityCall::send<GXDirectShakeModel>(
@@ -265,7 +266,7 @@ void ActivitiesService::liveShake(const QObject* owner, const QString& idLive,
 
 void ActivitiesService::liveVote(const QObject* owner, VoteFrom from, const QString& idLive,
                                  const QString& idLiveCell, CommunityCall::Done<VoteResult> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::liveVoting());
+    CommunityRequest request = stateRequest(GXServiceURLs::liveVoting(), RequestEffect::Change);
     request.form = true;
     if (!idLive.isEmpty()) request.field("idLive", idLive);
     if (!idLiveCell.isEmpty()) request.field("idLiveCell", idLiveCell);
@@ -291,7 +292,7 @@ void ActivitiesService::circlePosts(const QObject* owner, const QString& circleI
         done(PostPage{}, ServiceFailure::reply(QStringLiteral("next page off the main host")));
         return;
     }
-    CommunityRequest request = stateRequest(url);
+    CommunityRequest request = stateRequest(url, RequestEffect::Read);
     request.field("idCircle", circleId).field("type", "timeCreate").field("flagReq", "1");
     CommunityCall::send<PostPage>(
         owner, request,
@@ -311,7 +312,7 @@ void ActivitiesService::circlePosts(const QObject* owner, const QString& circleI
 
 void ActivitiesService::joinCircle(const QObject* owner, const QString& circleId,
                                    CommunityCall::Done<QString> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::circleInOrOut());
+    CommunityRequest request = stateRequest(GXServiceURLs::circleInOrOut(), RequestEffect::Change);
     request.field("action", "join").field("idCircle", circleId);
     CommunityCall::send<QString>(
         owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },

@@ -18,7 +18,7 @@ std::optional<ShellService::CurrentUser> currentUserFrom(const WQJSON& envelope)
 }  // namespace
 
 PendingCall ShellService::login(const QObject* owner, const LoginForm& form, Done<Login> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsLogin())};
+    CommunityRequest request{QUrl(GXServiceURLs::snsLogin()), RequestEffect::Read};
     request.method = QStringLiteral("POST");
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("imei"), form.imei)
@@ -41,7 +41,7 @@ PendingCall ShellService::login(const QObject* owner, const LoginForm& form, Don
 }
 
 PendingCall ShellService::currentUser(const QObject* owner, Done<CurrentUser> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterMain())};
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterMain()), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     return CommunityCall::send<CurrentUser>(owner, request, &currentUserFrom, std::move(done));
 }
@@ -51,13 +51,13 @@ ServiceFailure ShellService::readCurrentUser(const QByteArray& body, CurrentUser
 }
 
 PendingCall ShellService::audioGrade(const QObject* owner, Done<QVariantMap> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::gradeAudioGrade())};
+    CommunityRequest request{QUrl(GXServiceURLs::gradeAudioGrade()), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     return CommunityCall::send<QVariantMap>(owner, request, &dataObject, std::move(done));
 }
 
 PendingCall ShellService::latestSplash(const QObject* owner, double timeoutSeconds, Done<QString> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsSplashLatest())};
+    CommunityRequest request{QUrl(GXServiceURLs::snsSplashLatest()), RequestEffect::Read};
     request.checkSession = false;
     request.timeoutSeconds = timeoutSeconds;
     request.rule = EnvelopeRule::State;
@@ -71,7 +71,7 @@ PendingCall ShellService::latestSplash(const QObject* owner, double timeoutSecon
 
 PendingCall ShellService::systemNotices(const QObject* owner, const QString& timestamp,
                                         Done<QList<SysNotice>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::systemNotice() + timestamp)};
+    CommunityRequest request{QUrl(GXServiceURLs::systemNotice() + timestamp), RequestEffect::Read};
     request.form = true;  // a POST with an empty form
     request.checkSession = false;
     request.rule = EnvelopeRule::State;
@@ -81,7 +81,7 @@ PendingCall ShellService::systemNotices(const QObject* owner, const QString& tim
 
 PendingCall ShellService::checkVersion(const QObject* owner, const QString& version, double timeoutSeconds,
                                        Done<std::optional<GXVersion>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::versionChecking() + version)};
+    CommunityRequest request{QUrl(GXServiceURLs::versionChecking() + version), RequestEffect::Read};
     request.checkSession = false;
     request.timeoutSeconds = timeoutSeconds;
     request.rule = EnvelopeRule::State;
@@ -96,7 +96,7 @@ PendingCall ShellService::checkVersion(const QObject* owner, const QString& vers
 
 PendingCall ShellService::registerTerminal(const QObject* owner, const Device& device,
                                            Done<QVariantMap> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::statisticRegistering())};
+    CommunityRequest request{QUrl(GXServiceURLs::statisticRegistering()), RequestEffect::Change};
     request.method = QStringLiteral("POST");
     request.checkSession = false;
     request.rule = EnvelopeRule::State;
@@ -109,7 +109,7 @@ PendingCall ShellService::registerTerminal(const QObject* owner, const Device& d
 }
 
 void ShellService::reportDevice(const DeviceReport& report) {
-    CommunityRequest request{QUrl(GXServiceURLs::statisticUploadDeviceInfo())};
+    CommunityRequest request{QUrl(GXServiceURLs::statisticUploadDeviceInfo()), RequestEffect::Change};
     request.method = QStringLiteral("POST");
     request.checkSession = false;
     request.field(QStringLiteral("operator"), report.mobileOperator)
@@ -123,7 +123,7 @@ void ShellService::reportDevice(const DeviceReport& report) {
 }
 
 void ShellService::bindPush(const QString& token, const QString& userCode) {
-    CommunityRequest request{QUrl(GXServiceURLs::pushBinding())};
+    CommunityRequest request{QUrl(GXServiceURLs::pushBinding()), RequestEffect::Change};
     request.method = QStringLiteral("POST");
     request.checkSession = false;
     request.field(QStringLiteral("token"), token).field(QStringLiteral("codeUser"), userCode);

@@ -40,6 +40,7 @@ PendingCall CampusService::callService(const QObject* owner, const QString& page
                                        Done<QByteArray> done) {
     auto request = GXHTTPRequest::requestWithURL(QUrl(Config::shareSingleton().Host() + page));
     request->setRequestMethod(QStringLiteral("POST"));
+    request->setEffect(RequestEffect::Read);  // a timetable or a book search
     request->setPostValue(QStringLiteral("getjson"), QStringLiteral("type"));
     for (const auto& field : fields) request->setPostValue(field.second, field.first);
     request->setTimeOutSeconds(CampusMetrics::kAcademicTimeoutSeconds);
@@ -126,6 +127,7 @@ void CampusService::runningCount(const QObject* owner, const QString& card, cons
                                  Done<RunningAnswer> done) {
     auto request = GXHTTPRequest::requestWithURL(runningURL(card, password));
     request->setPathSecret(true);  // the card and its password are in the path
+    request->setEffect(RequestEffect::Read);
     // A plain-text reply: no envelope, so no session check.
     request->setNeedSessionCheck(false);
     start(owner, request, [done](GXHTTPRequest& finished, const ServiceFailure& failure) {
@@ -142,7 +144,8 @@ void CampusService::runningCount(const QObject* owner, const QString& card, cons
 }
 
 void CampusService::runningShareImage(const QObject* owner, const QString& countText, Done<QString> done) {
-    CommunityRequest request{QUrl(GXBuildManager::mainHost() + QStringLiteral("/running/image"))};
+    CommunityRequest request{QUrl(GXBuildManager::mainHost() + QStringLiteral("/running/image")),
+                             RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("count"), countText);
     CommunityCall::send<QString>(
@@ -166,6 +169,7 @@ void CampusService::captchaImage(const QObject* owner, const QString& url,
                                  const QMap<QString, QString>& cookies, Done<QByteArray> done) {
     auto request = GXHTTPRequest::requestWithURL(QUrl(url));
     request->setNeedSessionCheck(false);
+    request->setEffect(RequestEffect::Read);
     request->setUseCookiePersistence(false);
     QList<QByteArray> pairs;
     for (auto it = cookies.cbegin(); it != cookies.cend(); ++it) {
@@ -212,6 +216,7 @@ void CampusService::academicLogin(const QObject* owner, const QUrl& identityURL,
                                    {ThriftHTTPClient::kPath, QStringLiteral("/")}};
             };
             auto transport = std::make_shared<ThriftHTTPClient>(identityURL);
+            transport->setEffect(RequestEffect::Read);  // a login and a summary: they change nothing
             transport->setCookies({cookie(QStringLiteral("ZUL_AT"), appToken)});
             IdentityOIdentityServiceClient client(ServiceAPIManager::protocolOn(transport));
             const auto credential = IdentityTCredential::initWithId0(

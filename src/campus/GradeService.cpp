@@ -157,33 +157,36 @@ void GradeService::run(const QObject* owner, std::shared_ptr<Client> client, Inv
 }
 
 template <class T, class Invoke>
-void GradeService::runScore(const QObject* owner, Invoke invoke, Done<T> done) {
+void GradeService::runScore(const QObject* owner, RequestEffect effect, Invoke invoke, Done<T> done) {
     // Built here, on the main thread: the worker touches only the client and the arguments.
-    run<T>(owner, ServiceAPIManager::shareManager().scoreServiceClient(), std::move(invoke), std::move(done));
+    run<T>(owner, ServiceAPIManager::shareManager().scoreServiceClient(effect), std::move(invoke),
+           std::move(done));
 }
 
 void GradeService::listNewScores(const QObject* owner, Done<Report> done) {
     runScore<Report>(
-        owner, [](ScoreOScoreServiceClient& client) { return gradeReport(client.listNewScores()); },
+        owner, RequestEffect::Read,
+        [](ScoreOScoreServiceClient& client) { return gradeReport(client.listNewScores()); },
         std::move(done));
 }
 
 void GradeService::listAllScores(const QObject* owner, Done<Report> done) {
     runScore<Report>(
-        owner, [](ScoreOScoreServiceClient& client) { return gradeReport(client.listAllScores()); },
+        owner, RequestEffect::Read,
+        [](ScoreOScoreServiceClient& client) { return gradeReport(client.listAllScores()); },
         std::move(done));
 }
 
 void GradeService::refresh(const QObject* owner, Done<Report> done) {
     runScore<Report>(
-        owner, [](ScoreOScoreServiceClient& client) { return gradeReport(client.refresh()); },
-        std::move(done));
+        owner, RequestEffect::Read,
+        [](ScoreOScoreServiceClient& client) { return gradeReport(client.refresh()); }, std::move(done));
 }
 
 void GradeService::login(const QString& name, const QString& pass, const QString& captcha,
                          const QObject* owner, Done<ThriftVoid> done) {
     runScore<ThriftVoid>(
-        owner,
+        owner, RequestEffect::Change,
         [name = wireText(name), pass = wireText(pass), captcha = wireText(captcha)](
             ScoreOScoreServiceClient& client) { client.login(name, pass, captcha); },
         std::move(done));
@@ -191,12 +194,14 @@ void GradeService::login(const QString& name, const QString& pass, const QString
 
 void GradeService::logout(const QObject* owner, Done<ThriftVoid> done) {
     runScore<ThriftVoid>(
-        owner, [](ScoreOScoreServiceClient& client) { client.logout(); }, std::move(done));
+        owner, RequestEffect::Change, [](ScoreOScoreServiceClient& client) { client.logout(); },
+        std::move(done));
 }
 
 void GradeService::getCaptcha(const QObject* owner, Done<GradeCaptcha> done) {
     runScore<GradeCaptcha>(
-        owner, [](ScoreOScoreServiceClient& client) { return gradeCaptcha(client.requestCaptcha()); },
+        owner, RequestEffect::Read,
+        [](ScoreOScoreServiceClient& client) { return gradeCaptcha(client.requestCaptcha()); },
         std::move(done));
 }
 
@@ -204,8 +209,8 @@ void GradeService::login(const QString& name, const QString& pass, const QObject
     auto credential = identityCredential(kCredentialNamePasswordLogin, name, pass);
     // The platform's server, with this service's headers.
     const QUrl platform(GXBuildManager::ZULServiceIP() + QStringLiteral("/service/oIdentityService"));
-    auto client = std::make_shared<IdentityOIdentityServiceClient>(
-        ServiceAPIManager::protocolOn(ServiceAPIManager::shareManager().httpClientWithURL(platform)));
+    auto client = std::make_shared<IdentityOIdentityServiceClient>(ServiceAPIManager::protocolOn(
+        ServiceAPIManager::shareManager().httpClientWithURL(platform, RequestEffect::Read)));
     run<QString>(
         owner, std::move(client),
         [credential](IdentityOIdentityServiceClient& client) {
@@ -218,7 +223,7 @@ void GradeService::createCredentialWithName(const QString& name, const QString& 
                                             const QObject* owner, Done<qint64> done) {
     auto credential = identityCredential(kCredentialNamePassword, name, password);
     run<qint64>(
-        owner, ServiceAPIManager::shareManager().identityClient(),
+        owner, ServiceAPIManager::shareManager().identityClient(RequestEffect::Change),
         [credential](IdentityOIdentityServiceClient& client) {
             return static_cast<qint64>(client.createCredential(credential));
         },
@@ -227,7 +232,7 @@ void GradeService::createCredentialWithName(const QString& name, const QString& 
 
 void GradeService::listCredentials(const QObject* owner, Done<Credentials> done) {
     run<Credentials>(
-        owner, ServiceAPIManager::shareManager().identityClient(),
+        owner, ServiceAPIManager::shareManager().identityClient(RequestEffect::Read),
         [](IdentityOIdentityServiceClient& client) {
             Credentials credentials;
             for (const auto& [type, credential] : client.listCredentials()) {
@@ -244,7 +249,7 @@ void GradeService::removeCredential(const GradeCredential& credential, const QOb
                                     Done<ThriftVoid> done) {
     qCInfo(lcGrade) << "removeCredential: id" << credential.id << "type" << credential.type;
     run<ThriftVoid>(
-        owner, ServiceAPIManager::shareManager().identityClient(),
+        owner, ServiceAPIManager::shareManager().identityClient(RequestEffect::Change),
         [wire = identityCredential(credential)](IdentityOIdentityServiceClient& client) {
             client.removeCredential(wire);
         },

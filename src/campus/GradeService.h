@@ -3,6 +3,7 @@
 #include "grades/GradeCaptcha.h"
 #include "grades/GradeCredential.h"
 #include "grades/GradeReport.h"
+#include "services/RequestEffect.h"
 #include "services/ServiceFailure.h"
 #include "services/ThriftResult.h"
 
@@ -83,7 +84,7 @@ private:
     template <class T, class Client, class Invoke>
     void run(const QObject* owner, std::shared_ptr<Client> client, Invoke invoke, Done<T> done);
     template <class T, class Invoke>
-    void runScore(const QObject* owner, Invoke invoke, Done<T> done);
+    void runScore(const QObject* owner, RequestEffect effect, Invoke invoke, Done<T> done);
 
     GradeDelegate* _delegate = nullptr;
     QString _userCode;

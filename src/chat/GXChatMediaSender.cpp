@@ -106,6 +106,7 @@ void GXChatMediaSender::upload(const ChatMsg& message) {
     }
     auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::fileUploadChatMedia()));
     request->setRequestMethod(QStringLiteral("POST"));
+    request->setEffect(RequestEffect::Change);
     request->addFile(part.path, part.fileName, part.contentType, part.fieldName);
     request->setTimeOutSeconds(kUploadTimeoutSeconds);
     request->setOwner(this);

@@ -9,9 +9,9 @@ Q_LOGGING_CATEGORY(lcChatRoomService, "campus.chat.room")
 
 namespace {
 
-void call(const QObject* owner, const QString& url, const QList<QPair<QString, QString>>& fields,
-          GXChatRoomService::Done done) {
-    CommunityRequest request{QUrl(url)};
+void call(const QObject* owner, const QString& url, RequestEffect effect,
+          const QList<QPair<QString, QString>>& fields, GXChatRoomService::Done done) {
+    CommunityRequest request{QUrl(url), effect};
     request.fields = fields;
     request.rule = EnvelopeRule::Any;
     CommunityCall::start(
@@ -34,7 +34,7 @@ void call(const QObject* owner, const QString& url, const QList<QPair<QString, Q
 
 void GXChatRoomService::shutup(const QObject* owner, const QString& circleId, const QString& codeUser,
                                bool mute, Done done) {
-    call(owner, GXServiceURLs::circleMemberShutup(),
+    call(owner, GXServiceURLs::circleMemberShutup(), RequestEffect::Change,
          {{QStringLiteral("codeUser"), codeUser},
           {QStringLiteral("flagShutup"), mute ? QStringLiteral("1") : QStringLiteral("0")},
           {QStringLiteral("idCircle"), circleId}},
@@ -43,7 +43,7 @@ void GXChatRoomService::shutup(const QObject* owner, const QString& circleId, co
 
 void GXChatRoomService::blacklist(const QObject* owner, const QString& circleId, const QString& codeUser,
                                   Done done) {
-    call(owner, GXServiceURLs::circleMemberBlacking(),
+    call(owner, GXServiceURLs::circleMemberBlacking(), RequestEffect::Change,
          {{QStringLiteral("codeUser"), codeUser},
           {QStringLiteral("state"), QStringLiteral("1")},
           {QStringLiteral("idCircle"), circleId}},
@@ -51,15 +51,17 @@ void GXChatRoomService::blacklist(const QObject* owner, const QString& circleId,
 }
 
 void GXChatRoomService::joinCircle(const QObject* owner, const QString& circleId, Done done) {
-    call(owner, GXServiceURLs::circleInOrOut(),
+    call(owner, GXServiceURLs::circleInOrOut(), RequestEffect::Change,
          {{QStringLiteral("action"), QStringLiteral("join")}, {QStringLiteral("idCircle"), circleId}},
          std::move(done));
 }
 
 void GXChatRoomService::loadNotice(const QObject* owner, const QString& circleId, Done done) {
-    call(owner, GXServiceURLs::circleNotice(), {{QStringLiteral("idCircle"), circleId}}, std::move(done));
+    call(owner, GXServiceURLs::circleNotice(), RequestEffect::Read, {{QStringLiteral("idCircle"), circleId}},
+         std::move(done));
 }
 
 void GXChatRoomService::saveNotice(const QObject* owner, const GXChatRoomNotice& notice, Done done) {
-    call(owner, GXServiceURLs::circleNoticeEditing(), notice.saveFields(), std::move(done));
+    call(owner, GXServiceURLs::circleNoticeEditing(), RequestEffect::Change, notice.saveFields(),
+         std::move(done));
 }

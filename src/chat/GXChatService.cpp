@@ -35,10 +35,10 @@ QString textOf(const QVariantMap& map, const char* key) {
 
 // Sends the request; the completion gets the data of an envelope whose "state" is true, or the
 // failure. A POST sends its fields in key order.
-void sendCall(const QObject* owner, const QString& url, const QVariantMap& fields, bool post,
-              std::function<void(const QVariant& data, const ServiceFailure& failure)> done,
+void sendCall(const QObject* owner, const QString& url, RequestEffect effect, const QVariantMap& fields,
+              bool post, std::function<void(const QVariant& data, const ServiceFailure& failure)> done,
               double timeout = 0) {
-    CommunityRequest request{QUrl(url)};
+    CommunityRequest request{QUrl(url), effect};
     if (post) {
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             request.field(it.key(), it.value().toString());
@@ -79,7 +79,7 @@ qint64 GXChatService::millis(const QVariant& value) {
 
 void GXChatService::latestFriendFeed(const QObject* owner, Done<LatestFeed> done) {
     sendCall(
-        owner, GXServiceURLs::feedLatestFriendFeed(), {}, false,
+        owner, GXServiceURLs::feedLatestFriendFeed(), RequestEffect::Read, {}, false,
         [done](const QVariant& data, const ServiceFailure& failure) {
             LatestFeed result;
             if (!failure) {
@@ -103,7 +103,7 @@ std::optional<QVariantMap> GXChatService::storedLatestFeed() {
 }
 
 void GXChatService::score(const QObject* owner, Done<Score> done) {
-    sendCall(owner, GXServiceURLs::feedScore(), {}, false,
+    sendCall(owner, GXServiceURLs::feedScore(), RequestEffect::Read, {}, false,
              [done](const QVariant& data, const ServiceFailure& failure) {
                  Score result;
                  const QVariantMap map = data.toMap();
@@ -115,7 +115,8 @@ void GXChatService::score(const QObject* owner, Done<Score> done) {
 
 void GXChatService::deleteChatFriend(const QObject* owner, const QString& codeUser, Done<bool> done) {
     sendCall(
-        owner, GXServiceURLs::imDeleteChatFriend(), {{QStringLiteral("codeUser"), codeUser}}, true,
+        owner, GXServiceURLs::imDeleteChatFriend(), RequestEffect::Change,
+        {{QStringLiteral("codeUser"), codeUser}}, true,
         [done](const QVariant&, const ServiceFailure& failure) { done(!failure, failure); },
         GXFileManager::timeoutSeconds());
 }
@@ -134,7 +135,8 @@ std::optional<GXChatService::UserInfo> GXChatService::userInfoFromData(const QVa
 }
 
 void GXChatService::userInfo(const QObject* owner, const QString& codeUser, Done<UserInfo> done) {
-    sendCall(owner, GXServiceURLs::findPersonUserInfo(), {{QStringLiteral("codeUser"), codeUser}}, true,
+    sendCall(owner, GXServiceURLs::findPersonUserInfo(), RequestEffect::Read,
+             {{QStringLiteral("codeUser"), codeUser}}, true,
              [done](const QVariant& data, const ServiceFailure& failure) {
                  if (failure) return done({}, failure);
                  const auto info = userInfoFromData(data);
@@ -162,7 +164,8 @@ QList<GXChatService::HistoryEntry> GXChatService::historyFromData(const QVariant
 
 void GXChatService::chatRecords(const QObject* owner, const QString& codeUser,
                                 Done<QList<HistoryEntry>> done) {
-    sendCall(owner, GXServiceURLs::imChatRecords(), {{QStringLiteral("codeUser"), codeUser}}, true,
+    sendCall(owner, GXServiceURLs::imChatRecords(), RequestEffect::Read,
+             {{QStringLiteral("codeUser"), codeUser}}, true,
              [done](const QVariant& data, const ServiceFailure& failure) {
                  if (failure) {
                      qCInfo(lcChatService) << "chat history not downloaded";
@@ -174,7 +177,7 @@ void GXChatService::chatRecords(const QObject* owner, const QString& codeUser,
 
 PendingCall GXChatService::partnerProfile(const QObject* owner, const QString& codeUser,
                                           std::optional<double> timeoutSeconds, Done<UserInfo> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::findPersonUserInfo())};
+    CommunityRequest request{QUrl(GXServiceURLs::findPersonUserInfo()), RequestEffect::Read};
     request.form = true;
     request.rule = EnvelopeRule::State;
     request.timeoutSeconds = timeoutSeconds;
@@ -191,7 +194,7 @@ PendingCall GXChatService::partnerProfile(const QObject* owner, const QString& c
 
 PendingCall GXChatService::chatFriends(const QObject* owner, const QString& updateTime, double timeoutSeconds,
                                        Done<ChatFriends> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::imChatFriends())};
+    CommunityRequest request{QUrl(GXServiceURLs::imChatFriends()), RequestEffect::Read};
     request.form = true;
     request.rule = EnvelopeRule::State;
     request.timeoutSeconds = timeoutSeconds;

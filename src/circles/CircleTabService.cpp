@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kListTimeout = 10;
 
-CommunityRequest tabRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest tabRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -75,7 +75,7 @@ QString CircleTabService::nextPageAddress(const QVariant& value, bool onMainHost
 }
 
 void CircleTabService::mineCircles(const QObject* owner, CommunityCall::Done<GXCircleList> done) {
-    CommunityRequest request = tabRequest(GXServiceURLs::circleMain());
+    CommunityRequest request = tabRequest(GXServiceURLs::circleMain(), RequestEffect::Read);
     request.field("isNewImg", "1");
     request.timeoutSeconds = kListTimeout;
     CommunityCall::send<GXCircleList>(
@@ -89,7 +89,7 @@ void CircleTabService::mineCircles(const QObject* owner, CommunityCall::Done<GXC
 
 void CircleTabService::recentPosts(const QObject* owner, const QString& action, const QString& timestamp,
                                    CommunityCall::Done<RecentPage> done) {
-    CommunityRequest request = tabRequest(GXServiceURLs::recommendPostRecommends());
+    CommunityRequest request = tabRequest(GXServiceURLs::recommendPostRecommends(), RequestEffect::Read);
     request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp)
         .field("action", action.isEmpty() ? QStringLiteral("refresh") : action);
     request.timeoutSeconds = kListTimeout;
@@ -113,7 +113,7 @@ void CircleTabService::recentPosts(const QObject* owner, const QString& action, 
 }
 
 void CircleTabService::hotCircles(const QObject* owner, CommunityCall::Done<HotLists> done) {
-    CommunityRequest request = tabRequest(GXServiceURLs::circleHot());
+    CommunityRequest request = tabRequest(GXServiceURLs::circleHot(), RequestEffect::Read);
     CommunityCall::send<HotLists>(
         owner, request,
         [](const WQJSON& envelope) -> std::optional<HotLists> {
@@ -130,7 +130,7 @@ void CircleTabService::hotCircles(const QObject* owner, CommunityCall::Done<HotL
 
 void CircleTabService::categories(const QObject* owner, const QString& url,
                                   CommunityCall::Done<CategoryPage> done) {
-    CommunityRequest request = tabRequest(url);
+    CommunityRequest request = tabRequest(url, RequestEffect::Read);
     CommunityCall::send<CategoryPage>(
         owner, request,
         [](const WQJSON& envelope) -> std::optional<CategoryPage> {
@@ -149,7 +149,8 @@ void CircleTabService::categories(const QObject* owner, const QString& url,
 
 void CircleTabService::searchCircles(const QObject* owner, const QString& url, const QString& name,
                                      CommunityCall::Done<CirclePage> done) {
-    CommunityRequest request = tabRequest(url.isEmpty() ? GXServiceURLs::circleSearching() : url);
+    CommunityRequest request =
+        tabRequest(url.isEmpty() ? GXServiceURLs::circleSearching() : url, RequestEffect::Read);
     if (url.isEmpty()) request.field("nameCircle", name);
     CommunityCall::send<CirclePage>(
         owner, request, [](const WQJSON& e) { return circlePageFrom(e, QStringLiteral("list")); },
@@ -158,7 +159,8 @@ void CircleTabService::searchCircles(const QObject* owner, const QString& url, c
 
 void CircleTabService::categoryCircles(const QObject* owner, const QString& url, const QString& codeCat,
                                        CommunityCall::Done<CirclePage> done) {
-    CommunityRequest request = tabRequest(url.isEmpty() ? GXServiceURLs::circleListOfCategory() : url);
+    CommunityRequest request =
+        tabRequest(url.isEmpty() ? GXServiceURLs::circleListOfCategory() : url, RequestEffect::Read);
     if (url.isEmpty()) request.field("codeCat", codeCat);
     request.form = true;
     CommunityCall::send<CirclePage>(
@@ -168,7 +170,8 @@ void CircleTabService::categoryCircles(const QObject* owner, const QString& url,
 
 void CircleTabService::userCircles(const QObject* owner, const QString& url, const QString& codeUser,
                                    CommunityCall::Done<CirclePage> done) {
-    CommunityRequest request = tabRequest(url.isEmpty() ? GXServiceURLs::circleOthersCircles() : url);
+    CommunityRequest request =
+        tabRequest(url.isEmpty() ? GXServiceURLs::circleOthersCircles() : url, RequestEffect::Read);
     request.field("codeUser", codeUser);
     CommunityCall::send<CirclePage>(
         owner, request,
@@ -187,7 +190,8 @@ void CircleTabService::userCircles(const QObject* owner, const QString& url, con
 
 void CircleTabService::postCircles(const QObject* owner, const QString& url,
                                    CommunityCall::Done<PickerPage> done) {
-    CommunityRequest request = tabRequest(url.isEmpty() ? GXServiceURLs::postCircles() : url);
+    CommunityRequest request =
+        tabRequest(url.isEmpty() ? GXServiceURLs::postCircles() : url, RequestEffect::Read);
     CommunityCall::send<PickerPage>(
         owner, request,
         [](const WQJSON& envelope) -> std::optional<PickerPage> {
@@ -207,7 +211,7 @@ void CircleTabService::postCircles(const QObject* owner, const QString& url,
 void CircleTabService::joinOrQuit(const QObject* owner, const QString& circleId, const QString& action,
                                   const std::optional<QString>& message,
                                   CommunityCall::Done<JoinReply> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleInOrOut())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleInOrOut()), RequestEffect::Change};
     request.rule = EnvelopeRule::Any;
     if (message)
         request.field("idCircle", circleId).field("action", action).field("message", *message);
@@ -230,7 +234,7 @@ void CircleTabService::joinOrQuit(const QObject* owner, const QString& circleId,
 }
 
 void CircleTabService::createCheck(const QObject* owner, CommunityCall::Done<CreateCheck> done) {
-    CommunityRequest request = tabRequest(GXServiceURLs::circleNumCreatable());
+    CommunityRequest request = tabRequest(GXServiceURLs::circleNumCreatable(), RequestEffect::Read);
     CommunityCall::send<CreateCheck>(
         owner, request,
         [](const WQJSON& envelope) -> std::optional<CreateCheck> {

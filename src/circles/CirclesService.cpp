@@ -14,8 +14,8 @@ Q_LOGGING_CATEGORY(lcCircles, "campus.circles")
 
 namespace {
 
-CommunityRequest circleRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest circleRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -50,7 +50,7 @@ std::optional<GXCirclePostPage> postPageFromEnvelope(const WQJSON& envelope) {
 
 void CirclesService::circleDetail(const QObject* owner, const QString& circleId, const QString& source,
                                   const QString& objectId, CommunityCall::Done<Detail> done) {
-    CommunityRequest request = circleRequest(GXServiceURLs::circleDetail());
+    CommunityRequest request = circleRequest(GXServiceURLs::circleDetail(), RequestEffect::Read);
     request.field("idCircle", circleId);
     if (!source.isEmpty()) request.field("source", source);
     request.field("sortType", "2");
@@ -61,7 +61,7 @@ void CirclesService::circleDetail(const QObject* owner, const QString& circleId,
 
 void CirclesService::posts(const QObject* owner, const QString& circleId, GXCirclePostLists::Order order,
                            const QVariant& timestamp, CommunityCall::Done<GXCirclePostPage> done) {
-    CommunityRequest request = circleRequest(GXServiceURLs::circlePosts());
+    CommunityRequest request = circleRequest(GXServiceURLs::circlePosts(), RequestEffect::Read);
     request.field("idCircle", circleId).field("type", GXCirclePostLists::sortKey(order));
     if (timestamp.isValid() && !timestamp.isNull()) request.field("timestamp", timestamp.toString());
     CommunityCall::send<GXCirclePostPage>(owner, request, &postPageFromEnvelope,
@@ -70,7 +70,7 @@ void CirclesService::posts(const QObject* owner, const QString& circleId, GXCirc
 
 void CirclesService::join(const QObject* owner, const QString& circleId,
                           CommunityCall::Done<JoinResult> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleInOrOut())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleInOrOut()), RequestEffect::Change};
     request.rule = EnvelopeRule::Any;
     request.field("action", "join").field("idCircle", circleId);
     CommunityCall::start(
@@ -95,7 +95,7 @@ void CirclesService::join(const QObject* owner, const QString& circleId,
 
 void CirclesService::memberPage(const QObject* owner, const QString& url, const QString& circleId,
                                 CommunityCall::Done<GXCircleMemberPage> done) {
-    CommunityRequest request = circleRequest(url);
+    CommunityRequest request = circleRequest(url, RequestEffect::Read);
     if (!circleId.isEmpty()) request.field("idCircle", circleId);
     CommunityCall::send<GXCircleMemberPage>(
         owner, request,
@@ -132,14 +132,14 @@ void sendCircleOperation(const QObject* owner, CommunityRequest request, const c
 
 void CirclesService::blackMember(const QObject* owner, const QString& circleId, const QString& codeUser,
                                  bool black, CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleMemberBlacking())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberBlacking()), RequestEffect::Change};
     request.field("codeUser", codeUser).field("state", black ? "1" : "0").field("idCircle", circleId);
     sendCircleOperation(owner, request, "blacklist", std::move(done));
 }
 
 void CirclesService::shutupMember(const QObject* owner, const QString& circleId, const QString& codeUser,
                                   bool mute, CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleMemberShutup())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberShutup()), RequestEffect::Change};
     request.field("codeUser", codeUser).field("flagShutup", mute ? "1" : "0").field("idCircle", circleId);
     sendCircleOperation(owner, request, "mute", std::move(done));
 }
@@ -147,7 +147,7 @@ void CirclesService::shutupMember(const QObject* owner, const QString& circleId,
 void CirclesService::applications(const QObject* owner, const QString& circleId,
                                   CommunityCall::Done<QList<std::shared_ptr<GXCircleApplyModel>>> done) {
     using Applications = QList<std::shared_ptr<GXCircleApplyModel>>;
-    CommunityRequest request = circleRequest(GXServiceURLs::circleApplications());
+    CommunityRequest request = circleRequest(GXServiceURLs::circleApplications(), RequestEffect::Read);
     request.field("idCircle", circleId);
     CommunityCall::send<Applications>(
         owner, request,
@@ -159,27 +159,27 @@ void CirclesService::applications(const QObject* owner, const QString& circleId,
 
 void CirclesService::agreeApplications(const QObject* owner, const QString& circleId,
                                        const QString& codeUsers, CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationAgree())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationAgree()), RequestEffect::Change};
     request.field("idCircle", circleId).field("codeUsers", codeUsers);
     sendCircleOperation(owner, request, "agree", std::move(done));
 }
 
 void CirclesService::refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
                                        CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationRefuse())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationRefuse()), RequestEffect::Change};
     request.field("idCircle", circleId).field("codeUser", codeUser);
     sendCircleOperation(owner, request, "refuse", std::move(done));
 }
 
 void CirclesService::recommend(const QObject* owner, const QString& circleId,
                                CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleRecommending())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleRecommending()), RequestEffect::Change};
     request.field("idCircle", circleId);
     sendCircleOperation(owner, request, "recommend", std::move(done));
 }
 
 CommunityRequest CirclesService::iconUploadRequest() {
-    CommunityRequest request{QUrl(GXServiceURLs::fileUploadCircleHead())};
+    CommunityRequest request{QUrl(GXServiceURLs::fileUploadCircleHead()), RequestEffect::Change};
     request.method = QStringLiteral("POST");
     request.timeoutSeconds = 60;
     request.checkSession = false;
@@ -219,14 +219,14 @@ void CirclesService::uploadIcon(const QObject* owner, const QByteArray& png,
 
 void CirclesService::createCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
                                   CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleCreating())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleCreating()), RequestEffect::Change};
     request.fields = fields;
     sendCircleOperation(owner, request, "create", std::move(done));
 }
 
 void CirclesService::editCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
                                 CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleEditing())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleEditing()), RequestEffect::Change};
     request.fields = fields;
     sendCircleOperation(owner, request, "edit", std::move(done));
 }
@@ -245,7 +245,7 @@ QString CirclesService::managePageURL(int tab) {
 void CirclesService::managePage(const QObject* owner, const QString& url, const QString& circleId, int tab,
                                 CommunityCall::Done<GXCircleManageLists::Page> done) {
     using Page = GXCircleManageLists::Page;
-    CommunityRequest request = circleRequest(url);
+    CommunityRequest request = circleRequest(url, RequestEffect::Read);
     request.field("idCircle", circleId);
     if (tab == GXCircleManageLists::Members) request.field("flagShutupFilter", "1");
     CommunityCall::send<Page>(
@@ -259,7 +259,8 @@ void CirclesService::managePage(const QObject* owner, const QString& url, const 
 void CirclesService::searchMembers(const QObject* owner, const QString& url, const QString& circleId, int tab,
                                    const QString& key, CommunityCall::Done<GXCircleManageLists::Page> done) {
     using Page = GXCircleManageLists::Page;
-    CommunityRequest request = circleRequest(url.isEmpty() ? GXServiceURLs::circleMemberSearching() : url);
+    CommunityRequest request =
+        circleRequest(url.isEmpty() ? GXServiceURLs::circleMemberSearching() : url, RequestEffect::Read);
     request.field("idCircle", circleId).field("scope", QString::number(tab)).field("key", key);
     CommunityCall::send<Page>(
         owner, request,
@@ -271,7 +272,7 @@ void CirclesService::searchMembers(const QObject* owner, const QString& url, con
 
 void CirclesService::entitleMember(const QObject* owner, const QString& circleId, const QString& codeUser,
                                    const QString& typeMember, CommunityCall::Done<Operation> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::circleMemberEntitle())};
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberEntitle()), RequestEffect::Change};
     request.field("codeUser", codeUser).field("idCircle", circleId).field("typeMember", typeMember);
     sendCircleOperation(owner, request, "vice-owner", std::move(done));
 }

@@ -9,7 +9,7 @@ Q_LOGGING_CATEGORY(lcPictures, "campus.posts")
 
 void PictureService::imageList(const QObject* owner, const QString& module, const QString& objid,
                                CommunityCall::Done<OImage::List> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::imageViewImageList())};
+    CommunityRequest request{QUrl(GXServiceURLs::imageViewImageList()), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("module"), module).field(QStringLiteral("id"), objid);
     CommunityCall::send<OImage::List>(

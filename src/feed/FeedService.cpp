@@ -30,7 +30,7 @@ FeedService::Page FeedService::pageFromEnvelope(const WQJSON& envelope) {
 std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, int scope,
                                                           const QString& action, const QString& timestamp,
                                                           CommunityCall::Done<QList<GXDynamicPtr>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::feedListSeven())};
+    CommunityRequest request{QUrl(GXServiceURLs::feedListSeven()), RequestEffect::Read};
     request.field(QStringLiteral("scope"), QString::number(scope))
         .field(QStringLiteral("action"), action.isEmpty() ? QStringLiteral("refresh") : action)
         .field(QStringLiteral("timestamp"), timestamp.isEmpty() ? QStringLiteral("0") : timestamp);
@@ -45,7 +45,7 @@ std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, 
 
 std::shared_ptr<GXHTTPRequest> FeedService::adInfo(const QObject* owner,
                                                    CommunityCall::Done<std::optional<GXAd>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::feedAd())};
+    CommunityRequest request{QUrl(GXServiceURLs::feedAd()), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     request.rule = EnvelopeRule::State;
     return CommunityCall::send<std::optional<GXAd>>(

@@ -10,7 +10,7 @@
 #include "services/WQJSON.h"
 
 void HeadlineService::headline(const QObject* owner, Done<CullingReply> done) {
-    CommunityRequest request{GXServiceURLs::bestHeadline()};
+    CommunityRequest request{GXServiceURLs::bestHeadline(), RequestEffect::Read};
     request.field("isNewImg", "1");
     request.timeoutSeconds = culling_metrics::kHeadlineTimeoutSeconds;
     request.rule = EnvelopeRule::State;
@@ -18,13 +18,13 @@ void HeadlineService::headline(const QObject* owner, Done<CullingReply> done) {
 }
 
 void HeadlineService::bestIndex(const QObject* owner, Done<CullingReply> done) {
-    CommunityRequest request{GXServiceURLs::bestMain()};
+    CommunityRequest request{GXServiceURLs::bestMain(), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
 }
 
 void HeadlineService::cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done) {
-    CommunityRequest request{QUrl(url)};
+    CommunityRequest request{QUrl(url), RequestEffect::Read};
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
     request.rule = EnvelopeRule::State;
     CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));

@@ -24,7 +24,7 @@ MPShortcutList shortcutsFrom(const QVariant& value) {
 }
 
 void record(const QUrl& url, const QList<QPair<QString, QString>>& fields) {
-    CommunityRequest request{url};
+    CommunityRequest request{url, RequestEffect::Change};
     request.fields = fields;
     request.checkSession = false;
     request.rule = EnvelopeRule::Any;
@@ -56,7 +56,7 @@ std::optional<HomeIndex> HomeIndex::fromEnvelope(const WQJSON& envelope) {
 }
 
 void HomeService::index(const QObject* owner, Done<HomeIndex> done) {
-    CommunityRequest request{GXServiceURLs::kivHomeMain()};
+    CommunityRequest request{GXServiceURLs::kivHomeMain(), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     CommunityCall::send<HomeIndex>(owner, request, &HomeIndex::fromEnvelope, std::move(done));
 }

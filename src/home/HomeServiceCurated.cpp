@@ -15,7 +15,7 @@ QString modeView(bool descending) { return descending ? QStringLiteral("0") : QS
 
 void HomeService::subjectDetails(const SubjectRequest& subject, const QObject* owner,
                                  Done<std::shared_ptr<GXCullingSubject>> done) {
-    CommunityRequest request{GXServiceURLs::subjectDetail()};
+    CommunityRequest request{GXServiceURLs::subjectDetail(), RequestEffect::Read};
     request.field("idSubject", subject.subjectid);
     if (!subject.source.isEmpty()) request.field("source", subject.source);
     if (!subject.objectid.isEmpty()) request.field("idObject", subject.objectid);
@@ -35,7 +35,7 @@ void HomeService::subjectDetails(const SubjectRequest& subject, const QObject* o
 
 void HomeService::subjectComments(const QString& nextPageURL, const QString& subjectid, bool descending,
                                   const QString& timestamp, const QObject* owner, Done<CommentPage> done) {
-    CommunityRequest request{QUrl(nextPageURL)};
+    CommunityRequest request{QUrl(nextPageURL), RequestEffect::Read};
     // The next page follows the order the page shows.
     request.field("idSubject", subjectid)
         .field("modeView", modeView(descending))
@@ -54,7 +54,7 @@ void HomeService::subjectComments(const QString& nextPageURL, const QString& sub
 }
 
 void HomeService::subjectFavorite(const QString& subjectid, bool add, const QObject* owner, Changed done) {
-    CommunityRequest request{GXServiceURLs::subjectFavoriting()};
+    CommunityRequest request{GXServiceURLs::subjectFavoriting(), RequestEffect::Change};
     request.field("idSubject", subjectid).field("action", add ? "1" : "0");
     request.rule = EnvelopeRule::State;
     CommunityCall::send<std::monostate>(
@@ -63,7 +63,7 @@ void HomeService::subjectFavorite(const QString& subjectid, bool add, const QObj
 }
 
 void HomeService::deleteSubjectComment(const QString& commentid, const QObject* owner, Changed done) {
-    CommunityRequest request{GXServiceURLs::subjectCommentDeleting()};
+    CommunityRequest request{GXServiceURLs::subjectCommentDeleting(), RequestEffect::Change};
     request.field("idSubjectcomment", commentid);
     request.rule = EnvelopeRule::State;
     CommunityCall::send<std::monostate>(
@@ -73,7 +73,7 @@ void HomeService::deleteSubjectComment(const QString& commentid, const QObject* 
 
 void HomeService::album(const QString& albumid, const QString& source, const QString& objectid,
                         const QObject* owner, Done<GXCullingAlbumPage> done) {
-    CommunityRequest request{GXServiceURLs::albumDetail()};
+    CommunityRequest request{GXServiceURLs::albumDetail(), RequestEffect::Read};
     request.field("idAlbum", albumid).field("source", source).field("idObject", objectid);
     request.rule = EnvelopeRule::State;
     CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
@@ -81,7 +81,7 @@ void HomeService::album(const QString& albumid, const QString& source, const QSt
 }
 
 void HomeService::albumNextPage(const QString& url, const QObject* owner, Done<GXCullingAlbumPage> done) {
-    CommunityRequest request{QUrl(url)};
+    CommunityRequest request{QUrl(url), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
                                             std::move(done));
@@ -89,14 +89,14 @@ void HomeService::albumNextPage(const QString& url, const QObject* owner, Done<G
 
 void HomeService::recommendPosts(const QString& action, const QString& timestamp, const QObject* owner,
                                  Done<RecommendPage> done) {
-    CommunityRequest request{GXServiceURLs::recommendPostRecommends()};
+    CommunityRequest request{GXServiceURLs::recommendPostRecommends(), RequestEffect::Read};
     request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp).field("action", action);
     request.rule = EnvelopeRule::State;
     CommunityCall::send<RecommendPage>(owner, request, &RecommendPage::fromEnvelope, std::move(done));
 }
 
 void HomeService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> done) {
-    CommunityRequest request{GXServiceURLs::postBoundList()};
+    CommunityRequest request{GXServiceURLs::postBoundList(), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     CommunityCall::send<BoundPlatforms>(
         owner, request,

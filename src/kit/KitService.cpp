@@ -19,7 +19,7 @@ std::optional<KitService::Binding> bindingFrom(const WQJSON& envelope) {
 }  // namespace
 
 void KitService::accuse(qint32 type, qint32 item, const QString& objectId, Done<QString> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::accuseAccusing())};
+    CommunityRequest request{QUrl(GXServiceURLs::accuseAccusing()), RequestEffect::Change};
     request.form = true;
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("item"), QString::number(item))
@@ -32,13 +32,13 @@ void KitService::accuse(qint32 type, qint32 item, const QString& objectId, Done<
 }
 
 void KitService::checkBinding(Done<Binding> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::postBoundList())};
+    CommunityRequest request{QUrl(GXServiceURLs::postBoundList()), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     CommunityCall::send<Binding>(nullptr, request, &bindingFrom, std::move(done));
 }
 
 void KitService::hitPoster(const QString& source, const QString& objectId) {
-    CommunityRequest request{QUrl(GXServiceURLs::bestHitPosterToURL())};
+    CommunityRequest request{QUrl(GXServiceURLs::bestHitPosterToURL()), RequestEffect::Change};
     request.form = true;
     request.field(QStringLiteral("source"), source).field(QStringLiteral("idObject"), objectId);
     CommunityCall::start(nullptr, request, [](const WQJSON*, const ServiceFailure&) {});

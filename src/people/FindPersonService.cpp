@@ -11,8 +11,8 @@ Q_LOGGING_CATEGORY(lcFindPerson, "campus.people.find")
 namespace {
 
 // These services answer with "state"; "status" 0 has already been through the re-login.
-CommunityRequest findRequest(const QUrl& url) {
-    CommunityRequest request{url};
+CommunityRequest findRequest(const QUrl& url, RequestEffect effect) {
+    CommunityRequest request{url, effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -53,7 +53,8 @@ QUrl FindPersonService::nextPageUrl(const QString& path) {
 
 void FindPersonService::attentionNameList(const QObject* owner,
                                           CommunityCall::Done<QList<FollowedName>> done) {
-    CommunityRequest request = findRequest(QUrl(GXServiceURLs::userCenterAttentionNameList()));
+    CommunityRequest request =
+        findRequest(QUrl(GXServiceURLs::userCenterAttentionNameList()), RequestEffect::Read);
     request.method = QStringLiteral("GET");
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
     CommunityCall::send<QList<FollowedName>>(
@@ -73,7 +74,8 @@ void FindPersonService::attentionNameList(const QObject* owner,
 
 void FindPersonService::myAttentionPage(const QObject* owner, const QString& pageType,
                                         const QString& timestamp, CommunityCall::Done<Persons> done) {
-    CommunityRequest request = findRequest(QUrl(GXServiceURLs::userCenterMyAttentionList()));
+    CommunityRequest request =
+        findRequest(QUrl(GXServiceURLs::userCenterMyAttentionList()), RequestEffect::Read);
     request.field(QStringLiteral("timestamp"), timestamp.isEmpty() ? QStringLiteral("0") : timestamp)
         .field(QStringLiteral("pageType"), pageType);
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
@@ -84,8 +86,8 @@ void FindPersonService::myAttentionPage(const QObject* owner, const QString& pag
 
 void FindPersonService::search(const QObject* owner, const QString& key, const QString& path,
                                CommunityCall::Done<PathPage> done) {
-    CommunityRequest request =
-        findRequest(path.isEmpty() ? QUrl(GXServiceURLs::findPersonSearching()) : nextPageUrl(path));
+    CommunityRequest request = findRequest(
+        path.isEmpty() ? QUrl(GXServiceURLs::findPersonSearching()) : nextPageUrl(path), RequestEffect::Read);
     if (path.isEmpty()) request.field(QStringLiteral("key"), key);
     request.form = true;
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
@@ -96,7 +98,8 @@ void FindPersonService::search(const QObject* owner, const QString& key, const Q
 void FindPersonService::listPage(const QObject* owner, const QString& listUrl, const QString& path,
                                  const QList<QPair<QString, QString>>& fields,
                                  CommunityCall::Done<PathPage> done) {
-    CommunityRequest request = findRequest(path.isEmpty() ? QUrl(listUrl) : nextPageUrl(path));
+    CommunityRequest request =
+        findRequest(path.isEmpty() ? QUrl(listUrl) : nextPageUrl(path), RequestEffect::Read);
     request.fields = fields;
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
     CommunityCall::send<PathPage>(
@@ -106,7 +109,7 @@ void FindPersonService::listPage(const QObject* owner, const QString& listUrl, c
 
 void FindPersonService::randomOnline(const QObject* owner, const QString& filter,
                                      CommunityCall::Done<Persons> done) {
-    CommunityRequest request = findRequest(QUrl(GXServiceURLs::friendOnlineUsers()));
+    CommunityRequest request = findRequest(QUrl(GXServiceURLs::friendOnlineUsers()), RequestEffect::Read);
     request.field(QStringLiteral("action"), filter);
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
     CommunityCall::send<Persons>(
@@ -125,7 +128,7 @@ void FindPersonService::randomOnline(const QObject* owner, const QString& filter
 }
 
 void FindPersonService::recommendUsers(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done) {
-    CommunityRequest request = findRequest(QUrl(GXServiceURLs::friendReommendUsers()));
+    CommunityRequest request = findRequest(QUrl(GXServiceURLs::friendReommendUsers()), RequestEffect::Read);
     request.method = QStringLiteral("GET");
     CommunityCall::send<QList<GXUserSocial>>(
         owner, request,
@@ -140,7 +143,7 @@ void FindPersonService::recommendUsers(const QObject* owner, CommunityCall::Done
 
 void FindPersonService::followUsers(const QObject* owner, const QStringList& codes,
                                     CommunityCall::Done<bool> done) {
-    CommunityRequest request = findRequest(QUrl(GXServiceURLs::friendFollowing()));
+    CommunityRequest request = findRequest(QUrl(GXServiceURLs::friendFollowing()), RequestEffect::Change);
     request.field(QStringLiteral("codeUsers"), codes.join(QLatin1Char(',')))
         .field(QStringLiteral("action"), QStringLiteral("1"));
     CommunityCall::send<bool>(
@@ -151,7 +154,7 @@ void FindPersonService::followUsers(const QObject* owner, const QStringList& cod
 PendingCall FindPersonService::hotPersons(
     const QObject* owner, CommunityCall::Done<QList<std::shared_ptr<GXUserDarenModel>>> done) {
     using Rows = QList<std::shared_ptr<GXUserDarenModel>>;
-    CommunityRequest request = findRequest(QUrl(GXServiceURLs::findPersonHot()));
+    CommunityRequest request = findRequest(QUrl(GXServiceURLs::findPersonHot()), RequestEffect::Read);
     request.method = QStringLiteral("GET");
     return CommunityCall::send<Rows>(
         owner, request,

@@ -9,8 +9,8 @@ Q_LOGGING_CATEGORY(lcPeople, "campus.people")
 
 namespace {
 
-CommunityRequest stateRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest stateRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -30,7 +30,7 @@ void sendReply(const QObject* owner, const CommunityRequest& request, const char
 
 void PeopleDetailService::userInfo(const QObject* owner, const QString& codeUser, const QString& objectId,
                                    const QString& source, CommunityCall::Done<Reply> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userDetailUserInfo4New());
+    CommunityRequest request = stateRequest(GXServiceURLs::userDetailUserInfo4New(), RequestEffect::Read);
     request.field("codeUser", codeUser);
     if (!objectId.isEmpty()) request.field("idObject", objectId);
     if (!source.isEmpty()) request.field("source", source);
@@ -39,35 +39,36 @@ void PeopleDetailService::userInfo(const QObject* owner, const QString& codeUser
 
 void PeopleDetailService::userFeeds(const QObject* owner, const QString& codeUser, const QString& timestamp,
                                     CommunityCall::Done<Reply> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userDetailUserFeeds());
+    CommunityRequest request = stateRequest(GXServiceURLs::userDetailUserFeeds(), RequestEffect::Read);
     request.field("codeUser", codeUser).field("timestamp", timestamp);
     sendReply(owner, request, "user feed page", std::move(done));
 }
 
 void PeopleDetailService::follow(const QObject* owner, const QString& codeUser, bool recommend,
                                  CommunityCall::Done<Reply> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userCenterAddAttention());
+    CommunityRequest request = stateRequest(GXServiceURLs::userCenterAddAttention(), RequestEffect::Change);
     request.field("codeUser", codeUser).field("isRecommend", recommend ? "1" : "0");
     sendReply(owner, request, "follow", std::move(done));
 }
 
 void PeopleDetailService::unfollow(const QObject* owner, const QString& codeUser,
                                    CommunityCall::Done<Reply> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userCenterRemoveAttention());
+    CommunityRequest request =
+        stateRequest(GXServiceURLs::userCenterRemoveAttention(), RequestEffect::Change);
     request.field("codeUser", codeUser);
     sendReply(owner, request, "unfollow", std::move(done));
 }
 
 void PeopleDetailService::sayHello(const QObject* owner, const QString& codeUser,
                                    CommunityCall::Done<Reply> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userDetailSayHello());
+    CommunityRequest request = stateRequest(GXServiceURLs::userDetailSayHello(), RequestEffect::Change);
     request.field("codeUser", codeUser);
     sendReply(owner, request, "greeting", std::move(done));
 }
 
 void PeopleDetailService::pullBlack(const QObject* owner, const QString& codeUser, bool on,
                                     CommunityCall::Done<Reply> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::userDetailPullBlack());
+    CommunityRequest request = stateRequest(GXServiceURLs::userDetailPullBlack(), RequestEffect::Change);
     request.field("codeUser", codeUser).field("state", on ? "1" : "0");
     sendReply(owner, request, "blacklist change", std::move(done));
 }
@@ -91,8 +92,9 @@ std::optional<GXUserInfo> PeopleDetailService::profileFromDetail(const QVariant&
 
 void PeopleDetailService::profile(const QObject* owner, const QString& codeUser,
                                   CommunityCall::Done<std::optional<GXUserInfo>> done) {
-    CommunityRequest request = stateRequest(codeUser.isEmpty() ? GXServiceURLs::userCenterGetUserInfo()
-                                                               : GXServiceURLs::userDetailUserDetail());
+    CommunityRequest request = stateRequest(
+        codeUser.isEmpty() ? GXServiceURLs::userCenterGetUserInfo() : GXServiceURLs::userDetailUserDetail(),
+        RequestEffect::Read);
     if (codeUser.isEmpty())
         request.method = QStringLiteral("GET");
     else

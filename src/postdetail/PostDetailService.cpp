@@ -11,8 +11,8 @@ Q_LOGGING_CATEGORY(lcPostDetail, "campus.postdetail")
 namespace {
 
 // The post service is read by "state" alone.
-CommunityRequest postRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest postRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -27,7 +27,7 @@ QString PostDetailService::modeView(bool viewingPosterOnly, bool descending) {
 void PostDetailService::detail(const QObject* owner, const QString& postid, const QString& modeView,
                                const QString& source, const QString& objectId,
                                CommunityCall::Done<Detail> done) {
-    CommunityRequest request = postRequest(GXServiceURLs::postDetail());
+    CommunityRequest request = postRequest(GXServiceURLs::postDetail(), RequestEffect::Read);
     request.field("idPost", postid);
     if (!source.isEmpty()) request.field("source", source);
     if (!objectId.isEmpty()) request.field("idObject", objectId);
@@ -43,7 +43,7 @@ void PostDetailService::detail(const QObject* owner, const QString& postid, cons
 
 void PostDetailService::moreComments(const QObject* owner, const QString& url, const QString& postid,
                                      CommunityCall::Done<GXCommentPage> done) {
-    CommunityRequest request = postRequest(url);
+    CommunityRequest request = postRequest(url, RequestEffect::Read);
     request.method = QStringLiteral("GET");
     CommunityCall::send<GXCommentPage>(
         owner, request,
@@ -73,7 +73,7 @@ std::optional<GXParticipantPage> GXParticipantPage::pageFromEnvelope(const WQJSO
 
 void PostDetailService::participants(const QObject* owner, const QString& url,
                                      CommunityCall::Done<GXParticipantPage> done) {
-    CommunityRequest request = postRequest(url);
+    CommunityRequest request = postRequest(url, RequestEffect::Read);
     request.method = QStringLiteral("GET");
     CommunityCall::send<GXParticipantPage>(
         owner, request, &GXParticipantPage::pageFromEnvelope,
@@ -84,48 +84,48 @@ void PostDetailService::participants(const QObject* owner, const QString& url,
 }
 
 void PostDetailService::favorite(const QObject* owner, const QString& postid, bool add, OutcomeDone done) {
-    CommunityRequest request =
-        postRequest(add ? GXServiceURLs::postFavoriting() : GXServiceURLs::postUnFavoriting());
+    CommunityRequest request = postRequest(
+        add ? GXServiceURLs::postFavoriting() : GXServiceURLs::postUnFavoriting(), RequestEffect::Change);
     request.field("idPost", postid);
     PostActionService::start(owner, request, "favourite", std::move(done));
 }
 
 void PostDetailService::top(const QObject* owner, const QString& postid, bool pin, OutcomeDone done) {
-    CommunityRequest request =
-        postRequest(pin ? GXServiceURLs::postTopping() : GXServiceURLs::postUnTopping());
+    CommunityRequest request = postRequest(
+        pin ? GXServiceURLs::postTopping() : GXServiceURLs::postUnTopping(), RequestEffect::Change);
     request.field("idPost", postid);
     PostActionService::start(owner, request, "pin", std::move(done));
 }
 
 void PostDetailService::essence(const QObject* owner, const QString& postid, bool mark, OutcomeDone done) {
-    CommunityRequest request =
-        postRequest(mark ? GXServiceURLs::postEssencing() : GXServiceURLs::postUnEssencing());
+    CommunityRequest request = postRequest(
+        mark ? GXServiceURLs::postEssencing() : GXServiceURLs::postUnEssencing(), RequestEffect::Change);
     request.field("idPost", postid);
     PostActionService::start(owner, request, "essence", std::move(done));
 }
 
 void PostDetailService::deletePost(const QObject* owner, const QString& postid, bool ownPost,
                                    OutcomeDone done) {
-    CommunityRequest request = postRequest(GXServiceURLs::postDeleting());
+    CommunityRequest request = postRequest(GXServiceURLs::postDeleting(), RequestEffect::Change);
     request.field("idPost", postid).field("type", ownPost ? QStringLiteral("1") : QStringLiteral("0"));
     PostActionService::start(owner, request, "delete post", std::move(done));
 }
 
 void PostDetailService::vote(const QObject* owner, const QString& postid, const QStringList& voteItemIds,
                              OutcomeDone done) {
-    CommunityRequest request = postRequest(GXServiceURLs::postVoting());
+    CommunityRequest request = postRequest(GXServiceURLs::postVoting(), RequestEffect::Change);
     request.field("idPost", postid).field("idVoteItem", voteItemIds.join(QLatin1Char(',')));
     PostActionService::start(owner, request, "vote", std::move(done));
 }
 
 void PostDetailService::deleteComment(const QObject* owner, const QString& cmtid, OutcomeDone done) {
-    CommunityRequest request = postRequest(GXServiceURLs::postCommentDeleting());
+    CommunityRequest request = postRequest(GXServiceURLs::postCommentDeleting(), RequestEffect::Change);
     request.field("idPostcomment", cmtid);
     PostActionService::start(owner, request, "delete comment", std::move(done));
 }
 
 void PostDetailService::joinCircle(const QObject* owner, const QString& circleid, OutcomeDone done) {
-    CommunityRequest request = postRequest(GXServiceURLs::circleInOrOut());
+    CommunityRequest request = postRequest(GXServiceURLs::circleInOrOut(), RequestEffect::Change);
     request.field("action", QStringLiteral("join")).field("idCircle", circleid);
     PostActionService::start(owner, request, "join circle", std::move(done));
 }

@@ -29,14 +29,14 @@ void PostActionService::start(const QObject* owner, CommunityRequest request, co
 
 void PostActionService::accuse(const QObject* owner, int item, int reason, const QString& objectId,
                                OutcomeDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::accuseAccusing())};
+    CommunityRequest request{QUrl(GXServiceURLs::accuseAccusing()), RequestEffect::Change};
     request.field("item", QString::number(item)).field("type", QString::number(reason)).field("id", objectId);
     start(owner, request, "report", std::move(done));
 }
 
 void PostActionService::addBound(const QObject* owner, const QString& source, const QString& accountId,
                                  const QString& accessToken, const QDateTime& expiration, OutcomeDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterAddBound())};
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterAddBound()), RequestEffect::Change};
     request.field("source", source)
         .field("accountId", accountId)
         .field("accessToken", accessToken)

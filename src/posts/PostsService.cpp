@@ -136,7 +136,7 @@ QString PostsService::fileIdFromData(const QVariant& data, FileIdRule rule) {
 
 void PostsService::uploadMedia(const QObject* owner, const MediaPart& part, FileIdRule rule,
                                UploadDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::fileUploadPostMedia())};
+    CommunityRequest request{QUrl(GXServiceURLs::fileUploadPostMedia()), RequestEffect::Change};
     request.checkSession = false;
     request.timeoutSeconds = kUploadTimeoutSeconds;
     request.form = true;
@@ -174,21 +174,22 @@ void PostsService::uploadMedia(const QObject* owner, const MediaPart& part, File
 
 void PostsService::createPost(const QObject* owner, const PostDraft& draft, OutcomeDone done) {
     CommunityRequest request{
-        QUrl(draft.isVote ? GXServiceURLs::postVoteCreating() : GXServiceURLs::postCreating())};
+        QUrl(draft.isVote ? GXServiceURLs::postVoteCreating() : GXServiceURLs::postCreating()),
+        RequestEffect::Change};
     request.fields = postFields(draft);
     request.form = true;
     startAction(owner, request, "post", std::move(done));
 }
 
 void PostsService::comment(const QObject* owner, const CommentDraft& draft, OutcomeDone done) {
-    CommunityRequest request{QUrl(commentURL(draft.module))};
+    CommunityRequest request{QUrl(commentURL(draft.module)), RequestEffect::Change};
     request.fields = commentFields(draft);
     request.form = true;
     startAction(owner, request, "comment", std::move(done));
 }
 
 void PostsService::recordInfo(const QObject* owner, std::function<void(bool, const ServiceFailure&)> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::gradeAudioGrade())};
+    CommunityRequest request{QUrl(GXServiceURLs::gradeAudioGrade()), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     request.timeoutSeconds = kProbeTimeoutSeconds;
     request.rule = EnvelopeRule::Any;
@@ -201,7 +202,7 @@ void PostsService::recordInfo(const QObject* owner, std::function<void(bool, con
 
 void PostsService::atFind(const QObject* owner, const QString& keyword,
                           std::function<void(std::optional<QStringList>, const ServiceFailure&)> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::atSearch())};
+    CommunityRequest request{QUrl(GXServiceURLs::atSearch()), RequestEffect::Read};
     request.field(QStringLiteral("key"), keyword.isNull() ? QString("") : keyword);
     request.rule = EnvelopeRule::Any;
     CommunityCall::start(owner, request,
@@ -223,7 +224,7 @@ void PostsService::atFind(const QObject* owner, const QString& keyword,
 }
 
 void PostsService::boundList(const QObject* owner, CommunityCall::Done<std::optional<BoundList>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::postBoundList())};
+    CommunityRequest request{QUrl(GXServiceURLs::postBoundList()), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     request.timeoutSeconds = kBoundListTimeoutSeconds;
     request.rule = EnvelopeRule::State;
@@ -250,7 +251,7 @@ void PostsService::boundList(const QObject* owner, CommunityCall::Done<std::opti
 
 void PostsService::addBound(const QObject* owner, const QString& source, const QString& accountId,
                             const QString& accessToken, const QString& expiresIn, OutcomeDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterAddBound())};
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterAddBound()), RequestEffect::Change};
     request.field(QStringLiteral("source"), source)
         .field(QStringLiteral("accountId"), accountId)
         .field(QStringLiteral("accessToken"), accessToken)

@@ -6,6 +6,7 @@ std::shared_ptr<GXHTTPRequest> CommunityCall::build(const CommunityRequest& requ
     for (const auto& [name, value] : request.fields) http->setPostValue(value, name);
     if (!request.method.isEmpty()) http->setRequestMethod(request.method);
     http->setNeedSessionCheck(request.checkSession);
+    http->setEffect(request.effect);
     if (request.timeoutSeconds) http->setTimeOutSeconds(*request.timeoutSeconds);
     if (request.compressed) http->setAllowCompressedResponse(*request.compressed);
     return http;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/GXHTTPRequest.h"
+#include "services/RequestEffect.h"
 #include "services/ServiceFailure.h"
 #include "services/WQJSON.h"
 
@@ -21,9 +22,14 @@
 // read their result from any envelope whose "state" is true, or from every envelope.
 enum class EnvelopeRule { StateAndStatus, State, Any };
 
-// One request of the community service, as its service class describes it.
+// One request of the community service, as its service class describes it. Every request says
+// what it does at the server (RequestEffect): a read goes once more when its connection closes
+// before any of its reply, a change never goes twice.
 struct CommunityRequest {
+    CommunityRequest(QUrl address, RequestEffect what) : url(std::move(address)), effect(what) {}
+
     QUrl url;
+    RequestEffect effect;
     // Form fields in the order they go on the wire. With any field the request is a form POST.
     QList<QPair<QString, QString>> fields{};
     // Empty: POST with fields, GET without.
@@ -49,7 +55,7 @@ struct CommunityRequest {
 // Sends community requests for a feature's service class and hands their result over typed.
 //
 //     void PeopleService::fans(qint64 user, int page, QObject* owner, Done<QList<GXUser>> done) {
-//         CommunityRequest request{GXServiceURLs::fanList()};
+//         CommunityRequest request{GXServiceURLs::fanList(), RequestEffect::Read};
 //         request.field("idUser", QString::number(user)).field("page", QString::number(page));
 //         CommunityCall::send<QList<GXUser>>(owner, request, &GXUser::listFromEnvelope, std::move(done));
 //     }

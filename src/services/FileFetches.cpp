@@ -148,6 +148,7 @@ PendingCall FileFetches::fetch(Ask ask) {
         fetch->key = key;
         auto request = GXHTTPRequest::requestWithURL(ask.url);
         request->setDownloadDestinationPath(ask.destination);
+        request->setEffect(RequestEffect::Read);
         request->setTimeOutSeconds(ask.timeoutSeconds);
         request->setNeedSessionCheck(false);
         const QUrl url = ask.url;

@@ -362,6 +362,7 @@ PendingCall GXFileManager::download(const QUrl& url, const QString& destination,
     auto request = GXHTTPRequest::requestWithURL(url);
     request->setTimeOutSeconds(timeoutSeconds);
     request->setNeedSessionCheck(false);
+    request->setEffect(RequestEffect::Read);
     if (owner) request->setOwner(owner);
     if (done) {
         auto shared = std::make_shared<std::function<void(const ServiceFailure&)>>(std::move(done));

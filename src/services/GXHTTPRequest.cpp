@@ -261,16 +261,21 @@ void GXHTTPRequest::send() {
     }
 
     auto& network = (_queue ? *_queue : GXHTTPQueue::shared()).network();
-    if (!_files.isEmpty() || !_postBody.isEmpty() || !_postContentType.isEmpty() || _hasBody) {
-        // Every body goes out once (RequestBody): a connection lost after it went out fails the
-        // request rather than sending it again.
+    const bool hasBody = !_files.isEmpty() || !_postBody.isEmpty() || !_postContentType.isEmpty() || _hasBody;
+    // A change without a body (a POST with no fields) still goes with an empty one, which refuses to
+    // go out twice; a GET has none to give.
+    const bool bodilessChange = _effect == RequestEffect::Change && _method != "GET" && _method != "HEAD";
+    if (hasBody || bodilessChange) {
+        // Every body goes through a RequestBody, which the network layer cannot send twice: a
+        // connection lost after it went out fails the exchange, and onFinished sends a read once
+        // more itself.
         QByteArray data;
         if (!_files.isEmpty()) {
             const QByteArray boundary = multipartBoundary();
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArray("multipart/form-data; boundary=") + boundary);
             data = multipartBody(boundary);
-        } else {
+        } else if (hasBody) {
             const bool raw = !_postBody.isEmpty() || !_postContentType.isEmpty();
             request.setHeader(
                 QNetworkRequest::ContentTypeHeader,
@@ -285,6 +290,8 @@ void GXHTTPRequest::send() {
         _reply = network.sendCustomRequest(request, _method.toLatin1());
         limitReplyReadBuffer(_reply, kReadBufferBytes);
     }
+    _exchangeSends = 0;
+    connect(_reply, &QNetworkReply::requestSent, this, [this] { ++_exchangeSends; });
     connect(_reply, &QNetworkReply::readyRead, this, &GXHTTPRequest::onReadyRead);
     connect(_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64) { stopIfOverLimit(received); });
@@ -445,6 +452,21 @@ void GXHTTPRequest::onFinished() {
     // one, whatever its status. An HTTP error status is no such break: its body is whole.
     const bool cutShort = !transportOK && (transportError < QNetworkReply::ProxyConnectionRefusedError ||
                                            transportError == QNetworkReply::ProtocolFailure);
+    // The connection closed after the request went out and before any of the reply came (a server
+    // ending an idle kept-alive connection): a read goes once more, unless the network layer sent
+    // it again already (a request without a body) or this request did.
+    const bool lostBeforeReply = !timedOut && !overLimit && !status.isValid() &&
+                                 (transportError == QNetworkReply::RemoteHostClosedError ||
+                                  transportError == QNetworkReply::ContentReSendError);
+    if (lostBeforeReply && _effect == RequestEffect::Read && _exchangeSends < 2 && !_sentAgain) {
+        _sentAgain = true;
+        releaseReply();
+        discardDownload();
+        qCInfo(lcHTTP) << "connection closed before the reply, asking once more:"
+                       << loggable(_url, _pathSecret);
+        send();
+        return;
+    }
     if (!timedOut && status.isValid()) {
         _statusCode = status.toInt();
         _responseHeaders = _reply->rawHeaderPairs();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/GXSessionRelogin.h"
+#include "services/RequestEffect.h"
 
 #include <QByteArray>
 #include <QList>
@@ -100,6 +101,10 @@ public:
     // A URL whose path carries secrets (an account and its password): logs show its host only.
     bool isPathSecret() const { return _pathSecret; }
     void setPathSecret(bool secret) { _pathSecret = secret; }
+    // What the request does at the server (RequestEffect; a change unless set): a read whose
+    // connection closes before any of its reply goes once more, a change never goes twice.
+    RequestEffect effect() const { return _effect; }
+    void setEffect(RequestEffect effect) { _effect = effect; }
 
     // Headers in the order set; a name set again replaces its value (names compare exactly).
     void addRequestHeader(const QByteArray& name, const QByteArray& value);
@@ -262,6 +267,7 @@ private:
     bool _allowCompressedResponse = true;
     bool _useCookiePersistence = true;
     bool _pathSecret = false;
+    RequestEffect _effect = RequestEffect::Change;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QList<QNetworkCookie> _requestCookies;
     QList<QNetworkCookie> _ownCookies;
@@ -293,6 +299,10 @@ private:
     quint64 _deadlineId = 0;
     qint64 _deadlineAt = 0;  // on pf::Clock, while _deadlineId runs
     bool _timedOut = false;
+    // How many times the network layer sent the running exchange (it sends a request without a
+    // body again on its own), and whether this request sent a read again itself (once at most).
+    int _exchangeSends = 0;
+    bool _sentAgain = false;
     bool _started = false;
     bool _complete = false;
     bool _ended = false;

@@ -5,9 +5,9 @@
 
 namespace {
 // A form POST of the fields (in key order) that hands on any envelope.
-void post(const QString& url, const QVariantMap& fields, GXServiceRequests::Block block,
+void post(const QString& url, RequestEffect effect, const QVariantMap& fields, GXServiceRequests::Block block,
           std::optional<double> timeOutSeconds) {
-    CommunityRequest request{QUrl(url)};
+    CommunityRequest request{QUrl(url), effect};
     request.form = true;
     request.rule = EnvelopeRule::Any;
     request.timeoutSeconds = timeOutSeconds;
@@ -22,9 +22,9 @@ void post(const QString& url, const QVariantMap& fields, GXServiceRequests::Bloc
 }  // namespace
 
 void GXServiceRequests::hitBestEcom(const QVariantMap& fields, Block block) {
-    post(GXServiceURLs::kivHomeHitBestEcom(), fields, std::move(block), std::nullopt);
+    post(GXServiceURLs::kivHomeHitBestEcom(), RequestEffect::Change, fields, std::move(block), std::nullopt);
 }
 
 void GXServiceRequests::sevenFeedList(const QVariantMap& fields, Block block) {
-    post(GXServiceURLs::feedListSeven(), fields, std::move(block), 5.0);
+    post(GXServiceURLs::feedListSeven(), RequestEffect::Read, fields, std::move(block), 5.0);
 }

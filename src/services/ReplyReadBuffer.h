@@ -28,12 +28,13 @@ inline void limitReplyReadBuffer(QNetworkReply* reply, qint64 bytes) {
 // that goes out once only. When a connection closes after the request went out and before its
 // reply came, the network layer sends the request again on a new connection, rewinding the body
 // first; the server may well have carried out the first one (an order placed, a post published).
-// Once its last bytes have been taken the body refuses to rewind, so the request ends in an error
-// (QNetworkReply::ContentReSendError) instead: the student sees the failure and may ask again.
+// Once its last bytes have been taken (an empty body: from the start) the body refuses to rewind,
+// so the request ends in an error (QNetworkReply::ContentReSendError) instead: a change fails and
+// the student may ask again; a read is asked once more by its transport (RequestEffect).
 class RequestBody final : public QIODevice {
 public:
     explicit RequestBody(QByteArray data, QObject* parent = nullptr)
-        : QIODevice(parent), _data(std::move(data)) {
+        : QIODevice(parent), _data(std::move(data)), _taken(_data.isEmpty()) {
         open(QIODevice::ReadOnly);
     }
     // Bounds the reply's unread part once the body is out (see above): at once when there is

@@ -117,8 +117,10 @@ QString ServiceAPIManager::fileUplodService() const {
 
 // Transport ---------------------------------------------------------------------------------------
 
-std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUrl& url) const {
+std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUrl& url,
+                                                                       RequestEffect effect) const {
     auto transport = std::make_shared<ThriftHTTPClient>(url, _config.replyLimit);
+    transport->setEffect(effect);
     // The call belongs to the session generation running now (its client is made on the main
     // thread when the call is placed).
     transport->setSession(SessionGeneration::currentTicket());

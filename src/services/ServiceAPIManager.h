@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/RequestEffect.h"
 #include "services/ServiceCompletion.h"
 #include "services/ServiceObject.h"
 
@@ -144,29 +145,32 @@ public:
     QString wordsService() const;
     QString fileUplodService() const;
 
-    // A new client per call, on a new transport (httpClientWithURL) and binary protocol.
-    std::shared_ptr<IdentityOIdentityServiceClient> identityClient() const;
-    std::shared_ptr<IndexOTakeawayIndexServiceClient> rootClient() const;
-    std::shared_ptr<ShopListOShopListServiceClient> shopListServiceClient() const;
-    std::shared_ptr<ShopIndexOShopIndexServiceClient> shopIndexServiceClient() const;
-    std::shared_ptr<ShopOShopServiceClient> shopServiceClient() const;
-    std::shared_ptr<ProductOProductServiceClient> productServiceClient() const;
-    std::shared_ptr<ProductListOProductListServiceClient> productListServiceClient() const;
-    std::shared_ptr<CartOCartServiceClient> cartServiceClient() const;
-    std::shared_ptr<OrderOOrderServiceClient> orderServiceClient() const;
-    std::shared_ptr<ReceivingOReceivingServiceClient> receiveServiceClient() const;
-    std::shared_ptr<DomainODomainServiceClient> domainClient() const;
-    std::shared_ptr<ImageListOImageListServiceClient> imageServiceClient() const;
-    std::shared_ptr<NewsONewsServiceClient> newsServiceClient() const;
-    std::shared_ptr<AnnouncementOAnnouncementServiceClient> announceServiceClient() const;
-    std::shared_ptr<ProfilesOProfilesServiceClient> profileServiceClient() const;
-    std::shared_ptr<ScoreOScoreServiceClient> scoreServiceClient() const;
-    std::shared_ptr<CategoryOCategoryServiceClient> categoryServiceClient() const;
-    std::shared_ptr<WordListOWordListServiceClient> wordsClient() const;
+    // A new client per call, on a new transport (httpClientWithURL) and binary protocol, for calls
+    // of the effect given: a read goes once more when its connection closes before its reply, a
+    // change never goes twice (RequestEffect).
+    std::shared_ptr<IdentityOIdentityServiceClient> identityClient(RequestEffect effect) const;
+    std::shared_ptr<IndexOTakeawayIndexServiceClient> rootClient(RequestEffect effect) const;
+    std::shared_ptr<ShopListOShopListServiceClient> shopListServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ShopIndexOShopIndexServiceClient> shopIndexServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ShopOShopServiceClient> shopServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ProductOProductServiceClient> productServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ProductListOProductListServiceClient> productListServiceClient(
+        RequestEffect effect) const;
+    std::shared_ptr<CartOCartServiceClient> cartServiceClient(RequestEffect effect) const;
+    std::shared_ptr<OrderOOrderServiceClient> orderServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ReceivingOReceivingServiceClient> receiveServiceClient(RequestEffect effect) const;
+    std::shared_ptr<DomainODomainServiceClient> domainClient(RequestEffect effect) const;
+    std::shared_ptr<ImageListOImageListServiceClient> imageServiceClient(RequestEffect effect) const;
+    std::shared_ptr<NewsONewsServiceClient> newsServiceClient(RequestEffect effect) const;
+    std::shared_ptr<AnnouncementOAnnouncementServiceClient> announceServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ProfilesOProfilesServiceClient> profileServiceClient(RequestEffect effect) const;
+    std::shared_ptr<ScoreOScoreServiceClient> scoreServiceClient(RequestEffect effect) const;
+    std::shared_ptr<CategoryOCategoryServiceClient> categoryServiceClient(RequestEffect effect) const;
+    std::shared_ptr<WordListOWordListServiceClient> wordsClient(RequestEffect effect) const;
 
     // A new transport for the URL with the headers "ZUL-AT", "ZUL-DM" and, while there is a
     // session token, "ZUL-ST".
-    std::shared_ptr<ThriftHTTPClient> httpClientWithURL(const QUrl& url) const;
+    std::shared_ptr<ThriftHTTPClient> httpClientWithURL(const QUrl& url, RequestEffect effect) const;
     // The binary protocol the clients use: strict writing, lenient reading, and every string and
     // container length checked against the transport's reply limit and the reply's real size
     // (BoundedBinaryProtocol).

@@ -23,9 +23,9 @@
 
 #include <thrift/protocol/TProtocol.h>
 
-#define CAMPUS_CLIENT(accessor, endpoint, Client)                                         \
-    std::shared_ptr<Client> ServiceAPIManager::accessor() const {                         \
-        return std::make_shared<Client>(protocolOn(httpClientWithURL(QUrl(endpoint())))); \
+#define CAMPUS_CLIENT(accessor, endpoint, Client)                                                 \
+    std::shared_ptr<Client> ServiceAPIManager::accessor(RequestEffect effect) const {             \
+        return std::make_shared<Client>(protocolOn(httpClientWithURL(QUrl(endpoint()), effect))); \
     }
 
 CAMPUS_CLIENT(identityClient, identityService, IdentityOIdentityServiceClient)

@@ -38,14 +38,14 @@ void ServiceAPIManager::querySchool(qint64 shopId, ServiceCompletion block) {
     // says; no caller asks for a further page, so a shop with more schools offers only these.
     auto query = std::make_shared<DomainTSchoolQuery>(shopId, 0, kSchoolLimit);
     call(
-        domainClient(), [query](auto& client) { return client.querySchool(query); }, std::move(block),
-        kPlatformSuccess);
+        domainClient(RequestEffect::Read), [query](auto& client) { return client.querySchool(query); },
+        std::move(block), kPlatformSuccess);
 }
 
 void ServiceAPIManager::hitImage(qint64 imageId, ServiceCompletion block) {
     std::map<std::int64_t, std::int64_t> idTimes{{imageId, 1}};
     call(
-        imageServiceClient(),
+        imageServiceClient(RequestEffect::Change),
         [idTimes = std::move(idTimes), bizKey = bizkeyForZuzOraBizkeyType(kPosterBizkeyType).toStdString()](
             auto& client) { client.hitImage(idTimes, bizKey, kPosterHitType); },
         std::move(block), kPlatformSuccess);
@@ -53,48 +53,48 @@ void ServiceAPIManager::hitImage(qint64 imageId, ServiceCompletion block) {
 
 void ServiceAPIManager::listNewScores(ServiceCompletion block) {
     call(
-        scoreServiceClient(), [](auto& client) { return client.listNewScores(); }, std::move(block),
-        kPlatformSuccess);
+        scoreServiceClient(RequestEffect::Read), [](auto& client) { return client.listNewScores(); },
+        std::move(block), kPlatformSuccess);
 }
 
 void ServiceAPIManager::listAllScores(ServiceCompletion block) {
     call(
-        scoreServiceClient(), [](auto& client) { return client.listAllScores(); }, std::move(block),
-        kPlatformSuccess);
+        scoreServiceClient(RequestEffect::Read), [](auto& client) { return client.listAllScores(); },
+        std::move(block), kPlatformSuccess);
 }
 
 void ServiceAPIManager::refresh(ServiceCompletion block) {
     call(
-        scoreServiceClient(), [](auto& client) { return client.refresh(); }, std::move(block),
-        kPlatformSuccess);
+        scoreServiceClient(RequestEffect::Read), [](auto& client) { return client.refresh(); },
+        std::move(block), kPlatformSuccess);
 }
 
 void ServiceAPIManager::getDept(qint64 departmentId, ServiceCompletion block) {
     call(
-        profileServiceClient(),
+        profileServiceClient(RequestEffect::Read),
         [departmentId](auto& client) { return client.getDepartmentInfo(departmentId); }, std::move(block),
         kPlatformSuccess);
 }
 
 void ServiceAPIManager::getProfile(qint32 type, ServiceCompletion block) {
     call(
-        profileServiceClient(), [type](auto& client) { return client.getProfiles(type); }, std::move(block),
-        kPlatformSuccess);
+        profileServiceClient(RequestEffect::Read), [type](auto& client) { return client.getProfiles(type); },
+        std::move(block), kPlatformSuccess);
 }
 
 // ---- news ----
 
 void ServiceAPIManager::getFirstNewsBlock(ServiceCompletion block) {
     call(
-        newsServiceClient(), [](auto& client) { return client.getIndexNews(); }, std::move(block),
-        kContentSuccess);
+        newsServiceClient(RequestEffect::Read), [](auto& client) { return client.getIndexNews(); },
+        std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::getNewsListType(qint32 type, qint64 sid, qint64 timestamp, qint32 count,
                                         std::shared_ptr<NewsTNewsDataOptions> options,
                                         ServiceCompletion block) {
     call(
-        newsServiceClient(),
+        newsServiceClient(RequestEffect::Read),
         [type, sid, timestamp, count, options = std::move(options)](auto& client) {
             return client.getNewss(type, sid, timestamp, count, options);
         },
@@ -103,7 +103,7 @@ void ServiceAPIManager::getNewsListType(qint32 type, qint64 sid, qint64 timestam
 
 void ServiceAPIManager::getNewsDetail(qint64 newsId, ServiceCompletion block) {
     call(
-        newsServiceClient(),
+        newsServiceClient(RequestEffect::Read),
         [newsId, options = newsDetailOptions()](auto& client) { return client.getNews(newsId, options); },
         std::move(block), kContentSuccess);
 }
@@ -111,27 +111,29 @@ void ServiceAPIManager::getNewsDetail(qint64 newsId, ServiceCompletion block) {
 void ServiceAPIManager::getNewsSubscribeSources(std::shared_ptr<NewsTSubscribeSourceDataOptions> options,
                                                 ServiceCompletion block) {
     call(
-        newsServiceClient(),
+        newsServiceClient(RequestEffect::Read),
         [options = std::move(options)](auto& client) { return client.getAllSource(options); },
         std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::addNewsSubscription(qint64 sid, ServiceCompletion block) {
     call(
-        newsServiceClient(), [sid](auto& client) { client.subscribeOneSource(sid, kSubscribed); },
-        std::move(block), kContentSuccess);
+        newsServiceClient(RequestEffect::Change),
+        [sid](auto& client) { client.subscribeOneSource(sid, kSubscribed); }, std::move(block),
+        kContentSuccess);
 }
 
 void ServiceAPIManager::removeNewsSubscription(qint64 sid, ServiceCompletion block) {
     call(
-        newsServiceClient(), [sid](auto& client) { client.subscribeOneSource(sid, kUnsubscribed); },
-        std::move(block), kContentSuccess);
+        newsServiceClient(RequestEffect::Change),
+        [sid](auto& client) { client.subscribeOneSource(sid, kUnsubscribed); }, std::move(block),
+        kContentSuccess);
 }
 
 void ServiceAPIManager::subScribAllNewsSubscription(qint32 status, ServiceCompletion block) {
     call(
-        newsServiceClient(), [status](auto& client) { client.subscribeAllSource(status); }, std::move(block),
-        kContentSuccess);
+        newsServiceClient(RequestEffect::Change),
+        [status](auto& client) { client.subscribeAllSource(status); }, std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::addAllNewsSubscriptionBlock(ServiceCompletion block) {
@@ -144,7 +146,7 @@ void ServiceAPIManager::removeAllNewsSubscriptionBlock(ServiceCompletion block) 
 
 void ServiceAPIManager::getNewsUnreadCountByTimestamp(qint64 timestamp, ServiceCompletion block) {
     call(
-        newsServiceClient(),
+        newsServiceClient(RequestEffect::Read),
         [timestamp](auto& client) {
             return QString::number(static_cast<qint64>(client.getUnreadNum(timestamp)));
         },
@@ -155,21 +157,22 @@ void ServiceAPIManager::getNewsUnreadCountByTimestamp(qint64 timestamp, ServiceC
 
 void ServiceAPIManager::getFirstAnnouncesBlock(ServiceCompletion block) {
     call(
-        announceServiceClient(), [](auto& client) { return client.initAnnouncementIndex(); },
-        std::move(block), kContentSuccess);
+        announceServiceClient(RequestEffect::Read),
+        [](auto& client) { return client.initAnnouncementIndex(); }, std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::getFirstAnnouncesByAppid(qint64 appId, ServiceCompletion block) {
     call(
-        announceServiceClient(), [appId](auto& client) { return client.initAnnouncementIndexByAppId(appId); },
-        std::move(block), kContentSuccess);
+        announceServiceClient(RequestEffect::Read),
+        [appId](auto& client) { return client.initAnnouncementIndexByAppId(appId); }, std::move(block),
+        kContentSuccess);
 }
 
 void ServiceAPIManager::getAnnouncementsWithQuery(
     std::shared_ptr<AnnouncementTAnnouncementQuery> query,
     std::shared_ptr<AnnouncementTAnnouncementDataOptions> options, ServiceCompletion block) {
     call(
-        announceServiceClient(),
+        announceServiceClient(RequestEffect::Read),
         [query = std::move(query), options = std::move(options)](auto& client) {
             return client.queryAnnouncements(query, options);
         },
@@ -178,7 +181,7 @@ void ServiceAPIManager::getAnnouncementsWithQuery(
 
 void ServiceAPIManager::getAnnouncementDetail(qint64 announcementId, ServiceCompletion block) {
     call(
-        announceServiceClient(),
+        announceServiceClient(RequestEffect::Read),
         [announcementId, options = announcementDetailOptions()](auto& client) {
             return client.getAnnouncement(announcementId, options);
         },
@@ -189,7 +192,7 @@ void ServiceAPIManager::getAnnounceSubscribeSources(
     std::shared_ptr<AnnouncementTSubscribeSourceQuery> query,
     std::shared_ptr<AnnouncementTSubscribeSourceDataOptions> option, ServiceCompletion block) {
     call(
-        announceServiceClient(),
+        announceServiceClient(RequestEffect::Read),
         [query = std::move(query), option = std::move(option)](auto& client) {
             return client.querySubscribeSources(query, option);
         },
@@ -198,44 +201,44 @@ void ServiceAPIManager::getAnnounceSubscribeSources(
 
 void ServiceAPIManager::addAnnouceSubscription(qint64 ssid, ServiceCompletion block) {
     call(
-        announceServiceClient(), [ssid](auto& client) { client.subscribe(ssid); }, std::move(block),
-        kContentSuccess);
+        announceServiceClient(RequestEffect::Change), [ssid](auto& client) { client.subscribe(ssid); },
+        std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::removeAnnouceSubscription(qint64 ssid, ServiceCompletion block) {
     call(
-        announceServiceClient(), [ssid](auto& client) { client.unsubscribe(ssid); }, std::move(block),
-        kContentSuccess);
+        announceServiceClient(RequestEffect::Change), [ssid](auto& client) { client.unsubscribe(ssid); },
+        std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::addAllAnnouceSubscriptionBlock(ServiceCompletion block) {
     call(
-        announceServiceClient(), [](auto& client) { client.subscribe4All(); }, std::move(block),
-        kContentSuccess);
+        announceServiceClient(RequestEffect::Change), [](auto& client) { client.subscribe4All(); },
+        std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::addAllAnnouceSubscriptionByAppid(qint64 appId, ServiceCompletion block) {
     call(
-        announceServiceClient(), [appId](auto& client) { client.subscribe4AllByAppId(appId); },
-        std::move(block), kContentSuccess);
+        announceServiceClient(RequestEffect::Change),
+        [appId](auto& client) { client.subscribe4AllByAppId(appId); }, std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::removeAllAnnouceSubscriptionBlock(ServiceCompletion block) {
     call(
-        announceServiceClient(), [](auto& client) { client.unsubscribe4All(); }, std::move(block),
-        kContentSuccess);
+        announceServiceClient(RequestEffect::Change), [](auto& client) { client.unsubscribe4All(); },
+        std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::removeAllAnnouceSubscriptionByAppid(qint64 appId, ServiceCompletion block) {
     call(
-        announceServiceClient(), [appId](auto& client) { client.unsubscribe4AllByAppId(appId); },
-        std::move(block), kContentSuccess);
+        announceServiceClient(RequestEffect::Change),
+        [appId](auto& client) { client.unsubscribe4AllByAppId(appId); }, std::move(block), kContentSuccess);
 }
 
 void ServiceAPIManager::getAnnounceUnreadCountByTimestamp(qint64 timestamp, qint64 appId,
                                                           ServiceCompletion block) {
     call(
-        announceServiceClient(),
+        announceServiceClient(RequestEffect::Read),
         [timestamp, appId](auto& client) {
             return QString::number(static_cast<qint64>(client.getUnreadNumByAppId(timestamp, appId)));
         },

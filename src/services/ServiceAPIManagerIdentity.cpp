@@ -40,7 +40,7 @@ void ServiceAPIManager::login(const QString& name, const QString& pass, ServiceC
                               bool needCheckSession) {
     auto campus = credential(kCredentialCampusAccount, text(name), text(pass));
     call(
-        identityClient(),
+        identityClient(RequestEffect::Read),
         [campus](IdentityOIdentityServiceClient& client) { return client.login(campus, kSessionTimeToLive); },
         std::move(block), 1, needCheckSession);
 }
@@ -49,7 +49,7 @@ void ServiceAPIManager::loginBlock(ServiceCompletion block, bool needCheckSessio
     const QString session = GXSessionState::sessionId().value_or(QString());
     auto community = credential(kCredentialCommunitySession, text(session), text(session));
     submit(
-        [client = identityClient(), community, block] {
+        [client = identityClient(RequestEffect::Read), community, block] {
             const std::string token = client->login(community, kSessionTimeToLive);
             // Success is a session token: an empty one opens no session.
             auto object = ServiceObject::objectWithState(1, QString::fromStdString(token), nullptr);
@@ -62,12 +62,12 @@ void ServiceAPIManager::loginBlock(ServiceCompletion block, bool needCheckSessio
 
 void ServiceAPIManager::getSimpleUser(ServiceCompletion block) {
     call(
-        identityClient(), [](IdentityOIdentityServiceClient& client) { return client.getSimpleUser(); },
-        std::move(block), 1);
+        identityClient(RequestEffect::Read),
+        [](IdentityOIdentityServiceClient& client) { return client.getSimpleUser(); }, std::move(block), 1);
 }
 
 void ServiceAPIManager::postDeviceInfo(std::shared_ptr<SessionTTerminalEnvironment> environment) {
-    submit([client = identityClient(),
+    submit([client = identityClient(RequestEffect::Change),
             environment = std::move(environment)] { client->logSessionTerminal(environment); },
            ServiceCompletion(), true);
 }
@@ -76,7 +76,7 @@ void ServiceAPIManager::createCredentialWithName(const QString& name, const QStr
                                                  ServiceCompletion block) {
     auto named = credential(kCredentialNamePassword, text(name), text(password));
     call(
-        identityClient(),
+        identityClient(RequestEffect::Change),
         [named](IdentityOIdentityServiceClient& client) {
             return QString::number(client.createCredential(named));
         },
@@ -86,7 +86,7 @@ void ServiceAPIManager::createCredentialWithName(const QString& name, const QStr
 void ServiceAPIManager::validSession(ServiceCompletion block) {
     if (guestToken().isEmpty()) return;
     submit(
-        [client = identityClient(), block] {
+        [client = identityClient(RequestEffect::Read), block] {
             const std::int32_t validity = client->validateSession();
             auto object = ServiceObject::objectWithState(validity == 0 ? 1 : 0, std::any(), nullptr);
             object->setSucceeded(validity == 0);
@@ -96,7 +96,7 @@ void ServiceAPIManager::validSession(ServiceCompletion block) {
 }
 
 void ServiceAPIManager::guestGetToken(ServiceCompletion block) {
-    auto client = identityClient();
+    auto client = identityClient(RequestEffect::Read);
     if (guestToken().isEmpty()) {
         refreshGuestToken(std::move(block));
         return;
@@ -116,7 +116,7 @@ void ServiceAPIManager::guestGetToken(ServiceCompletion block) {
 void ServiceAPIManager::refreshGuestToken(ServiceCompletion block) {
     qCInfo(lcServiceHub) << "refreshGuestToken";
     submit(
-        [client = identityClient(), block] {
+        [client = identityClient(RequestEffect::Read), block] {
             const std::string token = client->createGuestSession(kSessionTimeToLive);
             if (token.empty()) {
                 deliver(block, nullptr);
@@ -136,7 +136,7 @@ void ServiceAPIManager::refreshGuestToken(ServiceCompletion block) {
 
 void ServiceAPIManager::logout(ServiceCompletion block) {
     submit(
-        [this, client = identityClient(), block] {
+        [this, client = identityClient(RequestEffect::Change), block] {
             client->logout();
             pf::Dispatcher::mainSync([this, block] {
                 GXSessionState::endSession();

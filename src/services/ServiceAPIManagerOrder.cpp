@@ -69,14 +69,14 @@ QStringList ServiceAPIManager::errorStrForBatchException(const OrderTOrderBatchE
 
 void ServiceAPIManager::getOrder(qint64 orderId, ServiceCompletion block) {
     call(
-        orderServiceClient(),
+        orderServiceClient(RequestEffect::Read),
         [orderId, options = fullOrderOptions()](auto& client) { return client.getOrder(orderId, options); },
         std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getOrderByNO(const QString& orderNo, ServiceCompletion block) {
     call(
-        orderServiceClient(),
+        orderServiceClient(RequestEffect::Read),
         [orderNo = text(orderNo), options = fullOrderOptions()](auto& client) {
             return client.getOrderByNo(orderNo, options);
         },
@@ -85,8 +85,9 @@ void ServiceAPIManager::getOrderByNO(const QString& orderNo, ServiceCompletion b
 
 void ServiceAPIManager::getDeliveryByOrder(qint64 orderId, ServiceCompletion block) {
     call(
-        orderServiceClient(), [orderId](auto& client) { return client.getDeliveryByOrder(orderId); },
-        std::move(block), kOrderSuccess);
+        orderServiceClient(RequestEffect::Read),
+        [orderId](auto& client) { return client.getDeliveryByOrder(orderId); }, std::move(block),
+        kOrderSuccess);
 }
 
 void ServiceAPIManager::getOrderList(qint64 shopId, const std::vector<qint32>& status, qint32 start,
@@ -95,7 +96,7 @@ void ServiceAPIManager::getOrderList(qint64 shopId, const std::vector<qint32>& s
         shopId, std::vector<std::int32_t>(status.begin(), status.end()), std::vector<std::int32_t>(),
         std::vector<std::int32_t>(), start, limit, desc);
     call(
-        orderServiceClient(),
+        orderServiceClient(RequestEffect::Read),
         [query, options = fullOrderOptions()](auto& client) { return client.query(query, options); },
         std::move(block), kOrderSuccess);
 }
@@ -103,7 +104,7 @@ void ServiceAPIManager::getOrderList(qint64 shopId, const std::vector<qint32>& s
 void ServiceAPIManager::getOrderPrepares(std::vector<std::shared_ptr<OrderTProductItem>> products,
                                          ServiceCompletion block) {
     call(
-        orderServiceClient(),
+        orderServiceClient(RequestEffect::Read),
         [products = std::move(products), shop = fullShopOptions(), product = fullProductOptions()](
             auto& client) { return client.getOrderPreparesWithEx(products, shop, product); },
         std::move(block), kOrderSuccess);
@@ -112,7 +113,7 @@ void ServiceAPIManager::getOrderPrepares(std::vector<std::shared_ptr<OrderTProdu
 void ServiceAPIManager::batchCrteateOder(std::vector<std::shared_ptr<OrderTOrderCreate>> orderCreates,
                                          ServiceCompletion block) {
     Q_ASSERT_X(block, "ServiceAPIManager::batchCrteateOder", "a completion is required");
-    auto client = orderServiceClient();
+    auto client = orderServiceClient(RequestEffect::Change);
     auto options = fullOrderOptions();
     submit(
         [client, creates = std::move(orderCreates), options, block] {
@@ -127,7 +128,7 @@ void ServiceAPIManager::batchCrteateOder(std::vector<std::shared_ptr<OrderTOrder
 
 void ServiceAPIManager::cancelOrder(qint64 orderId, const QString& memo, ServiceCompletion block) {
     call(
-        orderServiceClient(),
+        orderServiceClient(RequestEffect::Change),
         [orderId, memo = text(memo)](auto& client) { client.cancelOrder(orderId, memo); }, std::move(block),
         kOrderSuccess);
 }
@@ -136,28 +137,28 @@ void ServiceAPIManager::cancelOrder(qint64 orderId, const QString& memo, Service
 
 void ServiceAPIManager::getAddress(qint64 addressId, ServiceCompletion block) {
     call(
-        receiveServiceClient(), [addressId](auto& client) { return client.getAddress(addressId); },
-        std::move(block), kOrderSuccess);
+        receiveServiceClient(RequestEffect::Read),
+        [addressId](auto& client) { return client.getAddress(addressId); }, std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getPerson(qint64 personId, ServiceCompletion block) {
     call(
-        receiveServiceClient(), [personId](auto& client) { return client.getPerson(personId); },
-        std::move(block), kOrderSuccess);
+        receiveServiceClient(RequestEffect::Read),
+        [personId](auto& client) { return client.getPerson(personId); }, std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getAddressByUser(qint64 shopId, qint32 start, qint32 limit, ServiceCompletion block) {
     auto query = std::make_shared<ReceivingTReceivingQuery>(start, limit, shopId);
     call(
-        receiveServiceClient(), [query](auto& client) { return client.getAddressByUser(query); },
-        std::move(block), kOrderSuccess);
+        receiveServiceClient(RequestEffect::Read),
+        [query](auto& client) { return client.getAddressByUser(query); }, std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getCurrentPersonArray(qint32 start, qint32 limit, ServiceCompletion block) {
     auto query = std::make_shared<ReceivingTReceivingQuery>(start, limit, 0);
     call(
-        receiveServiceClient(), [query](auto& client) { return client.getPersonByUser(query); },
-        std::move(block), kOrderSuccess);
+        receiveServiceClient(RequestEffect::Read),
+        [query](auto& client) { return client.getPersonByUser(query); }, std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::saveAddress(qint64 addressId, qint64 userId, qint64 schoolId, qint64 campusId,
@@ -165,34 +166,34 @@ void ServiceAPIManager::saveAddress(qint64 addressId, qint64 userId, qint64 scho
     auto entry =
         std::make_shared<ReceivingTReceivingAddress>(addressId, userId, schoolId, campusId, text(address));
     call(
-        receiveServiceClient(), [entry](auto& client) { client.saveAddress(entry); }, std::move(block),
-        kOrderSuccess);
+        receiveServiceClient(RequestEffect::Change), [entry](auto& client) { client.saveAddress(entry); },
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::deleteAddress(qint64 addressId, ServiceCompletion block) {
     call(
-        receiveServiceClient(), [addressId](auto& client) { client.deleteAddress(addressId); },
-        std::move(block), kOrderSuccess);
+        receiveServiceClient(RequestEffect::Change),
+        [addressId](auto& client) { client.deleteAddress(addressId); }, std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::savePerson(qint64 personId, qint64 userId, const QString& name, const QString& tel,
                                    const QString& code, ServiceCompletion block) {
     auto person = std::make_shared<ReceivingTReceivingPerson>(personId, userId, text(name), text(tel));
     call(
-        receiveServiceClient(),
+        receiveServiceClient(RequestEffect::Change),
         [person, code = text(code)](auto& client) { client.savePerson(person, code); }, std::move(block),
         kOrderSuccess);
 }
 
 void ServiceAPIManager::deletePerson(qint64 personId, ServiceCompletion block) {
     call(
-        receiveServiceClient(), [personId](auto& client) { client.deletePerson(personId); }, std::move(block),
-        kOrderSuccess);
+        receiveServiceClient(RequestEffect::Change),
+        [personId](auto& client) { client.deletePerson(personId); }, std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getPhoneCode(const QString& mobile, ServiceCompletion block) {
     call(
-        receiveServiceClient(),
+        receiveServiceClient(RequestEffect::Change),
         [mobile = text(mobile)](auto& client) { client.sendVerificationCode(mobile); }, std::move(block),
         kOrderSuccess);
 }

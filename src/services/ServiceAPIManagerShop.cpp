@@ -69,14 +69,15 @@ std::shared_ptr<IndexTakeawayIndexDataOptions> ServiceAPIManager::homeOptions() 
 
 void ServiceAPIManager::getRoot(ServiceCompletion block) {
     call(
-        rootClient(), [options = homeOptions()](auto& client) { return client.getTakeawayIndex(options); },
+        rootClient(RequestEffect::Read),
+        [options = homeOptions()](auto& client) { return client.getTakeawayIndex(options); },
         std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopList(const QString& key, ServiceCompletion block) {
     // A first page only: the first kShopListLimit shops of the key (the call has no offset).
     call(
-        shopListServiceClient(),
+        shopListServiceClient(RequestEffect::Read),
         [key = text(key), options = fullShopOptions()](auto& client) {
             return client.getShopList(key, kShopListLimit, options);
         },
@@ -85,7 +86,7 @@ void ServiceAPIManager::getShopList(const QString& key, ServiceCompletion block)
 
 void ServiceAPIManager::getShopIndex(qint64 shopId, ServiceCompletion block) {
     call(
-        shopIndexServiceClient(),
+        shopIndexServiceClient(RequestEffect::Read),
         [shopId, shop = fullShopOptions(), product = shopPageProductOptions()](auto& client) {
             return client.index(shopId, shop, product);
         },
@@ -96,13 +97,13 @@ void ServiceAPIManager::getShopComments(qint64 shopId, qint32 start, qint32 limi
     auto query = std::make_shared<ShopIndexTShopAssessingQuery>(start, limit, shopId,
                                                                 std::make_shared<TypeTRange>(1, 0, 1, 0));
     call(
-        shopIndexServiceClient(), [query](auto& client) { return client.queryShopAssessing(query); },
-        std::move(block), kShopSuccess);
+        shopIndexServiceClient(RequestEffect::Read),
+        [query](auto& client) { return client.queryShopAssessing(query); }, std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShop(qint64 shopId, ServiceCompletion block) {
     call(
-        shopServiceClient(),
+        shopServiceClient(RequestEffect::Read),
         [shopId, options = fullShopOptions()](auto& client) { return client.getShop(shopId, options); },
         std::move(block), kShopSuccess);
 }
@@ -112,7 +113,7 @@ void ServiceAPIManager::queryShop(const QString& key, Coordinate location, qint3
     auto query = std::make_shared<ShopTShopQuery>(start, limit, std::string(), text(key), sort,
                                                   location.longitude, location.latitude, 0, std::string());
     call(
-        shopServiceClient(),
+        shopServiceClient(RequestEffect::Read),
         [query, options = fullShopOptions()](auto& client) { return client.queryShop(query, options); },
         std::move(block), kShopSuccess);
 }
@@ -124,21 +125,22 @@ void ServiceAPIManager::searchShop(const QString& keyword, qint32 start, qint32 
     query->setLimit(limit);
     query->setKeyWord(text(keyword));
     call(
-        shopServiceClient(),
+        shopServiceClient(RequestEffect::Read),
         [query, options = fullShopOptions()](auto& client) { return client.queryShop(query, options); },
         std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopHotWords(const QString&, qint32, ServiceCompletion block) {
     call(
-        shopServiceClient(), [](auto& client) { return client.queryShopWords(); }, std::move(block),
-        kShopSuccess);
+        shopServiceClient(RequestEffect::Read), [](auto& client) { return client.queryShopWords(); },
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopDeliveryTime(qint64 shopId, ServiceCompletion block) {
     call(
-        shopServiceClient(), [shopId](auto& client) { return client.getShopDeliveryTime(shopId); },
-        std::move(block), kShopSuccess);
+        shopServiceClient(RequestEffect::Read),
+        [shopId](auto& client) { return client.getShopDeliveryTime(shopId); }, std::move(block),
+        kShopSuccess);
 }
 
 // ---- goods ----
@@ -146,14 +148,14 @@ void ServiceAPIManager::getShopDeliveryTime(qint64 shopId, ServiceCompletion blo
 void ServiceAPIManager::getShopAllGoods(qint64 shopId, qint32 start, qint32 limit, ServiceCompletion block) {
     auto query = goodsQuery(start, limit, std::string(), {shopId}, {kOrderShopGoods});
     call(
-        productServiceClient(),
+        productServiceClient(RequestEffect::Read),
         [query, options = fullProductOptions()](auto& client) { return client.queryProduct(query, options); },
         std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getGoodsKeys(const QString& key, ServiceCompletion block) {
     call(
-        productListServiceClient(),
+        productListServiceClient(RequestEffect::Read),
         [key = text(key), options = listDefinitionOptions()](auto& client) {
             return client.getTProductListDefinitionByKey(key, options);
         },
@@ -162,7 +164,7 @@ void ServiceAPIManager::getGoodsKeys(const QString& key, ServiceCompletion block
 
 void ServiceAPIManager::getGoodsList(const QString& key, ServiceCompletion block) {
     call(
-        productListServiceClient(),
+        productListServiceClient(RequestEffect::Read),
         [key = text(key), options = listItemOptions()](auto& client) {
             return client.getTProductListItemByKey(key, options);
         },
@@ -171,7 +173,7 @@ void ServiceAPIManager::getGoodsList(const QString& key, ServiceCompletion block
 
 void ServiceAPIManager::getGoods(qint64 productId, ServiceCompletion block) {
     call(
-        productServiceClient(),
+        productServiceClient(RequestEffect::Read),
         [productId, options = fullProductOptions()](auto& client) {
             qCDebug(lcServiceHub, "goodsId:%lld", static_cast<long long>(productId));
             return client.get(productId, options);
@@ -183,7 +185,7 @@ void ServiceAPIManager::queryGoods(const QString& keyword, qint32 start, qint32 
                                    ServiceCompletion block) {
     auto query = goodsQuery(start, limit, keyword.toStdString(), {}, {});
     call(
-        productServiceClient(),
+        productServiceClient(RequestEffect::Read),
         [query, options = fullProductOptions()](auto& client) { return client.queryProduct(query, options); },
         std::move(block), kShopSuccess);
 }
@@ -192,7 +194,7 @@ void ServiceAPIManager::searchGoods(const QString& keyword, qint32 start, qint32
                                     ServiceCompletion block) {
     auto query = goodsQuery(start, limit, keyword.toStdString(), {}, {});
     call(
-        productServiceClient(),
+        productServiceClient(RequestEffect::Read),
         [query, options = fullProductOptions()](auto& client) {
             return client.searchProduct(query, options);
         },
@@ -205,7 +207,7 @@ void ServiceAPIManager::getCategoryGoods(qint64 definitionId, qint32 start, qint
         start, limit, definitionId, std::vector<std::int32_t>{kOrderListGoods},
         std::vector<std::shared_ptr<TypeTQueryNum>>());
     call(
-        productListServiceClient(),
+        productListServiceClient(RequestEffect::Read),
         [query, options = listItemOptions()](auto& client) {
             return client.queryProductListItem(query, options);
         },
@@ -214,8 +216,8 @@ void ServiceAPIManager::getCategoryGoods(qint64 definitionId, qint32 start, qint
 
 void ServiceAPIManager::getGoodsHotWords(ServiceCompletion block) {
     call(
-        productServiceClient(), [](auto& client) { return client.getSearchWords(); }, std::move(block),
-        kShopSuccess);
+        productServiceClient(RequestEffect::Read), [](auto& client) { return client.getSearchWords(); },
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getGoodsComments(qint64 productId, qint32 start, qint32 limit, qint64 time,
@@ -224,14 +226,15 @@ void ServiceAPIManager::getGoodsComments(qint64 productId, qint32 start, qint32 
     auto query = std::make_shared<ProductTProductAssessingQuery>(start, limit, productId, before,
                                                                  std::vector<std::int32_t>());
     call(
-        productServiceClient(), [query](auto& client) { return client.queryTProductAssessing(query); },
-        std::move(block), kShopSuccess);
+        productServiceClient(RequestEffect::Read),
+        [query](auto& client) { return client.queryTProductAssessing(query); }, std::move(block),
+        kShopSuccess);
 }
 
 void ServiceAPIManager::commentGoods(qint64 productId, qint32 score, const QString& content,
                                      std::vector<qint32> assessingSync, ServiceCompletion block) {
     call(
-        productServiceClient(),
+        productServiceClient(RequestEffect::Change),
         [productId, score, content = text(content),
          sync = std::vector<std::int32_t>(assessingSync.begin(), assessingSync.end())](auto& client) {
             return client.assessing(productId, score, content, sync);
@@ -242,7 +245,7 @@ void ServiceAPIManager::commentGoods(qint64 productId, qint32 score, const QStri
 void ServiceAPIManager::shareProduct(qint64 productId, const QString& content, qint32 type,
                                      ServiceCompletion block) {
     call(
-        productServiceClient(),
+        productServiceClient(RequestEffect::Change),
         [productId, content = text(content), type](auto& client) {
             client.share(productId, content, std::vector<std::int32_t>{type});
         },
@@ -253,7 +256,7 @@ void ServiceAPIManager::shareProduct(qint64 productId, const QString& content, q
 
 void ServiceAPIManager::getCart(ServiceCompletion block) {
     call(
-        cartServiceClient(),
+        cartServiceClient(RequestEffect::Read),
         [shop = fullShopOptions(), product = fullProductOptions()](auto& client) {
             return client.getCart(shop, product);
         },
@@ -262,35 +265,36 @@ void ServiceAPIManager::getCart(ServiceCompletion block) {
 
 void ServiceAPIManager::getCartNum(ServiceCompletion block) {
     call(
-        cartServiceClient(), [](auto& client) { return static_cast<qint32>(client.total()); },
-        std::move(block), kShopSuccess);
+        cartServiceClient(RequestEffect::Read),
+        [](auto& client) { return static_cast<qint32>(client.total()); }, std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::addProductToCart(qint64 productId, qint32 num, ServiceCompletion block) {
     call(
-        cartServiceClient(), [productId, num](auto& client) { client.addItem(productId, num); },
-        std::move(block), kShopSuccess);
+        cartServiceClient(RequestEffect::Change),
+        [productId, num](auto& client) { client.addItem(productId, num); }, std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::updateProductInCart(qint64 productId, qint32 num, ServiceCompletion block) {
     call(
-        cartServiceClient(), [productId, num](auto& client) { client.updateItem(productId, num); },
-        std::move(block), kShopSuccess);
+        cartServiceClient(RequestEffect::Change),
+        [productId, num](auto& client) { client.updateItem(productId, num); }, std::move(block),
+        kShopSuccess);
 }
 
 void ServiceAPIManager::updateProductListInCart(std::map<qint64, qint32> quantities,
                                                 ServiceCompletion block) {
     std::map<std::int64_t, std::int32_t> wire(quantities.begin(), quantities.end());
     call(
-        cartServiceClient(), [wire = std::move(wire)](auto& client) { client.updateItems(wire); },
-        std::move(block), kShopSuccess);
+        cartServiceClient(RequestEffect::Change),
+        [wire = std::move(wire)](auto& client) { client.updateItems(wire); }, std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::removeProductInCart(const std::vector<qint64>& itemIds, ServiceCompletion block) {
     std::set<std::int64_t> ids(itemIds.begin(), itemIds.end());
     call(
-        cartServiceClient(), [ids = std::move(ids)](auto& client) { client.removeItems(ids); },
-        std::move(block), kShopSuccess);
+        cartServiceClient(RequestEffect::Change),
+        [ids = std::move(ids)](auto& client) { client.removeItems(ids); }, std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::removeProductListInCart(const std::vector<qint64>& itemIds, ServiceCompletion block) {
@@ -299,5 +303,6 @@ void ServiceAPIManager::removeProductListInCart(const std::vector<qint64>& itemI
 
 void ServiceAPIManager::clearCart(ServiceCompletion block) {
     call(
-        cartServiceClient(), [](auto& client) { client.clearItems(); }, std::move(block), kShopSuccess);
+        cartServiceClient(RequestEffect::Change), [](auto& client) { client.clearItems(); }, std::move(block),
+        kShopSuccess);
 }

@@ -5,6 +5,7 @@
 #include "services/ServiceAccess.h"
 #include "services/SessionGeneration.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -17,6 +18,7 @@
 #include <thrift/TConfiguration.h>
 #include <thrift/transport/TTransportException.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -142,94 +144,111 @@ void ThriftHTTPClient::flush() {
     const auto sessionEnded = [] {
         return TTransportException(TTransportException::INTERRUPTED, "The session of the call has ended");
     };
-    if (_session && _session->isEnded()) throw sessionEnded();
-
-    // The body goes before the reply, which reads it until its end.
-    RequestBody upload(body);
-    std::unique_ptr<QNetworkReply> reply(threadNetworkManager().post(request, &upload));
-    // The session's end stops the exchange from the main thread: it posts the abort to this
-    // thread's loop, and is forgotten before the reply goes.
-    QNetworkReply* const running = reply.get();
-    const std::uint64_t stopId = _session ? _session->onEnd([running] {
-        QMetaObject::invokeMethod(
-            running, [running] { running->abort(); }, Qt::QueuedConnection);
-    })
-                                          : 0;
-    struct Forget {
-        SessionTicket* session;
-        std::uint64_t id;
-        ~Forget() {
-            if (session) session->forget(id);
-        }
-    } forget{_session.get(), stopId};
-    if (_session && _session->isEnded()) reply->abort();
-    // What streams in faster than this thread takes it waits on the socket instead of piling up
-    // in memory.
-    upload.limitReplyOnceSent(reply.get(), kReadBufferBytes);
-    // The body is taken as it arrives, so no more than the limit (and one buffer) is ever held; a
-    // reply announced or grown past the limit is stopped at once.
+    // The body is taken as it arrives, so no more than the limit (and one buffer) is ever held.
     QByteArray received;
-    bool overLimit = false;
-    bool pastDeadline = false;
-    const auto stop = [&](qint64 bytesSoFar) {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if ((announced.isValid() && announced.toLongLong() > _replyLimit) || bytesSoFar > _replyLimit) {
-            overLimit = true;
-            reply->abort();
-        }
-        return overLimit;
-    };
-    const auto take = [&] {
-        if (overLimit || pastDeadline || !reply->isOpen()) return;
-        const qint64 waiting = reply->bytesAvailable();
-        if (stop(received.size() + waiting)) return;
-        if (waiting > 0) received += reply->read(waiting);
-    };
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-            pastDeadline = true;
-            reply->abort();
-        });
-        deadline.start(_deadlineMs);
-        // A reply announced over the limit is stopped as its head comes.
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, take);
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64) {
-            if (!overLimit && !pastDeadline) stop(bytes);
-        });
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    take();
-    if (_session && _session->isEnded()) throw sessionEnded();
-    if (pastDeadline || (!overLimit && reply->error() == QNetworkReply::TimeoutError)) {
-        qCInfo(lcThriftHttp) << "call timed out after" << (pastDeadline ? _deadlineMs : _idleTimeoutMs)
-                             << "ms:" << _url.path();
-        throw TTransportException(TTransportException::TIMED_OUT, "The call timed out");
-    }
-    if (overLimit) {
-        qCInfo(lcThriftHttp) << "reply over" << _replyLimit << "bytes from" << _url.path();
-        throw tooLarge(_replyLimit);
-    }
+    // The whole-call deadline runs from here, a second exchange of a read included.
+    QElapsedTimer callTime;
+    callTime.start();
+    for (int exchange = 1;; ++exchange) {
+        if (_session && _session->isEnded()) throw sessionEnded();
+        received.clear();
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() != 200) {
-        qCInfo(lcThriftHttp) << "HTTP status" << status.toInt() << "from" << _url.path();
-        throw TTransportException(TTransportException::UNKNOWN,
-                                  "Bad HTTP status: " + std::to_string(status.toInt()));
-    }
-    if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
-        qCInfo(lcThriftHttp) << "request failed:" << reply->error() << "for" << _url.path();
-        // ContentReSendError: the connection closed after the call went out and its body refused
-        // to go out again (RequestBody); the server may have carried the call out.
-        const std::string why = reply->error() == QNetworkReply::ContentReSendError
-                                    ? std::string("the connection closed after the call went out")
-                                    : reply->errorString().toStdString();
-        throw TTransportException(TTransportException::NOT_OPEN, "HTTP request failed: " + why);
+        // The body goes before the reply, which reads it until its end.
+        RequestBody upload(body);
+        std::unique_ptr<QNetworkReply> reply(threadNetworkManager().post(request, &upload));
+        // The session's end stops the exchange from the main thread: it posts the abort to this
+        // thread's loop, and is forgotten before the reply goes.
+        QNetworkReply* const running = reply.get();
+        const std::uint64_t stopId = _session ? _session->onEnd([running] {
+            QMetaObject::invokeMethod(
+                running, [running] { running->abort(); }, Qt::QueuedConnection);
+        })
+                                              : 0;
+        struct Forget {
+            SessionTicket* session;
+            std::uint64_t id;
+            ~Forget() {
+                if (session) session->forget(id);
+            }
+        } forget{_session.get(), stopId};
+        if (_session && _session->isEnded()) reply->abort();
+        // What streams in faster than this thread takes it waits on the socket instead of piling up
+        // in memory.
+        upload.limitReplyOnceSent(reply.get(), kReadBufferBytes);
+        // A reply announced or grown past the limit is stopped at once.
+        bool overLimit = false;
+        bool pastDeadline = false;
+        const auto stop = [&](qint64 bytesSoFar) {
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if ((announced.isValid() && announced.toLongLong() > _replyLimit) || bytesSoFar > _replyLimit) {
+                overLimit = true;
+                reply->abort();
+            }
+            return overLimit;
+        };
+        const auto take = [&] {
+            if (overLimit || pastDeadline || !reply->isOpen()) return;
+            const qint64 waiting = reply->bytesAvailable();
+            if (stop(received.size() + waiting)) return;
+            if (waiting > 0) received += reply->read(waiting);
+        };
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QTimer deadline;
+            deadline.setSingleShot(true);
+            deadline.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+                pastDeadline = true;
+                reply->abort();
+            });
+            deadline.start(int(std::max<qint64>(0, _deadlineMs - callTime.elapsed())));
+            // A reply announced over the limit is stopped as its head comes.
+            QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, take);
+            QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+            QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64) {
+                if (!overLimit && !pastDeadline) stop(bytes);
+            });
+            QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        take();
+        if (_session && _session->isEnded()) throw sessionEnded();
+        if (pastDeadline || (!overLimit && reply->error() == QNetworkReply::TimeoutError)) {
+            qCInfo(lcThriftHttp) << "call timed out after" << (pastDeadline ? _deadlineMs : _idleTimeoutMs)
+                                 << "ms:" << _url.path();
+            throw TTransportException(TTransportException::TIMED_OUT, "The call timed out");
+        }
+        if (overLimit) {
+            qCInfo(lcThriftHttp) << "reply over" << _replyLimit << "bytes from" << _url.path();
+            throw tooLarge(_replyLimit);
+        }
+
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() != 200) {
+            qCInfo(lcThriftHttp) << "HTTP status" << status.toInt() << "from" << _url.path();
+            throw TTransportException(TTransportException::UNKNOWN,
+                                      "Bad HTTP status: " + std::to_string(status.toInt()));
+        }
+        if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
+            // The connection closed after the call went out and before any of its reply came (a
+            // server ending an idle kept-alive connection): a read goes once more on a new one.
+            const bool lostBeforeReply =
+                !status.isValid() && (reply->error() == QNetworkReply::RemoteHostClosedError ||
+                                      reply->error() == QNetworkReply::ContentReSendError);
+            if (lostBeforeReply && _effect == RequestEffect::Read && exchange == 1) {
+                qCInfo(lcThriftHttp) << "connection closed before the reply, asking once more:"
+                                     << _url.path();
+                continue;
+            }
+            qCInfo(lcThriftHttp) << "request failed:" << reply->error() << "for" << _url.path();
+            // ContentReSendError: the connection closed after the call went out and its body refused
+            // to go out again (RequestBody); the server may have carried the call out.
+            const std::string why = reply->error() == QNetworkReply::ContentReSendError
+                                        ? std::string("the connection closed after the call went out")
+                                        : reply->errorString().toStdString();
+            throw TTransportException(TTransportException::NOT_OPEN, "HTTP request failed: " + why);
+        }
+        break;
     }
     _reply = std::move(received);
     // From here the protocol may read no more than the reply holds.

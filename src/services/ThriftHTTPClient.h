@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/RequestEffect.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -67,6 +69,11 @@ public:
     // The session generation the call belongs to: once it ends, the exchange is stopped (or never
     // starts) and flush() throws an INTERRUPTED TTransportException.
     void setSession(std::shared_ptr<SessionTicket> session) { _session = std::move(session); }
+    // What the calls on this transport do at the server (a change unless set): a read whose
+    // connection closes before any of its reply goes once more, a change never goes twice
+    // (RequestBody).
+    RequestEffect effect() const { return _effect; }
+    void setEffect(RequestEffect effect) { _effect = effect; }
 
     bool isOpen() const override { return true; }
     bool peek() override { return _readPosition < _reply.size(); }
@@ -84,6 +91,7 @@ private:
     int _idleTimeoutMs = kDefaultTimeoutMs;
     int _deadlineMs = kDefaultDeadlineMs;
     std::shared_ptr<SessionTicket> _session;
+    RequestEffect _effect = RequestEffect::Change;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QByteArray _cookieHeader;
     QByteArray _request;

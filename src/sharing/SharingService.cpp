@@ -35,6 +35,7 @@ void SharingService::post(const QObject* owner, const QUrl& url, const QString& 
     http->setNeedSessionCheck(false);
     http->setUseCookiePersistence(false);
     http->setRequestMethod(QStringLiteral("POST"));
+    http->setEffect(RequestEffect::Change);  // a share record
     QNetworkCookie cookie("ZUL_AT", zulAT.toUtf8());
     cookie.setPath(QStringLiteral("/"));
     http->addRequestCookie(cookie);
@@ -58,6 +59,7 @@ void SharingService::sinaProfile(const QObject* owner, const QString& host, cons
     url.setQuery(query);
     auto http = GXHTTPRequest::requestWithURL(url);
     http->setNeedSessionCheck(false);
+    http->setEffect(RequestEffect::Read);
     auto shared = std::make_shared<decltype(done)>(std::move(done));
     http->setCompletionBlock([shared](GXHTTPRequest& finished) {
         const QJsonDocument document = QJsonDocument::fromJson(finished.responseData());

@@ -133,6 +133,7 @@ inline constexpr char kCartButtonCenterKey[] = "zuzoraCartButtonCenter";
 
 // Texts.
 inline constexpr char kAddedToCart[] = "加入购物车成功";
+inline constexpr char kAddToCartFailed[] = "加入购物车失败";
 // The drawer's first row: the takeaway home itself.
 inline constexpr char kAllCategories[] = "热门推荐";
 // Lists load this many items per page.

@@ -118,7 +118,7 @@ void TakeawayService::goodsHotWords(const QObject* owner, Done<HotWords> done) {
 }
 
 void TakeawayService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::postBoundList())};
+    CommunityRequest request{QUrl(GXServiceURLs::postBoundList()), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     request.rule = EnvelopeRule::State;
     CommunityCall::send<BoundPlatforms>(
@@ -139,7 +139,7 @@ void TakeawayService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> 
 void TakeawayService::addBound(const QObject* owner, const QString& source, const QString& accountId,
                                const QString& accessToken, const QString& reAccessToken,
                                const QString& tokenSecret, const QString& expiresIn, Changed done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterAddBound())};
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterAddBound()), RequestEffect::Change};
     request.field(QStringLiteral("source"), source)
         .field(QStringLiteral("accountId"), accountId)
         .field(QStringLiteral("accessToken"), accessToken)

@@ -323,7 +323,8 @@ void ZuzOraCommenController::addToCart(qint64 productId, qint64 iconId) {
     pf::Clock::shared().schedule(delayMs(kAddToCartDelay), [self, productId] {
         TakeawayService::addItem(nullptr, productId, [self](std::monostate, const ServiceFailure& failure) {
             if (self) self->showCartView(true);
-            if (!failure) GXTipView::showWithTitle(QString::fromUtf8(kAddedToCart));
+            // Told either way, as every cart change is.
+            GXTipView::showWithTitle(QString::fromUtf8(failure ? kAddToCartFailed : kAddedToCart));
         });
     });
 }

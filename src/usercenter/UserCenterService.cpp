@@ -12,8 +12,8 @@ Q_LOGGING_CATEGORY(lcUserCenter, "campus.usercenter")
 namespace {
 
 // The user-centre service answers with "state"; "status" 0 has already been through the re-login.
-CommunityRequest userCenterRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest userCenterRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -27,7 +27,8 @@ void UserCenterService::personPage(const QObject* owner, PersonList list, const 
                                    CommunityCall::Done<Persons> done) {
     CommunityRequest request =
         userCenterRequest(list == PersonList::Fans ? GXServiceURLs::userCenterFanList()
-                                                   : GXServiceURLs::userCenterAttentionList());
+                                                   : GXServiceURLs::userCenterAttentionList(),
+                          RequestEffect::Read);
     request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp);
     if (!codeUser.isEmpty()) request.field("codeUser", codeUser);
     request.field("pageType", pageType.isEmpty() ? QString::fromLatin1(kPageNewer) : pageType);
@@ -38,7 +39,8 @@ void UserCenterService::personPage(const QObject* owner, PersonList list, const 
 
 void UserCenterService::addAttention(const QObject* owner, const QString& codeUser, bool recommend,
                                      CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterAddAttention());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterAddAttention(), RequestEffect::Change);
     request.field("codeUser", codeUser).field("isRecommend", recommend ? "1" : "0");
     CommunityCall::send<bool>(owner, request, &acceptedAction,
                               CommunityCall::logged<bool>(lcUserCenter(), "follow", std::move(done)));
@@ -46,14 +48,16 @@ void UserCenterService::addAttention(const QObject* owner, const QString& codeUs
 
 void UserCenterService::removeAttention(const QObject* owner, const QString& codeUser,
                                         CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterRemoveAttention());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterRemoveAttention(), RequestEffect::Change);
     request.field("codeUser", codeUser);
     CommunityCall::send<bool>(owner, request, &acceptedAction,
                               CommunityCall::logged<bool>(lcUserCenter(), "unfollow", std::move(done)));
 }
 
 void UserCenterService::blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterUserBlackList());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterUserBlackList(), RequestEffect::Read);
     request.method = QStringLiteral("GET");
     CommunityCall::send<QList<GXUserSocial>>(
         owner, request,
@@ -73,7 +77,7 @@ void UserCenterService::blackList(const QObject* owner, CommunityCall::Done<QLis
 
 void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser, bool on,
                                   CommunityCall::Done<QString> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailPullBlack());
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailPullBlack(), RequestEffect::Change);
     request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("state"), on ? "1" : "0");
     CommunityCall::send<QString>(
         owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
@@ -84,7 +88,8 @@ void UserCenterService::postPage(const QObject* owner, const QString& codeUser, 
                                  const QString& timestamp, CommunityCall::Done<PostPage> done) {
     const bool other = !codeUser.isEmpty();
     CommunityRequest request =
-        userCenterRequest(other ? GXServiceURLs::userDetailUserPosts() : GXServiceURLs::userCenterPostList());
+        userCenterRequest(other ? GXServiceURLs::userDetailUserPosts() : GXServiceURLs::userCenterPostList(),
+                          RequestEffect::Read);
     const QString stamp = timestamp.isEmpty() ? QStringLiteral("0") : timestamp;
     if (other) {
         request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("timestamp"), stamp);
@@ -129,7 +134,8 @@ QList<GXActivityListModel> activitiesOf(const QVariant& list) {
 
 void UserCenterService::favoritePosts(const QObject* owner, const QString& pageType, const QString& timestamp,
                                       CommunityCall::Done<FavoritePostPage> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterFavoritePosts());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterFavoritePosts(), RequestEffect::Read);
     request.field(QStringLiteral("pageType"), pageTypeOr(pageType))
         .field(QStringLiteral("timestamp"), stampOr(timestamp));
     CommunityCall::send<FavoritePostPage>(
@@ -155,7 +161,8 @@ void UserCenterService::favoritePosts(const QObject* owner, const QString& pageT
 void UserCenterService::favoriteActivities(const QObject* owner, const QString& pageType,
                                            const QString& timestamp,
                                            CommunityCall::Done<QList<GXActivityListModel>> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::activityFavoritesOfUser());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::activityFavoritesOfUser(), RequestEffect::Read);
     request.field(QStringLiteral("codeUser"), GXSessionState::userCode())
         .field(QStringLiteral("pageType"), pageTypeOr(pageType))
         .field(QStringLiteral("timestamp"), stampOr(timestamp));
@@ -171,7 +178,7 @@ void UserCenterService::favoriteActivities(const QObject* owner, const QString& 
 void UserCenterService::favoriteSubjects(const QObject* owner, const QString& action,
                                          const QString& timeFavorite,
                                          CommunityCall::Done<QList<std::shared_ptr<UCSujbect>>> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::subjectMyFavorites());
+    CommunityRequest request = userCenterRequest(GXServiceURLs::subjectMyFavorites(), RequestEffect::Read);
     request.field(QStringLiteral("action"), pageTypeOr(action))
         .field(QStringLiteral("timeFavorite"), stampOr(timeFavorite));
     using Subjects = QList<std::shared_ptr<UCSujbect>>;
@@ -191,7 +198,7 @@ void UserCenterService::favoriteSubjects(const QObject* owner, const QString& ac
 void UserCenterService::userActivities(const QObject* owner, const QString& codeUser,
                                        const QString& timestamp, const QString& pageType,
                                        CommunityCall::Done<ActivityPage> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::activityListOfUser());
+    CommunityRequest request = userCenterRequest(GXServiceURLs::activityListOfUser(), RequestEffect::Read);
     if (!codeUser.isEmpty()) request.field(QStringLiteral("codeUser"), codeUser);
     if (!timestamp.isEmpty()) request.field(QStringLiteral("timestamp"), timestamp);
     request.field(QStringLiteral("pageType"), pageTypeOr(pageType));
@@ -210,8 +217,9 @@ void UserCenterService::userActivities(const QObject* owner, const QString& code
 void UserCenterService::commentPage(const QObject* owner, const QString& codeUser, const QString& pageType,
                                     const QString& timestamp, CommunityCall::Done<CommentPage> done) {
     const bool other = !codeUser.isEmpty();
-    CommunityRequest request = userCenterRequest(other ? GXServiceURLs::userDetailUserCommentList()
-                                                       : GXServiceURLs::userCenterCommentList());
+    CommunityRequest request = userCenterRequest(
+        other ? GXServiceURLs::userDetailUserCommentList() : GXServiceURLs::userCenterCommentList(),
+        RequestEffect::Read);
     request.field(QStringLiteral("pageType"), pageTypeOr(pageType))
         .field(QStringLiteral("timestamp"), stampOr(timestamp));
     if (other) request.field(QStringLiteral("codeUser"), codeUser);
@@ -233,7 +241,7 @@ void UserCenterService::commentPage(const QObject* owner, const QString& codeUse
 
 void UserCenterService::deleteComment(const QObject* owner, const QString& cmtid,
                                       CommunityCall::Done<QString> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::postCommentDeleting());
+    CommunityRequest request = userCenterRequest(GXServiceURLs::postCommentDeleting(), RequestEffect::Change);
     request.field(QStringLiteral("idPostcomment"), cmtid);
     CommunityCall::send<QString>(
         owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
@@ -241,7 +249,7 @@ void UserCenterService::deleteComment(const QObject* owner, const QString& cmtid
 }
 
 void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterGetUserInfo());
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterGetUserInfo(), RequestEffect::Read);
     request.method = QStringLiteral("GET");
     using Profile = std::optional<GXUserInfo>;
     CommunityCall::send<Profile>(
@@ -256,7 +264,7 @@ namespace {
 
 void userCenterMedalList(const QObject* owner, const QString& url, const QString& key,
                          CommunityCall::Done<QList<GXMedal>> done) {
-    CommunityRequest request{QUrl(url)};
+    CommunityRequest request{QUrl(url), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     request.rule = EnvelopeRule::State;
     CommunityCall::send<QList<GXMedal>>(
@@ -281,7 +289,7 @@ void UserCenterService::certifyIntro(const QObject* owner, CommunityCall::Done<Q
 }
 
 void UserCenterService::myGrade(const QObject* owner, CommunityCall::Done<bool> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterMyGrade())};
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterMyGrade()), RequestEffect::Read};
     request.method = QStringLiteral("GET");
     request.rule = EnvelopeRule::Any;
     CommunityCall::send<bool>(
@@ -301,8 +309,9 @@ std::optional<UserCenterService::UploadedFile> UserCenterService::uploadedFileFr
 PendingCall UserCenterService::uploadPicture(const QObject* owner, UploadKind kind, const QByteArray& bytes,
                                              CommunityCall::Done<UploadedFile> done) {
     const bool avatar = kind == UploadKind::Avatar;
-    CommunityRequest request = userCenterRequest(avatar ? GXServiceURLs::fileUploadAuthUserHead()
-                                                        : GXServiceURLs::fileUploadUserHead());
+    CommunityRequest request = userCenterRequest(
+        avatar ? GXServiceURLs::fileUploadAuthUserHead() : GXServiceURLs::fileUploadUserHead(),
+        RequestEffect::Change);
     request.form = true;
     request.checkSession = kind != UploadKind::Background;
     request.timeoutSeconds = avatar ? kAvatarUploadSeconds : kPhotoUploadSeconds;
@@ -331,7 +340,8 @@ PendingCall UserCenterService::uploadPicture(const QObject* owner, UploadKind ki
 
 PendingCall UserCenterService::updateUserPhoto(const QObject* owner, const QString& fileId,
                                                CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterUpdateUserPhoto());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterUpdateUserPhoto(), RequestEffect::Change);
     request.field(QStringLiteral("fileId"), fileId);
     return CommunityCall::send<bool>(owner, request, &acceptedAction,
                                      CommunityCall::logged<bool>(lcUserCenter(), "avatar", std::move(done)));
@@ -339,7 +349,8 @@ PendingCall UserCenterService::updateUserPhoto(const QObject* owner, const QStri
 
 PendingCall UserCenterService::newUpdatePhoto(const QObject* owner, const QString& idNewPhoto,
                                               const QString& idOldPhoto, CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterNewUpdatePhoto());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterNewUpdatePhoto(), RequestEffect::Change);
     if (!idNewPhoto.isEmpty()) request.field(QStringLiteral("idNewPhoto"), idNewPhoto);
     if (!idOldPhoto.isEmpty()) request.field(QStringLiteral("idOldPhoto"), idOldPhoto);
     request.form = true;
@@ -352,7 +363,7 @@ PendingCall UserCenterService::setBgImg(const QObject* owner, const QString& idP
                                         const QString& idBgPhoto, const QString& modeDirect,
                                         std::optional<double> timeoutSeconds,
                                         CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSetBgImg());
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSetBgImg(), RequestEffect::Change);
     request.field(QStringLiteral("idPhoto"), idPhoto).field(QStringLiteral("idBgPhoto"), idBgPhoto);
     if (!modeDirect.isEmpty()) request.field(QStringLiteral("modeDirect"), modeDirect);
     request.timeoutSeconds = timeoutSeconds;

@@ -14,8 +14,8 @@ Q_LOGGING_CATEGORY(lcUserProfile, "campus.usercenter")
 namespace {
 
 // The user-centre service answers with "state"; "status" 0 has already been through the re-login.
-CommunityRequest userCenterRequest(const QString& url) {
-    CommunityRequest request{QUrl(url)};
+CommunityRequest userCenterRequest(const QString& url, RequestEffect effect) {
+    CommunityRequest request{QUrl(url), effect};
     request.rule = EnvelopeRule::State;
     return request;
 }
@@ -26,7 +26,8 @@ bool acceptedAction(const WQJSON&) { return true; }
 
 PendingCall UserProfileService::modifyAlias(const QObject* owner, const QString& codeUser,
                                             const QString& alias, CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailModifyAlias());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userDetailModifyAlias(), RequestEffect::Change);
     request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("aliasAttention"), alias);
     return CommunityCall::send<bool>(owner, request, &acceptedAction,
                                      CommunityCall::logged<bool>(lcUserProfile(), "remark", std::move(done)));
@@ -34,7 +35,8 @@ PendingCall UserProfileService::modifyAlias(const QObject* owner, const QString&
 
 void UserProfileService::saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
                                       CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSaveUserInfo());
+    CommunityRequest request =
+        userCenterRequest(GXServiceURLs::userCenterSaveUserInfo(), RequestEffect::Change);
     request.fields = fields;
     request.form = true;
     CommunityCall::send<bool>(owner, request, &acceptedAction,
@@ -49,7 +51,7 @@ QString UserProfileService::refusalText(const ServiceFailure& failure) {
 
 void UserProfileService::departments(const QObject* owner, const QString& schoolCode,
                                      CommunityCall::Done<QList<GXAcademy>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterSchDepartments())};
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterSchDepartments()), RequestEffect::Read};
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("codeSchool"), schoolCode);
     CommunityCall::send<QList<GXAcademy>>(

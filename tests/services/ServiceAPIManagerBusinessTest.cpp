@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -660,26 +661,80 @@ TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsSer
 // A call whose connection is lost after it went out reaches the peer once and fails: the network
 // layer never sends it again behind the caller's back (an order, a cart change, a comment, a
 // subscription, a verification text may have been carried out by the first one). Reads alike.
-TEST_F(ServiceAPIManagerBusinessTest, ACallWhoseConnectionIsLostReachesThePeerOnceAndFails) {
+// The calls that leave something behind at the server, by service and method on the wire: an
+// order and its cancel, the cart, addresses and receiving persons, the phone code, a goods comment
+// and share, subscriptions and a poster hit. Every other call of the table only reads.
+bool changesSomething(const std::string& service, const std::string& method) {
+    static const std::set<std::pair<std::string, std::string>> changes = {
+        {"oOrderService", "batchCreateOrderWithEx"},
+        {"oOrderService", "cancelOrder"},
+        {"oCartService", "addItem"},
+        {"oCartService", "updateItem"},
+        {"oCartService", "updateItems"},
+        {"oCartService", "removeItems"},
+        {"oCartService", "clearItems"},
+        {"oReceivingService", "saveAddress"},
+        {"oReceivingService", "deleteAddress"},
+        {"oReceivingService", "savePerson"},
+        {"oReceivingService", "deletePerson"},
+        {"oReceivingService", "sendVerificationCode"},
+        {"oProductService", "assessing"},
+        {"oProductService", "share"},
+        {"oImageListService", "hitImage"},
+        {"oNewsService", "subscribeOneSource"},
+        {"oNewsService", "subscribeAllSource"},
+        {"oAnnouncementService", "subscribe"},
+        {"oAnnouncementService", "unsubscribe"},
+        {"oAnnouncementService", "subscribe4All"},
+        {"oAnnouncementService", "subscribe4AllByAppId"},
+        {"oAnnouncementService", "unsubscribe4All"},
+        {"oAnnouncementService", "unsubscribe4AllByAppId"},
+    };
+    return changes.count({service, method}) > 0;
+}
+
+// Every call of the table, its connection lost once. Closed before any of the reply: a read goes
+// once more and its answer arrives (before every call declared what it does: seen once, failed);
+// a change reaches the peer once and fails. Closed halfway through the reply: a change once and a
+// failure; a read is asked again only when nothing of its reply was read yet, and then answered.
+TEST_F(ServiceAPIManagerBusinessTest, ALostReadGoesOnceMoreAndALostChangeReachesThePeerOnce) {
     const struct {
         const char* name;
         ThriftTestServer::Fault fault;
+        bool beforeTheReply;
     } losses[] = {
-        {"closed before the reply", ThriftTestServer::Fault::dropped()},
-        {"closed halfway through the reply", ThriftTestServer::Fault::cutHalfway()},
+        {"closed before the reply", ThriftTestServer::Fault::dropped(), true},
+        {"closed halfway through the reply", ThriftTestServer::Fault::cutHalfway(), false},
     };
+    int reads = 0;
     for (const auto& loss : losses) {
         for (const Row& row : businessRows()) {
-            SCOPED_TRACE(std::string(row.name) + ", " + loss.name);
+            const bool change = changesSomething(row.service, row.method);
+            SCOPED_TRACE(std::string(row.name) + (change ? " (a change), " : " (a read), ") + loss.name);
             _server.clearRecord();
             _server.clearFaults();
             _server.setFault(row.service, row.method, loss.fault, 1);
             const auto result = run(row.invoke);
             ASSERT_TRUE(result);
-            EXPECT_EQ(_server.calls().size(), 1);
-            EXPECT_FALSE(result->succeeded()) << result->description().toStdString();
+            const int seen = int(_server.calls().size());
+            if (change) {
+                EXPECT_EQ(seen, 1);
+                EXPECT_FALSE(result->succeeded()) << result->description().toStdString();
+            } else if (loss.beforeTheReply) {
+                ++reads;
+                EXPECT_EQ(seen, 2);
+                // The second answer is the call's own, as without the loss.
+                EXPECT_EQ(result->succeeded(), row.errorCode == kNoError)
+                    << result->description().toStdString();
+                EXPECT_EQ(result->state(), row.state) << result->description().toStdString();
+            } else {
+                EXPECT_LE(seen, 2);
+                EXPECT_EQ(result->succeeded(), seen == 2 && row.errorCode == kNoError)
+                    << result->description().toStdString();
+            }
         }
     }
+    EXPECT_GT(reads, 50);
     _server.clearFaults();
 }
 

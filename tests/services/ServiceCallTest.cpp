@@ -124,7 +124,7 @@ TEST_F(ServiceCallTest, ACommunityReplyIsJudgedByTheLayerThatRefusedIt) {
         SCOPED_TRACE(row.what);
         _server.reply("POST", "/people", row.reply);
         QObject owner;
-        CommunityRequest request{_server.url("/people")};
+        CommunityRequest request{_server.url("/people"), RequestEffect::Read};
         request.field("b", "2").field("a", "1");
         request.checkSession = false;
         request.rule = row.rule;
@@ -164,7 +164,7 @@ TEST_F(ServiceCallTest, ARefusedConnectionIsANetworkFailureAndAGoneOwnerHearsNot
     QObject owner;
     ServiceFailure failure;
     int calls = 0;
-    CommunityCall::start(&owner, CommunityRequest{refused},
+    CommunityCall::start(&owner, CommunityRequest{refused, RequestEffect::Read},
                          [&](const WQJSON* envelope, const ServiceFailure& f) {
                              ++calls;
                              EXPECT_EQ(envelope, nullptr);
@@ -177,7 +177,7 @@ TEST_F(ServiceCallTest, ARefusedConnectionIsANetworkFailureAndAGoneOwnerHearsNot
     _server.reply("GET", "/slow", Reply::ok().delay(200));
     auto gone = std::make_unique<QObject>();
     int late = 0;
-    CommunityCall::start(gone.get(), CommunityRequest{_server.url("/slow")},
+    CommunityCall::start(gone.get(), CommunityRequest{_server.url("/slow"), RequestEffect::Read},
                          [&](const WQJSON*, const ServiceFailure&) { ++late; });
     ASSERT_TRUE(testing_support::spinUntil([&] { return _server.requests().size() == 1; }));
     gone.reset();
@@ -196,16 +196,17 @@ TEST_F(ServiceCallTest, ADescribedRequestSendsWhatTheHandBuiltOneSent) {
         CommunityRequest described;
         std::function<std::shared_ptr<GXHTTPRequest>()> handBuilt;
     };
-    CommunityRequest emptyForm{url};
+    CommunityRequest emptyForm{url, RequestEffect::Read};
     emptyForm.form = true;
-    CommunityRequest form{url};
+    CommunityRequest form{url, RequestEffect::Read};
     form.field("b", "2").field("a", "1");
-    CommunityRequest post{url};
+    CommunityRequest post{url, RequestEffect::Change};
     post.method = "POST";
     post.checkSession = false;
     post.field("token", "t").field("codeUser", "");
     const std::vector<Row> rows{
-        {"GET", CommunityRequest{url}, [&] { return GXHTTPRequest::requestWithURL(url); }},
+        {"GET", CommunityRequest{url, RequestEffect::Read},
+         [&] { return GXHTTPRequest::requestWithURL(url); }},
         {"empty form POST", emptyForm, [&] { return GXHTTPRequest::requestWithURL(url, QVariantMap{}); }},
         {"form in field order", form,
          [&] {
@@ -248,7 +249,7 @@ TEST_F(ServiceCallTest, ADescribedRequestSendsWhatTheHandBuiltOneSent) {
     }
     // Unset, the time-out is the layer's default of the moment.
     GXHTTPRequest::setDefaultTimeOutSeconds(7);
-    EXPECT_EQ(CommunityCall::build(CommunityRequest{url})->timeOutSeconds(), 7);
+    EXPECT_EQ(CommunityCall::build(CommunityRequest{url, RequestEffect::Read})->timeOutSeconds(), 7);
     GXHTTPRequest::setDefaultTimeOutSeconds(GXHTTPRequest::kDefaultTimeOutSeconds);
 }
 

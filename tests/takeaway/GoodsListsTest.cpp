@@ -16,12 +16,15 @@
 #include "takeaway/goods/ShopHotItemView.h"
 #include "takeaway/goods/ShopSearchController.h"
 
+#include <optional>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
 using peers::BusinessData;
 
 constexpr qint32 kShop = 2004;
+constexpr int kApplicationError = 6;  // the Thrift application exception's type
 constexpr qint32 kList = 4900;
 
 // Shop 2004 gets 40 goods on sale in all, and a goods list of 40 entries of its own.
@@ -67,6 +70,13 @@ protected:
     void load(GoodsCategoryController* screen, bool fresh) {
         screen->loadData(fresh);
         settle();
+    }
+    // How many of the goods the peer's cart holds.
+    int quantityInCart(int64_t productId) const {
+        int count = 0;
+        for (const auto& line : peer.data().cart)
+            if (line.product.id == productId) count += line.quantity;
+        return count;
     }
 };
 
@@ -172,20 +182,56 @@ TEST_F(GoodsListTest, WithoutAnIdNothingIsAsked) {
     EXPECT_EQ(screen->list()->rowCount(), 0);
 }
 
-TEST_F(GoodsListTest, AddingToTheCartSendsOnePieceASecondLater) {
-    auto* screen = openList({{"shopId", 2001}, {"title", "全部"}, {"shopOpen", true}});
-    auto* cell = keptByTable<GoodsCategoryCell>(
-        screen->list()->table(),
-        screen->list()->cellForRow(screen->list()->table(), pf::IndexPath::forRow(2, 0)));
-    ASSERT_TRUE(cell);
-    cell->purchaseButton()->sendActions(pf::Control::TouchUpInside);
-    flush();
-    EXPECT_EQ(calls("oCartService", "addItem"), 0);
-    clock.advance(1000);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return calls("oCartService", "addItem") == 1; }));
-    settle();
-    EXPECT_EQ(lastArguments("oCartService", "addItem"), "3003");
-    EXPECT_TRUE(testing_support::spinUntil([&] { return toasts().contains("加入购物车成功"); }));
+TEST_F(GoodsListTest, AddingToTheCartSendsOnePieceASecondLaterAndTellsHowItWent) {
+    const struct {
+        const char* what;
+        std::optional<peers::ThriftTestServer::Fault> fault;
+        const char* toast;
+        int added;
+    } cases[] = {
+        {"accepted", std::nullopt, "加入购物车成功", 1},
+        {"refused with a server error", peers::ThriftTestServer::Fault::status(500), "加入购物车失败", 0},
+        {"refused by the cart service", peers::ThriftTestServer::Fault::exception(kApplicationError, "down"),
+         "加入购物车失败", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        thrift.clearFaults();
+        if (c.fault) thrift.setFault("oCartService", "addItem", *c.fault, 1);
+        // Every add that reached the server, answered or refused.
+        const auto arrived = [&] { return int(thrift.calls("oCartService", "addItem").size()); };
+        const int before = arrived();
+        const int inCart = quantityInCart(3003);
+        auto* screen = openList({{"shopId", 2001}, {"title", "全部"}, {"shopOpen", true}});
+        auto* cell = keptByTable<GoodsCategoryCell>(
+            screen->list()->table(),
+            screen->list()->cellForRow(screen->list()->table(), pf::IndexPath::forRow(2, 0)));
+        ASSERT_TRUE(cell);
+        toasts();
+        cell->purchaseButton()->sendActions(pf::Control::TouchUpInside);
+        flush();
+        EXPECT_EQ(arrived(), before);
+        clock.advance(1000);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return arrived() == before + 1; }));
+        settle();
+        if (c.added) {
+            EXPECT_EQ(lastArguments("oCartService", "addItem"), "3003");
+        }
+        QStringList seen;
+        EXPECT_TRUE(testing_support::spinUntil([&] {
+            seen += toasts();
+            return !seen.isEmpty();
+        }));
+        // Past the toast's time: one toast and no other.
+        clock.advance(3000);
+        settle();
+        seen += toasts();
+        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.toast)});
+        EXPECT_EQ(quantityInCart(3003), inCart + c.added);
+        nav->popToRootViewController(false);
+        flush();
+    }
+    thrift.clearFaults();
 }
 
 namespace {

@@ -120,7 +120,7 @@ TEST_F(ZuzOraCommenControllerTest, AddGoesOutOneSecondLaterEvenAfterTheScreenClo
     } cases[] = {
         {"added on the screen", false, false, {"加入购物车成功"}},
         {"added after the screen closed", true, false, {"加入购物车成功"}},
-        {"refused: no toast", false, true, {}},
+        {"refused: told", false, true, {"加入购物车失败"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,7 +52,7 @@ public:
         running.reset();
         runningProgress = showProgress;
         if (showProgress) GXActivity::show(true);
-        CommunityRequest request{QUrl(GXServiceURLs::userCenterMain())};
+        CommunityRequest request{QUrl(GXServiceURLs::userCenterMain()), RequestEffect::Read};
         request.rule = EnvelopeRule::State;
         running = CommunityCall::start(
             &owner, request, [this, showProgress](const WQJSON* envelope, const ServiceFailure& failure) {
