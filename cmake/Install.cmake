@@ -19,6 +19,10 @@ endif()
 install(TARGETS campus_sound LIBRARY DESTINATION lib/campus)
 # The chat stream module (lib/campus, found the same way).
 install(TARGETS campus_chat_stream LIBRARY DESTINATION lib/campus)
+# The position module, where Qt Positioning was found (lib/campus, found the same way).
+if(TARGET campus_position)
+  install(TARGETS campus_position LIBRARY DESTINATION lib/campus)
+endif()
 
 # Resources: the checked-in ones, then what the build writes (the districts database).
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/"

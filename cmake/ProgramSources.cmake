@@ -40,6 +40,39 @@ function(campus_batch_test_sources target files_var)
   set(${files_var} ${files} PARENT_SCOPE)
 endfunction()
 
+# A test program's sources compile in batches of at most CAMPUS_TEST_BATCH_SIZE sources, each batch
+# of one folder's sources (a program that took the sources of other folders keeps theirs apart), in
+# the order they are listed: an edit of one source compiles its batch, not the whole program, while
+# a batch still parses the headers once for several sources (docs/build-cost.md). 0: one batch a
+# program.
+set(CAMPUS_TEST_BATCH_SIZE 32 CACHE STRING "Sources of one folder compiled together in a test program's batch (0: the whole program)")
+
+# campus_bound_test_batches(target files): the batches of the test program target, files being its
+# sources that compile in batches (campus_batch_test_sources). A program whose sources are each
+# dear to compile (the tours) sets a smaller bound as its property CAMPUS_TEST_BATCH_SIZE.
+function(campus_bound_test_batches target files)
+  if(NOT CAMPUS_TEST_BATCH_SIZE GREATER 0)
+    return()
+  endif()
+  get_target_property(size ${target} CAMPUS_TEST_BATCH_SIZE)
+  if(NOT size)
+    set(size ${CAMPUS_TEST_BATCH_SIZE})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  set(folders "")
+  foreach(file IN LISTS files)
+    get_filename_component(folder ${file} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${size}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    get_filename_component(name ${folder} NAME)
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${name}_${batch}")
+  endforeach()
+endfunction()
+
 # The build fails on a source of these programs that keeps code outside its per-file namespace or
 # a macro past its end (scripts/wrap-test-sources.py --check; docs/screens.md, Tests), before the
 # program that compiles it, and again whenever the source changes. The sources of every such

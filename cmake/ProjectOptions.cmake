@@ -96,6 +96,15 @@ function(campus_library name)
   target_link_libraries(${name} PUBLIC campus_options ${ARG_LIBS})
   # Test programs link every library of the project through one shared library (tests/).
   set_property(GLOBAL APPEND PROPERTY CAMPUS_LIBRARIES ${name})
+  # Its headers below src/, but for the services' and the interfaces', in the include check
+  # (campus_list_features()): none includes a generated structure.
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(abs ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(abs MATCHES "^${PROJECT_SOURCE_DIR}/src/.*\\.h$"
+       AND NOT abs MATCHES "^${PROJECT_SOURCE_DIR}/src/(services|interfaces)/")
+      set_property(GLOBAL APPEND PROPERTY CAMPUS_LIBRARY_HEADERS ${abs})
+    endif()
+  endforeach()
   if(ARG_BASE)
     campus_expose_headers(${name} BASE ${ARG_BASE})
   else()
@@ -103,16 +112,19 @@ function(campus_library name)
   endif()
 endfunction()
 
-# The feature libraries, one a line, for the include check below: written once every feature
-# folder is configured (campus_list_features() after them), rewritten only when the list changes.
-# Every feature library's sources are checked in one step, which each feature library waits for:
-# one run that reads the include roots once, instead of one a library (docs/build-cost.md).
+# The feature libraries, one a line, for the include check below: written once every library of
+# src/ is configured (campus_list_features() after them), rewritten only when the list changes.
+# Every feature library's sources, and the headers of the other libraries (as library "-": only
+# the rule of the headers applies to them), are checked in one step, which each feature library
+# waits for: one run that reads the include roots once, instead of one a library
+# (docs/build-cost.md).
 set(CAMPUS_FEATURE_LIST ${CMAKE_BINARY_DIR}/campus-features.txt CACHE INTERNAL "")
 function(campus_list_features)
   get_property(features GLOBAL PROPERTY CAMPUS_FEATURES)
   list(JOIN features "\n" lines)
   file(CONFIGURE OUTPUT ${CAMPUS_FEATURE_LIST} CONTENT "${lines}\n")
   get_property(sources GLOBAL PROPERTY CAMPUS_FEATURE_SOURCES)
+  get_property(headers GLOBAL PROPERTY CAMPUS_LIBRARY_HEADERS)
   set(files "")
   set(lines "")
   foreach(entry IN LISTS sources)
@@ -121,6 +133,13 @@ function(campus_list_features)
     list(GET entry 1 file)
     list(APPEND files ${file})
     string(APPEND lines "${library} ${file}\n")
+  endforeach()
+  # The other libraries' headers (a feature's are listed above, with their library).
+  foreach(header IN LISTS headers)
+    if(NOT header IN_LIST files)
+      list(APPEND files ${header})
+      string(APPEND lines "- ${header}\n")
+    endif()
   endforeach()
   set(list ${CMAKE_BINARY_DIR}/campus-feature-sources.txt)
   file(CONFIGURE OUTPUT ${list} CONTENT "${lines}")
@@ -131,7 +150,7 @@ function(campus_list_features)
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${PROJECT_SOURCE_DIR}/scripts/check-feature-includes.sh
             ${PROJECT_SOURCE_DIR}/src/platform/CMakeLists.txt ${CAMPUS_FEATURE_LIST} ${list} ${files}
-    COMMENT "Checking that no feature includes another and no screen the network, JSON, SQL or gloox"
+    COMMENT "Checking that no feature includes another, no screen the network, JSON, SQL or gloox and no header the Thrift structures"
     VERBATIM)
   add_custom_target(campus_feature_includes_checked DEPENDS ${stamp})
 endfunction()

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The include check of a feature library's sources: fails when a source includes another feature,
-# or when a screen includes the wire (the HTTP layer, the Thrift structures, JSON reading, SQL or
-# gloox). The build runs it on every feature library before compiling it (docs/layers.md, "Features
-# never include each other" and "Screens and the wire").
+# when a screen includes the wire (the HTTP layer, the Thrift structures, JSON reading, SQL or
+# gloox), and when a header outside the services and the interfaces includes a generated Thrift
+# structure (it would hand the wire types to every source that includes it, screens among them).
+# The build runs it on every feature library's sources and every other library's headers before
+# compiling them (docs/layers.md, "Features never include each other" and "Screens and the wire").
 # Usage: scripts/check-feature-includes.sh [--feature LIBRARY --include-roots DIR --features FILE]
 #          [--list LIST] FILE...
 #   LIBRARY: the feature library the files belong to; DIR: the build's include roots (one folder a
 #   library, holding the headers it lists); FILE: the feature libraries, one a line. Without them
-#   only the screens are checked. LIST: more files, a line each as "LIBRARY FILE" (the build checks
-#   every feature library's sources in one run so).
+#   only the screens and the headers are checked. LIST: more files, a line each as "LIBRARY FILE"
+#   (the build checks every feature library's sources in one run so); LIBRARY "-" is a header of a
+#   library that is no feature (the shell, a floor, the kit), of which only the header rule is
+#   checked.
 #
 # Another feature's header is one in the include root of a feature library other than LIBRARY. The
 # compiler would not find it anyway (a feature links no other feature); the check says why first.
@@ -18,6 +22,10 @@
 # link router (the kit's Foundation-side helpers, NS*.h, draw nothing). The feature's service class
 # (the files named <Something>Service*, split over several files where it is long) holds the
 # requests and may include the wire; models that convert replies draw nothing and may read them.
+# A header (.h) anywhere but below src/services and src/interfaces never includes a generated
+# structure (interfaces/<group>/<File>.h), screen or not: a model header that did would pass the
+# wire types on to every screen that includes it, which the screens' own includes do not show. The
+# source beside the service converts (a model's .cpp may include the generated header).
 # Prints one line per forbidden include, as a compiler does: file:line: error: what and why.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -65,7 +73,7 @@ fi
 # Sets library to a feature library other than the file's own that holds the header, or to nothing.
 other_feature() {
   library=""
-  [ -n "${library_of[$1]-}" ] || return 0
+  [ -n "${library_of[$1]-}" ] && [ "${library_of[$1]}" != "-" ] || return 0
   local holder
   for holder in ${features_of[$2]-}; do
     [ "$holder" != "${library_of[$1]}" ] && library="$holder" && return 0
@@ -111,17 +119,22 @@ while IFS= read -r file; do draws_in["$file"]=1; done < <(
     [ -f "${file%.*}.h" ] && [ "${file%.*}.h" != "$file" ] && printf '%s\n' "${file%.*}.h"
   done | sort -u | xargs -d '\n' grep -lE "$draws" || true)
 is_screen() {
+  [ "${library_of[$1]-}" != "-" ] || return 1
   case "${1##*/}" in *Service*) return 1 ;; esac
   [ -n "${draws_in[$1]+x}" ] || [ -n "${draws_in[${1%.*}.h]+x}" ]
 }
 
 status=0
-declare -A shown_as=()
+declare -A shown_as=() hands_on=()
 for file in "${files[@]}"; do
   # Below the root, as a path from the root (no process a file: the takeaway has 200).
   case "$file" in /*) shown="$file" ;; *) shown="$PWD/$file" ;; esac
   case "$shown" in "$root"/*) shown="${shown#"$root"/}" ;; *) shown="$file" ;; esac
   shown_as["$file"]="$shown"
+  # The headers that would hand on what they include: all but those of the services and interfaces.
+  case "$file" in
+    *.h) case "$shown" in src/services/* | src/interfaces/*) ;; *) hands_on["$file"]=1 ;; esac ;;
+  esac
 done
 # Every include of every file, as file:line:header, read in one pass: no process per include, so
 # the takeaway's 200 sources take well under a second (one process per include took seconds).
@@ -137,6 +150,14 @@ while IFS=: read -r file line included; do
   fi
   wire_layer "$included"
   [ -n "$layer" ] || continue
+  if [ "$layer" = "the Thrift structures" ] && [ -n "${hands_on[$file]+x}" ]; then
+    echo "$shown:$line: error: a header includes the Thrift structures (\"$included\"): a header outside" \
+         "the services and the interfaces hands the generated structures to every source that includes it," \
+         "screens among them; convert in the source beside the service and hold models with 64-bit ids" \
+         "(docs/layers.md, \"Screens and the wire\")"
+    status=1
+    continue
+  fi
   is_screen "$file" || continue
   echo "$shown:$line: error: a screen includes $layer (\"$included\"): screens never touch the network," \
        "the Thrift structures, JSON, SQL or gloox; the feature's service class makes the request and hands" \

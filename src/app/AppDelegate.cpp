@@ -19,7 +19,6 @@
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "home/MainManager.h"
-#include "interfaces/identity/Session.h"
 #include "kit/GXThemeManager.h"
 #include "kit/ScreenMetrics.h"
 #include "kit/ViewFading.h"
@@ -428,20 +427,21 @@ void AppDelegate::postDeviceInfo() {
 void AppDelegate::postDeviceInfoZuzOra() {
     const auto& device = pf::DeviceInfo::shared();
     const QString model = platformString();
-    const int deviceType = (model.isNull() || model.contains(QLatin1String("iPad"))) ? 2 : 3;
     const QSizeF screen = device.screenSize();
-    auto terminal = std::make_shared<SessionTTerminal>(
-        0, deviceType, model.toStdString(),
-        static_cast<int32_t>(static_cast<quint32>(screen.width() * device.screenScale())),
-        static_cast<int32_t>(static_cast<quint32>(screen.height() * device.screenScale())), 2);
-    const bool cellular = pf::Reachability::shared().currentReachabilityStatus() ==
-                          pf::Reachability::NetworkStatus::ReachableViaWWAN;
-    const QString deviceToken = QString::fromLatin1(defaults().dataForKey("pushtoken").toHex());
-    auto environment = std::make_shared<SessionTTerminalEnvironment>(
-        0, terminal, std::nullopt, device.systemVersion().toStdString(), device.bundleVersion().toStdString(),
-        cellular ? 0 : 1, 0, std::nullopt, GXCrypto::md5(GXCrypto::macaddress()).toStdString(),
-        deviceToken.toStdString(), 0.0, 0.0);
-    ServiceAPIManager::shareManager().postDeviceInfo(environment);
+    ShellService::TerminalEnvironment environment;
+    environment.deviceType = (model.isNull() || model.contains(QLatin1String("iPad"))) ? 2 : 3;
+    environment.model = model;
+    environment.screenWidth =
+        static_cast<qint32>(static_cast<quint32>(screen.width() * device.screenScale()));
+    environment.screenHeight =
+        static_cast<qint32>(static_cast<quint32>(screen.height() * device.screenScale()));
+    environment.os = device.systemVersion();
+    environment.clientVersion = device.bundleVersion();
+    environment.cellular = pf::Reachability::shared().currentReachabilityStatus() ==
+                           pf::Reachability::NetworkStatus::ReachableViaWWAN;
+    environment.deviceId = GXCrypto::md5(GXCrypto::macaddress());
+    environment.pushToken = QString::fromLatin1(defaults().dataForKey("pushtoken").toHex());
+    ShellService::reportTerminal(environment);
 }
 
 QString AppDelegate::platform() { return pf::DeviceInfo::shared().machineName(); }

@@ -1,7 +1,9 @@
 #include "app/ShellService.h"
 
+#include "interfaces/identity/Session.h"
 #include "services/CommunityCall.h"
 #include "services/GXServiceURLs.h"
+#include "services/ServiceAPIManager.h"
 #include "session/GXUserCenterModel.h"
 
 namespace {
@@ -120,6 +122,18 @@ void ShellService::reportDevice(const DeviceReport& report) {
         .field(QStringLiteral("os"), report.os)
         .field(QStringLiteral("numVersion"), report.numVersion);
     CommunityCall::start(nullptr, request, [](const WQJSON*, const ServiceFailure&) {});
+}
+
+void ShellService::reportTerminal(const TerminalEnvironment& environment) {
+    // Phone terminal, on the platform's channel 2.
+    auto terminal =
+        std::make_shared<SessionTTerminal>(0, environment.deviceType, environment.model.toStdString(),
+                                           environment.screenWidth, environment.screenHeight, 2);
+    auto wire = std::make_shared<SessionTTerminalEnvironment>(
+        0, terminal, std::nullopt, environment.os.toStdString(), environment.clientVersion.toStdString(),
+        environment.cellular ? 0 : 1, 0, std::nullopt, environment.deviceId.toStdString(),
+        environment.pushToken.toStdString(), 0.0, 0.0);
+    ServiceAPIManager::shareManager().postDeviceInfo(wire);
 }
 
 void ShellService::bindPush(const QString& token, const QString& userCode) {

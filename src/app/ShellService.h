@@ -88,6 +88,20 @@ public:
     };
     // The device report; nobody waits for it.
     static void reportDevice(const DeviceReport& report);
+    struct TerminalEnvironment {
+        int deviceType = 0;  // 2 a tablet, 3 a phone
+        QString model;
+        qint32 screenWidth = 0;  // in pixels
+        qint32 screenHeight = 0;
+        QString os;
+        QString clientVersion;
+        bool cellular = false;
+        QString deviceId;   // the digest of the device's address
+        QString pushToken;  // the push token in hexadecimal, or empty
+    };
+    // The terminal environment, to the identity service (the Thrift hub's logSessionTerminal);
+    // nobody waits for it.
+    static void reportTerminal(const TerminalEnvironment& environment);
     // Binds the push token to the user; nobody waits for it.
     static void bindPush(const QString& token, const QString& userCode);
 };

@@ -10,8 +10,12 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLoggingCategory>
+#include <QPixmap>
 
 #include <cstdio>
 
@@ -162,10 +166,26 @@ void Application::terminate() {
     _terminated = true;
 }
 
+namespace {
+
+// The icon of a file, read by the reader of its own format (a .png by Qt's own PNG reader): an icon
+// made from the file name asks every image format plugin whether it reads the file, which loads
+// them all (GIF, ICO, JPEG and the JPEG library) before the first frame. A file its own reader
+// cannot read is left to Qt's detection.
+QIcon iconOfFile(const QString& file) {
+    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage pixels = reader.read();
+    return pixels.isNull() ? QIcon(file) : QIcon(QPixmap::fromImage(pixels));
+}
+
+}  // namespace
+
 void Application::describe(const QString& displayName, const QString& desktopEntry, const QString& iconFile) {
     QGuiApplication::setApplicationDisplayName(displayName);
     QGuiApplication::setDesktopFileName(desktopEntry);
-    QGuiApplication::setWindowIcon(iconFile.isEmpty() ? QIcon::fromTheme(desktopEntry) : QIcon(iconFile));
+    QGuiApplication::setWindowIcon(iconFile.isEmpty() ? QIcon::fromTheme(desktopEntry)
+                                                      : iconOfFile(iconFile));
 }
 
 QString Application::displayName() { return QGuiApplication::applicationDisplayName(); }

@@ -8,7 +8,12 @@
 #include "services/GXSessionRelogin.h"
 #include "session/GXUserCenterModel.h"
 
+#include "OIdentityService.h"
+
 #include <QJsonObject>
+
+#include <mutex>
+#include <vector>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -103,6 +108,91 @@ TEST_F(ShellServiceTest, EachCallSendsItsFieldsInOrderAndChecksTheSessionOnlyWhe
         EXPECT_EQ(sent.formFields, row.fields);
         EXPECT_EQ(server.requestCount(login) > 0, row.relogin);
     }
+}
+
+// The identity service as the platform decodes it: the terminal environments it was given.
+class TerminalIdentity final : public ::Identity::OIdentityServiceNull {
+public:
+    void logSessionTerminal(const ::Session::TTerminalEnvironment& environment) override {
+        std::lock_guard lock(_mutex);
+        _seen.push_back(environment);
+    }
+    std::vector<::Session::TTerminalEnvironment> seen() const {
+        std::lock_guard lock(_mutex);
+        return _seen;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<::Session::TTerminalEnvironment> _seen;
+};
+
+// The shell hands the terminal's facts to its service, which builds the wire structure: every
+// field arrives where the platform reads it, a cellular and a Wi-Fi terminal alike.
+TEST_F(ShellServiceTest, TheTerminalEnvironmentArrivesFieldByField) {
+    auto identity = std::make_shared<TerminalIdentity>();
+    thrift.setProcessor("oIdentityService",
+                        std::make_shared<::Identity::OIdentityServiceProcessor>(identity));
+    struct Row {
+        ShellService::TerminalEnvironment sent;
+        int network;
+    };
+    const std::vector<Row> rows{
+        {{3, "iPhone 5s", 640, 1136, "7.0", "1.2", true, "d41d8cd98f00b204e9800998ecf8427e", "0a0b"}, 0},
+        {{2, "iPad Air", 1536, 2048, "8.1", "1.3", false, "", ""}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sent.model.toStdString());
+        const size_t before = identity->seen().size();
+        ShellService::reportTerminal(row.sent);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return identity->seen().size() > before; }));
+        const ::Session::TTerminalEnvironment got = identity->seen().back();
+        EXPECT_EQ(got.sid, 0);
+        EXPECT_EQ(got.terminal.id, 0);
+        EXPECT_EQ(got.terminal.deviceType, row.sent.deviceType);
+        EXPECT_EQ(got.terminal.deviceModel, row.sent.model.toStdString());
+        EXPECT_EQ(got.terminal.screenX, row.sent.screenWidth);
+        EXPECT_EQ(got.terminal.screenY, row.sent.screenHeight);
+        EXPECT_EQ(got.terminal.osType, 2);
+        EXPECT_FALSE(got.__isset.userAgent);
+        EXPECT_EQ(got.osVersion, row.sent.os.toStdString());
+        EXPECT_EQ(got.clientVersion, row.sent.clientVersion.toStdString());
+        EXPECT_EQ(got.network, row.network);
+        EXPECT_EQ(got.operators, 0);
+        EXPECT_FALSE(got.__isset.ip);
+        EXPECT_EQ(got.imei, row.sent.deviceId.toStdString());
+        EXPECT_EQ(got.deviceToken, row.sent.pushToken.toStdString());
+        EXPECT_DOUBLE_EQ(got.longtitude, 0.0);
+        EXPECT_DOUBLE_EQ(got.latitude, 0.0);
+    }
+}
+
+// The shell's own report (the hub's hook after a community login): the device's facts as the
+// terminal environment, a tablet by its name, the pixels at the phone's scale, Wi-Fi, the stored
+// push token in hexadecimal.
+TEST_F(ShellServiceTest, TheShellsTerminalReportCarriesTheDevicesFacts) {
+    auto identity = std::make_shared<TerminalIdentity>();
+    thrift.setProcessor("oIdentityService",
+                        std::make_shared<::Identity::OIdentityServiceProcessor>(identity));
+    auto& device = pf::DeviceInfo::shared();
+    device.setMachineName("iPad1,1");
+    device.setScreenHeight(568);
+    device.setSystemVersion("8.1");
+    device.setBundleVersion("2.4");
+    defaults().setObject(QByteArray::fromHex("0a0b"), "pushtoken");
+    launch();
+    delegate->postDeviceInfoZuzOra();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !identity->seen().empty(); }));
+    const ::Session::TTerminalEnvironment got = identity->seen().back();
+    EXPECT_EQ(got.terminal.deviceType, 2);
+    EXPECT_EQ(got.terminal.deviceModel, "iPad");
+    EXPECT_EQ(got.terminal.screenX, 640);
+    EXPECT_EQ(got.terminal.screenY, 1136);
+    EXPECT_EQ(got.osVersion, "8.1");
+    EXPECT_EQ(got.clientVersion, "2.4");
+    EXPECT_EQ(got.network, 1);
+    EXPECT_EQ(got.imei, GXCrypto::md5(GXCrypto::macaddress()).toStdString());
+    EXPECT_EQ(got.deviceToken, "0a0b");
 }
 
 }  // namespace CAMPUS_TEST_FILE

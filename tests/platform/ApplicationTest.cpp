@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -103,6 +109,42 @@ TEST_F(ApplicationTest, BadgePushAndOpenedAddressesReachTheDelegate) {
     EXPECT_TRUE(app.deliverOpenURL(QUrl("wx123://pay"), "com.other"));
     EXPECT_EQ(
         log, (QStringList{"token 0a0b", "resign", "background", "push 101 2", "open wx123://pay com.other"}));
+}
+
+// The image format plugins this process has mapped (Qt's imageformats folder).
+QSet<QString> mappedImagePlugins() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QSet<QString> plugins;
+    if (!maps.open(QIODevice::ReadOnly)) return plugins;
+    static const QRegularExpression plugin(QStringLiteral("/imageformats/[^/\\s]+\\.so"));
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QRegularExpressionMatch found = plugin.match(QString::fromLatin1(line));
+        if (found.hasMatch()) plugins.insert(found.captured());
+    }
+    return plugins;
+}
+
+// The program's icon is read before the first frame: by the PNG reader alone, as the file says, so
+// the launch maps no image format plugin (Qt's detection asks each plugin, which maps GIF, ICO and
+// JPEG and the JPEG library). The icon is the file's picture at its size.
+TEST(ApplicationDescription, TheIconIsReadByItsOwnFormatsReaderAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("org.campus.Probe.png");
+    // A 16 x 16 PNG of one colour, written as bytes: Qt's own writer would ask the plugins first.
+    QFile png(file);
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAAGklEQVR42mMQmnb7PyWYYdSAUQNGDRgu"
+        "BgAA2lqCH7RdSGMAAAAASUVORK5CYII="));
+    png.close();
+    const QSet<QString> before = mappedImagePlugins();
+    pf::Application::describe(QStringLiteral("校园"), QStringLiteral("org.campus.Probe"), file);
+    EXPECT_EQ(mappedImagePlugins() - before, QSet<QString>{});
+    const QIcon icon = QGuiApplication::windowIcon();
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(0x12, 0x96, 0xdb));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("校园"));
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -353,5 +353,23 @@ TEST(SoundModule, QtMultimediaIsMappedOnlyOnceTheModuleLoads) {
     EXPECT_TRUE(mapsMultimedia());
 }
 
+// The desktop's position service goes through a module loaded at the first request for a fix: a
+// process that asks for none (a start) never maps Qt Positioning, and the module gives its source.
+TEST(PositionModule, QtPositioningIsMappedOnlyOnceTheModuleLoads) {
+    const auto mapsPositioning = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Positioning");
+    };
+    EXPECT_FALSE(mapsPositioning());
+#ifdef CAMPUS_TEST_POSITION_MODULE
+    QLibrary module(QStringLiteral(CAMPUS_TEST_POSITION_MODULE));
+    ASSERT_TRUE(module.load()) << qPrintable(module.errorString());
+    EXPECT_NE(module.resolve("campus_position_source"), nullptr);
+    EXPECT_TRUE(mapsPositioning());
+#else
+    GTEST_SKIP() << "built without Qt Positioning: no position module";
+#endif
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

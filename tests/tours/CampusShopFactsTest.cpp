@@ -14,6 +14,7 @@
 #include "ODomainService.h"
 #include "OProductListService.h"
 #include "OShopListService.h"
+#include "OShopService.h"
 #include "OTakeawayIndexService.h"
 
 #include <gtest/gtest.h>

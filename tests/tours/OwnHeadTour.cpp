@@ -3,6 +3,7 @@
 #include "support/TourFixture.h"
 
 #include "platform/ImagePicker.h"
+#include "platform/ImageView.h"
 #include "userrows/CellUserHome.h"
 #include "userrows/SocialInfoButton.h"
 

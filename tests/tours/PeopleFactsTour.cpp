@@ -2,6 +2,7 @@
 // his 我的粉丝 row of 小红 carries the nickname and the sex she saved, as her page does.
 #include "support/TourFixture.h"
 
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"

@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/TextField.h"
 #include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>

@@ -4,6 +4,7 @@
 #include "TakeawayPlatform.h"
 
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/View.h"
 #include "support/TourFixture.h"
 #include "takeaway/goods/GoodsDetailInfoCell.h"
