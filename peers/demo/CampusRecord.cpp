@@ -555,6 +555,7 @@ QJsonObject CampusRecord::toJson() const {
     json["chats"] = chatsJson();
     chatUploadsTo(json);
     json["factTimes"] = factTimesJson();
+    noticesTo(json);
     return json;
 }
 
@@ -653,6 +654,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     chatsFromJson(json.value("chats").toObject());
     chatUploadsFrom(json);
     factTimesFromJson(json.value("factTimes").toObject());
+    noticesFrom(json);
     _seeding = false;
 }
 
@@ -682,6 +684,7 @@ void CampusRecord::clear() {
     clearChats();
     clearChatUploads();
     clearFactTimes();
+    clearNotices();
     _seeding = true;
 }
 
