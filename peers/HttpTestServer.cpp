@@ -620,8 +620,7 @@ QList<QPair<QByteArray, QString>> HttpTestServer::routes() const {
     for (const auto& [method, scripts] : _d->exact)
         for (const auto& [path, script] : scripts) out.append({method, path});
     for (const auto& [method, scripts] : _d->prefixes)
-        for (const auto& [prefix, script] : scripts)
-            out.append({method, prefix + QLatin1Char('*')});
+        for (const auto& [prefix, script] : scripts) out.append({method, prefix + QLatin1Char('*')});
     return out;
 }
 
