@@ -31,10 +31,36 @@ int64_t BusinessPeer::State::now() const {
                .count();
 }
 
-BusinessPeer::Basket BusinessPeer::State::caller() {
-    int64_t user = data.userId;
+int64_t BusinessPeer::State::callerId() const {
     if (const HttpTestServer::Request* request = ThriftTestServer::currentRequest(); shopper && request)
-        user = shopper(*request);
+        return shopper(*request);
+    return data.userId;
+}
+
+int32_t& BusinessPeer::State::subscription(News::TSubscribeSource& source) {
+    const int64_t user = callerId();
+    if (user == data.userId) return source.subscribeStatus;
+    std::map<int64_t, int32_t>& own = subscriptions.try_emplace(user, seededSubscriptions).first->second.news;
+    return own.try_emplace(source.id, 0).first->second;
+}
+
+int32_t& BusinessPeer::State::subscription(Announcement::TSubscribeSource& source) {
+    const int64_t user = callerId();
+    if (user == data.userId) return source.subscribeStatus;
+    std::map<int64_t, int32_t>& own =
+        subscriptions.try_emplace(user, seededSubscriptions).first->second.announcements;
+    return own.try_emplace(source.id, 0).first->second;
+}
+
+BusinessPeer::Subscriptions BusinessPeer::State::callerSubscriptions() {
+    Subscriptions out;
+    for (auto& source : data.newsSources) out.news[source.id] = subscription(source);
+    for (auto& source : data.announceSources) out.announcements[source.id] = subscription(source);
+    return out;
+}
+
+BusinessPeer::Basket BusinessPeer::State::caller() {
+    const int64_t user = callerId();
     if (user == data.userId) return {user, data.cart, data.orders, data.addresses, data.persons};
     Shopping& own = shoppings[user];
     return {user, own.cart, own.orders, own.addresses, own.persons};
@@ -139,6 +165,10 @@ void BusinessPeer::State::changeBasket(const std::function<void(Basket&)>& work)
 
 BusinessPeer::BusinessPeer(BusinessData data) : _state(std::make_shared<State>()) {
     _state->data = std::move(data);
+    for (const auto& source : _state->data.newsSources)
+        _state->seededSubscriptions.news[source.id] = source.subscribeStatus;
+    for (const auto& source : _state->data.announceSources)
+        _state->seededSubscriptions.announcements[source.id] = source.subscribeStatus;
 }
 
 BusinessPeer::~BusinessPeer() = default;
@@ -208,6 +238,35 @@ void BusinessPeer::setShopper(Shopper shopper) {
 void BusinessPeer::onShoppingChanged(Kept kept) {
     std::lock_guard lock(_state->mutex);
     _state->kept = std::move(kept);
+}
+
+void BusinessPeer::onSubscriptionsChanged(Subscribed subscribed) {
+    std::lock_guard lock(_state->mutex);
+    _state->subscribed = std::move(subscribed);
+}
+
+void BusinessPeer::setSubscriptions(int64_t userId, const Subscriptions& subscriptions) {
+    std::lock_guard lock(_state->mutex);
+    BusinessData& d = _state->data;
+    const auto put = [](const std::map<int64_t, int32_t>& kept, auto& sources,
+                        std::map<int64_t, int32_t>* own) {
+        for (auto& source : sources) {
+            const auto found = kept.find(source.id);
+            if (found == kept.end()) continue;
+            if (own)
+                (*own)[source.id] = found->second ? 1 : 0;
+            else
+                source.subscribeStatus = found->second ? 1 : 0;
+        }
+    };
+    if (userId == d.userId) {
+        put(subscriptions.news, d.newsSources, nullptr);
+        put(subscriptions.announcements, d.announceSources, nullptr);
+        return;
+    }
+    Subscriptions& own = _state->subscriptions.try_emplace(userId, _state->seededSubscriptions).first->second;
+    put(subscriptions.news, d.newsSources, &own.news);
+    put(subscriptions.announcements, d.announceSources, &own.announcements);
 }
 
 void BusinessPeer::setShopping(int64_t userId, Shopping shopping) {

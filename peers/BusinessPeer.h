@@ -80,6 +80,16 @@ public:
     // go of the state.
     using Sold = std::function<void(const std::map<int64_t, Sales>&)>;
 
+    // One user's subscriptions, each source's status (1 subscribed, 0 not) by its id: the news
+    // sources and the announcement sources.
+    struct Subscriptions {
+        std::map<int64_t, int32_t> news;
+        std::map<int64_t, int32_t> announcements;
+    };
+    // Told of a user's subscriptions (all of them) after a call changed them, after the handler
+    // let go of the state.
+    using Subscribed = std::function<void(int64_t userId, const Subscriptions&)>;
+
     // The handlers' shared state: the data set and the record, under one lock.
     struct State {
         mutable std::mutex mutex;
@@ -93,6 +103,11 @@ public:
         Kept kept;
         Sold sold;
         std::map<int64_t, Shopping> shoppings;  // every user's but the data set's user's
+        // Every user's subscriptions but the data set's user's (the data set's sources hold
+        // theirs), and the sources' statuses as the data set began, which each user starts with.
+        std::map<int64_t, Subscriptions> subscriptions;
+        Subscriptions seededSubscriptions;
+        Subscribed subscribed;
         std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
         void record(const char* service, const char* method, std::vector<std::string> arguments);
@@ -105,6 +120,14 @@ public:
         // The basket of the user whose call the handler answers (the data set's user's when the
         // peer is not told whose a call is, or outside a call).
         Basket caller();
+        // The user whose call the handler answers: the shopper of its request (the data set's user
+        // when the peer is not told whose a call is, or outside a call).
+        int64_t callerId() const;
+        // The calling user's status of a source, to read or change. Under the lock.
+        int32_t& subscription(News::TSubscribeSource& source);
+        int32_t& subscription(Announcement::TSubscribeSource& source);
+        // The calling user's subscriptions, every source's status. Under the lock.
+        Subscriptions callerSubscriptions();
         // Runs work on the caller's basket under the lock, then, with the lock let go, tells who
         // keeps the baskets (onShoppingChanged) what it is now, and rethrows what work threw.
         void changeBasket(const std::function<void(Basket&)>& work);
@@ -162,6 +185,11 @@ public:
     // Puts a user's basket in place (what was kept of it before); new ids stay above its ids. What
     // they ordered of each goods item is what its orders hold.
     void setShopping(int64_t userId, Shopping shopping);
+    // Who is told of each user's subscriptions changed from now on. Every user has their own once
+    // the peer is told whose a call is (setShopper); until then every call is the data set's user's.
+    void onSubscriptionsChanged(Subscribed subscribed);
+    // Puts a user's subscriptions in place (what was kept of them); unknown sources are left out.
+    void setSubscriptions(int64_t userId, const Subscriptions& subscriptions);
     // Who is told of the shop's figures of goods that orders moved, from now on.
     void onSalesChanged(Sold sold);
     // Puts the shop's figures of goods in place (what was kept of them before); unknown goods are

@@ -65,8 +65,11 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "querySubscribeSources", {text(query), text(option)});
         std::vector<Announcement::TSubscribeSource> sources;
-        for (const auto& source : _s->data.announceSources)
-            if (query.appId == 0 || appOf(source.id) == query.appId) sources.push_back(source);
+        for (auto& source : _s->data.announceSources) {
+            if (query.appId != 0 && appOf(source.id) != query.appId) continue;
+            sources.push_back(source);
+            sources.back().subscribeStatus = _s->subscription(source);
+        }
         out = page(sources, query.offset, query.limit);
     }
 
@@ -130,10 +133,13 @@ private:
         return out;
     }
 
+    // The caller's subscribed sources, each with its status.
     void index(Announcement::AnnouncementIndex& out, int64_t appId) const {
-        for (const auto& source : _s->data.announceSources)
-            if ((appId < 0 || appOf(source.id) == appId) && source.subscribeStatus == 1)
+        for (auto& source : _s->data.announceSources)
+            if ((appId < 0 || appOf(source.id) == appId) && _s->subscription(source) == 1) {
                 out.subscribeSourceList.push_back(source);
+                out.subscribeSourceList.back().subscribeStatus = 1;
+            }
         if (!out.subscribeSourceList.empty())
             out.announcementPage = pageOf({out.subscribeSourceList.front().id}, 0, 15, {});
     }
@@ -143,28 +149,38 @@ private:
         for (const auto& a : _s->data.announcements) {
             const auto sourceId = a.detailInfo.subscribeSource.id;
             if (appId >= 0 && appOf(sourceId) != appId) continue;
-            for (const auto& source : _s->data.announceSources)
-                if (source.id == sourceId && source.subscribeStatus == 1 &&
+            for (auto& source : _s->data.announceSources)
+                if (source.id == sourceId && _s->subscription(source) == 1 &&
                     a.adminTime.updateTime > timestamp)
                     ++count;
         }
         return count;
     }
 
+    // Changes the caller's subscriptions, then tells who keeps them.
     void setStatus(const char* method, std::vector<std::string> args, int64_t sourceId, int64_t appId,
                    int32_t status) {
-        Lock lock(_s->mutex);
-        _s->record(kService, method, std::move(args));
-        bool found = false;
-        for (auto& source : _s->data.announceSources) {
-            if (sourceId >= 0 && source.id != sourceId) continue;
-            if (appId >= 0 && appOf(source.id) != appId) continue;
-            // Subscribing one source twice is refused, as the platform does.
-            if (sourceId >= 0 && status == 1 && source.subscribeStatus == 1) fail(2003, "不能重复订阅");
-            source.subscribeStatus = status;
-            found = true;
+        int64_t user = 0;
+        BusinessPeer::Subscriptions now;
+        BusinessPeer::Subscribed tell;
+        {
+            Lock lock(_s->mutex);
+            _s->record(kService, method, std::move(args));
+            bool found = false;
+            for (auto& source : _s->data.announceSources) {
+                if (sourceId >= 0 && source.id != sourceId) continue;
+                if (appId >= 0 && appOf(source.id) != appId) continue;
+                // Subscribing one source twice is refused, as the platform does.
+                if (sourceId >= 0 && status == 1 && _s->subscription(source) == 1) fail(2003, "不能重复订阅");
+                _s->subscription(source) = status;
+                found = true;
+            }
+            if (sourceId >= 0 && !found) fail(2002, "通知公告的订阅源不存在");
+            user = _s->callerId();
+            now = _s->callerSubscriptions();
+            tell = _s->subscribed;
         }
-        if (sourceId >= 0 && !found) fail(2002, "通知公告的订阅源不存在");
+        if (tell) tell(user, now);
     }
 
     std::shared_ptr<State> _s;
@@ -179,8 +195,11 @@ public:
     void getIndexNews(News::IndexNews& out) override {
         Lock lock(_s->mutex);
         _s->record(kService, "getIndexNews", {});
-        for (const auto& source : _s->data.newsSources)
-            if (source.subscribeStatus == 1) out.subscribeSources.push_back(source);
+        for (auto& source : _s->data.newsSources)
+            if (_s->subscription(source) == 1) {
+                out.subscribeSources.push_back(source);
+                out.subscribeSources.back().subscribeStatus = 1;
+            }
         if (!out.subscribeSources.empty()) out.newsPage = pageOf(out.subscribeSources.front().id, 0, 0, 15);
     }
 
@@ -206,20 +225,11 @@ public:
     }
 
     void subscribeOneSource(const int64_t sid, const int32_t status) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "subscribeOneSource", {text(sid), text(status)});
-        for (auto& source : _s->data.newsSources)
-            if (source.id == sid) {
-                source.subscribeStatus = status;
-                return;
-            }
-        fail(2102, "订阅源不存在");
+        change("subscribeOneSource", {text(sid), text(status)}, sid, status);
     }
 
     void subscribeAllSource(const int32_t status) override {
-        Lock lock(_s->mutex);
-        _s->record(kService, "subscribeAllSource", {text(status)});
-        for (auto& source : _s->data.newsSources) source.subscribeStatus = status;
+        change("subscribeAllSource", {text(status)}, -1, status);
     }
 
     void getAllSource(std::vector<News::TSubscribeSource>& out,
@@ -227,6 +237,8 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "getAllSource", {text(options)});
         out = _s->data.newsSources;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i].subscribeStatus = _s->subscription(_s->data.newsSources[i]);
     }
 
     int64_t getUnreadCount(const std::vector<News::TNewsUnreadCount>& marks) override {
@@ -246,8 +258,8 @@ public:
         _s->record(kService, "getUnreadNum", {text(timestamp)});
         int64_t count = 0;
         for (const auto& item : _s->data.news)
-            for (const auto& source : _s->data.newsSources)
-                if (source.id == item.basicInfo.subscribeSource.id && source.subscribeStatus == 1 &&
+            for (auto& source : _s->data.newsSources)
+                if (source.id == item.basicInfo.subscribeSource.id && _s->subscription(source) == 1 &&
                     item.basicInfo.timeCreate > timestamp)
                     ++count;
         return count;
@@ -255,6 +267,29 @@ public:
 
 private:
     static constexpr const char* kService = "oNewsService";
+
+    // Sets the caller's status of one source (sid >= 0) or of every source, then tells who keeps
+    // the subscriptions.
+    void change(const char* method, std::vector<std::string> args, int64_t sid, int32_t status) {
+        int64_t user = 0;
+        BusinessPeer::Subscriptions now;
+        BusinessPeer::Subscribed tell;
+        {
+            Lock lock(_s->mutex);
+            _s->record(kService, method, std::move(args));
+            bool found = false;
+            for (auto& source : _s->data.newsSources) {
+                if (sid >= 0 && source.id != sid) continue;
+                _s->subscription(source) = status;
+                found = true;
+            }
+            if (sid >= 0 && !found) fail(2102, "订阅源不存在");
+            user = _s->callerId();
+            now = _s->callerSubscriptions();
+            tell = _s->subscribed;
+        }
+        if (tell) tell(user, now);
+    }
 
     // Newest first by creation time; `before` > 0 gives the items older than it.
     News::TNewsPage pageOf(int64_t sid, int64_t before, int64_t offset, int64_t limit) const {

@@ -614,6 +614,16 @@ HttpTestServer::Handler HttpTestServer::handlerFor(const QByteArray& method, con
     return script == scripts->second.end() ? Handler() : script->second.handler;
 }
 
+QList<QPair<QByteArray, QString>> HttpTestServer::routes() const {
+    std::lock_guard lock(_d->mutex);
+    QList<QPair<QByteArray, QString>> out;
+    for (const auto& [method, scripts] : _d->exact)
+        for (const auto& [path, script] : scripts) out.append({method, path});
+    for (const auto& [method, scripts] : _d->prefixes)
+        for (const auto& [prefix, script] : scripts) out.append({method, prefix + QLatin1Char('*')});
+    return out;
+}
+
 void HttpTestServer::handlePrefix(const QByteArray& method, const QString& prefix, Handler handler) {
     std::lock_guard lock(_d->mutex);
     Impl::Script script;

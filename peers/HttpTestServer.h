@@ -131,6 +131,9 @@ public:
     // The handler registered for exactly this method and path (empty: none, or a scripted reply).
     Handler handlerFor(const QByteArray& method, const QString& path) const;
     void handlePrefix(const QByteArray& method, const QString& prefix, Handler handler);
+    // Every scripted path (a fixed reply, a sequence or a handler) as (method, path), the
+    // prefixes among them ending in '*'; the method is "*" for a script of every method.
+    QList<QPair<QByteArray, QString>> routes() const;
     // GET and HEAD under urlPrefix answer the file of the same relative path in folder.
     void serveFiles(const QString& urlPrefix, const QString& folder);
     int fileHits(const QString& path) const;

@@ -249,6 +249,14 @@ void ThriftTestServer::setProcessor(const QString& service,
     _d->processors.insert(service, std::move(processor));
 }
 
+QStringList ThriftTestServer::services() const {
+    std::lock_guard lock(_d->mutex);
+    QStringList out = _d->processors.keys() + _d->handlers.keys();
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
 void ThriftTestServer::setRequestLog(const QString& path) {
     _d->http.setRequestLog(path, QStringLiteral("thrift"));
 }

@@ -3,6 +3,7 @@
 #include "HttpTestServer.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,8 @@ public:
     // Thrift messages ("accepted", "refused").
     using OutcomeNamer = std::function<QByteArray(const QByteArray& reply)>;
     void setHandler(const QString& service, RawHandler handler, OutcomeNamer namer = {});
+    // The services answered by a processor or a handler, sorted.
+    QStringList services() const;
     // times < 0: until cleared; otherwise for the next `times` calls of that method.
     void setFault(const QString& service, const std::string& method, const Fault& fault, int times = -1);
     void clearFaults();

@@ -6,11 +6,14 @@
 // and password like any other.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "peers/UserCenterPeer.h"
+#include "peers/UserHomePeer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
 
@@ -72,6 +75,45 @@ HttpTestServer::Reply campusAccountLogin(const HttpTestServer::Request& request)
     return loggedIn(QByteArray::fromStdString(account.userCode), QByteArray::fromStdString(account.chatKey));
 }
 
+// A social account's completion ("/sns/oauth/updateUser") changes the person of the session: the
+// nickname ("nickBound") and sex it brings are saved as 资料编辑 saves them, and the head it
+// uploaded ("fileId") as the head upload saves it, through those endpoints (their checks, into the
+// campus record). The first refusal is the answer.
+HttpTestServer::Reply completeSocialAccount(const HttpTestServer& http,
+                                            const HttpTestServer::Request& request) {
+    if (demo::callerCode(request).isEmpty())
+        return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("请先登录"));
+    const auto ask = [&](const char* path, const FieldList& fields) {
+        HttpTestServer::Request own = request;
+        own.path = QString::fromLatin1(path);
+        own.target = QByteArray(path);
+        own.query.clear();
+        own.queryItems.clear();
+        own.formFields = fields;
+        own.body.clear();
+        const HttpTestServer::Handler handler = http.handlerFor("POST", own.path);
+        return handler ? handler(own) : HttpTestServer::Reply::envelope(0, 0, QStringLiteral("保存失败"));
+    };
+    const auto refused = [](const HttpTestServer::Reply& reply) {
+        const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        return reply.status != 200 || body.value("json").toObject().value("state").toInt() != 1;
+    };
+    FieldList profile;
+    if (const QString nickname = request.field("nickBound").trimmed(); !nickname.isEmpty())
+        profile.append({QStringLiteral("nameUser"), nickname});
+    if (const QString sex = request.field("sex"); sex == QLatin1String("1") || sex == QLatin1String("2"))
+        profile.append({QStringLiteral("codeSex"), sex});
+    if (!profile.isEmpty())
+        if (HttpTestServer::Reply reply = ask(UserCenterPeer::kSaveUserInfo, profile); refused(reply))
+            return reply;
+    if (const QString fileId = request.field("fileId"); !fileId.isEmpty())
+        if (HttpTestServer::Reply reply =
+                ask(UserHomePeer::kUpdateUserPhoto, {{QStringLiteral("fileId"), fileId}});
+            refused(reply))
+            return reply;
+    return HttpTestServer::Reply::ok();
+}
+
 const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
     // The campus avatar on the file server.
     const QString avatarPath = peers.dataFolder + QString::fromLatin1(kAvatarFile);
@@ -87,7 +129,10 @@ const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
         const auto& student = demo::kStudents[0];
         return loggedIn(student.userCode, student.chatKey);
     });
-    peers.http.reply("POST", "/sns/oauth/updateUser", HttpTestServer::Reply::ok());
+    const HttpTestServer* http = &peers.http;
+    peers.http.handle("POST", "/sns/oauth/updateUser", [http](const HttpTestServer::Request& request) {
+        return completeSocialAccount(*http, request);
+    });
     // The head upload is the home's (UserHomeDemo.cpp), which answers one before a session too.
     peers.http.handle(
         "POST", "/sid/resetPassWordService/vid/getPassWord", [](const HttpTestServer::Request& request) {

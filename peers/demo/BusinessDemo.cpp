@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -176,6 +177,42 @@ void keepShoppingInTheRecord(BusinessPeer& peer, const BusinessData& data) {
     });
 }
 
+// Each student's news and announcement subscriptions are theirs, kept in the campus record (a
+// source's id and status per kind): a record read from the state file puts back what each student
+// left, and every change goes into it. A student who never changed theirs has the sources' own.
+void keepSubscriptionsInTheRecord(BusinessPeer& peer) {
+    demo::CampusRecord& record = demo::campusRecord();
+    const auto statuses = [](const std::map<int64_t, int32_t>& kept) {
+        QMap<QString, int> out;
+        for (const auto& [source, status] : kept) out.insert(QString::number(source), status);
+        return out;
+    };
+    const auto fromStatuses = [](const QMap<QString, int>& kept) {
+        std::map<int64_t, int32_t> out;
+        for (auto it = kept.begin(); it != kept.end(); ++it) out[it.key().toLongLong()] = it.value();
+        return out;
+    };
+    if (!record.seeding()) {
+        std::map<int64_t, BusinessPeer::Subscriptions> kept;
+        const QMap<QString, QMap<QString, int>> news = record.subscriptions(QStringLiteral("news"));
+        for (auto it = news.begin(); it != news.end(); ++it)
+            kept[it.key().toLongLong()].news = fromStatuses(*it);
+        const QMap<QString, QMap<QString, int>> announcements =
+            record.subscriptions(QStringLiteral("announcements"));
+        for (auto it = announcements.begin(); it != announcements.end(); ++it)
+            kept[it.key().toLongLong()].announcements = fromStatuses(*it);
+        for (const auto& [user, subscriptions] : kept)
+            if (user != 0) peer.setSubscriptions(user, subscriptions);
+    }
+    peer.onSubscriptionsChanged([statuses](int64_t user, const BusinessPeer::Subscriptions& subscriptions) {
+        if (user == 0) return;
+        const QString code = QString::number(user);
+        demo::campusRecord().setSubscriptions(code, QStringLiteral("news"), statuses(subscriptions.news));
+        demo::campusRecord().setSubscriptions(code, QStringLiteral("announcements"),
+                                              statuses(subscriptions.announcements));
+    });
+}
+
 const DemoModule::Registration kBusiness("content and commerce services", [](DemoPeers& peers) {
     static std::unique_ptr<BusinessPeer> peer;
     const int64_t userId = std::atoll(demo::kStudents[0].userCode);
@@ -189,6 +226,7 @@ const DemoModule::Registration kBusiness("content and commerce services", [](Dem
     demo::serveShopperHeads(peers.http, peers.dataFolder);
     peer = std::make_unique<BusinessPeer>(data);
     keepShoppingInTheRecord(*peer, data);
+    keepSubscriptionsInTheRecord(*peer);
     // A goods comment is signed by the student whose platform session wrote it.
     peer->setAuthor([](const HttpTestServer::Request& request) -> std::optional<Ecom::TEcomUser> {
         bool ok = false;

@@ -558,6 +558,7 @@ QJsonObject CampusRecord::toJson() const {
     json["chats"] = chatsJson();
     chatUploadsTo(json);
     json["factTimes"] = factTimesJson();
+    noticesTo(json);
     return json;
 }
 
@@ -660,6 +661,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     chatsFromJson(json.value("chats").toObject());
     chatUploadsFrom(json);
     factTimesFromJson(json.value("factTimes").toObject());
+    noticesFrom(json);
     _seeding = false;
 }
 
@@ -689,6 +691,7 @@ void CampusRecord::clear() {
     clearChats();
     clearChatUploads();
     clearFactTimes();
+    clearNotices();
     _seeding = true;
 }
 

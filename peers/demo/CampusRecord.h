@@ -303,6 +303,24 @@ public:
     QList<QPair<QString, qint64>> circlesJoinedBy(const QString& code) const;
     QList<QPair<QString, qint64>> votesBy(const QString& code) const;
 
+    // Room notices: a circle's chat-room notice as its owner or a vice-owner last saved it (the
+    // circle's page and its room read this one); nullopt: still the circle's own, as the demo made it.
+    struct RoomNotice {
+        QString content;
+        bool show = true;
+        qint64 begin = 0;  // the room's topic time, ms since 1970 (0: none)
+        qint64 end = 0;
+    };
+    void setRoomNotice(const QString& circleId, const RoomNotice& notice);
+    std::optional<RoomNotice> roomNoticeOf(const QString& circleId) const;
+    // Subscriptions: each person's own statuses of the news sources ("news") and the announcement
+    // sources ("announcements"), by source id (1 subscribed, 0 not), as they left them; a person
+    // who never changed theirs has none here (the sources' own statuses).
+    void setSubscriptions(const QString& code, const QString& kind, const QMap<QString, int>& statuses);
+    QMap<QString, int> subscriptionsOf(const QString& code, const QString& kind) const;
+    // Every person's statuses of a kind, by user code.
+    QMap<QString, QMap<QString, int>> subscriptions(const QString& kind) const;
+
     // The record as the state file keeps it, and back; an unreadable part is left out.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
@@ -371,6 +389,12 @@ private:
     void factTimesFromJson(const QJsonObject& json);
     void clearFactTimes();
 
+    // The room notices' and the subscriptions' part of the state file (CampusRecordNotices.cpp),
+    // the lock held.
+    void noticesTo(QJsonObject& json) const;
+    void noticesFrom(const QJsonObject& json);
+    void clearNotices();
+
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
     QList<Comment> _comments;
@@ -436,6 +460,9 @@ private:
     QMap<QString, QMap<QString, qint64>> _votedAt;   // post → person → when they voted
     qint64 _seededAt = 0;
     qint64 _lastStamp = 0;
+    // Room notices by circle; subscriptions by kind, then person, then source.
+    QMap<QString, RoomNotice> _roomNotices;
+    QMap<QString, QMap<QString, QMap<QString, int>>> _subscriptions;
 };
 
 // The record of the running demo peers.

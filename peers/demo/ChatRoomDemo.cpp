@@ -1,79 +1,57 @@
 // The circle chat room of the demo: circle 31's members known to the room relay "103" (the owner
 // 10001, the student 10002, vice-owner 20103 and member 20101), a short history waiting on the chat
-// server for each student until the first login, and the room notice of every circle (loaded and
-// saved).
+// server for each student until the first login, and the room notice of every circle (loaded, and
+// saved by the circle's owner or a vice-owner into the campus record).
 #include "ChatRelayBot.h"
+#include "demo/CampusRecord.h"
+#include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/RoomNotices.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QMutex>
 
 #include <iterator>
-#include <map>
 
 namespace peers {
 namespace {
 
 const QString kRoom = QStringLiteral("31");
 
-struct Notice {
-    QString content;
-    bool show = true;
-    qint64 begin = 0;
-    qint64 end = 0;
-};
-
-QMutex& noticesMutex() {
-    static QMutex mutex;
-    return mutex;
-}
-
-// The demo's own room notices.
-std::map<QString, Notice> seededNotices() {
-    return {
-        {"31", {QString::fromUtf8("欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"), true, 0, 0}},
-        {"33", {QString::fromUtf8("跑步打卡群"), false, 0, 0}},
-    };
-}
-
-std::map<QString, Notice>& notices() {
-    static std::map<QString, Notice> stored = seededNotices();
-    return stored;
-}
-
-// The notices saved while the peers ran are the process's: peers started again have the demo's.
-const DemoModule::Forgetting kForgetNotices([] {
-    QMutexLocker lock(&noticesMutex());
-    notices() = seededNotices();
-});
+// Only a circle's managers change its notice; the editor shows this refusal to anyone else.
+const QString kNotManager = QStringLiteral("只有圈主和副圈主可以修改聊天室公告");
 
 HttpTestServer::Reply loadNotice(const HttpTestServer::Request& request) {
     const QString circle = request.field("idCircle");
     if (circle.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
-    QMutexLocker lock(&noticesMutex());
-    const auto found = notices().find(circle);
+    const demo::CampusRecord::RoomNotice notice = demo::roomNotice(circle);
     // A circle without a notice answers without data.
-    if (found == notices().end()) return HttpTestServer::Reply::envelope(1, 1);
-    QJsonObject data{{"content", found->second.content}, {"isShowNotice", found->second.show ? 1 : 0}};
-    if (found->second.begin > 0) data.insert("timeBegin", QString::number(found->second.begin));
-    if (found->second.end > 0) data.insert("timeEnd", QString::number(found->second.end));
+    if (notice.content.isEmpty() && notice.begin == 0 && notice.end == 0)
+        return HttpTestServer::Reply::envelope(1, 1);
+    QJsonObject data{{"content", notice.content}, {"isShowNotice", notice.show ? 1 : 0}};
+    if (notice.begin > 0) data.insert("timeBegin", QString::number(notice.begin));
+    if (notice.end > 0) data.insert("timeEnd", QString::number(notice.end));
     return HttpTestServer::Reply::ok(data);
 }
 
+// The owner or a vice-owner saves the notice in the campus record; anyone else is refused and
+// nothing changes.
 HttpTestServer::Reply saveNotice(const HttpTestServer::Request& request) {
     const QString circle = request.field("idCircle");
-    if (circle.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
-    Notice notice;
+    const QStringList managers = circle.isEmpty() ? QStringList() : demo::circleManagers(circle);
+    if (managers.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
+    const QString code = demo::callerCode(request);
+    if (code.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
+    if (!managers.contains(code)) return HttpTestServer::Reply::envelope(0, 1, kNotManager);
+    demo::CampusRecord::RoomNotice notice;
     notice.content = request.field("content");
     notice.show = request.field("isShowNotice") == QLatin1String("1");
     notice.begin = request.field("timeBegin").toLongLong();
     notice.end = request.field("timeEnd").toLongLong();
-    QMutexLocker lock(&noticesMutex());
-    notices()[circle] = notice;
+    demo::campusRecord().setRoomNotice(circle, notice);
     return HttpTestServer::Reply::ok();
 }
 

@@ -13,6 +13,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
 #include "demo/PublishedPosts.h"
+#include "demo/RoomNotices.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostDetailPeer.h"
 
@@ -196,29 +197,28 @@ Standings standingOf(const DemoCircle& c, const QString& code) {
 
 QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
     const auto owner = demo::demoPerson(c.owner);
-    QJsonObject circle{
-        {"idCircle", c.id},
-        {"nameLocation", "主校区"},
-        {"codeCreator", c.owner},
-        {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
-        {"numMember", demo::circleMemberCount(c.id)},
-        {"numPost", demo::circlePostCount(c.id)},
-        {"numEssence", demo::circleEssenceCount(c.id)},
-        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
-        {"isJoin", c.isJoin},
-        {"flagChat", c.room ? 1 : 0},
-        {"onLineMems", c.room ? 6 : 0},
-        {"memberState2", c.memberState},
-        {"canOperate", c.memberState == 4 ? 0 : 1},
-        {"canJoin", 1},
-        {"nameSchool", demo::kUniversity},
-        {"idLocation", "loc1"},
-        {"isShowNotice", c.room ? 1 : 0},
-        {"contentNotice", c.id == "31" ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
-                          : c.room ? "今晚八点聊天室见"
-                                   : ""},
-        {"nameCircleLevel", c.made ? "LV1" : "LV2"},
-        {"circleLevelDesc", c.made ? "新圈子" : "活跃圈子"}};
+    QJsonObject circle{{"idCircle", c.id},
+                       {"nameLocation", "主校区"},
+                       {"codeCreator", c.owner},
+                       {"nameCreator", owner ? owner->name : QStringLiteral("圈主")},
+                       {"numMember", demo::circleMemberCount(c.id)},
+                       {"numPost", demo::circlePostCount(c.id)},
+                       {"numEssence", demo::circleEssenceCount(c.id)},
+                       {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
+                       {"isJoin", c.isJoin},
+                       {"flagChat", c.room ? 1 : 0},
+                       {"onLineMems", c.room ? 6 : 0},
+                       {"memberState2", c.memberState},
+                       {"canOperate", c.memberState == 4 ? 0 : 1},
+                       {"canJoin", 1},
+                       {"nameSchool", demo::kUniversity},
+                       {"idLocation", "loc1"},
+                       {"nameCircleLevel", c.made ? "LV1" : "LV2"},
+                       {"circleLevelDesc", c.made ? "新圈子" : "活跃圈子"}};
+    // The room's notice as its managers saved it, the one its editor loads.
+    const demo::CampusRecord::RoomNotice notice = demo::roomNotice(c.id);
+    circle.insert("isShowNotice", notice.show ? 1 : 0);
+    circle.insert("contentNotice", notice.content);
     const QJsonObject face = faceOf(c, base);
     for (auto it = face.begin(); it != face.end(); ++it) circle.insert(it.key(), it.value());
     return circle;
@@ -894,6 +894,16 @@ QStringList demo::circleManagers(const QString& circleId) {
     QStringList managers{c->owner};
     managers << demo::campusRecord().peopleOf(circleId, Standing::Vice);
     return managers;
+}
+
+demo::CampusRecord::RoomNotice demo::roomNotice(const QString& circleId) {
+    if (auto saved = campusRecord().roomNoticeOf(circleId)) return *saved;
+    const std::optional<DemoCircle> circle = demoCircle(circleId);
+    if (circleId == QLatin1String("31"))
+        return {QStringLiteral("欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"), true, 0, 0};
+    if (circleId == QLatin1String("33")) return {QStringLiteral("跑步打卡群"), false, 0, 0};
+    if (circle && circle->room) return {QStringLiteral("今晚八点聊天室见"), true, 0, 0};
+    return {QString(), false, 0, 0};
 }
 
 }  // namespace peers

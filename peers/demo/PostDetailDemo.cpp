@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <memory>
+#include <utility>
 
 namespace peers {
 
@@ -98,6 +99,26 @@ QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, q
     return comments;
 }
 
+// The thread the demo gives one of its own posts is the campus record's, like every comment after
+// it: it goes in as seeds (each comment under an id of the post's, "p0-c6"), so its comments are
+// listed where their authors' comments are, and one deleted stays deleted. The post keeps none.
+void threadIntoTheRecord(const QString& postid, PostDetailPeer::Post& post) {
+    const QList<PostDetailPeer::Comment> thread = std::exchange(post.comments, {});
+    demo::CampusRecord& record = demo::campusRecord();
+    if (!record.seeding()) return;
+    for (const PostDetailPeer::Comment& c : thread) {
+        demo::CampusRecord::Comment comment;
+        comment.id = postid + '-' + c.id;
+        comment.kind = QStringLiteral("1");
+        comment.targetId = postid;
+        comment.author = c.codeUser;
+        comment.content = c.content;
+        comment.timestamp = c.timestamp;
+        comment.replyTo = c.replyCodeUser;
+        record.addComment(comment);
+    }
+}
+
 // A person's post says what their list of posts says of it (its title, text, time and pictures:
 // as many as the list counts), when the list has it.
 void asListed(PostDetailPeer::Post& post, const QString& postid) {
@@ -163,6 +184,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     full.rangeCircle = 2;
     full.comments = demoComments(60, "20002", kStart - kDay);
     full.participants = participants;
+    threadIntoTheRecord("p0", full);
     peer.addPost("p0", full);
 
     PostDetailPeer::Post own =
@@ -172,6 +194,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     own.fields["attachName"] = "报名表.doc";
     own.comments = demoComments(5, "10001", kStart - 2 * kDay);
     own.participants = QJsonArray{participants[0], participants[1], participants[2]};
+    threadIntoTheRecord("p1", own);
     peer.addPost("p1", own);
 
     PostDetailPeer::Post single =
@@ -179,6 +202,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     single.voteType = 1;
     single.voteOptions = {{"v11", "一食堂"}, {"v12", "二食堂"}, {"v13", "清真食堂"}};
     single.comments = demoComments(3, "20003", kStart - 3 * kDay);
+    threadIntoTheRecord("p2", single);
     peer.addPost("p2", single);
 
     PostDetailPeer::Post multiple = basePost("20004", "同学4", "周末活动", "可以多选", kStart - 4 * kDay, fs);
@@ -201,6 +225,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     applied.fields["nameCircle"] = demo::circleName(applied.circleId);
     applied.comments = demoComments(2, "20005", kStart - 5 * kDay);
     applied.participants = QJsonArray{participants[8], participants[9]};
+    threadIntoTheRecord("p4", applied);
     peer.addPost("p4", applied);
 
     PostDetailPeer::Post removed = basePost("20006", "同学6", "", "", kStart - 6 * kDay, fs);
@@ -213,6 +238,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                      QStringLiteral("第%1条动态").arg(i + 1), kStart - i * kDay, fs);
         post.comments = demoComments(i, QString::number(20001 + i), kStart - i * kDay);
         post.participants = QJsonArray{participants[i], participants[i + 10]};
+        threadIntoTheRecord(QStringLiteral("p%1").arg(i), post);
         peer.addPost(QStringLiteral("p%1").arg(i), post);
     }
 

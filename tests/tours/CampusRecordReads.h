@@ -47,6 +47,7 @@ namespace campus_record_reads {
 
 using takeaway_platform::Platform;
 using takeaway_platform::PlatformAsk;
+using takeaway_platform::platformEnvelope;
 using takeaway_platform::platformSession;
 using takeaway_platform::Takeaway;
 using testing_support::tourPeers;
@@ -418,6 +419,30 @@ inline Ask post(const char* student, const QString& path, const QUrlQuery& field
 }
 inline Ask get(const char* student, const QString& path) { return {student, "GET", path, {}, {}}; }
 inline Ask platform(const char* student, PlatformAsk call) { return {student, {}, {}, {}, std::move(call)}; }
+
+// A list of comments by time stamp (我的评论, a person's comments) read to its end as its screen
+// loads it, each page after the last row's time: {"list": every row}. Asked over HTTP in the
+// place of a platform call (the table's ask runs it).
+inline Ask wholeCommentList(const char* student, const QString& path, const QUrlQuery& fields = {}) {
+    return platform(student, [student = QByteArray(student), path, fields](const Platform&) {
+        QNetworkAccessManager manager;
+        QJsonArray all;
+        QUrlQuery asked = fields;
+        for (int pages = 0; pages < 50; ++pages) {
+            const QJsonArray page = envelopeOf(manager, tourPeers()->http, "POST", path, student, asked)
+                                        .value("data")
+                                        .toObject()
+                                        .value("list")
+                                        .toArray();
+            if (page.isEmpty()) break;
+            for (const QJsonValue& row : page) all.append(row);
+            asked = fields;
+            asked.addQueryItem("pageType", "more");
+            asked.addQueryItem("timestamp", text(page.last().toObject().value("timestamp")));
+        }
+        return QJsonObject{{"state", 1}, {"data", QJsonObject{{"list", all}}}};
+    });
+}
 
 // Of the circles made and their people: a value of the row whose rowKey holds rowValue turned
 // from one value into another.

@@ -7,6 +7,7 @@
 #include "CampusRecordCirclePostRows.h"
 #include "CampusRecordFeedRows.h"
 #include "CampusRecordFurtherReads.h"
+#include "CampusRecordNoticeRows.h"
 #include "CampusRecordReads.h"
 #include "CampusRecordRelatedRows.h"
 #include "CampusRecordRestart.h"
@@ -350,7 +351,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
            unlisted("idComment", "uc22")},
           {"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "a1"}}),
            moved("commentSize", -1)},
-          {"his 我的评论", post(kMing, kMyComments), unlisted("cmtid", "uc22")},
+          // Read to its end: the demo's threads hold comments of his newer than this one.
+          {"his 我的评论", wholeCommentList(kMing, kMyComments), unlisted("cmtid", "uc22")},
           {"我的家's count", get(kMing, kIndex), moved("commentCount", -1)}}},
         // Failed before: every item said "not voted" to everyone, and an item's votes counted in
         // every live event that lists an item of its id.
@@ -950,6 +952,9 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     for (Row& row : circlePostRows()) table.push_back(std::move(row));
     for (Row& row : friendsFeedRows()) table.push_back(std::move(row));
     addFurtherReads(table, [&](const Ask& a) { return ask(a, votePost); });  // CampusRecordFurtherReads.h
+    // Subscriptions, room notices, the demo's threads, a social account's completion (last: her
+    // nickname changes).
+    for (Row& row : noticeRows()) table.push_back(std::move(row));
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
         QList<QJsonValue> before;
