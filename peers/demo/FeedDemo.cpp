@@ -446,15 +446,21 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             if (request.field("scope") == "2") {
                 all = demo::relatedTo(reader, feed.mine, http->baseUrl());
             } else {
-                // What people did since the seeding, then the demo's own rows; last, whatever the
-                // rows name: only what the record holds for this reader.
-                QList<QJsonObject> rows = demo::friendsFeedRows(reader, http->baseUrl());
-                for (const QJsonValue& value : feed.friends) rows.append(value.toObject());
+                // What people did since the seeding, then the demo's own rows, each only as the
+                // record holds it for this reader; of the demo's rows, those of the people the
+                // reader follows and the reader's own (the others' rows are so already).
+                QList<QJsonObject> rows;
+                for (QJsonObject row : demo::friendsFeedRows(reader, http->baseUrl()))
+                    if (demo::heldByRecord(row, reader, http->baseUrl())) rows.append(row);
+                for (const QJsonValue& value : feed.friends) {
+                    QJsonObject row = value.toObject();
+                    if (demo::heldByRecord(row, reader, http->baseUrl()) && demo::toldTo(row, reader))
+                        rows.append(row);
+                }
                 std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
                     return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
                 });
-                for (QJsonObject& row : rows)
-                    if (demo::heldByRecord(row, reader, http->baseUrl())) all.append(row);
+                for (const QJsonObject& row : rows) all.append(row);
             }
             QJsonArray rows = page(all, request.field("timestamp"));
             for (auto it = rows.begin(); it != rows.end(); ++it) {

@@ -7,6 +7,7 @@
 #include "CampusRecordCirclePostRows.h"
 #include "CampusRecordFeedRows.h"
 #include "CampusRecordFurtherReads.h"
+#include "CampusRecordPeopleRows.h"
 #include "CampusRecordReads.h"
 #include "CampusRecordRelatedRows.h"
 #include "CampusRecordRestart.h"
@@ -949,6 +950,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // Who may post in a circle (CampusRecordCirclePostRows.h), after the live events' circle let her in.
     for (Row& row : circlePostRows()) table.push_back(std::move(row));
     for (Row& row : friendsFeedRows()) table.push_back(std::move(row));
+    // People's own facts and the rows that tell them (CampusRecordPeopleRows.h).
+    for (Row& row : peopleRows([&](const Ask& a) { return ask(a); })) table.push_back(std::move(row));
     addFurtherReads(table, [&](const Ask& a) { return ask(a, votePost); });  // CampusRecordFurtherReads.h
     for (const Row& row : table) {
         SCOPED_TRACE(row.endpoint);
