@@ -27,7 +27,8 @@ struct StudentProfile {
 };
 constexpr StudentProfile kStudentProfiles[] = {
     {"王小明", "软件工程", "320100", "南京市", "1995-06-01", 123456789, "13800000001", "3"},
-    {"李小红", "英语", "320500", "苏州市", "1996-03-15", 234567890, "13800000002", "2"},
+    // No home town until she saves one (the fellow townsmen ask for it first).
+    {"李小红", "英语", "", "", "1996-03-15", 234567890, "13800000002", "2"},
 };
 static_assert(std::size(kStudentProfiles) == kStudents.size());
 

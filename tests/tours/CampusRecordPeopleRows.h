@@ -169,7 +169,7 @@ inline std::vector<Row> peopleRows(const std::function<QJsonObject(const Ask&)>&
           {"his 我的评论", post(kMing, kMyComments), holds("codeUser", "20002", "content", onHisPost)}}},
         // Failed before: the demo's own rows went to every reader, of people nobody followed.
         {"addAttention (好友动态 of those followed only)",
-         post(kHong, QString::fromLatin1(peers::UserCenterPeer::kAddAttention), {{"codeUser", "20003"}}),
+         post(kHong, QString::fromLatin1(peers::UserCenterPeer::kAddAttention), {{"codeUser", "20004"}}),
          {{"her 好友动态", friendsFeed(kHong), onlyOfThoseFollowed(kHong)},
           {"his 好友动态", friendsFeed(kMing), onlyOfThoseFollowed(kMing)}}},
         // Failed before: 秋季长跑 named no circle yet was for a circle's members ("对象 《》圈子成员").

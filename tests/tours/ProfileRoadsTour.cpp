@@ -185,12 +185,12 @@ TEST_F(ProfileRoadsTour, APersonsPageNamesTheAuthorOfEachPostTheyCommentedOn) {
 }
 
 // Each student's 好友动态 draws the doings of the people they follow and their own ("我"), no one
-// else's; 小红 sees 张浩然's once she follows him, after a relaunch. Before, both students had the
+// else's; 小红 follows 刘雨桐 too, and both read after a relaunch. Before, both students had the
 // demo's rows of 王子涵, 李俊杰 and the others, whoever they followed.
 TEST_F(ProfileRoadsTour, TheFriendsFeedTellsTheDoingsOfThoseOneFollows) {
     QNetworkAccessManager manager;
     ASSERT_EQ(envelopeOf(askTourPeers(manager, "POST", "/sid/userCenterService/vid/addAttention", kHong,
-                                      QUrlQuery{{"codeUser", "20003"}}))
+                                      QUrlQuery{{"codeUser", "20004"}}))
                   .value("state")
                   .toInt(),
               1);
