@@ -426,7 +426,8 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                               {"codeSex", person.sex},
                               {"introduction", person.introduction},
                               {"isPullBlack", 1}};
-            if (!person.avatarPath.isEmpty()) entry.insert("userPhoto", http->baseUrl() + person.avatarPath);
+            // The head under the key the rows of people are read by.
+            if (!person.avatarPath.isEmpty()) entry.insert("iconUser", http->baseUrl() + person.avatarPath);
             list.append(entry);
         }
         return Reply::ok(list);

@@ -19,7 +19,7 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
         // The password is the one the student logs in with, kept with the logins (DemoAccounts.h):
         // the password dialog asks for it as the old one, and a change is the next login's.
         peer.addUser({QString::fromLatin1(account.userCode), QString::fromUtf8(account.nickname),
-                      QString::fromLatin1(account.userCode) + "@school.example", QString()});
+                      demo::studentMail(QString::fromLatin1(account.userCode)), QString()});
     }
     // The school's departments for the department picker.
     QJsonArray departments;

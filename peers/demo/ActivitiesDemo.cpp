@@ -190,9 +190,13 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         if (ownDescriptions().contains(a.id)) a.descUrl += "?idActivity=" + a.id;
         a.location = "大学生活动中心";
         a.organizer = "校学生会";
-        a.joined = 10 + i;
         a.methodJoin = i % 2 ? "2" : "1";
         peer.addActivity(a);
+        // Its participants are people of the campus (circle members, seeds of the record): the
+        // count it shows is their list.
+        for (int k = 0; k < 10 + i && seeding; ++k)
+            demo::campusRecord().setJoinedActivity(circleMemberCode((i * 17 + k) % kCircleMemberCodes), a.id,
+                                                   true, a.timestamp - (k + 1) * 60000LL);
     }
     // The kinds the detail screen shows, first in the list.
     auto special = [&](const QString& id, const QString& title, auto adjust) {
@@ -216,10 +220,12 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         a.cost = "12.5";
         a.methodJoin = "2";
     });
+    // Open to everyone: it names no circle whose members it would be for.
     special("s4", "已结束：秋季长跑", [](auto& a) {
         a.state = "2";
         a.circleId.clear();
         a.circleName.clear();
+        a.range = 1;
     });
     special("s5", "已下架：电影之夜", [](auto& a) {
         a.statActivity = "1";

@@ -216,7 +216,12 @@ void keepSubscriptionsInTheRecord(BusinessPeer& peer) {
 const DemoModule::Registration kBusiness("content and commerce services", [](DemoPeers& peers) {
     static std::unique_ptr<BusinessPeer> peer;
     const int64_t userId = std::atoll(demo::kStudents[0].userCode);
-    BusinessData data = businessDemoData(QDateTime::currentMSecsSinceEpoch(), userId);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    BusinessData data = businessDemoData(now, userId);
+    // The shop's own comments were written before the campus began: dated back from then, not from
+    // this start, so a restart finds them at their times.
+    const qint64 begun = demo::campusRecord().begunAt();
+    for (Product::TProductAssessing& comment : data.assessments) comment.commentTime -= now - begun;
     // Goods and shop comments are signed by the demo people who wrote them, with their photos.
     demo::signByDemoPeople(data);
     addRecordedComments(data);

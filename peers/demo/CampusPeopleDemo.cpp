@@ -61,15 +61,27 @@ void putOwnFacts(QJsonObject& data, const QString& me, const QString& code, cons
             data["maxPhotoUser"] = base + head;
         }
     }
-    const QJsonObject profile = record.profileOf(code);
-    if (details) {
-        const QList<QPair<const char*, const char*>> shown{
-            {"special", "special"}, {"birthday", "dateBirth"}, {"mail", "email"}, {"mobile", "mobile"}};
+    // The facts of their whole profile: the details tell the profile editor's, the page the level,
+    // the certification and what the birthday gives.
+    const QJsonObject profile = demo::wholeProfile(code);
+    if (!profile.isEmpty()) {
+        const QList<QPair<const char*, const char*>> shown =
+            details ? QList<QPair<const char*, const char*>>{{"special", "special"},
+                                                             {"nameHometown", "nameHometown"},
+                                                             {"birthday", "dateBirth"},
+                                                             {"mail", "email"},
+                                                             {"mobile", "mobile"},
+                                                             {"usercertifyinfo", "usercertifyinfo"}}
+                    : QList<QPair<const char*, const char*>>{{"grade", "grade"},
+                                                             {"usercertifyinfo", "usercertifyinfo"},
+                                                             {"age", "age"},
+                                                             {"constellation", "constellation"}};
         for (const auto& [saved, key] : shown)
-            if (profile.contains(QLatin1String(saved)))
-                data[QLatin1String(key)] = profile.value(QLatin1String(saved)).toVariant().toString();
+            if (const QString value = profile.value(QLatin1String(saved)).toVariant().toString();
+                !value.isEmpty())
+                data[QLatin1String(key)] = value;
         // A number, as the service sends it.
-        if (profile.contains("qq")) data["qq"] = profile.value("qq").toVariant().toLongLong();
+        if (details && profile.contains("qq")) data["qq"] = profile.value("qq").toVariant().toLongLong();
     }
     const QString alias = record.aliasOf(me, code);
     if (alias.isEmpty())
@@ -102,8 +114,11 @@ void installProfiles(HttpTestServer& http) {
                       [](const auto& before, const Request& request) {
                           const QString me = demo::callerCode(request);
                           return withObject(before(request), [&](QJsonObject& data) {
-                              const QJsonObject profile = campusRecord().profileOf(me);
-                              for (auto it = profile.begin(); it != profile.end(); ++it)
+                              const QJsonObject saved = campusRecord().profileOf(me);
+                              for (auto it = saved.begin(); it != saved.end(); ++it)
+                                  data[it.key()] = it.value();
+                              const QJsonObject whole = demo::wholeProfile(me);
+                              for (auto it = whole.begin(); it != whole.end(); ++it)
                                   data[it.key()] = it.value();
                           });
                       });

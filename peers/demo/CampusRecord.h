@@ -206,6 +206,10 @@ public:
     // Greetings: from said hello to to (once).
     void setGreeted(const QString& from, const QString& to);
     bool greeted(const QString& from, const QString& to) const;
+    // The daily-login score: a person earns the points once a day (the day "yyyy-MM-dd"); false,
+    // and nothing earned, when they earned them that day already. What a person earned so far.
+    bool scoreDailyLogin(const QString& code, const QString& day, int points);
+    int pointsEarned(const QString& code) const;
     // Chat friends a person let go of (their conversation left the list).
     void dropChatFriend(const QString& code, const QString& other);
     bool droppedChatFriend(const QString& code, const QString& other) const;
@@ -294,6 +298,10 @@ public:
     // did after it (the demo's own rows tell what the seeds hold). A fact kept in a state file
     // without its time, and the seeding's end of such a file, count as happened when it was read.
     qint64 seededAt() const;  // 0 while the seeds go in
+    // The time the campus began: the clock's when first asked, then as the state file keeps it.
+    // Seeds dated back from the present (the shop's comments) are dated back from it, so they keep
+    // their times across restarts.
+    qint64 begunAt();
     void setSeededAt(qint64 at);
     // The time of a fact that happens now: the clock's, yet after the seeding's end and after every
     // fact stamped so far, so the facts keep the order they happened in.
@@ -426,6 +434,8 @@ private:
         QMap<QString, QString> aliases;  // by the person remarked on
         QSet<QString> greeted;
         QSet<QString> droppedChatFriends;
+        QString scoredOn;  // the last day of a daily-login score
+        int points = 0;    // the points those scores earned
     };
     QMap<QString, OwnFacts> _own;
     QMap<QString, QByteArray> _pictures;
@@ -463,6 +473,7 @@ private:
     // Room notices by circle; subscriptions by kind, then person, then source.
     QMap<QString, RoomNotice> _roomNotices;
     QMap<QString, QMap<QString, QMap<QString, int>>> _subscriptions;
+    qint64 _begunAt = 0;
 };
 
 // The record of the running demo peers.

@@ -1,5 +1,6 @@
 // People's own facts in the campus record: heads, photo walls, backgrounds and the pictures they
-// name; account and notice settings; remarks, greetings and chat friends let go.
+// name; account and notice settings; remarks, greetings and chat friends let go; the points of the
+// daily-login score.
 #include "demo/CampusRecord.h"
 
 namespace peers::demo {
@@ -164,6 +165,23 @@ bool CampusRecord::droppedChatFriend(const QString& code, const QString& other) 
     return _own.value(code).droppedChatFriends.contains(other);
 }
 
+bool CampusRecord::scoreDailyLogin(const QString& code, const QString& day, int points) {
+    {
+        std::lock_guard lock(_mutex);
+        OwnFacts& f = _own[code];
+        if (f.scoredOn == day) return false;
+        f.scoredOn = day;
+        f.points += points;
+    }
+    changed();
+    return true;
+}
+
+int CampusRecord::pointsEarned(const QString& code) const {
+    std::lock_guard lock(_mutex);
+    return _own.value(code).points;
+}
+
 void CampusRecord::peopleToJson(QJsonObject& json) const {
     QJsonObject people;
     for (auto it = _own.begin(); it != _own.end(); ++it) {
@@ -175,6 +193,10 @@ void CampusRecord::peopleToJson(QJsonObject& json) const {
                       {"droppedChatFriends", sortedArray(f.droppedChatFriends)}};
         if (f.photos) o.insert("photos", picturesArray(*f.photos));
         if (f.background) o.insert("background", *f.background);
+        if (!f.scoredOn.isEmpty()) {
+            o.insert("scoredOn", f.scoredOn);
+            o.insert("points", f.points);
+        }
         people.insert(it.key(), o);
     }
     QJsonObject pictures;
@@ -197,6 +219,8 @@ void CampusRecord::peopleFromJson(const QJsonObject& json) {
         f.aliases = textMap(o.value("aliases"));
         f.greeted = stringSet(o.value("greeted"));
         f.droppedChatFriends = stringSet(o.value("droppedChatFriends"));
+        f.scoredOn = o.value("scoredOn").toString();
+        f.points = o.value("points").toInt();
     }
     const QJsonObject pictures = json.value("pictures").toObject();
     for (auto it = pictures.begin(); it != pictures.end(); ++it)

@@ -61,6 +61,12 @@ void CampusRecord::setSeededAt(qint64 at) {
     _lastStamp = std::max(_lastStamp, at);
 }
 
+qint64 CampusRecord::begunAt() {
+    std::lock_guard lock(_mutex);
+    if (_begunAt == 0) _begunAt = QDateTime::currentMSecsSinceEpoch();
+    return _begunAt;
+}
+
 qint64 CampusRecord::factTime() {
     std::lock_guard lock(_mutex);
     return nextStamp();
@@ -98,6 +104,7 @@ void CampusRecord::stampJoin(const QString& circleId, const QString& code, Stand
 QJsonObject CampusRecord::factTimesJson() const {
     return {{"seededAt", QString::number(_seededAt)},
             {"lastStamp", QString::number(_lastStamp)},
+            {"begunAt", QString::number(_begunAt)},
             {"joinedCircles", stampsJson(_joinedAt)},
             {"votes", stampsJson(_votedAt)}};
 }
@@ -107,6 +114,7 @@ void CampusRecord::factTimesFromJson(const QJsonObject& json) {
     // A file from before the times were kept: everything in it happened before it was read.
     if (_seededAt <= 0) _seededAt = QDateTime::currentMSecsSinceEpoch();
     _lastStamp = std::max(_seededAt, json.value("lastStamp").toString().toLongLong());
+    _begunAt = json.value("begunAt").toString().toLongLong();
     _joinedAt = stampsFromJson(json.value("joinedCircles").toObject());
     _votedAt = stampsFromJson(json.value("votes").toObject());
 }
@@ -116,6 +124,7 @@ void CampusRecord::clearFactTimes() {
     _votedAt.clear();
     _seededAt = 0;
     _lastStamp = 0;
+    _begunAt = 0;
 }
 
 }  // namespace peers::demo

@@ -22,6 +22,10 @@ PostDetailPeer::Ledger campusLedger();
 // A person's name as the lists give it (an account made on the spot too); the code for no one known.
 QString personName(const QString& code);
 
+// Whose post, activity or subject a comment is on, as a row of someone's comments names them
+// ("评论<them>的帖子/活动/专题"): their code; empty when the commented thing is gone.
+QString ownerOfCommented(const CampusRecord::Comment& comment);
+
 // A comment of the record as a post's thread shows it.
 PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment);
 

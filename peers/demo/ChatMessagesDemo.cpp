@@ -205,13 +205,21 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
     peers.http.handle(
         "*", "/sid/feedService/vid/getNewFriendFeedRemind",
         [feedServer](const HttpTestServer::Request& request) { return friendsNews(*feedServer, request); });
-    // The daily-login tip ("每日登录 积分+5") greets a launch with the launch notices: without them
-    // (--no-notices, for screenshots) the score has no tip to show.
-    peers.http.reply(
-        "*", "/sid/feedService/vid/score/",
-        HttpTestServer::Reply::ok(
-            peers.notices ? QJsonObject{{"pointState", QString::fromUtf8("每日登录 积分+5")}, {"point", 5}}
-                          : QJsonObject{{"point", 0}}));
+    // The daily-login score: five points once a day per student, which their home (我的家) counts,
+    // with its tip ("每日登录 积分+5"); later the same day, no tip and nothing earned. It greets a
+    // launch with the launch notices: without them (--no-notices, for screenshots) there is no tip
+    // and no score.
+    const bool notices = peers.notices;
+    peers.http.handle("*", "/sid/feedService/vid/score/", [notices](const HttpTestServer::Request& request) {
+        const QString me = demo::callerCode(request);
+        if (me.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        constexpr int kDailyPoints = 5;
+        if (!notices || !demo::campusRecord().scoreDailyLogin(me, QDate::currentDate().toString(Qt::ISODate),
+                                                              kDailyPoints))
+            return HttpTestServer::Reply::ok(QJsonObject{{"point", 0}});
+        return HttpTestServer::Reply::ok(
+            QJsonObject{{"pointState", QString::fromUtf8("每日登录 积分+5")}, {"point", kDailyPoints}});
+    });
     peers.http.handle("POST", "/file/sid/message/flagTemp/0/", chatUpload);
     peers.http.handle("GET", "/fileserver/file/", chatDownload);
 

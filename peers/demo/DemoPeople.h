@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -56,6 +57,20 @@ void putHead(QJsonObject& row, const Person& person, const QString& base, const 
 // The same for the person of this user code, when they are a person of the campus (campusPerson);
 // nothing otherwise.
 void putHead(QJsonObject& row, const QString& code, const QString& base, const char* photoKey);
+
+// A person's whole profile as the profile editor (资料编辑) gives it, under its reply keys, for a
+// demo person or an account made on the spot (PersonProfiles.cpp): a demo student's own facts
+// (school name, major, home town, birthday, QQ, e-mail, phone, level "grade" and the school's
+// certification "usercertifyinfo"), what they saved over them, the record's signature
+// ("introduction"), and the "age" and "constellation" their birthday gives today. Every screen
+// that tells one of these facts of a person reads it here. Empty for anyone else.
+QJsonObject wholeProfile(const QString& code);
+// A demo student's e-mail before they change it (the account settings' too).
+QString studentMail(const QString& code);
+// The age in whole years a birthday ("yyyy-MM-dd") gives on a day, and its star sign; empty for a
+// birthday that does not read.
+QString ageOn(const QString& birthday, const QDate& today);
+QString constellationOf(const QString& birthday);
 
 // The school's departments as the department picker offers them: code and name.
 QList<QPair<QString, QString>> schoolDepartments();

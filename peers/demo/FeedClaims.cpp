@@ -85,6 +85,13 @@ void seedFeedClaims(const QList<QJsonObject>& rows) {
     }
 }
 
+bool toldTo(const QJsonObject& row, const QString& reader) {
+    const int type = row.value("feedType").toInt();
+    const QString person = text(row.value("codeUser"));
+    if (type >= 200 && type < 300) return person == reader;
+    return person != reader && campusRecord().follows(reader, person);
+}
+
 QJsonObject personEntry(const QString& code, const QString& base) {
     QJsonObject entry{{"codeUser", code}, {"nameUser", personName(code)}};
     if (const auto person = campusPerson(code)) putHead(entry, *person, base, "iconUser");

@@ -20,6 +20,10 @@ void seedFeedClaims(const QList<QJsonObject>& rows);
 // left out (nobody did it, or it would recommend the reader to themself).
 bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base);
 
+// Whether a row of the friends' feed (held by the record) is the reader's to see: the doings of
+// someone they follow (1xx, and rows of no kind), or their own (2xx).
+bool toldTo(const QJsonObject& row, const QString& reader);
+
 // A person a feed row names in one of its lists (those who voted, follows, mentions, friends in
 // common), as their page shows them, addresses completed with base.
 QJsonObject personEntry(const QString& code, const QString& base);

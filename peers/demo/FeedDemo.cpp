@@ -355,6 +355,18 @@ void seedClaims() {
         if (tellsAJoin(friendTypes()[i]) && !activities.isEmpty())
             record.setJoinedActivity(demo::feedRowAuthor(i), chosen(activities, i).id, true,
                                      demo::feedRowTime(i));
+    // A reader is told the rows of the people they follow: 小明 follows the authors of the demo's
+    // rows (but those on his black list, and 20009, one of his newest fans, whose row of an activity
+    // joined another row tells too), 小红 those of every fourth row, from before the other follows
+    // of the seeds.
+    const QString ming = QString::fromLatin1(demo::kStudents[0].userCode);
+    const QString hong = QString::fromLatin1(demo::kStudents[1].userCode);
+    for (int i = 0; i < friendTypes().size(); ++i) {
+        const QString author = demo::feedRowAuthor(i);
+        const qint64 at = 1690000000000LL + i * 60000LL;
+        if (i != 9 && !record.blacklistOf(ming).contains(author)) record.follow(ming, author, at);
+        if (i % 4 == 1 && !record.blacklistOf(hong).contains(author)) record.follow(hong, author, at);
+    }
     QList<QJsonObject> rows;
     for (const QJsonValue& row : makeFeed({}).friends) rows.append(row.toObject());
     demo::seedFeedClaims(rows);
@@ -446,15 +458,21 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             if (request.field("scope") == "2") {
                 all = demo::relatedTo(reader, feed.mine, http->baseUrl());
             } else {
-                // What people did since the seeding, then the demo's own rows; last, whatever the
-                // rows name: only what the record holds for this reader.
-                QList<QJsonObject> rows = demo::friendsFeedRows(reader, http->baseUrl());
-                for (const QJsonValue& value : feed.friends) rows.append(value.toObject());
+                // What people did since the seeding, then the demo's own rows, each only as the
+                // record holds it for this reader; of the demo's rows, those of the people the
+                // reader follows and the reader's own (the others' rows are so already).
+                QList<QJsonObject> rows;
+                for (QJsonObject row : demo::friendsFeedRows(reader, http->baseUrl()))
+                    if (demo::heldByRecord(row, reader, http->baseUrl())) rows.append(row);
+                for (const QJsonValue& value : feed.friends) {
+                    QJsonObject row = value.toObject();
+                    if (demo::heldByRecord(row, reader, http->baseUrl()) && demo::toldTo(row, reader))
+                        rows.append(row);
+                }
                 std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
                     return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
                 });
-                for (QJsonObject& row : rows)
-                    if (demo::heldByRecord(row, reader, http->baseUrl())) all.append(row);
+                for (const QJsonObject& row : rows) all.append(row);
             }
             QJsonArray rows = page(all, request.field("timestamp"));
             for (auto it = rows.begin(); it != rows.end(); ++it) {

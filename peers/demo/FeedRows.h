@@ -37,9 +37,17 @@ QStringList feedVoteIds();
 // The circle of a post of the feed's form ("p<n>" from p100, "v<n>"); empty for none.
 QString feedPostCircle(const QString& postId);
 
-// A person's own posts ("up<user code>-<n>"), the newest first, an hour apart: their user page's
-// rows, the user centre's lists and the post's page all give a post this time.
+// A person's own posts ("up<user code>-<n>"), the newest first, an hour apart, each person's at
+// minutes of their own: their user page's rows, the user centre's lists and the post's page all give
+// a post this time and this title.
 inline constexpr qint64 kPersonPostNewest = 1701000000000LL;
-inline qint64 personPostTime(int n) { return kPersonPostNewest - n * kFeedStep; }
+inline qint64 personPostTime(const QString& code, int n) {
+    return kPersonPostNewest - n * kFeedStep - code.toLongLong() % 59 * 60000LL;
+}
+inline QString personPostTitle(const QString& code, int n) {
+    static const char* const kTitles[] = {"图书馆占座攻略", "周末去紫金山", "二手自行车转让", "考研经验分享",
+                                          "食堂新菜品测评", "社团招新啦",   "期末复习资料",   "宿舍好物推荐"};
+    return QString::fromUtf8(kTitles[(code.toLongLong() + n) % 8]);
+}
 
 }  // namespace peers::demo

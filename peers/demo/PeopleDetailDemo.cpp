@@ -118,7 +118,8 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
                 type == 302
                     ? QString("up%1-%2").arg(QString::fromLatin1(demo::kStudents[0].userCode)).arg(index)
                     : QString("up%1-%2").arg(code).arg(index);
-            o["titlePost"] = type == 302 ? "评论了你的帖子" : "图书馆占座攻略";
+            o["titlePost"] =
+                type == 302 ? QStringLiteral("评论了你的帖子") : demo::personPostTitle(code, index);
             o["contentPost"] = "第" + QString::number(index + 1) + "条动态：今天的夕阳很美";
             o["countComments"] = index % 5;
             if (type == 302) o["namePostCreator"] = "小明";
@@ -166,7 +167,7 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
     for (int i = 0; i < medals; ++i) p.medals.append(QString("/fs/people/medal-%1.png").arg(i + 1));
     // Their comments are the campus record's (seedComments, theirComments).
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
-    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, demo::personPostTime(i)));
+    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, demo::personPostTime(code, i)));
     p.hometown = "江苏省南京市";
     p.birthday = QString("199%1-0%2-1%3").arg(index % 6).arg(index % 9 + 1).arg(index % 10);
     p.special = "软件工程";
@@ -247,15 +248,18 @@ void seedComments(const QString& code, int index) {
 }
 
 // The comments a page shows: the person's newest in the campus record on posts, activities and
-// subjects, whose threads and comment lists hold them.
+// subjects, whose threads and comment lists hold them. Each names whose post, activity or subject
+// it is on (drawn "评论<them>的帖子"), as the person's list of comments does.
 QJsonArray theirComments(const QString& code) {
     QJsonArray out;
     for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsBy(code)) {
         if (c.kind != QLatin1String("1") && c.kind != QLatin1String("2") && c.kind != QLatin1String("3"))
             continue;
+        const QString named = demo::ownerOfCommented(c);
+        const auto person = userCenterDemoPeer().personOf(named);
         out.append(QJsonObject{{"cmtid", c.id},
-                               {"codeUser", code},
-                               {"nameUser", demo::personName(code)},
+                               {"codeUser", named},
+                               {"nameUser", person ? person->name : named},
                                {"content", c.content},
                                {"timestamp", c.timestamp},
                                {"type", c.kind},

@@ -126,11 +126,11 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
     peer.useFollowGraph(
         {[](const QString& from, const QString& to) { return userCenterDemoPeer().follows(from, to); },
          [](const QString& from, const QString& to, qint64) { userCenterDemoPeer().follow(from, to); }});
-    // The demo session cookie names the caller; the hometown is the saved profile's.
+    // The demo session cookie names the caller; the hometown is their whole profile's.
     peer.install(
         peers.http, demo::callerCode,
         [](const QString& code) {
-            return userCenterDemoPeer().profileOf(code).value("codeHometown").toVariant().toString();
+            return demo::wholeProfile(code).value("codeHometown").toVariant().toString();
         },
         // The user centre's peer answers who student1 follows.
         false);

@@ -291,11 +291,11 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         static const QRegularExpression personPost(QStringLiteral("^up(\\d+)-(\\d+)$"));
         if (const auto m = personPost.match(postid); m.hasMatch() && demo::demoPerson(m.captured(1))) {
             const int n = m.captured(2).toInt();
-            PostDetailPeer::Post post = basePost(m.captured(1), {}, QStringLiteral("图书馆占座攻略"),
+            PostDetailPeer::Post post = basePost(m.captured(1), {}, demo::personPostTitle(m.captured(1), n),
                                                  QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1),
-                                                 demo::personPostTime(n), fs);
+                                                 demo::personPostTime(m.captured(1), n), fs);
             asListed(post, postid);
-            post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(n));
+            post.comments = demoComments(n % 5, m.captured(1), demo::personPostTime(m.captured(1), n));
             // Every fourth has a photo (of the people pages' files); every row of it shows that one.
             if (n % 4 == 0) {
                 const QString photo = linkBase() + "/fs/people/photo-" + QString::number(n / 4 % 6 + 1);
@@ -311,7 +311,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             const int n = m.captured(2).toInt();
             PostDetailPeer::Post post =
                 basePost(m.captured(1), {}, QStringLiteral("周末去哪里自习？"),
-                         QStringLiteral("投票选一个地方"), demo::personPostTime(n), fs);
+                         QStringLiteral("投票选一个地方"), demo::personPostTime(m.captured(1), n), fs);
             asListed(post, postid);
             post.voteType = 1;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教室"}};

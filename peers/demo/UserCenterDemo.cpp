@@ -22,21 +22,6 @@ namespace {
 
 UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
 
-// Whose post, activity or subject a comment is on: a row of someone's comments names them, as it
-// is drawn "评论<them>的帖子/活动/专题". Nobody when the commented thing is gone.
-QString ownerOfCommented(const demo::CampusRecord::Comment& c) {
-    if (c.kind == QLatin1String("1")) {
-        const auto post = demo::postDetailDemoPeer().post(c.targetId);
-        return post ? post->fields.value("codeCreator").toVariant().toString() : QString();
-    }
-    if (c.kind == QLatin1String("2")) return QString::fromLatin1(ActivitiesPeer::kCreatorCode);
-    if (c.kind == QLatin1String("3")) {
-        const auto subject = demo::campusRecord().subjectOf(c.targetId);
-        return subject ? subject->author : QString();
-    }
-    return {};
-}
-
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
     UserCenterPeer& peer = userCenterPeopleDemoPeer();
     // Who follows whom and the people's black lists are the campus record's: the follows lists, the
@@ -106,9 +91,9 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         for (int i = 0; i < 12; ++i)
             peer.addPost({.id = "up" + schoolmateCode(s) + "-" + QString::number(i),
                           .author = schoolmateCode(s),
-                          .title = QString::fromUtf8(kTitles[(s + i) % 5]),
+                          .title = demo::personPostTitle(schoolmateCode(s), i),
                           .content = "同学的第" + QString::number(i + 1) + "篇帖子",
-                          .timestamp = demo::personPostTime(i),
+                          .timestamp = demo::personPostTime(schoolmateCode(s), i),
                           .type = 105,
                           .extra = {}});
     // Favourites of student1: 23 posts of schoolmates (the favourite and joined activities are the
@@ -138,24 +123,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         recommended.append(activity);
     }
     peer.setRecommendedActivities(recommended);
-    // student1's full profile for the profile editor.
-    const demo::Person me = *demo::demoPerson(student1);
-    peer.setProfile(student1, QJsonObject{{"codeUser", student1},
-                                          {"nameUser", me.name},
-                                          {"nameSchUser", "王小明"},
-                                          {"codeSchool", "10286"},
-                                          {"nameSchool", me.school},
-                                          {"schoolYear", me.schoolYear},
-                                          {"nameDepartment", me.department},
-                                          {"introduction", demo::campusRecord().signatureOf(student1)},
-                                          {"special", "软件工程"},
-                                          {"codeHometown", "320100"},
-                                          {"nameHometown", "南京市"},
-                                          {"birthday", "1994-05-06"},
-                                          {"codeSex", me.sex},
-                                          {"qq", 123456789},
-                                          {"mail", "student1@example.edu"},
-                                          {"mobile", "13800000001"}});
+    // The profile editor shows each person's whole profile (wholeProfile, CampusPeopleDemo.cpp).
     // Comments of student1 on posts, activities and subjects (two pages), in the campus record:
     // they show under what they comment on too.
     for (int i = 0; i < 24 && seeding; ++i)
@@ -229,7 +197,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                              request.field("timestamp").toLongLong(),
                              own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage)) {
                         const demo::CampusRecord::Comment& c = byId[id];
-                        const QString named = ownerOfCommented(c);
+                        const QString named = demo::ownerOfCommented(c);
                         const auto person = userCenterDemoPeer().personOf(named);
                         list.append(QJsonObject{{"cmtid", c.id},
                                                 {"codeUser", named},
@@ -259,5 +227,22 @@ const DemoModule::Forgetting kForgetUserCenter([] { userCenterSlot() = std::make
 }  // namespace
 
 UserCenterPeer& userCenterDemoPeer() { return *userCenterSlot(); }
+
+namespace demo {
+
+QString ownerOfCommented(const demo::CampusRecord::Comment& c) {
+    if (c.kind == QLatin1String("1")) {
+        const auto post = demo::postDetailDemoPeer().post(c.targetId);
+        return post ? post->fields.value("codeCreator").toVariant().toString() : QString();
+    }
+    if (c.kind == QLatin1String("2")) return QString::fromLatin1(ActivitiesPeer::kCreatorCode);
+    if (c.kind == QLatin1String("3")) {
+        const auto subject = demo::campusRecord().subjectOf(c.targetId);
+        return subject ? subject->author : QString();
+    }
+    return {};
+}
+
+}  // namespace demo
 
 }  // namespace peers

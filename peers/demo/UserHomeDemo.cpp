@@ -68,9 +68,6 @@ QJsonObject homeProfile(const demo::Account& account, int index) {
         {"codeDepartment", school.departmentCode},
         {"schoolYear", school.schoolYear},
         {"codeSex", account.sex},
-        {"constellation", "双子座"},
-        {"dateBirth", "1995-06-01"},
-        {"age", "19"},
         {"introduction",
          "你好，我是" + QString::fromUtf8(account.nickname) + "，喜欢摄影、爬山和在图书馆看书。"},
         {"grade", "3"},
@@ -84,7 +81,6 @@ QJsonObject homeProfile(const demo::Account& account, int index) {
         {"commentCount", 24},
         {"favoriteCount", 3},
         {"activityCount", 1},
-        {"usercertifyinfo", "校园认证: " + school.department + "学生"},
         {"flagFinish", index == 0 ? 1 : 0},
     };
 }
@@ -151,10 +147,15 @@ void putOwnPictures(QJsonObject& data, const QString& me, const QString& base) {
         if (profile.contains(QLatin1String(key)))
             data.insert(QLatin1String(key), profile.value(QLatin1String(key)));
     if (profile.contains("codeSex")) data.insert("codeSex", profile.value("codeSex").toVariant().toInt());
-    // The school's word on the owner names the department they saved last.
-    if (const QString department = profile.value("nameDepartment").toString();
-        !department.isEmpty() && !data.value("usercertifyinfo").toString().isEmpty())
-        data.insert("usercertifyinfo", "校园认证: " + department + "学生");
+    // The facts of the owner's whole profile, as their page and the profile editor tell them: the
+    // birthday and what it gives, the level and the school's word on them (none yet for an account
+    // made on the spot).
+    const QJsonObject whole = demo::wholeProfile(me);
+    data.insert("dateBirth", whole.value("birthday").toString());
+    data.insert("age", whole.value("age").toString());
+    data.insert("constellation", whole.value("constellation").toString());
+    data.insert("usercertifyinfo", whole.value("usercertifyinfo").toString());
+    if (whole.contains("grade")) data.insert("grade", whole.value("grade"));
 }
 
 // The uploads of the home, the head, photo-wall and background changes as the record keeps them,
@@ -296,7 +297,6 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         for (const char* key : {"attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount",
                                 "activityCount", "point"})
             profile.insert(QLatin1String(key), 0);
-        profile.insert("usercertifyinfo", QString());
         profile.insert("introduction", QString());
         // Its school and sex are its own to give (the profile editor): none yet.
         for (const char* key : {"nameSchool", "nameDepartment", "codeDepartment", "schoolYear"})
@@ -322,6 +322,8 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             const QJsonObject counts = demo::campusCounts(me);
             for (auto it = counts.begin(); it != counts.end(); ++it) data.insert(it.key(), it.value());
             putOwnPictures(data, me, server->baseUrl());
+            // The points the daily-login score earned them (ChatMessagesDemo.cpp) on top of the demo's.
+            data.insert("point", data.value("point").toInt() + demo::campusRecord().pointsEarned(me));
             // The signature is the person's one, as the profile editor saved it.
             if (const QString signature = demo::campusRecord().signatureOf(me); !signature.isNull())
                 data.insert("introduction", signature);

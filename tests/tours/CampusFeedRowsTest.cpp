@@ -290,8 +290,8 @@ TEST(CampusFeedRows, AJoinedActivityRowsPersonIsAmongItsParticipants) {
 
 // A "加入了活动" row follows the campus record: when its person is no longer among the activity's
 // participants (as a state file from before the demo seeded those joins leaves them), the row names
-// another demo person who joined it, or is left out when nobody did; with the join back, it names
-// its person again. Before, the row named its person whatever the record said.
+// another demo person who joined it and whom the reader follows, or is left out when none did; with
+// the join back, it names its person again. Before, the row named its person whatever the record said.
 TEST(CampusFeedRows, AJoinedActivityRowFollowsTheRecordsParticipants) {
     if (!tourPeers()) {
         if (HasFailure()) return;
@@ -322,11 +322,14 @@ TEST(CampusFeedRows, AJoinedActivityRowFollowsTheRecordsParticipants) {
             if (id == join.activity) since = at;
         ASSERT_NE(since, 0) << "the record does not have the join the row tells";
         record.setJoinedActivity(join.person, join.activity, false, 0);
-        const QStringList others = record.participantsOf(join.activity);
+        // Of the other participants, those he follows: a row of the friends' feed is told of them only.
+        QStringList others;
+        for (const QString& code : record.participantsOf(join.activity))
+            if (record.follows(kMing, code)) others << code;
         const QJsonObject row = rowAt(join.time);
         if (others.isEmpty()) {
-            EXPECT_TRUE(row.isEmpty())
-                << "the row names " << text(row.value("codeUser")).toStdString() << ", who never joined";
+            EXPECT_TRUE(row.isEmpty()) << "the row names " << text(row.value("codeUser")).toStdString()
+                                       << ", who never joined or whom he does not follow";
         } else {
             EXPECT_TRUE(others.contains(text(row.value("codeUser"))))
                 << "the row names " << text(row.value("codeUser")).toStdString() << ", not one of "

@@ -150,7 +150,7 @@ inline std::vector<Row> friendsFeedRows() {
     const QString circle = QStringLiteral("34");
     const QString vote = QStringLiteral("v34");
     const QString activity = QStringLiteral("a7");
-    const QString followed = QStringLiteral("20009");
+    const QString followed = QStringLiteral("20010");  // one she does not follow yet
     const QString title = QStringLiteral("周末一起去湖边写生");
     const QString comment = QStringLiteral("这张照片的光线真好");
     const QString onActivity = QStringLiteral("我也想去，还有名额吗");

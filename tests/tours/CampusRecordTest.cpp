@@ -8,6 +8,7 @@
 #include "CampusRecordFeedRows.h"
 #include "CampusRecordFurtherReads.h"
 #include "CampusRecordNoticeRows.h"
+#include "CampusRecordPeopleRows.h"
 #include "CampusRecordReads.h"
 #include "CampusRecordRelatedRows.h"
 #include "CampusRecordRestart.h"
@@ -951,6 +952,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // Who may post in a circle (CampusRecordCirclePostRows.h), after the live events' circle let her in.
     for (Row& row : circlePostRows()) table.push_back(std::move(row));
     for (Row& row : friendsFeedRows()) table.push_back(std::move(row));
+    // People's own facts and the rows that tell them (CampusRecordPeopleRows.h).
+    for (Row& row : peopleRows([&](const Ask& a) { return ask(a); })) table.push_back(std::move(row));
     addFurtherReads(table, [&](const Ask& a) { return ask(a, votePost); });  // CampusRecordFurtherReads.h
     // Subscriptions, room notices, the demo's threads, a social account's completion (last: her
     // nickname changes).

@@ -280,8 +280,9 @@ bool listedUnder(QNetworkAccessManager& manager, const QByteArray& reader, const
     return ids.contains(id);
 }
 
-// Every comment a page lists is one the person made: it is in their list of comments and in the
-// list of what it comments on (a post's thread, an activity's comments as its page shows them).
+// Every comment a page lists is one the person made: it is in their list of comments, names whose
+// post it is on as that list does, and is in the list of what it comments on (a post's thread, an
+// activity's comments as its page shows them).
 // A schoolmate's page listed five comments on up20001-0, a1 and s1 that no list held, before.
 TEST(PersonPageFacts, APagesCommentsAreInTheListsOfWhatTheyComment) {
     NEEDS_TOUR_PEERS();
@@ -290,10 +291,10 @@ TEST(PersonPageFacts, APagesCommentsAreInTheListsOfWhatTheyComment) {
         QStringList wrong;
         const QJsonArray comments =
             personPage(manager, reader, person.code).value("sharedFeedCmtList").toArray();
-        QSet<QString> theirs;
+        QMap<QString, QString> theirs;  // each comment's id, and whose post (activity, subject) it is on
         for (const QJsonObject& row : everyRow(manager, peers::UserCenterPeer::kUserCommentList, reader,
                                                {{"codeUser", person.code}}, "list"))
-            theirs << text(row.value("cmtid"));
+            theirs.insert(text(row.value("cmtid")), text(row.value("codeUser")));
         for (const QJsonValue& value : comments) {
             const QJsonObject c = value.toObject();
             ++read;
@@ -301,8 +302,11 @@ TEST(PersonPageFacts, APagesCommentsAreInTheListsOfWhatTheyComment) {
             const QString where =
                 id + " (type " + text(c.value("type")) + " on " + text(c.value("linkId")) + ")";
             if (!theirs.contains(id)) wrong << where + " is not in their list of comments";
-            if (text(c.value("codeUser")) != person.code)
-                wrong << where + " is signed " + text(c.value("codeUser"));
+            // An entry names whose post it is on (the page draws "评论<them>的帖子"), as their list
+            // of comments does; not the page's own person.
+            if (text(c.value("codeUser")) != theirs.value(id))
+                wrong << where + " names " + text(c.value("codeUser")) +
+                             " as the one commented on, their list " + theirs.value(id);
             if (!listedUnder(manager, reader, text(c.value("type")), text(c.value("linkId")), id))
                 wrong << where + " is not in the list of what it comments on";
         }

@@ -3,6 +3,7 @@
 // never came (its address was one the client could not load).
 #include "support/TourFixture.h"
 
+#include "demo/FeedRows.h"
 #include "feeditems/GXDCellPost.h"
 #include "feeditems/GXDynamicPost.h"
 #include "platform/Image.h"
@@ -48,7 +49,7 @@ TEST_F(PersonPagePictureTour, APagesPostRowDrawsThePostsPhoto) {
     })) << describe();
     driver().settle(1500);
     // The schoolmate's first post, below the page's header.
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("图书馆占座攻略"))) << describe();
+    ASSERT_TRUE(driver().scrollTo(peers::demo::personPostTitle(QStringLiteral("20001"), 0))) << describe();
     GXDCellPost* row = nullptr;
     ASSERT_TRUE(driver().waitFor([&] { return (row = rowOf(QStringLiteral("up20001-0"))) != nullptr; }))
         << describe();

@@ -6,6 +6,7 @@
 #include "circles/CellForCircleMemberList.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
+#include "demo/FeedRows.h"
 #include "feeditems/GXDCellPost.h"
 #include "people/GXUserDetailsViewController.h"
 #include "platform/Button.h"
@@ -153,9 +154,9 @@ TEST_F(RowHeadsTour, EveryRowThatNamesAPersonDrawsThemAsTheirPageDoes) {
                                      {{QStringLiteral("userCode"), recent.first().code}});
         ASSERT_TRUE(waitForScreen("GXUserDetailsViewController")) << describe();
         driver().settle(1500);
-        // Its posts lie below the header: the person's first post row ("up<code>-0", titled as
-        // every person's first post is).
-        driver().scrollTo(QStringLiteral("图书馆占座攻略"));
+        // Its posts lie below the header: the person's first post row ("up<code>-0", titled as the
+        // demo titles a person's first post).
+        driver().scrollTo(peers::demo::personPostTitle(recent.first().code, 0));
         ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("GXDCellPost").isEmpty(); }))
             << describe();
         const QList<RowHead> own = postRows(1);

@@ -374,7 +374,7 @@ public:
         };
     }
     // A goods item's first page of latest comments: {"comments": [{"comment", "userId", "nickname",
-    // "departmentName", "avatar"}]}.
+    // "departmentName", "avatar", "commentTime"}]}.
     static PlatformAsk comments(int64_t productId) {
         return [=](const Platform& p) {
             ::Product::TProductAssessingQuery query;
@@ -390,7 +390,8 @@ public:
                                         {"userId", QString::number(a.user.id)},
                                         {"nickname", QString::fromStdString(a.user.nickname)},
                                         {"departmentName", QString::fromStdString(a.user.departmentName)},
-                                        {"avatar", QString::number(a.user.avatar)}});
+                                        {"avatar", QString::number(a.user.avatar)},
+                                        {"commentTime", QString::number(a.commentTime)}});
             return platformEnvelope(refused, {{"comments", rows}});
         };
     }

@@ -127,8 +127,10 @@ TEST(DemoModuleInstall, TheDailyLoginTipComesOnlyWithTheLaunchNotices) {
         peers::DemoModule::installAll(demo);
         ASSERT_TRUE(http.start());
         QNetworkAccessManager network;
-        std::unique_ptr<QNetworkReply> reply(network.post(
-            QNetworkRequest(http.url(QStringLiteral("/sid/feedService/vid/score/"))), QByteArray()));
+        // The score is a student's own: asked with 小明's session.
+        QNetworkRequest request(http.url(QStringLiteral("/sid/feedService/vid/score/")));
+        request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + "10001");
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray()));
         ASSERT_TRUE(testing_support::spinUntil([&] { return reply->isFinished(); }));
         const QJsonObject envelope =
             QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
