@@ -209,8 +209,11 @@ std::shared_ptr<Chatter> GXUserCenterSettingsViewController::getFeedbackUser() {
     if (!store) return nullptr;
     const QString me = GXSessionState::userCode();
     const QString partner = QString::fromLatin1(kFeedbackUser);
-    if (auto existing = store->conversation(partner, me)) return existing;
-    auto chatter = store->newChatter();
+    const auto existing = store->lookUpConversation(partner, me);
+    if (existing && *existing) return *existing;
+    // Where the store could not look, the conversation opens without being held for a save: a
+    // message written into it finds the row the feedback conversation may have.
+    auto chatter = existing ? store->newChatter() : std::make_shared<Chatter>();
     chatter->f_id = partner;
     chatter->f_receiverId = me;
     chatter->f_name = QStringLiteral("意见反馈");

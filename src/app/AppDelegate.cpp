@@ -343,6 +343,9 @@ void AppDelegate::disappearSplash(pf::View* view) {
 void AppDelegate::finishSplash() {
     GXSysNotice::start();
     GXUpgrade::check();
+    // The tabs stand: what the chat store found at the hand-over can be read now.
+    _tabsStand = true;
+    showChatStoreWords();
 }
 
 void AppDelegate::afterFirstPaint(int delayMs, std::function<void()> work) {

@@ -172,8 +172,14 @@ public:
     // Tells the student of a problem of the chat store; a store made anew reloads the messages tab.
     void chatStoreProblem(ChatStoreProblem problem);
     // Shows the problem's words unless the student read them before in this run: the store's
-    // opening and the chat's login (messages that could not be saved) meet the same problem.
+    // opening and the chat's login (messages that could not be saved) meet the same problem. Words
+    // found before the tabs stand (the store opens at the hand-over, under the splash picture) wait
+    // for them; each shows for as long as it takes to read.
     void tellChatStoreProblem(ChatStoreProblem problem);
+    void showChatStoreWords();
+    // Whether a view of another kind than a toast lies over the view, in its superview.
+    static bool isCovered(const pf::View* view);
+    static constexpr qint64 kChatStoreWordsWatchMs = 100;
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);
@@ -319,8 +325,12 @@ private:
     bool _shouldReconnect = false;
     // The chat store outlives the screens that use it; the session uses neither.
     std::unique_ptr<GXChatStore> _chatStore;
-    // The words of the chat store's problems the student read in this run.
+    // The words of the chat store's problems the student read in this run, and those waiting for
+    // the tabs to stand.
     QStringList _chatStoreProblemsTold;
+    QStringList _chatStoreWordsToShow;
+    // The splash picture is gone and the tabs stand (finishSplash()).
+    bool _tabsStand = false;
     // Keeps incoming private messages; lives between the store and the session that feeds it.
     std::unique_ptr<GXChatInbox> _chatInbox;
     std::unique_ptr<GXChatSession> _chatSession;

@@ -24,6 +24,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAppPush, "campus.app.push")
 
@@ -260,7 +265,45 @@ void AppDelegate::tellChatStoreProblem(ChatStoreProblem problem) {
     const QString text = chatStoreProblemText(problem, _chatStore && _chatStore->isPersistent());
     if (text.isEmpty() || _chatStoreProblemsTold.contains(text)) return;
     _chatStoreProblemsTold << text;
-    GXTipView::showWithTitle(text);
+    _chatStoreWordsToShow << text;
+    showChatStoreWords();
+}
+
+void AppDelegate::showChatStoreWords() {
+    if (!_tabsStand) return;
+    for (const QString& text : std::exchange(_chatStoreWordsToShow, {})) {
+        const double seconds = GXTipView::readingSeconds(text);
+        QPointer<GXTipView> tip = GXTipView::showWithTitle(text, seconds, 0);
+        // The reading time counts while nothing lies over the words (the launch's points tip, a
+        // dialog): while something does, the words stay.
+        auto left = std::make_shared<qint64>(qint64(seconds * 1000));
+        auto watch = std::make_shared<pf::Clock::TimerId>(0);
+        *watch = pf::Clock::shared().repeat(
+            kChatStoreWordsWatchMs,
+            [tip, left, watch] {
+                if (!tip || *left <= 0) {
+                    pf::Clock::shared().cancel(*watch);
+                    return;
+                }
+                if (isCovered(tip)) {
+                    tip->setDuration(double(*left) / 1000);
+                } else {
+                    *left -= kChatStoreWordsWatchMs;
+                }
+            },
+            this);
+    }
+}
+
+bool AppDelegate::isCovered(const pf::View* view) {
+    const pf::View* parent = view ? view->superview() : nullptr;
+    if (!parent) return false;
+    const QList<pf::View*> layers = parent->subviews();
+    const qsizetype at = layers.indexOf(const_cast<pf::View*>(view));
+    return std::any_of(layers.begin() + at + 1, layers.end(), [view](const pf::View* above) {
+        return !qobject_cast<const GXTipView*>(above) && !above->isHidden() &&
+               above->effectiveAlpha() > 0.02 && above->frame().intersects(view->frame());
+    });
 }
 
 void AppDelegate::chatStoreProblem(ChatStoreProblem problem) {

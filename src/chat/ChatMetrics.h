@@ -43,6 +43,10 @@ inline constexpr double kConversationRowHeight = 70;
 inline constexpr const char* kRowDetailColor = "797979";
 inline constexpr const char* kRowSelectedColor = "efefef";
 inline constexpr const char* kRowLineColor = "dddddd";
+// The words above the conversations while the list could not be read.
+inline constexpr double kListUnreadHeight = 44;
+inline constexpr double kListUnreadFontSize = 14;
+inline constexpr const char* kListUnreadColor = "797979";
 
 // The chat screen and its input bar.
 inline constexpr const char* kChatBackgroundColor = "9db5bb";

@@ -21,16 +21,19 @@ void registerChatScreens() {
             }
             GXChatServices& services = GXChatServices::shared();
             auto* screen = new ChatingViewController();
-            auto chatter = services.inbox ? services.inbox->getSpecificUser(code) : nullptr;
-            if (chatter && values.value(QStringLiteral("newPartner")).toBool()) {
-                // The opener has just stored the partner: a conversation that is not listed yet.
-                screen->setFromOtherData(true);
-            } else if (chatter) {
-                screen->setInChattingSection(true);
+            bool found = false;
+            std::shared_ptr<Chatter> chatter;
+            if (services.inbox) {
+                chatter = services.inbox->conversationToOpen(code, &found);
             } else if (services.store) {
                 chatter = services.store->newChatter();
                 chatter->f_id = code;
                 chatter->f_receiverId = GXChatServices::currentUser();
+            }
+            if (found && !values.value(QStringLiteral("newPartner")).toBool()) {
+                screen->setInChattingSection(true);
+            } else if (chatter) {
+                // A conversation that is not listed yet (the opener may just have stored the partner).
                 screen->setFromOtherData(true);
             }
             screen->setUser(chatter);

@@ -59,13 +59,18 @@ ChatingViewController* ChatingViewController::openChat(pf::NavigationController*
     }
     GXChatServices& services = GXChatServices::shared();
     auto* screen = new ChatingViewController();
-    std::shared_ptr<Chatter> chatter = services.inbox ? services.inbox->getSpecificUser(userCode) : nullptr;
-    if (chatter) {
-        screen->setInChattingSection(true);
+    bool found = false;
+    std::shared_ptr<Chatter> chatter;
+    if (services.inbox) {
+        chatter = services.inbox->conversationToOpen(userCode, &found);
     } else if (services.store) {
         chatter = services.store->newChatter();
         chatter->f_id = userCode;
         chatter->f_receiverId = GXChatServices::currentUser();
+    }
+    if (found) {
+        screen->setInChattingSection(true);
+    } else if (chatter) {
         screen->setFromOtherData(true);
     }
     if (!chatter) {

@@ -14,8 +14,11 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
+#include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/Font.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -160,10 +163,10 @@ void FriendViewController::getSectionData() {
         return;
     }
     auto read = _manageContext->loadConversationList(currentUser());
-    // A list that could not be read is said so once, and the list shown stays as it was.
+    // A list that could not be read says so above its rows for as long as it cannot be read (a
+    // toast would be gone before the tab is looked at), and the list shown stays as it was.
     if (!read) {
-        if (!std::exchange(_listUnread, true))
-            GXTipView::showWithTitle(QString::fromUtf8(kChatHistoryUnreadText));
+        _listUnread = true;
         if (_table) _table->reloadData();
         return;
     }
@@ -286,10 +289,17 @@ void FriendViewController::processNotification(const QString& userCode) {
     qCInfo(lcFriends) << "processNotification,  usercode:" << userCode;
     if (userCode.isEmpty() || userCode == currentChaterId()) return;
     _opened.append(userCode);
-    std::shared_ptr<Chatter> chatter = _inbox ? _inbox->getSpecificUser(userCode) : nullptr;
+    const auto looked =
+        _inbox ? _inbox->lookUpPartner(userCode) : std::make_optional(std::shared_ptr<Chatter>());
+    std::shared_ptr<Chatter> chatter = looked.value_or(nullptr);
     if (chatter) {
         chatter->f_unreadCount = 0;
         if (_manageContext) _manageContext->saveChatter(*chatter);
+    } else if (!looked) {
+        // The store could not look: the conversation opens (saying its history could not be read)
+        // and is made a row by nothing but a message.
+        bool found = false;
+        chatter = _inbox->conversationToOpen(userCode, &found);
     } else if (_manageContext) {
         chatter = _manageContext->newChatter();
         chatter->f_id = userCode;
@@ -385,6 +395,22 @@ int FriendViewController::numberOfRows(pf::TableView*, int section) {
 
 double FriendViewController::heightForRow(pf::TableView*, const pf::IndexPath&) {
     return chat::kConversationRowHeight;
+}
+
+double FriendViewController::heightForHeader(pf::TableView*, int section) {
+    return section == 1 && _listUnread ? chat::kListUnreadHeight : 0;
+}
+
+pf::View* FriendViewController::viewForHeader(pf::TableView* tableView, int section) {
+    if (section != 1 || !_listUnread) return nullptr;
+    auto* band = new pf::View(QRectF(0, 0, tableView->bounds().width(), chat::kListUnreadHeight));
+    auto* words = new pf::Label(band->bounds());
+    words->setText(QString::fromUtf8(kChatHistoryUnreadText));
+    words->setFont(pf::Font::systemFont(chat::kListUnreadFontSize));
+    words->setTextColor(UIColorHex::hexChangeFloat(chat::kListUnreadColor));
+    words->setTextAlignment(pf::TextAlignment::Center);
+    band->addSubview(words);
+    return band;
 }
 
 pf::TableViewCell* FriendViewController::cellForRow(pf::TableView* tableView,

@@ -96,7 +96,9 @@ public:
                             const pf::IndexPath& indexPath) override;
     // pf::TableViewDelegate
     double heightForRow(pf::TableView*, const pf::IndexPath&) override;
-    double heightForHeader(pf::TableView*, int) override { return 0; }
+    // Above the conversations, while the last read of the list failed, the list says so.
+    double heightForHeader(pf::TableView*, int section) override;
+    pf::View* viewForHeader(pf::TableView*, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     // HeaderClicking
     void onHeaderClicked(const QString& userCode) override;
@@ -119,7 +121,7 @@ private:
     GXChatStore* _manageContext = nullptr;
     GXChatInbox* _inbox = nullptr;
     QList<std::shared_ptr<Chatter>> _currentChat;
-    bool _listUnread = false;  // the last read of the list failed (and the student was told)
+    bool _listUnread = false;  // the last read of the list failed (the list says so)
     QString _currentChaterId;
     QVariantMap _dynamic;
     bool _hasNewFriendFeed = false;

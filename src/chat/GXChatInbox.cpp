@@ -35,6 +35,26 @@ std::shared_ptr<Chatter> GXChatInbox::getSpecificUser(const QString& code) {
     return _store ? _store->conversation(code, currentUser()) : nullptr;
 }
 
+std::optional<std::shared_ptr<Chatter>> GXChatInbox::lookUpPartner(const QString& code) {
+    if (!_store) return std::shared_ptr<Chatter>();
+    return _store->lookUpConversation(code, currentUser());
+}
+
+std::shared_ptr<Chatter> GXChatInbox::conversationToOpen(const QString& code, bool* found) {
+    *found = false;
+    if (!_store) return nullptr;
+    const auto stored = lookUpPartner(code);
+    if (stored && *stored) {
+        *found = true;
+        return *stored;
+    }
+    auto chatter = stored ? _store->newChatter() : std::make_shared<Chatter>();
+    chatter->f_id = code;
+    chatter->f_receiverId = currentUser();
+    chatter->dirty = true;
+    return chatter;
+}
+
 QList<std::shared_ptr<Chatter>> GXChatInbox::conversationList() {
     return _store ? _store->conversationList(currentUser()) : QList<std::shared_ptr<Chatter>>();
 }
@@ -45,7 +65,9 @@ std::shared_ptr<Chatter> GXChatInbox::fetchFixedUser(const char* code, const QSt
                                                      std::shared_ptr<Chatter>& slot) {
     // A remembered row that was deleted since is looked up again.
     if (slot && slot->rowId != 0) return slot;
-    slot = getSpecificUser(QString::fromLatin1(code));
+    const auto found = lookUpPartner(QString::fromLatin1(code));
+    if (!found) return nullptr;  // not known: made once the store can look
+    slot = *found;
     if (!slot) {
         slot = _store->newChatter();
         slot->f_id = QString::fromLatin1(code);
@@ -92,7 +114,10 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
         } else if (senderId == QLatin1String(Chatter::kFeedbackUser)) {
             chatter = fetchFeedbackUser();
         } else {
-            chatter = getSpecificUser(senderId);
+            // A look-up that failed makes no conversation: the message waits on the server.
+            const auto found = lookUpPartner(senderId);
+            if (!found) return false;
+            chatter = *found;
             if (!chatter) {
                 chatter = _store->newChatter();
                 chatter->f_id = senderId;
@@ -199,7 +224,12 @@ void GXChatInbox::helloSent(const QVariantMap& info) {
     const QString code = info.value(QStringLiteral("code")).toString();
     const QString content = info.value(QStringLiteral("greetContent")).toString();
     const qint64 now = pf::Clock::shared().wallTime();
-    auto chatter = getSpecificUser(code);
+    const auto found = lookUpPartner(code);
+    if (!found) {
+        qCWarning(lcChatInbox) << "a greeting could not be recorded: the store could not look its partner up";
+        return;
+    }
+    auto chatter = *found;
     bool created = false;
     if (!chatter) {
         chatter = _store->newChatter();
@@ -304,12 +334,13 @@ void GXChatInbox::downloadChatFriends() {
                 return;
             }
             if (failure) return;
+            // The time moves on once every entry was applied: a store that could not look its
+            // partners up gets them again at the next sync.
+            if (!friends.entries.isEmpty() && !handleFriends(friends.entries)) return;
             if (friends.updateTime) {
                 pf::UserDefaults::standardUserDefaults().setObject(*friends.updateTime,
                                                                    QStringLiteral("chatfriendtimestamp"));
             }
-            if (friends.entries.isEmpty()) return;
-            handleFriends(friends.entries);
         });
 }
 
@@ -320,22 +351,28 @@ void GXChatInbox::cancelRequests() {
     _isUpdatingFriends = false;
 }
 
-void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
-    if (!_store) return;
+bool GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
+    if (!_store) return false;
     const QString owner = currentUser();
     const qint64 now = pf::Clock::shared().wallTime();
+    bool applied = true;
     for (const GXUserChatFriend& entry : entries) {
+        if (entry.flagDel() != QLatin1String("1") && entry.flagDel() != QLatin1String("0")) continue;
+        const auto found = lookUpPartner(entry.code());
+        if (!found) {
+            applied = false;
+            continue;
+        }
         if (entry.flagDel() == QLatin1String("1")) {
-            if (auto chatter = getSpecificUser(entry.code())) {
-                _store->deleteConversation(*chatter);
+            if (auto chatter = *found) {
+                if (!_store->deleteConversation(*chatter)) applied = false;
                 if (chatter == _systemUser) _systemUser.reset();
                 if (chatter == _feedbackUser) _feedbackUser.reset();
             }
             continue;
         }
-        if (entry.flagDel() != QLatin1String("0")) continue;
         const qint64 time = entry.lastMsgTime().toLongLong();
-        auto chatter = getSpecificUser(entry.code());
+        auto chatter = *found;
         const bool existing = chatter != nullptr;
         if (!existing) {
             chatter = _store->newChatter();
@@ -353,7 +390,7 @@ void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
         } else if (!entry.lastMsg().isEmpty()) {
             chatter->f_msgTime = time;
         }
-        _store->transaction([&] {
+        const bool saved = _store->transaction([&] {
             if (!_store->saveChatter(*chatter)) return false;
             const bool restore =
                 existing ? (!entry.lastMsg().isEmpty() && chatter->f_hasClearHistory != QLatin1String("1"))
@@ -369,8 +406,10 @@ void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
             }
             return _store->replaceLatestMessage(*chatter, summary);
         });
+        if (!saved) applied = false;
     }
     emit conversationsChanged();
+    return applied;
 }
 
 #include "moc_GXChatInbox.cpp"

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GXChatStore;
@@ -56,6 +57,14 @@ public:
     // The current user's conversations with the partner, oldest first; and the last of them.
     QList<std::shared_ptr<Chatter>> containUserCurrentChatting(const QString& code);
     std::shared_ptr<Chatter> getSpecificUser(const QString& code);
+    // The same, none when the store could not look (its file unread, or not on it): the partner may
+    // have a conversation there, so a failed look-up makes none.
+    std::optional<std::shared_ptr<Chatter>> lookUpPartner(const QString& code);
+    // The conversation a screen opens with the partner: its row (found true); where it has none, a
+    // new one the store holds for its next save; where the store could not look, a new one the
+    // store does not hold, so that only a message written into it makes it a row (the partner's
+    // row, where it has one: see GXChatStore::saveChatter()). Null without a store.
+    std::shared_ptr<Chatter> conversationToOpen(const QString& code, bool* found);
     // The current user's conversations, latest activity first.
     QList<std::shared_ptr<Chatter>> conversationList();
     int unreadTotal();
@@ -66,8 +75,10 @@ public:
     // Cancels the running sync and the partner look-ups it keeps (logout); nothing of them runs.
     void cancelRequests();
     // Applies the entries in list order: "1" deletes the conversation with its messages and
-    // media, "0" updates or creates it, anything else is ignored.
-    void handleFriends(const QList<GXUserChatFriend>& entries);
+    // media, "0" updates or creates it, anything else is ignored. False when an entry could not be
+    // applied (the store could not look its partner up, or refused the write): the sync's time is
+    // not moved on, so the next sync brings the entries again.
+    bool handleFriends(const QList<GXUserChatFriend>& entries);
 
 signals:
     // The list, its order or its unread counts changed (for incoming messages: once per turn of

@@ -71,8 +71,10 @@ int GXChatRoomMessages::trimOnLeave() {
 
 std::shared_ptr<Chatter> GXChatRoomMessages::senderRow(const QString& userId) {
     if (!_store || userId.isEmpty()) return nullptr;
-    const auto rows = _store->chattersById(userId);
-    if (!rows.isEmpty()) return rows.last();
+    // A look-up that failed makes no row: the sender may have one in the file.
+    const auto rows = _store->loadChattersById(userId);
+    if (!rows) return nullptr;
+    if (!rows->isEmpty()) return rows->last();
     auto row = _store->newChatter();
     row->f_id = userId;
     _store->saveChatter(*row);

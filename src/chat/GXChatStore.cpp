@@ -3,6 +3,7 @@
 #include "chat/GXChatStore.h"
 #include "chat/GXChatStoreRows.h"
 
+#include "platform/Clock.h"
 #include "services/GXFileManager.h"
 
 #include <QLoggingCategory>
@@ -75,8 +76,15 @@ bool GXChatStore::commitBatch() {
     return committed;
 }
 
-bool GXChatStore::offFile(const char* what) const {
+bool GXChatStore::offFile(const char* what) {
     if (_persistent) return false;
+    // Another program may have let the file go while nothing was written: a read asks the file
+    // again now and then (a damaged file is set aside first; inside a transaction nothing reopens).
+    const qint64 now = pf::Clock::shared().now();
+    if (!_damaged && _transactionDepth == 0 && now - _lastFileTry >= kFileRetryMs) {
+        _lastFileTry = now;
+        if (reopenFile()) return false;
+    }
     qCDebug(lcChatStore) << what << "failed: the store is not on its file";
     return true;
 }
@@ -84,7 +92,10 @@ bool GXChatStore::offFile(const char* what) const {
 bool GXChatStore::canWrite() {
     // A damaged file takes nothing more: it is set aside first.
     if (_transactionDepth > 0 || _damaged) return false;
-    if (!_persistent && !reopenFile()) return false;
+    if (!_persistent) {
+        _lastFileTry = pf::Clock::shared().now();
+        if (!reopenFile()) return false;
+    }
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
     const int version = query.value(0).toInt();
@@ -267,14 +278,17 @@ QList<std::shared_ptr<Chatter>> GXChatStore::conversations(const QString& partne
         .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
-std::shared_ptr<Chatter> GXChatStore::conversation(const QString& partner, const QString& owner) {
+std::optional<std::shared_ptr<Chatter>> GXChatStore::lookUpConversation(const QString& partner,
+                                                                        const QString& owner) {
     const std::pair<QString, QString> key{partner, owner};
     if (const auto it = _lastRows.constFind(key); it != _lastRows.cend() && (*it)->rowId != 0) return *it;
-    const auto rows = conversations(partner, owner);
-    if (rows.isEmpty()) return nullptr;
+    const auto rows =
+        selectChatters(QStringLiteral("WHERE f_id = ? AND f_receiverId = ? ORDER BY z_id"), {partner, owner});
+    if (!rows) return std::nullopt;
+    if (rows->isEmpty()) return std::shared_ptr<Chatter>();
     if (_lastRows.size() >= kRememberedRows) _lastRows.clear();
-    _lastRows.insert(key, rows.last());
-    return rows.last();
+    _lastRows.insert(key, rows->last());
+    return rows->last();
 }
 
 void GXChatStore::rememberSaved(Chatter& c, bool inserted) {
@@ -298,9 +312,8 @@ std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::loadConversationList
                           {owner, QString::fromLatin1(Chatter::kRoomRelay)});
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::chattersById(const QString& partner) {
-    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner})
-        .value_or(QList<std::shared_ptr<Chatter>>());
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::loadChattersById(const QString& partner) {
+    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner});
 }
 
 std::shared_ptr<Chatter> GXChatStore::chatterByRow(qint64 rowId) {
@@ -316,9 +329,49 @@ std::shared_ptr<Chatter> GXChatStore::newChatter() {
     return chatter;
 }
 
+bool GXChatStore::joinStoredConversation(Chatter& c) {
+    QSqlQuery& query = prepared(QStringLiteral("SELECT %1 FROM Chatter WHERE f_id = ? AND f_receiverId = ? "
+                                               "ORDER BY z_id DESC LIMIT 1")
+                                    .arg(QLatin1String(kChatterColumns)));
+    bindAll(query, {c.f_id, c.f_receiverId});
+    if (!exec(query, "looking for a partner's conversation")) return false;
+    if (!query.next()) {
+        const bool failed = query.lastError().isValid();
+        query.finish();
+        return !(failed && readFailed(query, "looking for a partner's conversation"));
+    }
+    Chatter stored;
+    readChatter(query, stored);
+    query.finish();
+    // What this object was given counts; the row keeps the rest.
+    const auto keep = [](QString& given, const QString& held) {
+        if (given.isEmpty()) given = held;
+    };
+    keep(c.f_name, stored.f_name);
+    keep(c.f_iconUrl, stored.f_iconUrl);
+    if (c.f_gender == QLatin1String("0")) c.f_gender.clear();  // a new object's, unknown
+    keep(c.f_gender, stored.f_gender);
+    keep(c.f_hasClearHistory, stored.f_hasClearHistory);
+    keep(c.f_certifyURL, stored.f_certifyURL);
+    if (!c.f_msgTime) c.f_msgTime = stored.f_msgTime;
+    if (c.f_unreadCount == 0) c.f_unreadCount = stored.f_unreadCount;
+    c.f_certification = c.f_certification || stored.f_certification;
+    c.isShutup = c.isShutup || stored.isShutup;
+    c.isBlack = c.isBlack || stored.isBlack;
+    c.rowId = stored.rowId;
+    qCInfo(lcChatStore) << "a new conversation for a partner that has one takes its row" << c.rowId;
+    return true;
+}
+
 bool GXChatStore::saveChatter(Chatter& c) {
     // The row is written whole, after what the batch holds of it.
     if (!writeHeld()) return false;
+    // One conversation per partner and owner: a new one whose partner has one in the file is that.
+    bool joined = false;
+    if (c.rowId == 0 && !c.f_id.isEmpty()) {
+        if (!joinStoredConversation(c)) return false;
+        joined = c.rowId != 0;
+    }
     QSqlQuery& query =
         c.rowId == 0
             ? prepared(QStringLiteral("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, "
@@ -341,17 +394,29 @@ bool GXChatStore::saveChatter(Chatter& c) {
     const bool inserted = c.rowId == 0;
     touch(c, inserted);
     if (!exec(query, "saving a conversation")) {
+        if (joined) c.rowId = 0;  // still a new one: the next save looks again
         writeFailed();
         return false;
     }
-    if (inserted) {
-        c.rowId = query.lastInsertId().toLongLong();
+    if (inserted) c.rowId = query.lastInsertId().toLongLong();
+    if (inserted || joined) {
         std::erase_if(_unsaved, [&c](const std::shared_ptr<Chatter>& held) { return held.get() == &c; });
-        // The caller's shared object becomes the live one of its row.
-        const bool live =
-            std::any_of(_chatters.cbegin(), _chatters.cend(),
-                        [&c](const std::weak_ptr<Chatter>& weak) { return weak.lock().get() == &c; });
-        if (!live && !c.weak_from_this().expired()) _chatters.push_back(c.weak_from_this());
+        const auto live = liveChatter(c.rowId);
+        if (live && live.get() != &c) {
+            // The row's object reads what was written.
+            for (auto field : {&Chatter::f_id, &Chatter::f_receiverId, &Chatter::f_name, &Chatter::f_iconUrl,
+                               &Chatter::f_gender, &Chatter::f_hasClearHistory, &Chatter::f_certifyURL})
+                (*live).*field = c.*field;
+            live->f_msgTime = c.f_msgTime;
+            live->f_unreadCount = c.f_unreadCount;
+            live->f_certification = c.f_certification;
+            live->isShutup = c.isShutup;
+            live->isBlack = c.isBlack;
+            live->dirty = false;
+        } else if (!live && !c.weak_from_this().expired()) {
+            // The caller's shared object becomes the live one of its row.
+            _chatters.push_back(c.weak_from_this());
+        }
     }
     rememberSaved(c, inserted);
     c.dirty = false;

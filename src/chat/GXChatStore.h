@@ -5,6 +5,7 @@
 #include "chat/Chatter.h"
 #include "chat/GXChatStoreCheck.h"
 #include "chat/LatterstMsg.h"
+#include "platform/Clock.h"
 #include "services/ChatStoreAccess.h"
 
 #include <QHash>
@@ -45,7 +46,8 @@ class GXChatStoreCarry;
 // a new file cannot be made) the store is an empty one in memory that refuses every write, so that
 // nothing counts as kept that is not in the file (the chat server keeps the messages), and whose
 // reads of conversations and histories fail: the history is in the file, and an empty answer would
-// say there is none. canWrite() tries the file again.
+// say there is none. canWrite() tries the file again, and so does a read, at most once every
+// kFileRetryMs (another program may have let the file go while nothing was written).
 //
 // A transaction or batch that is rolled back leaves memory as the file is: the conversations it
 // wrote read again as stored, and one it made has no row id any more.
@@ -55,6 +57,10 @@ class GXChatStoreCarry;
 //
 // One object per conversation row: every look-up of a row already handed out returns the same
 // Chatter. Messages are written at once; conversations by saveChatter() or save().
+//
+// One conversation per partner and owner: a new conversation saved for a partner whose conversation
+// is in the file becomes that one (see saveChatter()), whatever made it (a screen opened while the
+// store was off its file, a look-up that failed).
 //
 // Every look-up binds its values (user codes are compared exactly, quotes, "%" and "_" included).
 class GXChatStore final : public ChatStoreAccess {
@@ -113,6 +119,8 @@ public:
     // checkpoint follows): with them, within a frame at 60 per second.
     static constexpr qint64 kCarryStepMs = 3;
     static constexpr qint64 kCheckpointIdleMs = 2000;
+    // How often at most a read of a store off its file tries the file again.
+    static constexpr qint64 kFileRetryMs = 3000;
 
     // Changes made through the ChatPartnerRecord setters that have not been saved yet.
     bool hasChanges() const;
@@ -125,19 +133,31 @@ public:
     QList<std::shared_ptr<Chatter>> conversations(const QString& partner, const QString& owner);
     // The last of them, or none. Remembered: a message for a conversation looked up lately reads
     // nothing (the store keeps the remembered rows in step with its own writes).
-    std::shared_ptr<Chatter> conversation(const QString& partner, const QString& owner);
+    std::shared_ptr<Chatter> conversation(const QString& partner, const QString& owner) {
+        return lookUpConversation(partner, owner).value_or(nullptr);
+    }
+    // The same, telling a look-up that failed (none: the file could not be read, or the store is
+    // not on it) from a partner without a conversation (a null pointer). A failed look-up makes no
+    // conversation: the partner may have one in the file.
+    std::optional<std::shared_ptr<Chatter>> lookUpConversation(const QString& partner, const QString& owner);
     // The owner's conversations but the room relay's, latest activity first (no time last); none
     // when the file could not be read (or the store is not on it).
     std::optional<QList<std::shared_ptr<Chatter>>> loadConversationList(const QString& owner);
     QList<std::shared_ptr<Chatter>> conversationList(const QString& owner) {
         return loadConversationList(owner).value_or(QList<std::shared_ptr<Chatter>>());
     }
-    // Rows of the partner under any owner, oldest first.
-    QList<std::shared_ptr<Chatter>> chattersById(const QString& partner);
+    // Rows of the partner under any owner, oldest first; none when the file could not be read.
+    std::optional<QList<std::shared_ptr<Chatter>>> loadChattersById(const QString& partner);
+    QList<std::shared_ptr<Chatter>> chattersById(const QString& partner) {
+        return loadChattersById(partner).value_or(QList<std::shared_ptr<Chatter>>());
+    }
     std::shared_ptr<Chatter> chatterByRow(qint64 rowId);
     // A new unsaved row.
     std::shared_ptr<Chatter> newChatter();
-    // Inserts or updates the row; false when it could not be written.
+    // Inserts or updates the row; false when it could not be written. A new row for a partner and
+    // owner whose conversation is in the file is none: the object takes that conversation's row,
+    // with what it was given (a text that is not empty, a time, an unread count, a mark that is
+    // set) over what the row held, and the object handed out for the row, if any, reads the same.
     bool saveChatter(Chatter& chatter);
     // Writes what a new message changes (f_msgTime, f_unreadCount) and nothing else, so the
     // conversation's indexes are left alone; a row with other unsaved changes is saved whole.
@@ -275,8 +295,12 @@ private:
     void idleCheckpointDue();
     // Whether the failure of a read says the file is damaged.
     bool readFailed(const QSqlQuery& query, const char* what);
-    // A read the store cannot answer from its file: true (logged) while the store is not on it.
-    bool offFile(const char* what) const;
+    // A read the store cannot answer from its file: true (logged) while the store is not on it,
+    // after trying the file again when kFileRetryMs passed since the last try.
+    bool offFile(const char* what);
+    // A new row's partner and owner have a conversation in the file: chatter takes its row (see
+    // saveChatter()). False when the file could not be read.
+    bool joinStoredConversation(Chatter& chatter);
     // Runs a prepared statement; a failure is logged and noted (noteFailure()).
     bool exec(QSqlQuery& query, const char* what);
     bool prepareSchema();
@@ -356,6 +380,8 @@ private:
     bool _changes = false;
     int _openedVersion = 0;
     int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening
+    // The clock's now() when the file was last tried: the opening's try is the first.
+    qint64 _lastFileTry = pf::Clock::shared().now();
     int _transactionDepth = 0;
     // The newest id of a message this store deleted while new ones may still get it (0: none).
     qint64 _deletedMessageRow = 0;

@@ -717,8 +717,11 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
     // The sender's row, found by code alone (the last one), created without an owner.
     std::shared_ptr<Chatter> sender;
     if (!message.m_senderId.isEmpty()) {
-        const auto rows = _store->chattersById(message.m_senderId);
-        sender = rows.isEmpty() ? _store->newChatter() : rows.last();
+        // A look-up that failed makes no row (the sender may have one in the file): the message
+        // waits on the server.
+        const auto rows = _store->loadChattersById(message.m_senderId);
+        if (!rows) return Kept::Failed;
+        sender = rows->isEmpty() ? _store->newChatter() : rows->last();
         sender->f_id = message.m_senderId;
         bool changed = sender->rowId == 0 || sender->dirty;
         for (const auto& [field, key] :

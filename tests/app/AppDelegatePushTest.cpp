@@ -5,9 +5,12 @@
 #include "services/DatabaseManager.h"
 
 #include "app/GXTabBarController.h"
+#include "chat/ChatStoreProblem.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatStore.h"
+#include "kit/GXTipView.h"
 #include "platform/Dispatcher.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
 #include "services/TARVELPush.h"
@@ -18,8 +21,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -30,7 +39,17 @@ const QByteArray kToken = QByteArray::fromHex("0a1b2c3d4e5f60718293a4b5c6d7e8f9"
 const QString kRegister = "/plugins/pushApi/iphone_register";
 const QString kBinding = "/pushbound/bound";
 
-class AppDelegatePushTest : public ShellTest {};
+class AppDelegatePushTest : public ShellTest {
+protected:
+    // Whether a label shown inside view (the view itself included) holds exactly text.
+    static bool showsText(const pf::View* view, const QString& text) {
+        if (!view || view->isHidden()) return false;
+        if (auto* label = qobject_cast<const pf::Label*>(view); label && label->text() == text) return true;
+        const QList<pf::View*> subviews = view->subviews();
+        return std::any_of(subviews.cbegin(), subviews.cend(),
+                           [&](const pf::View* sub) { return showsText(sub, text); });
+    }
+};
 
 TEST_F(AppDelegatePushTest, ATokenIsRegisteredThenBoundToTheUser) {
     server.reply("POST", kRegister, Reply::json(QJsonObject{{"result", "I1001"}}));
@@ -270,11 +289,19 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     const QString diskFull = "手机存储空间不足，新消息暂时无法保存";
     const QString notSavedNow = "新消息暂时无法保存，稍后将重新接收";
     QDir().mkpath(folder);
+    // The store's words at a launch wait for the tabs to stand (the splash faded).
+    auto standTabs = [&] {
+        for (int ms = 0; ms < 4000; ms += 100) {
+            clock.advance(100);
+            flush();
+        }
+    };
     auto reopen = [&] {
         application.reset();
         flush();
         launch();
         delegate->managedObjectContext();
+        standTabs();
         return testing_support::takeToasts(*delegate->window());
     };
     {
@@ -284,6 +311,7 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     }
     launch();
     delegate->managedObjectContext();
+    standTabs();
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
     delegate->chatMessagesNotSaved();
     ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
@@ -349,6 +377,100 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
         EXPECT_FALSE(delegate->managedObjectContext()->isPersistent());
         application.reset();
         flush();
+    }
+}
+
+// The chat store's words at a launch, whatever kept it from its file: drawn once the tabs stand
+// (the store opens at the hand-over, under the splash picture), readable for as long as they take
+// to read, once, and alone (the messages tab does not add words of its own); while the store is
+// off its file the messages list itself says its history could not be read.
+TEST_F(AppDelegatePushTest, TheChatStoresWordsAreReadOnceTheTabsStand) {
+    const QString folder = GXFileManager::documentPath();
+    const QString path = folder + "/" + GXChatStore::kFileName;
+    const QString splash = server.baseUrl() + "/splash/one.png";
+    std::optional<FullDisk> disk;
+    std::unique_ptr<GXChatStore> other;
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString words;
+        bool offFile;
+    } cases[] = {
+        {"a damaged file",
+         [&] {
+             QFile damaged(path);
+             ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+             damaged.write(QByteArray(4096, 'x'));
+         },
+         "聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中", false},
+        {"a file another program holds", [&] { other = std::make_unique<GXChatStore>(path); },
+         "聊天记录正被其他程序使用，新消息暂时无法保存，稍后将重新接收", true},
+        {"an upgrade waiting for room",
+         [&] {
+             disk.emplace(folder);
+             writeVersion4Layout(path, "old store");
+             disk->setFull(true);
+         },
+         "手机存储空间不足，聊天记录升级完成前无法查看，新消息暂时无法保存", true},
+        {"a file that cannot be made", [&] { ASSERT_TRUE(QDir().mkpath(path + "/inside")); },
+         "聊天记录无法读取，新消息暂时无法保存，稍后将重新接收", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // A cached splash picture lies over the tabs from the hand-over until it has faded.
+        defaults().setObject(splash, "flashimageurl");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(folder + "/" + GXFileManager::fileNameFromURL(QUrl(splash))));
+        c.before();
+        launch();
+
+        // Watched as the student sees the window: the toasts shown, and for how long the store's
+        // words lie readable (drawn at least half opaque, nothing over them) over tabs that stand (their
+        // fades and the watch's steps take up to half a second).
+        QSet<const GXTipView*> shown;
+        QStringList told;
+        qint64 readableMs = 0;
+        for (int ms = 0; ms < 15000; ms += 100) {
+            pf::Window* window = delegate->window();
+            const bool standing = qobject_cast<GXTabBarController*>(window->rootViewController()) &&
+                                  !window->viewWithTag(AppDelegate::kFlashImageTag);
+            const QList<pf::View*> layers = window->subviews();
+            for (int i = 0; i < layers.size(); ++i) {
+                auto* tip = qobject_cast<const GXTipView*>(layers[i]);
+                if (!tip) continue;
+                if (!shown.contains(tip)) {
+                    shown.insert(tip);
+                    told << tip->title();
+                }
+                const bool covered = std::any_of(layers.begin() + i + 1, layers.end(), [&](pf::View* above) {
+                    return !above->isHidden() && above->effectiveAlpha() > 0.02 &&
+                           above->frame().intersects(tip->frame());
+                });
+                if (standing && tip->title() == c.words && !tip->isHidden() && tip->effectiveAlpha() > 0.5 &&
+                    !covered)
+                    readableMs += 100;
+            }
+            clock.advance(100);
+            flush();
+        }
+        EXPECT_EQ(told, QStringList{c.words});
+        EXPECT_GE(readableMs, qint64(GXTipView::readingSeconds(c.words) * 1000) - 500);
+
+        // The messages tab, opened later: while the store is off its file, its list says so.
+        FriendViewController* friends = delegate->friendController();
+        ASSERT_TRUE(friends);
+        friends->view();
+        friends->getSectionData();
+        EXPECT_EQ(showsText(friends->table(), QString::fromUtf8(kChatHistoryUnreadText)), c.offFile);
+        EXPECT_TRUE(testing_support::takeToasts(*delegate->window()).isEmpty());
+
+        application.reset();
+        flush();
+        other.reset();
+        disk.reset();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "kit/GXAppContext.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Application.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -83,6 +85,14 @@ protected:
     static void flush() {
         testing_support::spin();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Whether a label shown inside view (the view itself included) holds exactly text.
+    static bool showsText(const pf::View* view, const QString& text) {
+        if (!view || view->isHidden()) return false;
+        if (auto* label = qobject_cast<const pf::Label*>(view); label && label->text() == text) return true;
+        const QList<pf::View*> subviews = view->subviews();
+        return std::any_of(subviews.cbegin(), subviews.cend(),
+                           [&](const pf::View* sub) { return showsText(sub, text); });
     }
     std::shared_ptr<Chatter> conversation(const QString& id, int unread, qint64 latestMs) {
         auto chatter = store->newChatter();

@@ -96,7 +96,8 @@ TEST_F(FriendViewControllerTest, UnreadFirstThenNewestAndTheBadgeIsADot) {
     }
 }
 
-// A list the store could not read is said so, once, and the list shown stays as it was.
+// A list the store could not read says so itself, above the list it showed, which stays as it was
+// (no toast: it would be gone before the tab is looked at).
 TEST_F(FriendViewControllerTest, AnUnreadableListIsSaidSoOnceAndTheShownListStays) {
     conversation("older", 0, 1000);
     conversation("newer", 0, 2000);
@@ -124,7 +125,8 @@ TEST_F(FriendViewControllerTest, AnUnreadableListIsSaidSoOnceAndTheShownListStay
 
     tab->getSectionData();
     tab->getSectionData();
-    EXPECT_EQ(testing_support::takeToasts(*window), QStringList{"聊天记录读取失败，请稍后再试"});
+    EXPECT_TRUE(testing_support::takeToasts(*window).isEmpty());
+    EXPECT_TRUE(showsText(tab->table(), "聊天记录读取失败，请稍后再试"));
     EXPECT_EQ(order(), (QStringList{"newer", "older"}));
 }
 

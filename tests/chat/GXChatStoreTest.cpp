@@ -610,9 +610,18 @@ TEST_F(GXChatStoreTest, ARememberedConversationFollowsEveryWriteThatChangesIt) {
     auto first = conversation(store, "u1", "me");
     ASSERT_EQ(store.conversation("u1", "me"), first);  // remembered from here on
 
-    // A newer row for the same pair becomes the last one.
-    auto second = conversation(store, "u1", "me");
+    // A new conversation saved for the same pair is none: it takes the pair's row.
+    auto again = conversation(store, "u1", "me");
+    EXPECT_EQ(again->rowId, first->rowId);
+    EXPECT_EQ(store.conversation("u1", "me"), first);
+    EXPECT_EQ(storedCount("SELECT count(*) FROM Chatter WHERE f_id = 'u1'"), 1);
+
+    // A newer row for the same pair (a row whose partner changed to it) becomes the last one.
+    auto second = conversation(store, "u3", "me");
+    second->f_id = "u1";
+    ASSERT_TRUE(store.saveChatter(*second));
     EXPECT_EQ(store.conversation("u1", "me"), second);
+    EXPECT_EQ(store.conversation("u3", "me"), nullptr);
 
     // Deleting it leaves the older row.
     ASSERT_TRUE(store.deleteConversation(*second));
@@ -631,6 +640,12 @@ TEST_F(GXChatStoreTest, ARememberedConversationFollowsEveryWriteThatChangesIt) {
     }));
     EXPECT_EQ(store.conversation("u2", "me"), first);
     EXPECT_EQ(storedCount("SELECT count(*) FROM Chatter WHERE f_id = 'u2'"), 1);
+    EXPECT_FALSE(store.transaction([&] {
+        conversation(store, "u4", "me");
+        return false;
+    }));
+    EXPECT_EQ(store.conversation("u4", "me"), nullptr);
+    EXPECT_EQ(storedCount("SELECT count(*) FROM Chatter WHERE f_id = 'u4'"), 0);
 
     // What a message changes is written alone; other unsaved changes are saved with it.
     first->f_unreadCount = 3;
@@ -642,6 +657,49 @@ TEST_F(GXChatStoreTest, ARememberedConversationFollowsEveryWriteThatChangesIt) {
     ASSERT_TRUE(store.saveActivity(*first));
     EXPECT_FALSE(first->dirty);
     EXPECT_EQ(storedCount("SELECT count(*) FROM Chatter WHERE f_name = 'Una' AND f_unreadCount = 4"), 1);
+}
+
+// One conversation per partner and owner: a new conversation saved for a pair that has one (a
+// screen opened while the store could not look, an old look-up) takes that row, with what it was
+// given over what the row held; the object handed out for the row reads the same.
+TEST_F(GXChatStoreTest, ANewConversationForAPartnerWithOneTakesItsRow) {
+    GXChatStore store(path());
+    auto first = conversation(store, "u1", "me");
+    first->f_name = "Una";
+    first->f_iconUrl = "/i/1.png";
+    first->f_unreadCount = 2;
+    first->f_msgTime = 1000;
+    ASSERT_TRUE(store.saveChatter(*first));
+
+    auto opened = std::make_shared<Chatter>();  // held by nothing but its screen
+    opened->f_id = "u1";
+    opened->f_receiverId = "me";
+    opened->f_msgTime = 2000;
+    ASSERT_TRUE(store.saveChatter(*opened));
+    EXPECT_EQ(opened->rowId, first->rowId);
+    EXPECT_EQ(opened->f_name, "Una");
+    EXPECT_EQ(first->f_msgTime, 2000);
+    EXPECT_EQ(first->f_unreadCount, 2);
+    const auto queued = store.newChatter();  // held for the next save
+    queued->f_id = "u1";
+    queued->f_receiverId = "me";
+    queued->f_name = "Una B";
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(queued->rowId, first->rowId);
+    EXPECT_FALSE(store.hasChanges());
+
+    const auto rows = store.conversations("u1", "me");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first(), first);
+    QSqlQuery q(store.database());
+    ASSERT_TRUE(q.exec("SELECT f_name, f_iconUrl, f_unreadCount, f_msgTime FROM Chatter WHERE f_id = 'u1'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "Una B");
+    EXPECT_EQ(q.value(1).toString(), "/i/1.png");
+    EXPECT_EQ(q.value(2).toInt(), 2);
+    EXPECT_EQ(q.value(3).toLongLong(), 2000);
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(first->f_name, "Una B");
 }
 
 // Room look-ups never count or return private messages (which belong to no room).

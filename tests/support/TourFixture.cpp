@@ -394,8 +394,9 @@ void TourTest::shutDown() {
     GXActivity::resetForTesting();
 }
 
-void TourTest::relaunch() {
+void TourTest::relaunch(const std::function<void()>& meanwhile) {
     shutDown();
+    if (meanwhile) meanwhile();
     launch();
 }
 

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -100,8 +101,10 @@ protected:
     peers::HttpTestServer& http();
     ManualClock& clock() { return _clock; }
 
-    // Stops the application and starts it again in the same home (the stored login stays).
-    void relaunch();
+    // Stops the application and starts it again in the same home (the stored login stays);
+    // meanwhile, when given, runs in between, with the application's files closed (a damaged file,
+    // a file another program holds).
+    void relaunch(const std::function<void()>& meanwhile = {});
     // Stops the application and starts it again in the same home logged in as another demo
     // student, as their phone would: what one student did shows to the other.
     void relaunchAs(const QString& student);
