@@ -356,15 +356,16 @@ void seedClaims() {
             record.setJoinedActivity(demo::feedRowAuthor(i), chosen(activities, i).id, true,
                                      demo::feedRowTime(i));
     // A reader is told the rows of the people they follow: 小明 follows the authors of the demo's
-    // rows (but those on his black list, and 20009, one of his newest fans, whose row of an activity
-    // joined another row tells too), 小红 those of every fourth row, from before the other follows
-    // of the seeds.
+    // rows (but those on his black list; 20009, one of his newest fans, whose row of an activity
+    // joined another row tells too; and 20007, a fan he has not followed back, online and not yet
+    // greeted, whom a tour follows and greets), 小红 those of every fourth row, from before the
+    // other follows of the seeds.
     const QString ming = QString::fromLatin1(demo::kStudents[0].userCode);
     const QString hong = QString::fromLatin1(demo::kStudents[1].userCode);
     for (int i = 0; i < friendTypes().size(); ++i) {
         const QString author = demo::feedRowAuthor(i);
         const qint64 at = 1690000000000LL + i * 60000LL;
-        if (i != 9 && !record.blacklistOf(ming).contains(author)) record.follow(ming, author, at);
+        if (i != 9 && i != 7 && !record.blacklistOf(ming).contains(author)) record.follow(ming, author, at);
         if (i % 4 == 1 && !record.blacklistOf(hong).contains(author)) record.follow(hong, author, at);
     }
     QList<QJsonObject> rows;
