@@ -133,6 +133,27 @@ inline std::map<std::string, QList<Read>> furtherReads() {
     return reads;
 }
 
+// A vote cast on a post whose page the other student read first: the page's participants (its
+// strip, its participant pages and their count) and its counts are the record's when read, as
+// either student. Failed before: the page kept the participants it was made with when first read,
+// so she was counted and never shown.
+inline std::vector<Row> votedOnAPageReadBefore() {
+    const QString kMoreJoin = QStringLiteral("/sid/postService/vid/moreJoin");
+    return {
+        {"vote (on a page read before)",
+         post(kHong, "/sid/postService/vid/vote", {{"idPost", "v5"}, {"idVoteItem", "2"}}),
+         {{"the page as his (read first)", post(kMing, kDetail, {{"idPost", "v5"}}),
+           joinedBy("joinList", kHong)},
+          {"the page's count as his", post(kMing, kDetail, {{"idPost", "v5"}}), votedOnce("v5", "2")},
+          {"the page as hers", post(kHong, kDetail, {{"idPost", "v5"}}), joinedBy("joinList", kHong)},
+          {"her choice on the page", post(kHong, kDetail, {{"idPost", "v5"}}),
+           holds("myVoteItem", "2", "voteType", "2")},
+          {"the participants as his", get(kMing, kMoreJoin + "?idPost=v5&page=0"), joinedBy("list", kHong)},
+          {"the participants' count as his", get(kMing, kMoreJoin + "?idPost=v5&page=0"), moved("count", 1)},
+          {"the participants as hers", get(kHong, kMoreJoin + "?idPost=v5&page=0"),
+           joinedBy("list", kHong)}}}};
+}
+
 // The rows of actions the table did not read.
 inline std::vector<Row> furtherRows() {
     const QString made = QStringLiteral("围棋研习社");  // the circle 小明 made, as he renamed it

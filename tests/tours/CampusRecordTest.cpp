@@ -24,7 +24,6 @@ namespace CAMPUS_TEST_FILE {
 using namespace campus_record_reads;
 
 const QString kLiveDetails = QStringLiteral("/sid/liveService/vid/details");
-const QString kMoreJoin = QStringLiteral("/sid/postService/vid/moreJoin");
 
 TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     // On peers of its own from the seeds: the tours after it find the campus they would alone.
@@ -927,25 +926,11 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
           {"the goods as his", platform(kMing, Takeaway::goods(3004)), moved("orderCount", 0)},
           {"the pieces sold as hers", platform(kHong, Takeaway::goods(3004)), moved("soldCount", 0)}},
          true},
-        // A vote cast on a post whose page the other student read first: the page's participants
-        // (its strip, its participant pages and their count) and its counts are the record's when
-        // read, as either student. Failed before: the page kept the participants it was made with
-        // when first read, so she was counted and never shown.
-        {"vote (on a page read before)",
-         post(kHong, "/sid/postService/vid/vote", {{"idPost", "v5"}, {"idVoteItem", "2"}}),
-         {{"the page as his (read first)", post(kMing, kDetail, {{"idPost", "v5"}}),
-           joinedBy("joinList", kHong)},
-          {"the page's count as his", post(kMing, kDetail, {{"idPost", "v5"}}), votedOnce("v5", "2")},
-          {"the page as hers", post(kHong, kDetail, {{"idPost", "v5"}}), joinedBy("joinList", kHong)},
-          {"her choice on the page", post(kHong, kDetail, {{"idPost", "v5"}}),
-           holds("myVoteItem", "2", "voteType", "2")},
-          {"the participants as his", get(kMing, kMoreJoin + "?idPost=v5&page=0"), joinedBy("list", kHong)},
-          {"the participants' count as his", get(kMing, kMoreJoin + "?idPost=v5&page=0"), moved("count", 1)},
-          {"the participants as hers", get(kHong, kMoreJoin + "?idPost=v5&page=0"),
-           joinedBy("list", kHong)}}},
     };
-    // Then the rows of the subjects, the chats (after a chat friend let go) and 与我相关 (headers).
+    // Then a vote on a page read before, the rows of the subjects, the chats (after a chat friend
+    // let go) and 与我相关 (headers).
     std::vector<Row> table(std::begin(rows), std::end(rows));
+    for (Row& row : votedOnAPageReadBefore()) table.push_back(std::move(row));  // CampusRecordFurtherReads.h
     for (const std::vector<Row>& more :
          {subjectRows(), chatRows(), relatedRows([&](const Ask& a) { return ask(a); })})
         table.insert(table.end(), more.begin(), more.end());
