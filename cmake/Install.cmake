@@ -17,6 +17,8 @@ endif()
 
 # The sound module (lib/campus, found the same way).
 install(TARGETS campus_sound LIBRARY DESTINATION lib/campus)
+# The cipher module (lib/campus, found the same way).
+install(TARGETS campus_cipher LIBRARY DESTINATION lib/campus)
 # The chat stream module (lib/campus, found the same way).
 install(TARGETS campus_chat_stream LIBRARY DESTINATION lib/campus)
 # The position module, where Qt Positioning was found (lib/campus, found the same way).

@@ -145,9 +145,10 @@ void scheduleExercise() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The sound and the chat stream come from modules of the installation (or the build): without
+    // The sound, the chat stream and the cipher come from modules of the installation (or the build): without
     // them the program says so and ends.
-    pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream")});
+    pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream"),
+                                    QStringLiteral("campus_cipher")});
     // The program's debug lines are for its developers: they show when the environment asks for
     // them (QT_LOGGING_RULES, or a logging configuration file), whose rules come after these.
     QLoggingCategory::setFilterRules(QStringLiteral("campus.*.debug=false"));

@@ -1,13 +1,11 @@
 #include "services/GXCrypto.h"
 
+#include "platform/Bundle.h"
+#include "services/cipher/CipherModule.h"
+
 #include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QNetworkInterface>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcCrypto, "campus.services.crypto")
 
@@ -22,31 +20,50 @@ QByteArray keyBytes(const QString& key) {
     return bytes;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+// The cipher module's functions, resolved once, at the first use (nullptr where it is missing: a
+// start says so, and every encryption and decryption fails).
+struct CipherModule {
+    CampusCipherAes256Cbc aes = nullptr;
+    CampusCipherRandom random = nullptr;
+};
+
+const CipherModule& cipherModule() {
+    static const CipherModule module = [] {
+        const QString name = QStringLiteral("campus_cipher");
+        CipherModule found;
+        found.aes = reinterpret_cast<CampusCipherAes256Cbc>(
+            pf::Bundle::resolveInModule(name, "campus_cipher_aes256cbc"));
+        found.random =
+            reinterpret_cast<CampusCipherRandom>(pf::Bundle::resolveInModule(name, "campus_cipher_random"));
+        if (!found.aes || !found.random) qCWarning(lcCrypto) << "no cipher module: passwords cannot be kept";
+        return found;
+    }();
+    return module;
+}
 
 // One AES-256-CBC pass with PKCS#7 padding; false on any failure.
 bool runCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input,
                QByteArray& output) {
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context) return false;
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr,
-                          reinterpret_cast<const unsigned char*>(key.constData()),
-                          reinterpret_cast<const unsigned char*>(iv.constData()), encrypt ? 1 : 0) != 1) {
-        return false;
-    }
+    const CipherModule& module = cipherModule();
+    if (!module.aes) return false;
     output.resize(input.size() + kBlockBytes);
-    int written = 0;
-    int tail = 0;
-    if (EVP_CipherUpdate(context.get(), reinterpret_cast<unsigned char*>(output.data()), &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()), int(input.size())) != 1) {
+    int length = 0;
+    if (module.aes(encrypt ? 1 : 0, reinterpret_cast<const unsigned char*>(key.constData()),
+                   reinterpret_cast<const unsigned char*>(iv.constData()),
+                   reinterpret_cast<const unsigned char*>(input.constData()), int(input.size()),
+                   reinterpret_cast<unsigned char*>(output.data()), &length) != 1) {
+        output.clear();
         return false;
     }
-    if (EVP_CipherFinal_ex(context.get(), reinterpret_cast<unsigned char*>(output.data()) + written, &tail) !=
-        1) {
-        return false;
-    }
-    output.resize(written + tail);
+    output.resize(length);
     return true;
+}
+
+// Bytes from the system's secure random source; false where there are none.
+bool randomBytes(QByteArray& bytes) {
+    const CipherModule& module = cipherModule();
+    return module.random &&
+           module.random(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) == 1;
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ bool runCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const 
 QString GXCrypto::aesEncrypt(const QString& plainText, const QString& key) {
     if (plainText.isEmpty()) return {};
     QByteArray iv(kBlockBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kBlockBytes) != 1) return {};
+    if (!randomBytes(iv)) return {};
     QByteArray cipher;
     if (!runCipher(true, keyBytes(key), iv, plainText.toUtf8(), cipher)) return {};
     return QString::fromLatin1((iv + cipher).toBase64());

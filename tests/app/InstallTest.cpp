@@ -219,7 +219,8 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesWithTheBuildOutOfReach) 
     ASSERT_TRUE(QFileInfo(installed("share/campus/resources/configurations.json")).isFile());
     ASSERT_TRUE(QFileInfo(installed("share/campus/resources/images/app_icon.png")).isFile());
     // The modules the program loads on first use, where it looks for them (../lib/campus).
-    for (const char* module : {"lib/campus/campus_sound.so", "lib/campus/campus_chat_stream.so"})
+    for (const char* module :
+         {"lib/campus/campus_sound.so", "lib/campus/campus_chat_stream.so", "lib/campus/campus_cipher.so"})
         EXPECT_TRUE(QFileInfo(installed(module)).isFile()) << module;
 
     // The build and source trees are covered by empty folders in a mount namespace of the
@@ -266,7 +267,7 @@ TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
     const Case cases[] = {
         {"share/campus/resources/images", "no pictures in"},
         {"share/campus/resources", "no resources"},
-        {"lib/campus", "no modules campus_sound, campus_chat_stream in"},
+        {"lib/campus", "no modules campus_sound, campus_chat_stream, campus_cipher in"},
     };
     ASSERT_TRUE(QFileInfo(QStringLiteral(CAMPUS_BUILD_DIR) + "/resources/images/app_icon.png").isFile());
     for (const Case& c : cases) {
