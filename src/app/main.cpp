@@ -145,8 +145,8 @@ void scheduleExercise() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The sound, the chat stream and the cipher come from modules of the installation (or the build): without
-    // them the program says so and ends.
+    // The sound, the chat stream and the cipher come from modules of the installation (or the
+    // build): without them the program says so and ends.
     pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream"),
                                     QStringLiteral("campus_cipher")});
     // The program's debug lines are for its developers: they show when the environment asks for
