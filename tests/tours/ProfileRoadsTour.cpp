@@ -1,7 +1,8 @@
 // People's facts as the students meet them, each after a relaunch of the application and of the
-// peers: a birthday 小红 saved is her home's with its age and star sign; 黑名单管理 draws each person's
-// head as their page does; a person's page names whose post each comment of theirs is on; 好友动态
-// tells each student the doings of those they follow and their own, no one else's.
+// peers: a birthday 小红 sets in 资料编辑's date picker is her home's with its age and star sign, and
+// her details' to 小明; 黑名单管理 draws each person's head as their page does; a person's page names
+// whose post each comment of theirs is on; 好友动态 tells each student the doings of those they follow
+// and their own, no one else's.
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
@@ -10,15 +11,23 @@
 #include "feeditems/GXDCell.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXNavigationBar.h"
+#include "kit/WQDatePicker.h"
 #include "people/GXUserDetailsViewController.h"
+#include "platform/Button.h"
+#include "platform/DatePicker.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/TableViewCell.h"
+#include "platform/TextField.h"
 #include "router/GXScreenRegistry.h"
 #include "session/GXUserCenterModel.h"
+#include "usercenter/GXGradeTipView.h"
 #include "userrows/BlackListCell.h"
+#include "userrows/CellForUserCenterEdit.h"
 #include "userrows/CellUserHome.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +66,43 @@ protected:
             ASSERT_TRUE(driver().tap(QStringLiteral("忽略"))) << describe();
         }
         ASSERT_TRUE(driver().waitFor([&] { return driver().find<CellUserHome>() != nullptr; })) << describe();
+    }
+    // 资料编辑 from the edit button of her home, its rows filled from the server.
+    void openEditor() {
+        openHome();
+        if (HasFatalFailure()) return;
+        auto* home = driver().find<CellUserHome>();
+        ASSERT_TRUE(home && home->btnSetting()) << describe();
+        driver().tap(home->btnSetting());
+        ASSERT_TRUE(waitForScreen("GXUserCenterEditViewController")) << describe();
+        // The day's login points show over the screen for a while.
+        driver().waitFor([&] { return !driver().window()->findChild<GXGradeTipView*>(); });
+        ASSERT_TRUE(driver().waitFor([&] { return !drawnBeside(QStringLiteral("昵称")).isEmpty(); }))
+            << describe();
+    }
+    // The value field of the editor's row titled title, scrolled to; nullptr when there is none.
+    pf::TextField* editorField(const QString& title) {
+        if (!driver().scrollTo(title)) return nullptr;
+        for (pf::View* up = driver().find(title); up; up = up->superview())
+            if (auto* row = qobject_cast<CellForUserCenterEdit*>(up)) return row->txtfContent();
+        return nullptr;
+    }
+    // The text a row of the shown screen draws beside its title (scrolled to it): its value field's
+    // or its other label's.
+    QString drawnBeside(const QString& title) {
+        if (!driver().scrollTo(title)) return {};
+        pf::View* titleLabel = driver().find(title);
+        for (pf::View* up = titleLabel; up; up = up->superview()) {
+            if (!qobject_cast<pf::TableViewCell*>(up)) continue;
+            for (auto* view : up->findChildren<pf::View*>()) {
+                if (view == titleLabel || !view->isVisible()) continue;
+                if (auto* field = qobject_cast<pf::TextField*>(view)) return field->text();
+                if (auto* label = qobject_cast<pf::Label*>(view); label && !label->text().isEmpty())
+                    return label->text();
+            }
+            return {};
+        }
+        return {};
     }
     // The rows of 黑名单管理 from the settings: each row's person and the head address it draws.
     QMap<QString, QString> blackListHeads() {
@@ -113,29 +159,76 @@ protected:
     }
 };
 
-// 小红 saves a birthday (as her phone does); after a relaunch her home holds it, with the age and
-// the star sign it gives. Before, the home kept 1995-06-01, 19 years, 双子座 whatever she saved.
-TEST_F(ProfileRoadsTour, ABirthdaySheSavedIsHerHomesWithItsAgeAndStarSign) {
-    QNetworkAccessManager manager;
-    ASSERT_EQ(envelopeOf(askTourPeers(manager, "POST", "/sid/userCenterService/vid/saveUserInfo", kHong,
-                                      QUrlQuery{{"birthday", "2000-01-15"}}))
-                  .value("state")
-                  .toInt(),
-              1);
-    relaunchWithPeers(QStringLiteral("student2"));
-    openHome();
-    if (HasFatalFailure()) return;
-    GXUserCenterModel* home = nullptr;
-    ASSERT_TRUE(driver().waitFor([&] {
-        home = app()->modelUser();
-        return home && !home->mdlBirthday.isEmpty();
-    })) << describe();
+// The tours that start as 小红.
+class HerProfileRoadsTour : public ProfileRoadsTour {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+};
+
+// 小红 saves a birthday as her phone does it: 我 → her home → 资料编辑, the birthday row, a date set
+// in the date picker and 确定. The row draws the new date at once and after a relaunch of the
+// application and the peers, when her home has it with the age and star sign it gives; 小明 then
+// reads her page's age and star sign and draws the birthday on her details (资料).
+TEST_F(HerProfileRoadsTour, ABirthdaySheSavedIsHerHomesWithItsAgeAndStarSign) {
     const QDate born(2000, 1, 15);
+    const QString saved = born.toString(QStringLiteral("yyyy-MM-dd"));
     const QDate today = QDate::currentDate();
-    const int age = today.year() - born.year() - (today < born.addYears(today.year() - born.year()) ? 1 : 0);
-    EXPECT_EQ(home->mdlBirthday, QStringLiteral("2000-01-15"));
-    EXPECT_EQ(home->mdlAge, QString::number(age));
-    EXPECT_EQ(home->mdlConstellation, QStringLiteral("摩羯座"));
+    const QString age = QString::number(today.year() - born.year() -
+                                        (today < born.addYears(today.year() - born.year()) ? 1 : 0));
+    const QString starSign = QStringLiteral("摩羯座");
+
+    openEditor();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(drawnBeside(QStringLiteral("生日")), saved) << describe();
+    pf::TextField* birthday = editorField(QStringLiteral("生日"));
+    ASSERT_TRUE(birthday) << describe();
+    driver().tap(birthday);
+    WQDatePicker* picker = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] {
+        picker = qobject_cast<WQDatePicker*>(driver().findClass("WQDatePicker"));
+        return picker && driver().isVisible(picker->doneItem());
+    })) << describe();
+    // The wheels turned to the day, then 确定.
+    picker->picker()->pickForTesting(QDateTime(born, QTime(0, 0)));
+    driver().tap(picker->doneItem());
+    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("修改成功")); }))
+        << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().findClass("WQDatePicker") == nullptr; }))
+        << describe();
+    EXPECT_EQ(drawnBeside(QStringLiteral("生日")), saved) << describe();
+
+    relaunchWithPeers();
+    openEditor();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(drawnBeside(QStringLiteral("生日")), saved) << describe();
+    GXUserCenterModel* home = app()->modelUser();
+    ASSERT_TRUE(home) << describe();
+    EXPECT_EQ(home->mdlBirthday, saved);
+    EXPECT_EQ(home->mdlAge, age);
+    EXPECT_EQ(home->mdlConstellation, starSign);
+
+    // As 小明: her page's model, and the birthday her details draw.
+    relaunchAs(QStringLiteral("student1"));
+    ASSERT_TRUE(driver().waitFor([&] {
+        return driver().screen() && driver().screen()->navigationController();
+    })) << describe();
+    GXScreenRegistry::pushScreen(driver().screen()->navigationController(),
+                                 QStringLiteral("GXUserDetailsViewController"),
+                                 {{QStringLiteral("userCode"), QString::fromLatin1(kHong)}});
+    ASSERT_TRUE(waitForScreen("GXUserDetailsViewController")) << describe();
+    auto* page = qobject_cast<GXUserDetailsViewController*>(driver().screen());
+    CellUserHome* header = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] {
+        header = page ? page->headerCell() : nullptr;
+        return header && !header->labName()->text().isEmpty();
+    })) << describe();
+    EXPECT_EQ(page->userDetails()->age, age);
+    EXPECT_EQ(page->userDetails()->constellation, starSign);
+    ASSERT_TRUE(header->btnProfile()) << describe();
+    driver().tap(header->btnProfile());
+    ASSERT_TRUE(waitForScreen("GXProfileController")) << describe();
+    EXPECT_TRUE(driver().waitFor([&] { return drawnBeside(QStringLiteral("生日")) == saved; }))
+        << drawnBeside(QStringLiteral("生日")).toStdString() << " | " << describe();
 }
 
 // 黑名单管理 draws each person with the head their page shows, before and after a relaunch. Before,
