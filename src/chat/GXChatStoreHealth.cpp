@@ -447,52 +447,35 @@ void GXChatStore::setAsideNow() {
     _recreated = true;
     if (!aside.isEmpty()) {
         qCWarning(lcChatStore) << "the damaged chat store was kept as" << aside;
-        if (openAt(_path)) {
-            _deletedMessageRow = lastMessage;
-            QSqlQuery(database())
-                .exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Chatter', %1)")
-                          .arg(lastChatter));
-            // What still reads of the damaged file, with its ids (a screen that holds one reaches
-            // the same row in the new file), is carried over by a connection of its own, a step a
-            // turn of the event loop; the store is off its file until then.
-            QSqlDatabase::database(_connection, false).close();
-            openRefusingMemory();
-            _carry = std::make_unique<GXChatStoreCarry>(aside, _path);
-            pf::Clock::shared().schedule(
-                0, [this] { carryStep(); }, static_cast<const void*>(this));
-            return;
-        }
+        _deletedMessageRow = lastMessage;
+        // The new file is made, and what still reads of the damaged file carried into it with its ids
+        // (a screen that holds one reaches the same row in the new file), by a connection of its own
+        // on a thread of its own; the store is off its file until then.
+        openRefusingMemory();
+        if (!_carryOwner) _carryOwner = std::make_unique<QObject>();
+        _carry = std::make_unique<GXChatStoreCarry>(
+            aside, _path, lastChatter, _carryOwner.get(),
+            [this](const GXChatStoreCarry::Result& result) { carried(result); });
+        return;
     }
     keepOnlyCarried({});
-    qCWarning(lcChatStore) << "no new chat store could be made at" << _path
+    qCWarning(lcChatStore) << "the damaged chat store could not be set aside at" << _path
                            << "- nothing is stored until it can be";
-    QSqlDatabase::database(_connection, false).close();
-    // Nothing counts as kept that is not in a file: canWrite() tries to make it again.
     openRefusingMemory();
     report(ChatStoreProblem::Unreadable);
     for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
 }
 
-void GXChatStore::carryStep() {
-    if (!_carry->step(kCarryStepMs)) {
-        pf::Clock::shared().schedule(
-            0, [this] { carryStep(); }, static_cast<const void*>(this));
-        return;
-    }
-    carried();
-}
-
-void GXChatStore::carried() {
-    const QSet<qint64> conversations = _carry->conversations();
+void GXChatStore::carried(const GXChatStoreCarry::Result& result) {
     _carry.reset();
     // The statements were prepared on the store in memory.
     _statements.reset();
     _inserts.reset();
     _lastRows.clear();
     QSqlDatabase::database(_connection, false).close();
-    if (openAt(_path)) {
+    if (result.made && openAt(_path)) {
         _persistent = true;
-        keepOnlyCarried(conversations);
+        keepOnlyCarried(result.conversations);
         afterOpening();
         report(ChatStoreProblem::SetAside);
         for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::SetAside);
