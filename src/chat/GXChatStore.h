@@ -3,7 +3,6 @@
 #include "chat/ChatMsg.h"
 #include "chat/ChatStoreProblem.h"
 #include "chat/Chatter.h"
-#include "chat/GXChatStoreCarry.h"
 #include "chat/GXChatStoreCheck.h"
 #include "chat/LatterstMsg.h"
 #include "platform/Clock.h"
@@ -23,6 +22,7 @@
 #include <vector>
 
 struct sqlite3;
+class GXChatStoreCarry;
 
 // The local chat store: conversations (Chatter), messages (ChatMsg) and the latest message of
 // each conversation (LatterstMsg, kept in the conversation's row) in one SQLite file. Times are
@@ -77,6 +77,7 @@ public:
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
+    // A carry-over still running is waited for (every row that reads is kept), nobody told.
     ~GXChatStore() override;
     GXChatStore(const GXChatStore&) = delete;
     GXChatStore& operator=(const GXChatStore&) = delete;
@@ -271,8 +272,9 @@ private:
     void wholeCheckEnded(const GXChatStoreCheck::Result& result);
     // The store's connection to the file closed: the check stops and its own connection closes.
     void releaseWholeCheck();
-    // The carry-over (GXChatStoreCarry) has ended: the store takes its new file.
-    void carried(const GXChatStoreCarry::Result& result);
+    // The carry-over (GXChatStoreCarry) has ended: the store takes its new file where it was made,
+    // with the conversation rows carried into it.
+    void carried(bool made, const QSet<qint64>& conversations);
     // Rows handed out whose row was not carried become new, unsaved ones.
     void keepOnlyCarried(const QSet<qint64>& conversations);
     // The kind of problem SQLite's result code names (openedVersion: the file's schema version).

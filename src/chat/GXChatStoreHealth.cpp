@@ -455,7 +455,7 @@ void GXChatStore::setAsideNow() {
         if (!_carryOwner) _carryOwner = std::make_unique<QObject>();
         _carry = std::make_unique<GXChatStoreCarry>(
             aside, _path, lastChatter, _carryOwner.get(),
-            [this](const GXChatStoreCarry::Result& result) { carried(result); });
+            [this](const GXChatStoreCarry::Result& result) { carried(result.made, result.conversations); });
         return;
     }
     keepOnlyCarried({});
@@ -466,16 +466,16 @@ void GXChatStore::setAsideNow() {
     for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
 }
 
-void GXChatStore::carried(const GXChatStoreCarry::Result& result) {
+void GXChatStore::carried(bool made, const QSet<qint64>& conversations) {
     _carry.reset();
     // The statements were prepared on the store in memory.
     _statements.reset();
     _inserts.reset();
     _lastRows.clear();
     QSqlDatabase::database(_connection, false).close();
-    if (result.made && openAt(_path)) {
+    if (made && openAt(_path)) {
         _persistent = true;
-        keepOnlyCarried(result.conversations);
+        keepOnlyCarried(conversations);
         afterOpening();
         report(ChatStoreProblem::SetAside);
         for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::SetAside);

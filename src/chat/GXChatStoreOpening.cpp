@@ -258,7 +258,8 @@ GXChatStore::~GXChatStore() {
     if (_carry) {
         _problemHandler = nullptr;
         _waitingForCheck.clear();
-        carried(_carry->wait());
+        const GXChatStoreCarry::Result result = _carry->wait();
+        carried(result.made, result.conversations);
     }
     save();
     _afterBatch.clear();  // nobody is told of a store that goes
