@@ -4,6 +4,7 @@
 #include "platform/Dispatcher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -115,7 +116,7 @@ bool GXChatStoreCarry::open(const QString& damaged, const QString& path, qint64 
     // The new file, as the store makes one: its log (written into the file after every megabyte or
     // so, no automatic checkpoint), its schema and version, and conversation ids that start past the
     // damaged file's, in one transaction.
-    bool schema = exec("PRAGMA locking_mode = EXCLUSIVE") && exec("PRAGMA journal_mode = WAL") &&
+    bool schema = exec("PRAGMA main.locking_mode = EXCLUSIVE") && exec("PRAGMA journal_mode = WAL") &&
                   exec("PRAGMA synchronous = NORMAL") && exec("PRAGMA foreign_keys = ON") &&
                   exec("PRAGMA wal_autocheckpoint = 0") && exec("BEGIN");
     for (const char* statement : GXChatStore::schemaStatements()) schema = schema && exec(statement);
@@ -136,14 +137,16 @@ bool GXChatStoreCarry::open(const QString& damaged, const QString& path, qint64 
             return SQLITE_OK;
         },
         this);
-    // The damaged file is read as it is: read only, its log read into memory (no shared-memory file
-    // beside either file: exclusive locking before the first read), nothing written into it. Without
-    // a log beside it, SQLite reads it as a file that never changes (read only, it would look for the
-    // log and fail).
+    // The damaged file is read as it is, read only: nothing is written into it or its log. Without a
+    // log beside it, SQLite reads it as a file that never changes (read only, it would look for the
+    // log and fail); with one, SQLite reads the log through a shared-memory index beside them (a
+    // file of its own, removed at the end), which a read-only connection cannot do in exclusive
+    // locking mode: the damaged file is locked as usual.
+    const QString log = damaged + QStringLiteral("-wal");
+    _sharedIndex = QFileInfo::exists(log) ? damaged + QStringLiteral("-shm") : QString();
     QByteArray damagedName =
-        QUrl::fromLocalFile(damaged).toEncoded() + (QFileInfo::exists(damaged + QStringLiteral("-wal"))
-                                                        ? QByteArrayLiteral("?mode=ro")
-                                                        : QByteArrayLiteral("?mode=ro&immutable=1"));
+        QUrl::fromLocalFile(damaged).toEncoded() +
+        (_sharedIndex.isEmpty() ? QByteArrayLiteral("?mode=ro&immutable=1") : QByteArrayLiteral("?mode=ro"));
     const QByteArray attach = "ATTACH '" + damagedName.replace('\'', "''") + "' AS damaged";
     if (!exec(attach.constData())) {
         qCWarning(lcChatStore) << "the damaged chat store could not be read:" << sqlite3_errmsg(_db);
@@ -324,6 +327,7 @@ void GXChatStoreCarry::close() {
     }
     sqlite3_close_v2(_db);
     _db = nullptr;
+    if (!_sharedIndex.isEmpty()) QFile::remove(_sharedIndex);
     qCWarning(lcChatStore) << _carried << "rows of the damaged chat store were carried into the new one;"
                            << _refused << "were refused";
 }

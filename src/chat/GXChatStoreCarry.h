@@ -99,6 +99,8 @@ private:
     int _carried = 0;
     int _refused = 0;
     Result _result;
+    // The shared-memory index SQLite makes beside a damaged file read with its log (none without one).
+    QString _sharedIndex;
     // Whether wait() has taken the result: done is not run then.
     std::shared_ptr<std::atomic<bool>> _waited = std::make_shared<std::atomic<bool>>(false);
     std::thread _thread;

@@ -441,7 +441,19 @@ void GXChatStore::setAsideNow() {
     _lastRows.clear();
     _deletedMessageRow = 0;
     _changes = true;
+    // The damaged file is never written into: its connection closes without writing the log into it
+    // (SQLite's checkpoint at the last close, which would also wait for the disk twice on this
+    // thread). The log goes aside with it, where the carry-over reads it; one without a frame goes.
+    const QVariant handle = database().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3* db = *static_cast<sqlite3* const*>(handle.constData()))
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     QSqlDatabase::database(_connection, false).close();
+    const QString log = _path + QStringLiteral("-wal");
+    if (QFileInfo(log).size() <
+        kLogHeaderBytes + kFrameHeaderBytes + pageSizeOf(readHead(_path, kHeaderBytes)))
+        QFile::remove(log);
     releaseWholeCheck();
     const QString aside = setAsideFiles(false);
     _recreated = true;

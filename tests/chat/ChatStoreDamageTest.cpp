@@ -562,9 +562,16 @@ TEST(ChatStoreCarryTest, TheCarryOverWritesAndSyncsOffTheMainThreadAndOutlivesNo
     struct Case {
         const char* when;
         bool storeGoes;
+        // A conversation saved after the opening: in the log when the damage is met.
+        bool commitInLog;
     };
-    const Case cases[] = {{"the store kept until it tells", false},
-                          {"the store gone while it carries", true}};
+    const Case cases[] = {{"the store kept until it tells", false, false},
+                          {"the damage met with a commit in the log", false, true},
+                          {"the store gone while it carries", true, false}};
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     constexpr qint64 kMessages = 3LL * 1024 * 1024 / 600;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -604,6 +611,14 @@ TEST(ChatStoreCarryTest, TheCarryOverWritesAndSyncsOffTheMainThreadAndOutlivesNo
         store->setProblemHandler([&](ChatStoreProblem p) { told << p; });
         const auto partner = store->conversation("u1", "me");
         ASSERT_TRUE(partner);
+        if (c.commitInLog) {
+            auto other = store->newChatter();
+            other->f_id = "u2";
+            other->f_receiverId = "me";
+            ASSERT_TRUE(store->saveChatter(*other));
+            ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+        }
+        const QByteArray damaged = bytesOf(path);
         const int writesBefore = disk.mainThreadWrites();
         const int syncsBefore = disk.mainThreadSyncs();
         EXPECT_FALSE(store->loadPrivateHistory(*partner));
@@ -629,7 +644,12 @@ TEST(ChatStoreCarryTest, TheCarryOverWritesAndSyncsOffTheMainThreadAndOutlivesNo
         ASSERT_EQ(carried->size(), kMessages);
         EXPECT_TRUE(carried->first().m_msgContent.startsWith("1-"));
         EXPECT_TRUE(carried->last().m_msgContent.startsWith(QString::number(kMessages) + "-"));
-        EXPECT_EQ(QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files).size(), 1);
+        // The damaged file is kept as it was (its log beside it, where it held a commit), and every
+        // conversation is carried.
+        const QStringList aside = QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), c.commitInLog ? 2 : 1);
+        EXPECT_TRUE(bytesOf(dir.path() + "/" + aside[0]) == damaged);
+        EXPECT_EQ(bool(store->conversation("u2", "me")), c.commitInLog);
     }
 }
 
