@@ -3,16 +3,18 @@
 // A store of some megabytes (100 by default; messages of some 600 bytes, the whole-file check's
 // fill) whose messages' sender index has a damaged first page: every row still reads. The store
 // finds the damage at a read of the conversation, sets the file aside and carries every row into
-// the new file (GXChatStore's carry-over), while a 1 ms timer on the main thread measures the
-// event loop's longest gap, in wall time and in the main thread's own processor time within that
-// gap, from the read until the store tells the student the file was set aside. The floor is a
-// plain copy of the same rows: a connection of its own to an empty store of the same schema, the
-// damaged file attached, one `INSERT ... SELECT` per table in one transaction, and the log written
-// into the file (as the store's own file has it once idle).
+// the new file (GXChatStore's carry-over, on a thread of its own), while a 1 ms timer on the main
+// thread measures the event loop's longest gap, in wall time and in the main thread's own processor
+// time within that gap, from the read until the store tells the student the file was set aside. The floor is
+// a plain copy of the same rows: a connection of its own to an empty store of the same schema, the damaged
+// file attached, one `INSERT ... SELECT` per table in one transaction, and the log written into the file (as
+// the store's own file has it once idle).
 //
 // Each side runs five times (the second argument sets how many), each on a fresh copy of the damaged
-// file; every run is printed, then the best times and the ratio (floor / ours), and the longest gap
-// with the frames (of 16.7 ms) it held. A run whose copy lost a row, or that found no damage, is
+// file; every run is printed, the plain copy's time beside the carry-over's and its longest gap of
+// the main loop, then the best times and the ratio (floor / ours), and the longest gap with the
+// frames (of 16.7 ms) it held. Both sides run in one process: pinned with taskset, they share the
+// cores the first line names. A run whose copy lost a row, or that found no damage, is
 // printed as FAILED and the program exits with status 1.
 //
 //   campus_bench chat_carry [megabytes] [runs]
@@ -35,6 +37,7 @@
 #include <ctime>
 #include <functional>
 
+#include <sched.h>
 #include <sqlite3.h>
 
 namespace {
@@ -89,6 +92,18 @@ qint64 makeDamagedStore(const QString& path, int megabytes) {
         file.write(QByteArray(kPageSize, char(0xA5))) != kPageSize)
         return 0;
     return messages;
+}
+
+// The cores the process may run on (taskset's pinning), as a list.
+QByteArray coresAllowed() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return "unknown";
+    QByteArrayList cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &set)) cores << QByteArray::number(core);
+    }
+    return cores.join(',');
 }
 
 bool copyFresh(const QString& from, const QString& to) {
@@ -203,8 +218,10 @@ int run(int argc, char** argv) {
         std::printf("FAILED: no damaged store could be made\n");
         return 1;
     }
-    std::printf("a %d MB store of %lld messages, its sender index's first page damaged (%lld bytes)\n",
-                megabytes, static_cast<long long>(messages), static_cast<long long>(QFile(source).size()));
+    std::printf(
+        "a %d MB store of %lld messages, its sender index's first page damaged (%lld bytes); cores: %s\n",
+        megabytes, static_cast<long long>(messages), static_cast<long long>(QFile(source).size()),
+        coresAllowed().constData());
     const QString damaged = folder.path() + QStringLiteral("/damaged.sqlite");
     const QString store = folder.path() + QStringLiteral("/moraq.sqlite");
     Run bestPlain;
@@ -217,23 +234,26 @@ int run(int argc, char** argv) {
         if (!copyFresh(source, damaged)) return 1;
         const Run plain = plainCopy(damaged, folder.path());
         const bool plainKept = plain.ms >= 0 && plain.rows == messages;
-        std::printf("run %d: plain copy %lld ms, %lld of %lld messages%s\n", i,
-                    static_cast<long long>(plain.ms), static_cast<long long>(plain.rows),
-                    static_cast<long long>(messages), plainKept ? "" : " FAILED");
-        if (!plainKept) ++failedRuns;
+        if (!plainKept) {
+            std::printf("run %d: plain copy %lld ms, %lld of %lld messages FAILED\n", i,
+                        static_cast<long long>(plain.ms), static_cast<long long>(plain.rows),
+                        static_cast<long long>(messages));
+            ++failedRuns;
+        }
         if (plainKept && (bestPlain.ms < 0 || plain.ms < bestPlain.ms)) bestPlain = plain;
 
         if (!copyFresh(source, store)) return 1;
         const Run ours = carryOver(store);
         const bool oursKept = ours.ms >= 0 && ours.rows == messages;
         std::printf(
-            "run %d: carry-over %lld ms, %lld of %lld messages, longest gap of the loop %lld ms "
-            "(%.0f frames held; the main thread's own time in it %lld ms); the most of the "
+            "run %d: plain copy %lld ms; carry-over %lld ms, %lld of %lld messages, longest gap of the main "
+            "loop %lld ms (%.0f frames held; the main thread's own time in it %lld ms); the most of the "
             "thread's own time in one gap %lld ms%s\n",
-            i, static_cast<long long>(ours.ms), static_cast<long long>(ours.rows),
-            static_cast<long long>(messages), static_cast<long long>(ours.gapMs),
-            std::floor(double(ours.gapMs) / kFrameMs), static_cast<long long>(ours.busyMs),
-            static_cast<long long>(ours.mostBusyMs), oursKept ? "" : " FAILED");
+            i, static_cast<long long>(plain.ms), static_cast<long long>(ours.ms),
+            static_cast<long long>(ours.rows), static_cast<long long>(messages),
+            static_cast<long long>(ours.gapMs), std::floor(double(ours.gapMs) / kFrameMs),
+            static_cast<long long>(ours.busyMs), static_cast<long long>(ours.mostBusyMs),
+            oursKept ? "" : " FAILED");
         for (const char* end : {"", "-wal", "-shm"}) QFile::remove(store + QLatin1String(end));
         for (const QString& aside : QDir(folder.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files))
             QFile::remove(folder.path() + QLatin1Char('/') + aside);

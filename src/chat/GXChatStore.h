@@ -31,8 +31,8 @@ class GXChatStoreCarry;
 // The file carries a schema version. An older store is upgraded in place, keeping its history; a
 // newer one is used as it is. A damaged file is never written into nor deleted: it is set aside
 // beside the new one (as "<path>.unreadable-<ms since 1970>", with its log), every row of it that
-// still reads is carried into the new one (GXChatStoreCarry, in steps a turn of the event loop each,
-// the store off its file meanwhile), and the student is told once (problemHandler). The one damage
+// still reads is carried into the new one (GXChatStoreCarry, on a thread of its own, the store off
+// its file meanwhile), and the student is told once (problemHandler) when it has ended. The one damage
 // that is mended is a log frame whose salts alone changed: 8 bytes written in place, nothing lost,
 // told as such. Damage is looked for where it costs the opening nothing: the opening checks the
 // log's header and the checksums and salts of its frames (the log is written into the file when
@@ -77,6 +77,7 @@ public:
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
+    // A carry-over still running is waited for (every row that reads is kept), nobody told.
     ~GXChatStore() override;
     GXChatStore(const GXChatStore&) = delete;
     GXChatStore& operator=(const GXChatStore&) = delete;
@@ -115,9 +116,8 @@ public:
     // whole file is being checked.
     bool checkpoint();
     static constexpr qint64 kWholeCheckDelayMs = 5000;
-    // The copying a step of a damaged file's carry-over does (the last range may run over it, and a
-    // checkpoint follows): with them, within a frame at 60 per second.
-    static constexpr qint64 kCarryStepMs = 3;
+    // The statements that make the current schema (kSchemaVersion) in a new file.
+    static std::vector<const char*> schemaStatements();
     static constexpr qint64 kCheckpointIdleMs = 2000;
     // How often at most a read of a store off its file tries the file again.
     static constexpr qint64 kFileRetryMs = 3000;
@@ -272,10 +272,9 @@ private:
     void wholeCheckEnded(const GXChatStoreCheck::Result& result);
     // The store's connection to the file closed: the check stops and its own connection closes.
     void releaseWholeCheck();
-    // The carry-over's next step (GXChatStoreCarry), on the main thread a turn of the event loop
-    // each; once it is done the store takes its new file (carried()).
-    void carryStep();
-    void carried();
+    // The carry-over (GXChatStoreCarry) has ended: the store takes its new file where it was made,
+    // with the conversation rows carried into it.
+    void carried(bool made, const QSet<qint64>& conversations);
     // Rows handed out whose row was not carried become new, unsaved ones.
     void keepOnlyCarried(const QSet<qint64>& conversations);
     // The kind of problem SQLite's result code names (openedVersion: the file's schema version).
@@ -374,8 +373,11 @@ private:
     std::vector<std::function<void(ChatStoreProblem)>> _waitingForCheck;
     // What the check's result is tied to: it never reaches a store that has gone.
     std::unique_ptr<QObject> _checkOwner;
-    // The rows of a damaged file set aside being carried into the new one: the store is off its file
-    // (reads fail, writes are refused, it is not opened again) until they are.
+    // What the carry-over's end is tied to: it never reaches a store that has gone.
+    std::unique_ptr<QObject> _carryOwner;
+    // The rows of a damaged file set aside being carried into the new one, off the main thread: the
+    // store is off its file (reads fail, writes are refused, it is not opened again) until they are.
+    // After the owner: it is waited for before the owner goes.
     std::unique_ptr<GXChatStoreCarry> _carry;
     bool _changes = false;
     int _openedVersion = 0;

@@ -1,6 +1,10 @@
 #include "chat/GXChatStoreCarry.h"
+#include "chat/GXChatStore.h"
+
+#include "platform/Dispatcher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -56,29 +60,76 @@ qint64 rangeEnd(qint64 from, qint64 span) { return from > kLast - (span - 1) ? k
 }  // namespace carrying
 }  // namespace
 
-GXChatStoreCarry::GXChatStoreCarry(const QString& damaged, const QString& path) {
+GXChatStoreCarry::GXChatStoreCarry(const QString& damaged, const QString& path, qint64 lastChatter,
+                                   const QObject* owner, std::function<void(const Result&)> done) {
+    _thread =
+        std::thread([this, damaged, path, lastChatter, owner, done = std::move(done), waited = _waited] {
+            run(damaged, path, lastChatter);
+            // The owner outlives this object, which joins the thread before it goes: the owner is alive here.
+            pf::Dispatcher::main(
+                [done, waited, result = _result] {
+                    if (!waited->load()) done(result);
+                },
+                owner);
+        });
+}
+
+GXChatStoreCarry::~GXChatStoreCarry() { wait(); }
+
+GXChatStoreCarry::Result GXChatStoreCarry::wait() {
+    _waited->store(true);
+    if (_thread.joinable()) _thread.join();
+    return _result;
+}
+
+void GXChatStoreCarry::run(const QString& damaged, const QString& path, qint64 lastChatter) {
+    bool made = false;
+    if (open(damaged, path, lastChatter, &made)) {
+        for (const char* name : carrying::kCarriedTables) {
+            Table table;
+            table.name = QString::fromLatin1(name);
+            table.from = carrying::kFirst;
+            if (prepare(table)) _tables.push_back(std::move(table));
+        }
+        while (copyNext()) {
+            // Every megabyte or so of log: a checkpoint waits for the disk twice, which a range each
+            // would do many times a second.
+            if (_logPages >= carrying::kCheckpointPages) {
+                exec("PRAGMA main.wal_checkpoint(PASSIVE)");
+                _logPages = 0;
+            }
+        }
+    }
+    _result.made = made;
+    close();
+}
+
+bool GXChatStoreCarry::open(const QString& damaged, const QString& path, qint64 lastChatter, bool* made) {
     using namespace carrying;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK) {
-        qCWarning(lcChatStore) << "the new chat store could not be opened for the carry-over:"
+    if (sqlite3_open_v2(path.toUtf8().constData(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        qCWarning(lcChatStore) << "the new chat store could not be made for the carry-over:"
                                << sqlite3_errmsg(_db);
-        finish();
-        return;
+        return false;
     }
     sqlite3_extended_result_codes(_db, 1);
-    // The damaged file is read as it is: read only, its log read into memory (no shared-memory file
-    // beside either file: exclusive locking before the first read), nothing written into it. Without
-    // a log beside it, SQLite reads it as a file that never changes (read only, it would look for the
-    // log and fail). The new file's log is written into it after every step (no automatic
-    // checkpoint): it stays a step long.
-    QByteArray damagedName =
-        QUrl::fromLocalFile(damaged).toEncoded() + (QFileInfo::exists(damaged + QStringLiteral("-wal"))
-                                                        ? QByteArrayLiteral("?mode=ro")
-                                                        : QByteArrayLiteral("?mode=ro&immutable=1"));
-    const QByteArray attach = "ATTACH '" + damagedName.replace('\'', "''") + "' AS damaged";
-    const bool opened = exec("PRAGMA locking_mode = EXCLUSIVE") && exec("PRAGMA synchronous = NORMAL") &&
-                        exec("PRAGMA foreign_keys = ON") && exec("PRAGMA wal_autocheckpoint = 0") &&
-                        exec(attach.constData());
+    // The new file, as the store makes one: its log (written into the file after every megabyte or
+    // so, no automatic checkpoint), its schema and version, and conversation ids that start past the
+    // damaged file's, in one transaction.
+    bool schema = exec("PRAGMA main.locking_mode = EXCLUSIVE") && exec("PRAGMA journal_mode = WAL") &&
+                  exec("PRAGMA synchronous = NORMAL") && exec("PRAGMA foreign_keys = ON") &&
+                  exec("PRAGMA wal_autocheckpoint = 0") && exec("BEGIN");
+    for (const char* statement : GXChatStore::schemaStatements()) schema = schema && exec(statement);
+    const QByteArray version = "PRAGMA user_version = " + QByteArray::number(GXChatStore::kSchemaVersion);
+    const QByteArray sequence =
+        "INSERT INTO sqlite_sequence (name, seq) VALUES ('Chatter', " + QByteArray::number(lastChatter) + ")";
+    schema = schema && exec(version.constData()) && exec(sequence.constData()) && exec("COMMIT");
+    if (!schema) {
+        qCWarning(lcChatStore) << "the new chat store could not be made for the carry-over:"
+                               << sqlite3_errmsg(_db);
+        return false;
+    }
+    *made = true;
     sqlite3_wal_hook(
         _db,
         [](void* carry, sqlite3*, const char*, int pages) {
@@ -86,21 +137,23 @@ GXChatStoreCarry::GXChatStoreCarry(const QString& damaged, const QString& path) 
             return SQLITE_OK;
         },
         this);
-    if (!opened) {
+    // The damaged file is read as it is, read only: nothing is written into it or its log. Without a
+    // log beside it, SQLite reads it as a file that never changes (read only, it would look for the
+    // log and fail); with one, SQLite reads the log through a shared-memory index beside them (a
+    // file of its own, removed at the end), which a read-only connection cannot do in exclusive
+    // locking mode: the damaged file is locked as usual.
+    const QString log = damaged + QStringLiteral("-wal");
+    _sharedIndex = QFileInfo::exists(log) ? damaged + QStringLiteral("-shm") : QString();
+    QByteArray damagedName =
+        QUrl::fromLocalFile(damaged).toEncoded() +
+        (_sharedIndex.isEmpty() ? QByteArrayLiteral("?mode=ro&immutable=1") : QByteArrayLiteral("?mode=ro"));
+    const QByteArray attach = "ATTACH '" + damagedName.replace('\'', "''") + "' AS damaged";
+    if (!exec(attach.constData())) {
         qCWarning(lcChatStore) << "the damaged chat store could not be read:" << sqlite3_errmsg(_db);
-        finish();
-        return;
+        return false;
     }
-    for (const char* name : kCarriedTables) {
-        Table table;
-        table.name = QString::fromLatin1(name);
-        table.isConversation = table.name == QLatin1String("Chatter");
-        table.from = kFirst;
-        if (prepare(table)) _tables.push_back(std::move(table));
-    }
+    return true;
 }
-
-GXChatStoreCarry::~GXChatStoreCarry() { finish(); }
 
 bool GXChatStoreCarry::exec(const char* sql) {
     return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -142,24 +195,6 @@ bool GXChatStoreCarry::prepare(Table& table) {
         return false;
     }
     return true;
-}
-
-bool GXChatStoreCarry::step(qint64 budgetMs) {
-    if (_done) return true;
-    QElapsedTimer timer;
-    timer.start();
-    bool more = true;
-    do {
-        more = copyNext();
-    } while (more && timer.elapsed() < budgetMs);
-    // Every megabyte or so of log: a checkpoint waits for the disk twice, which a step each would
-    // do some 25 times a second.
-    if (_logPages >= carrying::kCheckpointPages) {
-        exec("PRAGMA main.wal_checkpoint(PASSIVE)");
-        _logPages = 0;
-    }
-    if (!more) finish();
-    return _done;
 }
 
 bool GXChatStoreCarry::copyNext() {
@@ -273,19 +308,18 @@ void GXChatStoreCarry::skipTo(Table& table, qint64 from) {
     if (pending.empty() && !table.done && table.from < from) table.from = from;
 }
 
-void GXChatStoreCarry::finish() {
-    if (_done) return;
-    _done = true;
+void GXChatStoreCarry::close() {
     for (Table& table : _tables) {
         sqlite3_finalize(table.copy);
         sqlite3_finalize(table.copyOne);
         sqlite3_finalize(table.seek);
         table.copy = table.copyOne = table.seek = nullptr;
     }
-    if (_db) {
+    if (_db && _result.made) {
         sqlite3_stmt* rows = nullptr;
         if (sqlite3_prepare_v2(_db, "SELECT z_id FROM main.Chatter", -1, &rows, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(rows) == SQLITE_ROW) _conversations.insert(sqlite3_column_int64(rows, 0));
+            while (sqlite3_step(rows) == SQLITE_ROW)
+                _result.conversations.insert(sqlite3_column_int64(rows, 0));
         }
         sqlite3_finalize(rows);
         exec("DETACH damaged");
@@ -293,6 +327,7 @@ void GXChatStoreCarry::finish() {
     }
     sqlite3_close_v2(_db);
     _db = nullptr;
+    if (!_sharedIndex.isEmpty()) QFile::remove(_sharedIndex);
     qCWarning(lcChatStore) << _carried << "rows of the damaged chat store were carried into the new one;"
                            << _refused << "were refused";
 }

@@ -441,56 +441,51 @@ void GXChatStore::setAsideNow() {
     _lastRows.clear();
     _deletedMessageRow = 0;
     _changes = true;
+    // The damaged file is never written into: its connection closes without writing the log into it
+    // (SQLite's checkpoint at the last close, which would also wait for the disk twice on this
+    // thread). The log goes aside with it, where the carry-over reads it; one without a frame goes.
+    const QVariant handle = database().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3* db = *static_cast<sqlite3* const*>(handle.constData()))
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     QSqlDatabase::database(_connection, false).close();
+    const QString log = _path + QStringLiteral("-wal");
+    if (QFileInfo(log).size() <
+        kLogHeaderBytes + kFrameHeaderBytes + pageSizeOf(readHead(_path, kHeaderBytes)))
+        QFile::remove(log);
     releaseWholeCheck();
     const QString aside = setAsideFiles(false);
     _recreated = true;
     if (!aside.isEmpty()) {
         qCWarning(lcChatStore) << "the damaged chat store was kept as" << aside;
-        if (openAt(_path)) {
-            _deletedMessageRow = lastMessage;
-            QSqlQuery(database())
-                .exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Chatter', %1)")
-                          .arg(lastChatter));
-            // What still reads of the damaged file, with its ids (a screen that holds one reaches
-            // the same row in the new file), is carried over by a connection of its own, a step a
-            // turn of the event loop; the store is off its file until then.
-            QSqlDatabase::database(_connection, false).close();
-            openRefusingMemory();
-            _carry = std::make_unique<GXChatStoreCarry>(aside, _path);
-            pf::Clock::shared().schedule(
-                0, [this] { carryStep(); }, static_cast<const void*>(this));
-            return;
-        }
+        _deletedMessageRow = lastMessage;
+        // The new file is made, and what still reads of the damaged file carried into it with its ids
+        // (a screen that holds one reaches the same row in the new file), by a connection of its own
+        // on a thread of its own; the store is off its file until then.
+        openRefusingMemory();
+        if (!_carryOwner) _carryOwner = std::make_unique<QObject>();
+        _carry = std::make_unique<GXChatStoreCarry>(
+            aside, _path, lastChatter, _carryOwner.get(),
+            [this](const GXChatStoreCarry::Result& result) { carried(result.made, result.conversations); });
+        return;
     }
     keepOnlyCarried({});
-    qCWarning(lcChatStore) << "no new chat store could be made at" << _path
+    qCWarning(lcChatStore) << "the damaged chat store could not be set aside at" << _path
                            << "- nothing is stored until it can be";
-    QSqlDatabase::database(_connection, false).close();
-    // Nothing counts as kept that is not in a file: canWrite() tries to make it again.
     openRefusingMemory();
     report(ChatStoreProblem::Unreadable);
     for (auto& answer : std::exchange(_waitingForCheck, {})) answer(ChatStoreProblem::Unreadable);
 }
 
-void GXChatStore::carryStep() {
-    if (!_carry->step(kCarryStepMs)) {
-        pf::Clock::shared().schedule(
-            0, [this] { carryStep(); }, static_cast<const void*>(this));
-        return;
-    }
-    carried();
-}
-
-void GXChatStore::carried() {
-    const QSet<qint64> conversations = _carry->conversations();
+void GXChatStore::carried(bool made, const QSet<qint64>& conversations) {
     _carry.reset();
     // The statements were prepared on the store in memory.
     _statements.reset();
     _inserts.reset();
     _lastRows.clear();
     QSqlDatabase::database(_connection, false).close();
-    if (openAt(_path)) {
+    if (made && openAt(_path)) {
         _persistent = true;
         keepOnlyCarried(conversations);
         afterOpening();

@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
-#include <limits>
+#include <iterator>
 #include <utility>
 
 #include <sqlite3.h>
@@ -143,6 +143,8 @@ bool dropMessageSequence(QSqlDatabase db, int* failure) {
 
 }  // namespace
 
+std::vector<const char*> GXChatStore::schemaStatements() { return {std::begin(kSchema), std::end(kSchema)}; }
+
 GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextConnectionName()) {
     if (!openFile()) openRefusingMemory();
 }
@@ -252,13 +254,12 @@ bool GXChatStore::reopenFile() {
 }
 
 GXChatStore::~GXChatStore() {
-    // A carry-over still running is finished, nobody told: every row that reads is in the new file.
+    // A carry-over still running is waited for, nobody told: every row that reads is in the new file.
     if (_carry) {
         _problemHandler = nullptr;
         _waitingForCheck.clear();
-        while (!_carry->step(std::numeric_limits<qint64>::max())) {
-        }
-        carried();
+        const GXChatStoreCarry::Result result = _carry->wait();
+        carried(result.made, result.conversations);
     }
     save();
     _afterBatch.clear();  // nobody is told of a store that goes

@@ -337,8 +337,10 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     EXPECT_TRUE(reopen().isEmpty());  // nothing read it yet
     delegate->chatMessagesNotSaved();
     // The store answers once it has read its whole file, off the main thread, and carried what
-    // reads of it into a new one, a step a turn of the loop.
+    // reads of it into a new one, on a thread of its own (the store is on its file again then).
     ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+    clock.advance(0);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->managedObjectContext()->isPersistent(); }));
     clock.advance(0);
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
     EXPECT_EQ(QDir(folder).entryList({QString(GXChatStore::kFileName) + ".unreadable-*"}).size(), 2);

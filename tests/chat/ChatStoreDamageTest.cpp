@@ -1,6 +1,7 @@
 // A damaged chat store: found (at the opening, when idle, by a read), set aside beside a new one
 // that takes every row that still reads, and told once (what a crash leaves in the log is none); a
 // read that fails is no empty history; the log is written into the file when idle.
+#include "FullDisk.h"
 #include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
@@ -139,11 +140,17 @@ protected:
         return query.exec() && query.next() ? query.value(0).toLongLong() - 1 : 0;
     }
     // The clock reaches the whole-file check, which reads on the background pool; its result is in
-    // once this returns, and the steps of a carry-over it started have run.
-    void wholeCheckDue() {
+    // once this returns, and a carry-over it started (on a thread of its own) has ended: the store is
+    // on its file.
+    void wholeCheckDue(const GXChatStore& store) {
         clock.advance(GXChatStore::kWholeCheckDelayMs);
         EXPECT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
         clock.advance(0);
+        EXPECT_TRUE(testing_support::spinUntil([&] { return store.isPersistent(); }));
+    }
+    // A carry-over started from the event loop has ended: the student was told.
+    static void waitUntilTold(const QList<ChatStoreProblem>& told) {
+        EXPECT_TRUE(testing_support::spinUntil([&] { return !told.isEmpty(); }));
     }
     QStringList aside() const {
         return QDir(base()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files, QDir::Name);
@@ -251,7 +258,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
             if (c.logEmptied) {
                 EXPECT_EQ(QFileInfo(log()).size(), 0);
             }
-            wholeCheckDue();
+            wholeCheckDue(store);
             if (c.found == Found::Never) {
                 EXPECT_TRUE(told.isEmpty());
                 EXPECT_EQ(store.problem(), ChatStoreProblem::None);
@@ -268,7 +275,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
             // The store takes new messages, and keeps them.
             write(store, 1000, 1);
             ASSERT_TRUE(store.checkWhole());
-            wholeCheckDue();
+            wholeCheckDue(store);
             EXPECT_EQ(told.size(), c.found == Found::Never ? 0 : 1);
         }
         {
@@ -337,7 +344,7 @@ TEST_F(ChatStoreDamageTest, SaltDamageAndADeepPageLoseNoRowThatReads) {
             GXChatStore store(path());
             store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
             EXPECT_EQ(told.size(), c.foundAtOpening ? 1 : 0);
-            wholeCheckDue();
+            wholeCheckDue(store);
             // Told once.
             EXPECT_EQ(told, QList<ChatStoreProblem>{c.told});
             // Shown.
@@ -447,7 +454,7 @@ TEST_F(ChatStoreDamageTest, SaltDamageOnADiskWithoutRoomForTheCopiesIsMendedInPl
         // The disk frees, and the store takes a new message behind the log's.
         ASSERT_TRUE(QFile::remove(base() + "/filler"));
         write(store, 1000, 1);
-        wholeCheckDue();
+        wholeCheckDue(store);
         EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::LogMended});
     }
     GXChatStore again(path());
@@ -465,7 +472,7 @@ TEST_F(ChatStoreDamageTest, SaltDamageOnADiskWithoutRoomForTheCopiesIsMendedInPl
 // until the student is told, the main thread's own processor time within any one gap between two
 // turns of a 1 ms timer (what the thread itself spent there: a busy machine may keep it from the
 // processor for a while, which is no hold of ours). The application's clock runs as it does in the
-// application (the carry's steps go through it): no manual clock here.
+// application (the setting aside goes through it): no manual clock here.
 TEST(ChatStoreCarryTest, TheCarryOverHoldsTheWindowNoLongerThanTwoFramesAndLosesNoRow) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/moraq.sqlite";
@@ -531,9 +538,9 @@ TEST(ChatStoreCarryTest, TheCarryOverHoldsTheWindowNoLongerThanTwoFramesAndLoses
     EXPECT_TRUE(readFailed);
     std::cout << "[ hold     ] 20 MB carried over in " << since.elapsed()
               << " ms; most processor time in one gap " << mostBusyMs << " ms" << std::endl;
-    // The steps take some 3 ms of copying and a checkpoint every megabyte, well within a frame; the
-    // longest slice is the setting aside itself (the file moved, the new one made), some 5 ms and
-    // up to 29 ms seen on a machine at load 17. The copy in one go took 554 ms.
+    // The copy, its commits and its checkpoints run on a thread of their own; the main thread moves
+    // the file aside and takes the new one (1 ms seen). In steps on the main thread it was 12-13 ms
+    // (up to 29 ms at load 17), in one go 554 ms.
     EXPECT_LE(mostBusyMs, 2 * 16);
     EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
     // Every message, in its order, in the conversation the screen holds.
@@ -543,6 +550,107 @@ TEST(ChatStoreCarryTest, TheCarryOverHoldsTheWindowNoLongerThanTwoFramesAndLoses
     EXPECT_TRUE(carried->first().m_msgContent.startsWith("1-"));
     EXPECT_TRUE(carried->last().m_msgContent.startsWith(QString::number(kMessages) + "-"));
     EXPECT_EQ(partner->rowId, 1);
+}
+
+// The carry-over waits for the disk off the main thread: from the read that finds the damage until
+// the student is told, the main thread neither writes nor syncs a file of the store's folder (the
+// new file made, its ranges committed, its log written into it, each a wait for the disk), whatever
+// the machine's load. A store that goes while the rows are carried waits for them: the next opening
+// finds every row, and nobody is told. The store: some 3 MB of messages (a few of the carry's
+// checkpoints), its sender index's first page damaged.
+TEST(ChatStoreCarryTest, TheCarryOverWritesAndSyncsOffTheMainThreadAndOutlivesNoStore) {
+    struct Case {
+        const char* when;
+        bool storeGoes;
+        // A conversation saved after the opening: in the log when the damage is met.
+        bool commitInLog;
+    };
+    const Case cases[] = {{"the store kept until it tells", false, false},
+                          {"the damage met with a commit in the log", false, true},
+                          {"the store gone while it carries", true, false}};
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    constexpr qint64 kMessages = 3LL * 1024 * 1024 / 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        testing_support::ManualClock clock;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/moraq.sqlite";
+        FullDisk disk(dir.path());
+        qint64 indexPage = 0;
+        {
+            GXChatStore store(path);
+            auto partner = store.newChatter();
+            partner->f_id = "u1";
+            partner->f_receiverId = "me";
+            ASSERT_TRUE(store.saveChatter(*partner));
+            QSqlQuery query(store.database());
+            ASSERT_TRUE(query.exec(
+                QStringLiteral(
+                    "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k LIMIT %1) "
+                    "INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, m_msgContent, m_msgTime, "
+                    "m_recvTime) SELECT %2, '1', 'u1', x || '-' || hex(randomblob(250)), x, x FROM k")
+                    .arg(kMessages)
+                    .arg(partner->rowId)));
+            ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
+                        query.next());
+            indexPage = query.value(0).toLongLong();
+            query.finish();
+            ASSERT_TRUE(store.checkpoint());
+        }
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek((indexPage - 1) * kPageSize));
+            ASSERT_EQ(file.write(QByteArray(kPageSize, char(0xA5))), kPageSize);
+        }
+        QList<ChatStoreProblem> told;
+        auto store = std::make_unique<GXChatStore>(path);
+        store->setProblemHandler([&](ChatStoreProblem p) { told << p; });
+        const auto partner = store->conversation("u1", "me");
+        ASSERT_TRUE(partner);
+        if (c.commitInLog) {
+            auto other = store->newChatter();
+            other->f_id = "u2";
+            other->f_receiverId = "me";
+            ASSERT_TRUE(store->saveChatter(*other));
+            ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+        }
+        const QByteArray damaged = bytesOf(path);
+        const int writesBefore = disk.mainThreadWrites();
+        const int syncsBefore = disk.mainThreadSyncs();
+        EXPECT_FALSE(store->loadPrivateHistory(*partner));
+        clock.advance(0);  // the file set aside, the carry-over started
+        if (c.storeGoes) {
+            store.reset();
+            testing_support::spin();  // what the carry-over posts finds no store
+            EXPECT_TRUE(told.isEmpty());
+            store = std::make_unique<GXChatStore>(path);
+            EXPECT_FALSE(store->wasRecreated());
+        } else {
+            EXPECT_TRUE(testing_support::spinUntil([&] { return !told.isEmpty(); }, 60000));
+            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+            EXPECT_EQ(disk.mainThreadWrites() - writesBefore, 0);
+            EXPECT_EQ(disk.mainThreadSyncs() - syncsBefore, 0);
+        }
+        // Every message, in its order, in the conversation of the same row.
+        const auto kept = store->conversation("u1", "me");
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->rowId, partner->rowId);
+        const auto carried = store->loadPrivateHistory(*kept);
+        ASSERT_TRUE(carried);
+        ASSERT_EQ(carried->size(), kMessages);
+        EXPECT_TRUE(carried->first().m_msgContent.startsWith("1-"));
+        EXPECT_TRUE(carried->last().m_msgContent.startsWith(QString::number(kMessages) + "-"));
+        // The damaged file is kept as it was (its log beside it, where it held a commit), and every
+        // conversation is carried.
+        const QStringList aside = QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), c.commitInLog ? 2 : 1);
+        EXPECT_TRUE(bytesOf(dir.path() + "/" + aside[0]) == damaged);
+        EXPECT_EQ(bool(store->conversation("u2", "me")), c.commitInLog);
+    }
 }
 
 // A read that meets damage fails (never an empty history), and the file is set aside from the
@@ -563,6 +671,7 @@ TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
     EXPECT_FALSE(store.canWrite());
     EXPECT_TRUE(told.isEmpty());
     clock.advance(0);
+    waitUntilTold(told);
     EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
     EXPECT_EQ(aside().size(), 1);
     EXPECT_TRUE(store.canWrite());
@@ -602,6 +711,7 @@ TEST_F(ChatStoreDamageTest, AWriteThatMeetsDamageSetsTheFileAside) {
     EXPECT_FALSE(store.insertMessage(m));
     EXPECT_FALSE(store.canWrite());
     clock.advance(0);
+    waitUntilTold(told);
     EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
     EXPECT_EQ(aside().size(), 1);
     ASSERT_TRUE(store.save());

@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -20,6 +22,9 @@ struct Disk {
     int lockFault = 0;
     int readFault = 0;
     int refused = 0;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> mainWrites{0};
+    std::atomic<int> mainSyncs{0};
 };
 Disk* disk = nullptr;
 
@@ -31,9 +36,14 @@ struct File {
 };
 
 sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real(); }
+// Counts a write or sync of a watched file asked for on the main thread.
+void countOnMainThread(sqlite3_file* file, std::atomic<int>& count) {
+    if (reinterpret_cast<File*>(file)->watched && std::this_thread::get_id() == disk->mainThread) ++count;
+}
 const sqlite3_io_methods& methods(sqlite3_file* file) { return *real(file)->pMethods; }
 
 int writeFile(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    countOnMainThread(file, disk->mainWrites);
     if (reinterpret_cast<File*>(file)->watched && disk->full) {
         ++disk->refused;
         return SQLITE_FULL;
@@ -59,8 +69,14 @@ const sqlite3_io_methods kMethods = {
         return methods(f).xRead(real(f), data, amount, offset);
     },
     writeFile,
-    [](sqlite3_file* f, sqlite3_int64 size) { return methods(f).xTruncate(real(f), size); },
-    [](sqlite3_file* f, int flags) { return methods(f).xSync(real(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64 size) {
+        countOnMainThread(f, disk->mainWrites);
+        return methods(f).xTruncate(real(f), size);
+    },
+    [](sqlite3_file* f, int flags) {
+        countOnMainThread(f, disk->mainSyncs);
+        return methods(f).xSync(real(f), flags);
+    },
     [](sqlite3_file* f, sqlite3_int64* size) { return methods(f).xFileSize(real(f), size); },
     [](sqlite3_file* f, int lock) {
         if (reinterpret_cast<File*>(f)->watched && disk->lockFault) return disk->lockFault;
@@ -138,3 +154,7 @@ void FullDisk::failLocks(int code) { CAMPUS_TEST_FILE::disk->lockFault = code; }
 void FullDisk::failReads(int code) { CAMPUS_TEST_FILE::disk->readFault = code; }
 
 int FullDisk::refusedWrites() const { return CAMPUS_TEST_FILE::disk->refused; }
+
+int FullDisk::mainThreadWrites() const { return CAMPUS_TEST_FILE::disk->mainWrites.load(); }
+
+int FullDisk::mainThreadSyncs() const { return CAMPUS_TEST_FILE::disk->mainSyncs.load(); }

@@ -26,4 +26,8 @@ public:
     void failReads(int code);
     // Writes refused so far.
     int refusedWrites() const;
+    // Writes (a truncation counts) and syncs of files below the folder that the thread which made the
+    // disk (the test's main thread) asked for so far.
+    int mainThreadWrites() const;
+    int mainThreadSyncs() const;
 };
