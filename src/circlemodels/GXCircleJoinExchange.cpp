@@ -66,11 +66,13 @@ QString applyReplyText(bool accepted, const QString& msg, const QVariant& data) 
 }
 
 void applyToRow(GXCircleModel& circle, const QString& action) {
+    const int before = circle.relation;
     if (action == kJoin)
         circle.relation = circle.rangeValue() == int(GXCircleRange::Apply) ? int(GXCircleRelation::Pending)
                                                                            : int(GXCircleRelation::Member);
     else if (action == kExit)
         circle.relation = int(GXCircleRelation::NotMember);
+    circle.countRelationFrom(before);
 }
 
 void applyToDetail(GXCircleDetailModel& model, const QString& action) {

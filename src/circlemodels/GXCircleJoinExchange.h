@@ -37,7 +37,7 @@ QString replyText(const QString& action, bool accepted, const QString& msg, cons
 // The text of an application reply: success "申请成功" whatever msg says.
 QString applyReplyText(bool accepted, const QString& msg, const QVariant& data);
 
-// A list row after an accepted join or quit.
+// A list row after an accepted join or quit: its relation, and its member count with it.
 void applyToRow(GXCircleModel& circle, const QString& action);
 // The introduction page's detail model after an accepted join or quit (also the application
 // page's success on that page). A quit makes every non-owner, vice-owners too, "not a member".

@@ -1,10 +1,13 @@
 #include "circlemodels/GXCircleModel.h"
 
+#include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleValues.h"
 #include "interfaces/KeyedArchive.h"
 #include "services/WQJSON.h"
 
 #include <QBuffer>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +84,17 @@ int GXCircleModel::numberOfMembers() const { return GXCircleValues::intValue(mdl
 int GXCircleModel::numberOfPosts() const { return GXCircleValues::intValue(mdlNumberPost); }
 int GXCircleModel::numberOfEssence() const { return GXCircleValues::intValue(mdlNumberEssence); }
 int GXCircleModel::rangeValue() const { return GXCircleValues::intValue(mdlRange); }
+
+bool GXCircleModel::isCountedRelation(int relation) {
+    return relation == int(GXCircleRelation::Member) || relation == int(GXCircleRelation::Owner);
+}
+
+void GXCircleModel::countRelationFrom(int before) {
+    const bool was = isCountedRelation(before);
+    const bool is = isCountedRelation(relation);
+    if (was == is) return;
+    mdlNumberMember = std::max(0, numberOfMembers() + (is ? 1 : -1));
+}
 
 void GXCircleModel::encodeWithCoder(KeyedArchive& coder) const {
     using GXCircleValues::archiveValue;

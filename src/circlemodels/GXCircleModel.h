@@ -24,6 +24,13 @@ public:
     int numberOfPosts() const;
     int numberOfEssence() const;
     int rangeValue() const;
+    // Whether a relation counts the student among the circle's members (a member or its owner; not
+    // an applicant or a visitor).
+    static bool isCountedRelation(int relation);
+    // The member count after the student's relation went from `before` to the one the row has now:
+    // one more for a student who became a member, one less for one who left. A row whose relation
+    // did not change is counted once, however often it is told.
+    void countRelationFrom(int before);
 
     virtual void encodeWithCoder(KeyedArchive& coder) const;
     // Starts from a bare object and reads every key back, the new-feed mark included.

@@ -35,7 +35,9 @@ bool CircleListJoin::applyNotice(const GXCircleList& rows, const QVariantMap& us
     if (!id.isValid() || id.isNull()) return false;
     for (const GXCirclePtr& circle : rows) {
         if (circle && circle->mdlId == id.toString()) {
+            const int before = circle->relation;
             circle->relation = GXCircleValues::intValue(userInfo.value(QStringLiteral("relation")));
+            circle->countRelationFrom(before);
             return true;
         }
     }

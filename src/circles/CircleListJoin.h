@@ -28,7 +28,8 @@ public:
 
     void didOperateButtonClicked(const GXCirclePtr& circle);
     void joinOrQuitCircle(const GXCirclePtr& circle, const QString& action);
-    // The first row of the notice's circle takes its relation; false when none changed.
+    // The first row of the notice's circle takes its relation (its member count following it); false
+    // when none changed.
     static bool applyNotice(const GXCircleList& rows, const QVariantMap& userInfo);
     int running() const { return _running; }
 

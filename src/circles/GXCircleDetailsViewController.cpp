@@ -15,9 +15,11 @@
 #include "circles/GXCircleMemberManageController.h"
 #include "circles/GXCircleTopCell.h"
 #include "feeditems/GXDCellPostForRow.h"
+#include "feeditems/GXPostRemoved.h"
 #include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXThemeManager.h"
 #include "kit/GXTipView.h"
@@ -66,8 +68,7 @@ GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : 
         if (GXCircleJoinRoad::applyParticipation(*_model, notice.userInfo) && viewIfLoaded())
             configureContents();
     });
-    centre.addObserver(this, QStringLiteral("postdeleted"),
-                       [this](const pf::Notification&) { refreshPosts(); });
+    GXChangeNotice<GXPostRemoved>::observe(this, [this](const GXPostRemoved&) { refreshPosts(); });
 }
 
 GXCircleDetailsViewController::~GXCircleDetailsViewController() {

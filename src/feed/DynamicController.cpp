@@ -7,9 +7,11 @@
 #include "feeditems/FeedValues.h"
 #include "feeditems/GXDCell.h"
 #include "feeditems/GXFeedItem.h"
+#include "feeditems/GXPostRemoved.h"
 #include "interfaces/KeyedArchive.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -48,8 +50,8 @@ bool loggedIn() {
 
 DynamicController::DynamicController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("动态"));
-    pf::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("postdeleted"),
-                                                        [this](const auto&) { downloadLatest(); });
+    // A post removed anywhere (by its author or a moderator): the feed reads its posts again.
+    GXChangeNotice<GXPostRemoved>::observe(this, [this](const GXPostRemoved&) { downloadLatest(); });
 }
 
 DynamicController::~DynamicController() {

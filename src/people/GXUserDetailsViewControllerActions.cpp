@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "services/ServiceFailure.h"
 #include "session/GXUserCenterModel.h"
+#include "userrows/GXBlacklistChanged.h"
 #include "userrows/GXFollowChanged.h"
 
 namespace {
@@ -92,17 +93,18 @@ void GXUserDetailsViewController::clickedButtonAtIndex(pf::AlertView* alert, int
 
 void GXUserDetailsViewController::pullBlack() {
     showProgress();
-    PeopleDetailService::pullBlack(this, _userCode, !_userDetails->defriended,
-                                   [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-                                       hideProgress();
-                                       if (!failure) {
-                                           _userDetails->defriended = !_userDetails->defriended;
-                                           // The blacklist ends the student's follow of the person.
-                                           if (_userDetails->defriended && _userDetails->isAttention)
-                                               followChanged(false);
-                                       }
-                                       showActionOutcome(reply.message, failure);
-                                   });
+    PeopleDetailService::pullBlack(
+        this, _userCode, !_userDetails->defriended,
+        [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+            hideProgress();
+            if (!failure) {
+                _userDetails->defriended = !_userDetails->defriended;
+                // The blacklist ends the student's follow of the person and the person's of them.
+                if (_userDetails->defriended && _userDetails->isAttention) followChanged(false);
+                GXChangeNotice<GXBlacklistChanged>::post({_userCode, _userDetails->defriended});
+            }
+            showActionOutcome(reply.message, failure);
+        });
 }
 
 bool GXUserDetailsViewController::showFollowing(bool following) {

@@ -505,21 +505,19 @@ void DynamicDetailController::essence() {
 void DynamicDetailController::deletePost(bool ownPost) {
     showProgress();
     const auto shown = _detail;
-    PostDetailService::deletePost(
-        this, shown->postid, ownPost,
-        [this, shown, ownPost](const auto& outcome, const ServiceFailure& failure) {
-            _needsCircleRefresh = true;
-            hideProgress();
-            toastModeration(outcome, failure);
-            if (failure) return;
-            if (!ownPost)
-                pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("postdeleted"));
-            // Every list that shows the post lets its row go (the author's 我的帖子 among them).
-            GXChangeNotice<GXPostRemoved>::post({shown->postid});
-            _circlePostChange -= 1;
-            if (shown->isEssence) _circleEssenceChange -= 1;
-            back();
-        });
+    PostDetailService::deletePost(this, shown->postid, ownPost,
+                                  [this, shown](const auto& outcome, const ServiceFailure& failure) {
+                                      _needsCircleRefresh = true;
+                                      hideProgress();
+                                      toastModeration(outcome, failure);
+                                      if (failure) return;
+                                      // Every list that shows the post lets its row go (我的帖子) or reads
+                                      // its posts again (the circle's page, the feed).
+                                      GXChangeNotice<GXPostRemoved>::post({shown->postid});
+                                      _circlePostChange -= 1;
+                                      if (shown->isEssence) _circleEssenceChange -= 1;
+                                      back();
+                                  });
 }
 
 void DynamicDetailController::moveFavoriteCount(int change) {

@@ -16,6 +16,7 @@
 #include "session/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/GXBlacklistChanged.h"
 #include "userrows/UserPageOpener.h"
 #include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
@@ -31,6 +32,13 @@ GXUserCenterPersonsViewController::GXUserCenterPersonsViewController(QObject* pa
     // A follow begun or ended on a person's page (or by the blacklist) shows here at once.
     GXChangeNotice<GXFollowChanged>::observe(
         this, [this](const GXFollowChanged& change) { followChanged(change); });
+    // A person put on the blacklist no longer follows the student: the student's own fans let them go.
+    GXChangeNotice<GXBlacklistChanged>::observe(this, [this](const GXBlacklistChanged& change) {
+        if (!_list || !change.blacklisted || !isOwnFans()) return;
+        if (_list->mutableRows().removeIf(
+                [&](const Person& person) { return person && person->mdlCodeUser == change.userCode; }))
+            _list->reloadRows();
+    });
 }
 
 GXUserCenterPersonsViewController::~GXUserCenterPersonsViewController() {
@@ -59,6 +67,8 @@ QString GXUserCenterPersonsViewController::blankText() const {
 bool GXUserCenterPersonsViewController::isOwnFollows() const {
     return _personType != 0 && _codeUser.isEmpty();
 }
+
+bool GXUserCenterPersonsViewController::isOwnFans() const { return _personType == 0 && _codeUser.isEmpty(); }
 
 bool GXUserCenterPersonsViewController::isFollowed(const GXUserCenterPersonModel& person) const {
     if (person.mdlIsAttention.isNull()) return isOwnFollows();

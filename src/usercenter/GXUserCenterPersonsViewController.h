@@ -71,6 +71,7 @@ protected:
 
 private:
     bool isOwnFollows() const;
+    bool isOwnFans() const;
     pf::TableViewCell* makeCell(pf::TableView* table, const Person& person, int row);
     // The person of a row's cell.
     Person personOfCell(CellForUserCenterPersons* cell) const;

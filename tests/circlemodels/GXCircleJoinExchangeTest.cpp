@@ -2,6 +2,8 @@
 // tap per relation and range, the reply texts, the codes after an accepted exchange and the
 // counting of an application message.
 #include "circlemodels/GXCircleJoinExchange.h"
+#include "circlemodels/GXCircleJoinRoad.h"
+#include "circles/CircleListJoin.h"
 
 #include <gtest/gtest.h>
 
@@ -83,16 +85,38 @@ TEST(GXCircleJoinExchangeTest, CodesAfterAnAcceptedExchange) {
         int relation, range;
         const char* action;
         int after;
+        int members;  // of 46: the row counts a member who joined or left, not an applicant
     };
-    const Row rows[] = {
-        {1, 1, "join", 0}, {1, 4, "join", 0}, {1, 2, "join", 2}, {0, 1, "exit", 1}, {0, 2, "exit", 1}};
+    const Row rows[] = {{1, 1, "join", 0, 47},
+                        {1, 4, "join", 0, 47},
+                        {1, 2, "join", 2, 46},
+                        {0, 1, "exit", 1, 45},
+                        {0, 2, "exit", 1, 45}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "row " << r.relation << " " << r.range << " " << r.action);
-        GXCircleModel circle;
-        circle.relation = r.relation;
-        circle.mdlRange = r.range;
-        X::applyToRow(circle, QString::fromLatin1(r.action));
-        EXPECT_EQ(circle.relation, r.after);
+        const auto row = [&] {
+            auto circle = std::make_shared<GXCircleModel>();
+            circle->mdlId = QStringLiteral("c1");
+            circle->relation = r.relation;
+            circle->mdlRange = r.range;
+            circle->mdlNumberMember = 46;
+            return circle;
+        };
+        // The row whose button joined or left, then told of it by its own notice.
+        const GXCircleList own{row()};
+        X::applyToRow(*own.first(), QString::fromLatin1(r.action));
+        EXPECT_EQ(own.first()->relation, r.after);
+        EXPECT_EQ(own.first()->numberOfMembers(), r.members);
+        const QVariantMap notice = GXCircleJoinRoad::participationUserInfo(QStringLiteral("c1"), r.after);
+        EXPECT_TRUE(CircleListJoin::applyNotice(own, notice));
+        EXPECT_EQ(own.first()->numberOfMembers(), r.members);
+        // A row of another list, told of a join or leave on another screen, once and again.
+        const GXCircleList other{row()};
+        for (int heard = 0; heard < 2; ++heard) {
+            EXPECT_TRUE(CircleListJoin::applyNotice(other, notice));
+            EXPECT_EQ(other.first()->relation, r.after);
+            EXPECT_EQ(other.first()->numberOfMembers(), r.members) << "heard " << heard + 1;
+        }
     }
 
     struct Detail {

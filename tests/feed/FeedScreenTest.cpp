@@ -16,7 +16,9 @@
 #include "feeditems/GXDynamicSubjectATMe.h"
 #include "feeditems/GXDynamicVote.h"
 #include "feeditems/GXDynamicZuzOraComment.h"
+#include "feeditems/GXPostRemoved.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXController.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -26,7 +28,6 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/Render.h"
 #include "platform/TableView.h"
@@ -265,7 +266,7 @@ TEST_F(FeedScreenTest, OfflineFilesKeepTheFirstTwentyAndGoWithADeletedPost) {
     // A refresh that brought nothing replaces the list but not the file.
     EXPECT_TRUE(screen->currentArray().isEmpty());
     EXPECT_EQ(DynamicController::readArray(DynamicController::offlinePath(2)).size(), 20);
-    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("postdeleted"));
+    GXChangeNotice<GXPostRemoved>::post({QStringLiteral("p1")});
     EXPECT_FALSE(QFile::exists(DynamicController::offlinePath(2)));
     EXPECT_EQ(screen->runningRequestCount(), 1);
     settle(*screen);

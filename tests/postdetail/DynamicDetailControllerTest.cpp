@@ -2,9 +2,11 @@
 // load, the order and poster-only reloads, the more menu's favourite confirmation, moderation
 // toasts (an empty message shows none) and the circle-refresh flag, and deleting a post.
 #include "emoji/GXEmojiLabel.h"
+#include "feeditems/GXPostRemoved.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAlertView.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXController.h"
 #include "kit/GXLocationController.h"
 #include "kit/GXTipView.h"
@@ -286,18 +288,17 @@ TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageThatOpe
         const char* name;
         QString postid;
         QStringList choices;
-        bool deletes;
-        bool noticed;
+        bool deletes;   // every deletion, the own post's too, is told once, with its post
         QString heard;  // "refresh/posts/essence"; empty: nothing
         bool fromCirclePage = true;
     };
     const Case cases[] = {
-        {"pin only", "p0", {"置顶"}, false, false, {}},
-        {"essence", "p0", {"设置精华"}, false, false, "true/0/1"},
+        {"pin only", "p0", {"置顶"}, false, {}},
+        {"essence", "p0", {"设置精华"}, false, "true/0/1"},
         // Still essence from the case before: the essence count goes down too.
-        {"a moderator deletes another's post", "p0", {"删除"}, true, true, "true/-1/-1"},
-        {"the own post", "mine", {"删除"}, true, false, "true/-1/0"},
-        {"essence, opened elsewhere", "p0", {"设置精华"}, false, false, {}, false},
+        {"a moderator deletes another's post", "p0", {"删除"}, true, "true/-1/-1"},
+        {"the own post", "mine", {"删除"}, true, "true/-1/0"},
+        {"essence, opened elsewhere", "p0", {"设置精华"}, false, {}, false},
     };
     // The values the circle page's links carry land on the screen's own properties.
     for (const char* value : {"initpostid", "postType", "circledc"})
@@ -313,9 +314,9 @@ TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageThatOpe
                                                           .arg(v.value("posts").toInt())
                                                           .arg(v.value("essence").toInt());
                                          });
-        int deletedNotices = 0;
-        pf::NotificationCenter::defaultCenter().addObserver(
-            window.get(), QStringLiteral("postdeleted"), [&](const pf::Notification&) { ++deletedNotices; });
+        QStringList removed;
+        GXChangeNotice<GXPostRemoved>::observe(window.get(),
+                                               [&](const GXPostRemoved& post) { removed << post.postId; });
         auto* screen = open(c.postid, c.fromCirclePage);
         EXPECT_EQ(screen->property("postType").toInt(), c.fromCirclePage ? 1 : 0);
         for (const QString& choice : c.choices) choose(screen, choice);
@@ -328,7 +329,7 @@ TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageThatOpe
             flush();
         }
         pf::NotificationCenter::defaultCenter().removeObserver(window.get());
-        EXPECT_EQ(deletedNotices, c.noticed ? 1 : 0);
+        EXPECT_EQ(removed, c.deletes ? QStringList{c.postid} : QStringList());
         EXPECT_EQ(heard, c.heard.isEmpty() ? QStringList() : QStringList{c.heard});
         clearToasts();
         GXScreenRegistry::resetForTesting();

@@ -3,6 +3,7 @@
 // (a comment of their own posted and deleted), an activity joined by its form (then listed among
 // the student's own activities), a live event's countdown, a vote by row, a vote by shaking and the
 // event's interaction circle; the feed's activity and live rows opening the pages of their names.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "activities/GXActivityDetailsView.h"
@@ -31,13 +32,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QTest>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using testing_support::TourTest;
+using tour_steps::StepsTour;
 
 namespace {
 
@@ -53,19 +52,16 @@ const QString kVoteListPath = QStringLiteral("/sid/liveService/vid/getLiveCellLi
 
 }  // namespace
 
-class ActivityTour : public TourTest {
+class ActivityTour : public StepsTour {
 protected:
     void SetUp() override {
-        TourTest::SetUp();
+        StepsTour::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The exchanges of the list pages this tour opens start here, after those of its launch.
         _ownExchangesFrom = int(http().exchanges().size());
         ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
     }
     std::string screen() const { return const_cast<ActivityTour*>(this)->driver().describe().toStdString(); }
-    bool waitForScreen(const char* name) {
-        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); });
-    }
     // The activity list from the home's shortcut, its first page shown.
     GXActivityListController* openList() {
         if (!driver().tap(QStringLiteral("校园活动")) || !waitForScreen("GXActivityListController"))
@@ -86,27 +82,10 @@ protected:
             if (testing_support::TourDriver::textOf(view) == title) return qobject_cast<pf::Button*>(view);
         return nullptr;
     }
-    // A button of the system's sheets and alerts on top (drawn by the toolkit itself), pressed as a
-    // finger does.
-    bool tapSheetButton(const QString& title) {
-        QPushButton* found = nullptr;
-        driver().waitFor([&] {
-            for (QPushButton* button : driver().window()->findChildren<QPushButton*>())
-                if (button->text() == title && button->isVisible()) found = button;
-            return found != nullptr;
-        });
-        if (!found) return false;
-        QTest::mouseClick(found, Qt::LeftButton);
-        driver().settle();
-        return true;
-    }
     QString listTitles(GXActivityListController* list) {
         QStringList titles;
         for (const GXActivityListModel& activity : list->arrActivities()) titles << activity.mdlTitle;
         return titles.join(QLatin1Char(','));
-    }
-    bool toasted(const QString& text) {
-        return driver().waitFor([&] { return driver().toasts().contains(text); });
     }
     // The titles of every list page the peers answered in this tour, in order.
     QStringList answeredListTitles() {

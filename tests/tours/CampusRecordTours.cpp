@@ -6,6 +6,7 @@
 // mentioned student's 与我相关, a goods comment under its author's name, an activity kept and
 // commented on in 我的收藏 and 我的评论, a subject's comment in 我的评论.
 #include "AccountRoads.h"
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "activities/GXActivityDetailsViewController.h"
@@ -23,7 +24,6 @@
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXSearchBar.h"
 #include "people/GXFollowView.h"
 #include "people/GXRecommendController.h"
 #include "platform/Button.h"
@@ -48,7 +48,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QPushButton>
 
 #include <functional>
 
@@ -56,11 +55,9 @@ namespace {
 namespace CAMPUS_TEST_FILE {
 
 using namespace account_roads;
-using testing_support::TourTest;
+using tour_steps::StepsTour;
 
 namespace {
-
-using Tile = SocialInfoButton* (CellUserHome::*)() const;
 
 const char* const kAgain = "after a relaunch of the application and of the peers";
 
@@ -74,12 +71,8 @@ bool sameHead(const QImage& shown, const QImage& photo) {
 
 }  // namespace
 
-class CampusRecordTour : public TourTest {
+class CampusRecordTour : public StepsTour {
 protected:
-    std::string describe() { return driver().describe().toStdString(); }
-    bool waitForScreen(const char* name, int ms = 8000) {
-        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); }, ms);
-    }
     // A button on show by its exact title (a toolbar's, a sheet's), the last one drawn.
     pf::View* button(const QString& title) {
         pf::View* found = nullptr;
@@ -87,19 +80,9 @@ protected:
             if (testing_support::TourDriver::textOf(view) == title) found = view;
         return found;
     }
-    // A dialog's button, pressed as a finger does.
-    bool pressAlert(const QString& title) {
-        if (!driver().waitFor([&] { return alertButton(driver(), title) != nullptr; })) return false;
-        alertButton(driver(), title)->click();
-        driver().settle();
-        return true;
-    }
-    bool toasted(const QString& text) {
-        return driver().waitFor([&] { return driver().toasts().contains(text); });
-    }
     // From the first tab, 广场's 校园活动 and the activity of that title, its page loaded.
     void openActivity(const QString& title) {
-        while (driver().back()) driver().settle();
+        toTheTabs();
         ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << describe();
         ASSERT_TRUE(driver().waitForText(QStringLiteral("校园活动"))) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("校园活动"))) << describe();
@@ -117,7 +100,7 @@ protected:
     }
     // From the first tab, 消息's 与我相关, its first page drawn.
     void openRelatedToMe() {
-        while (driver().back()) driver().settle();
+        toTheTabs();
         ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("与我相关"))) << describe();
         ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
@@ -161,17 +144,7 @@ protected:
     // introduction's button (action: join or quit) pressed, its toast (done) shown.
     void joinOrQuitFoodCircle(const QString& circle, const QString& action, const QString& done) {
         // The button at the foot of 我的圈子, as the tab opens.
-        while (driver().back()) driver().settle();
-        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << describe();
-        ASSERT_TRUE(waitForScreen("GXCircleFind3Controller")) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("请输入圈子关键字搜索"))) << describe();
-        ASSERT_TRUE(driver().type(QStringLiteral("美食")));
-        auto* bar = driver().find<GXSearchBar>();
-        ASSERT_TRUE(bar) << describe();
-        driver().tap(bar->btnSearch());
-        ASSERT_TRUE(waitForScreen("GXCircleFindResultController")) << describe();
+        ASSERT_TRUE(searchCircles(QStringLiteral("美食"))) << describe();
         ASSERT_TRUE(driver().scrollTo(circle)) << describe();
         ASSERT_TRUE(driver().tap(circle));
         ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
@@ -197,40 +170,14 @@ protected:
         check();
     }
 
-    // 我的家 from the tabs, its header filled (the counts of this visit).
-    CellUserHome* openHome() {
-        while (driver().back()) driver().settle();
-        // The tabs may still be coming in (after a login) under the day's points tip.
-        driver().waitFor([&] { return driver().find(QStringLiteral("我")) != nullptr; }, 15000);
-        if (!driver().tap(QStringLiteral("我")) || !waitForScreen("GXUserCenterRootViewController"))
-            return nullptr;
-        ignoreProfileAlert(driver(), 600);
-        CellUserHome* home = nullptr;
-        driver().waitFor([&] {
-            home = driver().find<CellUserHome>();
-            return home && !home->btnFollow()->labNumber()->text().isEmpty();
-        });
-        driver().settle(1500);
-        return driver().find<CellUserHome>();
-    }
-    // The number a tile of 我的家 shows (-1: no home).
-    int homeCount(Tile tile) {
-        CellUserHome* home = openHome();
-        if (!home) return -1;
-        return (home->*tile)()->labNumber()->text().toInt();
-    }
     // The list a tile of 我的家 opens.
     void openTile(Tile tile, const char* screen) {
-        CellUserHome* home = openHome();
-        ASSERT_TRUE(home) << describe();
-        driver().tap((home->*tile)()->button());
-        ASSERT_TRUE(waitForScreen(screen)) << describe();
-        driver().settle(1500);
+        ASSERT_TRUE(StepsTour::openTile(tile, screen)) << describe();
     }
 
     // The circle tab's list of recent posts (刚刚发生), loaded.
     void openRecentPosts() {
-        while (driver().back()) driver().settle();
+        toTheTabs();
         ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
         ASSERT_TRUE(waitForScreen("GXCircleRoot2Controller")) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("刚刚发生"))) << describe();
@@ -254,9 +201,7 @@ protected:
 
     // 我的圈子 of the circle tab, loaded.
     GXCircleMineView* openMyCircles() {
-        while (driver().back()) driver().settle();
-        if (!driver().tap(QStringLiteral("身边事")) || !driver().tap(QStringLiteral("我的圈子")))
-            return nullptr;
+        if (!openMyCirclesTab()) return nullptr;
         GXCircleMineView* mine = nullptr;
         driver().waitFor([&] {
             mine = driver().find<GXCircleMineView>();
@@ -273,7 +218,7 @@ protected:
 
     // The circle tab's composer (发帖 or 发投票), its circle chosen.
     PostController* compose(const QString& kind, const QString& circle) {
-        while (driver().back()) driver().settle();
+        toTheTabs();
         if (!driver().tap(QStringLiteral("身边事")) || !waitForScreen("GXCircleRoot2Controller"))
             return nullptr;
         auto* bar = driver().find<GXNavigationBar>();
@@ -397,7 +342,7 @@ TEST_F(SecondStudentRecordTour, ACircleSheJoinsIsInTheFriendsFeedOfWhoFollowsHer
     if (HasFatalFailure()) return;
     relaunchAs(QStringLiteral("student1"));
     nowAndAfterARelaunch([&] {
-        while (driver().back()) driver().settle();
+        toTheTabs();
         ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
         // The messages tab's teaser of the feed tells it first.
         EXPECT_TRUE(driver().waitForText(QStringLiteral("小红：加入了圈子"))) << describe();
@@ -628,7 +573,7 @@ TEST_F(SecondStudentRecordTour, AGoodsCommentIsSignedByItsAuthor) {
     ASSERT_TRUE(author);
 
     nowAndAfterARelaunch([&] {
-        while (driver().back()) driver().settle();
+        toTheTabs();
         ASSERT_TRUE(driver().tap(QStringLiteral("校园外卖"))) << describe();
         ASSERT_TRUE(driver().waitForText(QStringLiteral("今日推荐"))) << describe();
         ASSERT_TRUE(driver().tap(QStringLiteral("招牌麻辣香锅（单人份）"))) << describe();
@@ -664,23 +609,11 @@ TEST_F(CampusRecordTour, AnActivityKeptAndCommentedOnIsInMyFavouritesAndMyCommen
     const int favourites = homeCount(&CellUserHome::btnFavorite);
     const int comments = homeCount(&CellUserHome::btnComment);
     ASSERT_GE(favourites, 0) << describe();
-    // A button of the sheet on top, pressed as a finger does.
-    const auto pressSheet = [&](const QString& name) {
-        QPushButton* found = nullptr;
-        driver().waitFor([&] {
-            for (QPushButton* b : driver().window()->findChildren<QPushButton*>())
-                if (b->text() == name && b->isVisible()) found = b;
-            return found != nullptr;
-        });
-        if (found) found->click();
-        driver().settle();
-        return found != nullptr;
-    };
     ASSERT_NO_FATAL_FAILURE(openActivity(title));
     pf::View* more = button(QStringLiteral("更多"));
     ASSERT_TRUE(more) << describe();
     driver().tap(more);
-    ASSERT_TRUE(pressSheet(QStringLiteral("收藏"))) << describe();
+    ASSERT_TRUE(tapSheetButton(QStringLiteral("收藏"))) << describe();
     ASSERT_TRUE(toasted(QStringLiteral("收藏成功！"))) << driver().toasts().join(' ').toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
     ASSERT_NO_FATAL_FAILURE(writeComment(words, "GXActivityDetailsViewController"));
@@ -719,11 +652,7 @@ TEST_F(CampusRecordTour, ACircleEditedByItsOwnerShowsInEveryRowOfIt) {
     ASSERT_TRUE(toasted(QStringLiteral("发布成功"))) << driver().toasts().join(' ').toStdString();
     // The circle's page from 我的圈子.
     const auto openCircle = [&](const QString& circle) {
-        GXCircleMineView* mine = openMyCircles();
-        ASSERT_TRUE(mine) << describe();
-        ASSERT_TRUE(driver().scrollTo(circle)) << describe();
-        ASSERT_TRUE(driver().tap(circle)) << describe();
-        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        ASSERT_TRUE(openCircleOfMine(circle)) << describe();
     };
     openCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;

@@ -1,6 +1,7 @@
 // What the window draws apart stays apart, read in its pixels: a row of a list draws inside its own
 // row and nothing is drawn over it (a vote post of 小明's under 小红's Ta的帖子), and two toasts up
 // at once are both read (the composer's place tip and its refusal to post without a circle).
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "feeditems/GXDCellPost.h"
@@ -23,7 +24,7 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using testing_support::TourTest;
+using tour_steps::StepsTour;
 
 // Pixels that differ between two drawings of the window within a rectangle of window points (only
 // inside it, or only outside it within an area), past the blending of an edge.
@@ -44,15 +45,8 @@ int differingPixels(const QImage& a, const QImage& b, const QRectF& area, const 
     return count;
 }
 
-class DrawnApartTour : public TourTest {
+class DrawnApartTour : public StepsTour {
 protected:
-    std::string describe() { return driver().describe().toStdString(); }
-    bool waitForScreen(const char* name) {
-        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); });
-    }
-    bool toasted(const QString& text) {
-        return driver().waitFor([&] { return driver().toasts().contains(text); });
-    }
     QRectF inWindow(const pf::View* view) {
         return QRectF(view->mapTo(driver().window(), QPointF(0, 0)), view->frame().size());
     }
@@ -95,7 +89,7 @@ TEST_F(DrawnApartTour, AVotePostInAnotherStudentsPostsIsDrawnInItsOwnRow) {
     const QString title = QStringLiteral("期末复习去哪");
     const QStringList options{QStringLiteral("图书馆"), QStringLiteral("自习室")};
     // 小明 posts it from the circle tab's composer.
-    while (driver().back()) driver().settle();
+    toTheTabs();
     ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
     ASSERT_TRUE(waitForScreen("GXCircleRoot2Controller")) << describe();
     auto* bar = driver().find<GXNavigationBar>();

@@ -4,6 +4,7 @@
 // it in the room and on the circle's page, and her own save, once she is no manager, is refused
 // with the server's words), and a comment of the demo's own threads deleted stays deleted.
 #include "AccountRoads.h"
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "chat/GXEditRoomNoticeController.h"
@@ -20,8 +21,6 @@
 #include "userrows/SocialInfoButton.h"
 
 #include <QNetworkAccessManager>
-#include <QPushButton>
-#include <QTest>
 #include <QUrlQuery>
 
 namespace {
@@ -30,7 +29,7 @@ namespace CAMPUS_TEST_FILE {
 using namespace account_roads;
 using testing_support::askTourPeers;
 using testing_support::tourPeers;
-using testing_support::TourTest;
+using tour_steps::StepsTour;
 
 const char* const kAgain = "after a relaunch of the application and of the peers";
 const QString kCircles = QStringLiteral("/sid/circleService/vid");
@@ -38,19 +37,8 @@ const QString kCircles = QStringLiteral("/sid/circleService/vid");
 const QString kSeededNotice = QStringLiteral("欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00");
 const QString kNoticeRefusal = QStringLiteral("只有圈主和副圈主可以修改聊天室公告");
 
-class OwnRecordTour : public TourTest {
+class OwnRecordTour : public StepsTour {
 protected:
-    std::string describe() { return driver().describe().toStdString(); }
-    bool waitForScreen(const char* name, int ms = 8000) {
-        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); }, ms);
-    }
-    bool toasted(const QString& text) {
-        return driver().waitFor([&] { return driver().toasts().contains(text); });
-    }
-    void toTheTabs() {
-        while (driver().back()) driver().settle();
-    }
-
     // ---- the news ----
 
     // 校园新闻 from the home tab, its sources' bar filled.
@@ -93,11 +81,7 @@ protected:
 
     // 棋艺社's page from 我的圈子.
     void openChess() {
-        toTheTabs();
-        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
-        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        ASSERT_TRUE(openCircleOfMine(QStringLiteral("棋艺社"), true)) << describe();
         driver().settle(1000);
     }
     // Its room notice's editor, from its introduction (the managers' rows), the notice loaded.
@@ -129,36 +113,6 @@ protected:
         driver().tap(page->btnChatRoom());
         if (!waitForScreen("GXCircleChatroomController")) return false;
         return driver().waitForText(notice, true);
-    }
-
-    // ---- 我的家 ----
-
-    CellUserHome* openHome() {
-        toTheTabs();
-        driver().waitFor([&] { return driver().find(QStringLiteral("我")) != nullptr; }, 15000);
-        if (!driver().tap(QStringLiteral("我")) || !waitForScreen("GXUserCenterRootViewController"))
-            return nullptr;
-        ignoreProfileAlert(driver(), 600);
-        CellUserHome* home = nullptr;
-        driver().waitFor([&] {
-            home = driver().find<CellUserHome>();
-            return home && !home->btnComment()->labNumber()->text().isEmpty();
-        });
-        driver().settle(1500);
-        return driver().find<CellUserHome>();
-    }
-    // A button of the action sheet on show.
-    bool tapSheetButton(const QString& title) {
-        QPushButton* found = nullptr;
-        driver().waitFor([&] {
-            for (QPushButton* button : driver().window()->findChildren<QPushButton*>())
-                if (button->text() == title && button->isVisible()) found = button;
-            return found != nullptr;
-        });
-        if (!found) return false;
-        QTest::mouseClick(found, Qt::LeftButton);
-        driver().settle();
-        return true;
     }
 };
 

@@ -1,7 +1,8 @@
 // What a student just did shows on the screen they did it on and on every screen they go back to:
 // a post deleted from 我的帖子 (and a pull there), an activity joined and quit, a circle left from
-// its introduction, a person unfollowed and one put on the blacklist from their pages.
-#include "AccountRoads.h"
+// its introduction, a person unfollowed and one put on the blacklist from their pages, a fan put on
+// the blacklist from 我的粉丝.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "activities/ActivityDetailCells.h"
@@ -23,69 +24,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QPushButton>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using account_roads::alertButton;
-using account_roads::ignoreProfileAlert;
-using testing_support::TourTest;
+using tour_steps::StepsTour;
 
-class ReturnScreensTour : public TourTest {
+class ReturnScreensTour : public StepsTour {
 protected:
-    std::string describe() { return driver().describe().toStdString(); }
-    bool waitForScreen(const char* name) {
-        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); });
-    }
-    bool toasted(const QString& text) {
-        return driver().waitFor([&] { return driver().toasts().contains(text); });
-    }
-    // A button of a sheet or dialog on top (drawn by the toolkit), pressed as a finger does once it
-    // shows.
-    bool pressSheetButton(const QString& title) {
-        QPushButton* found = nullptr;
-        driver().waitFor([&] {
-            found = nullptr;
-            for (QPushButton* button : driver().window()->findChildren<QPushButton*>())
-                if (button->text() == title && button->isVisible()) found = button;
-            return found != nullptr;
-        });
-        if (!found) return false;
-        found->click();
-        driver().settle();
-        return true;
-    }
-    // A dialog's button, pressed once the dialog shows.
-    bool pressAlert(const QString& title) {
-        if (!driver().waitFor([&] { return alertButton(driver(), title) != nullptr; })) return false;
-        alertButton(driver(), title)->click();
-        driver().settle();
-        return true;
-    }
-    // The text, once it shows, tapped.
-    bool tapWhenShown(const QString& text, bool contains = false) {
-        return driver().waitForText(text, contains) && driver().tap(text, contains);
-    }
-
-    // 我的家 from the tabs, its header filled; then the list its tile opens.
+    // The list a tile of 我的家 opens, as its screen class.
     template <class Screen>
-    Screen* openTile(SocialInfoButton* (CellUserHome::*tile)() const, const char* screen) {
-        while (driver().back()) driver().settle();
-        driver().waitFor([&] { return driver().find(QStringLiteral("我")) != nullptr; }, 15000);
-        if (!driver().tap(QStringLiteral("我")) || !waitForScreen("GXUserCenterRootViewController"))
-            return nullptr;
-        ignoreProfileAlert(driver(), 600);
-        CellUserHome* home = nullptr;
-        driver().waitFor([&] {
-            home = driver().find<CellUserHome>();
-            return home && !(home->*tile)()->labNumber()->text().isEmpty() &&
-                   driver().isVisible((home->*tile)());
-        });
-        if (!home) return nullptr;
-        driver().tap((home->*tile)()->button());
-        if (!waitForScreen(screen)) return nullptr;
-        return qobject_cast<Screen*>(driver().screen());
+    Screen* openList(Tile tile, const char* screen) {
+        return qobject_cast<Screen*>(openTile(tile, screen));
     }
 };
 
@@ -93,7 +43,7 @@ protected:
 // and stays gone after a pull. A post deleted on another phone goes at the next pull: the pull
 // reads the first page again instead of asking only for newer posts.
 TEST_F(ReturnScreensTour, ADeletedPostLeavesMyPostsAndAPullReadsTheListAgain) {
-    auto* mine = openTile<GXMyPostController>(&CellUserHome::btnPost, "GXMyPostController");
+    auto* mine = openList<GXMyPostController>(&CellUserHome::btnPost, "GXMyPostController");
     ASSERT_TRUE(mine) << describe();
     ASSERT_TRUE(driver().waitFor([&] { return mine->list()->rows().size() >= 3; })) << describe();
     const auto listed = [&](const QString& postId) {
@@ -278,10 +228,11 @@ protected:
     GXUserDetailsViewController* page() {
         return qobject_cast<GXUserDetailsViewController*>(driver().screen());
     }
-    // The person of 我的关注 of this row, their page opened from it, its header drawn.
-    QString openFollowed(GXUserCenterPersonsViewController* follows, int row) {
-        if (!driver().waitFor([&] { return follows->list()->rows().size() > row; })) return {};
-        const QString name = follows->list()->rows().at(row)->mdlNameUser;
+    // The person of this row of a people list (我的关注, 我的粉丝), their page opened from it, its
+    // header drawn.
+    QString openPerson(GXUserCenterPersonsViewController* people, int row) {
+        if (!driver().waitFor([&] { return people->list()->rows().size() > row; })) return {};
+        const QString name = people->list()->rows().at(row)->mdlNameUser;
         if (!driver().scrollTo(name) || !driver().tap(name)) return {};
         if (!waitForScreen("GXUserDetailsViewController")) return {};
         if (!driver().waitFor([&] { return page()->headerCell() && driver().find(name); })) return {};
@@ -289,17 +240,28 @@ protected:
     }
     int fans() { return page()->headerCell()->btnFan()->labNumber()->text().toInt(); }
     pf::Button* followButton() { return page()->headerCell()->btnFollowing(); }
-    QStringList followedNames(GXUserCenterPersonsViewController* follows) {
+    QStringList names(GXUserCenterPersonsViewController* people) {
         QStringList names;
-        for (const auto& person : follows->list()->rows()) names << person->mdlNameUser;
+        for (const auto& person : people->list()->rows()) names << person->mdlNameUser;
         return names;
     }
-    // Back from a person's page on 我的关注, which no longer lists them.
-    void backOnMyFollowsWithout(GXUserCenterPersonsViewController* follows, const QString& name) {
+    // The person of the page on show put on the blacklist from the bar's menu.
+    void blacklist() {
+        auto* bar = driver().find<GXNavigationBar>();
+        ASSERT_TRUE(bar && bar->righView()) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(bar->righView()); })) << describe();
+        driver().tap(bar->righView());
+        ASSERT_TRUE(tapSheetButton(QStringLiteral("拉入黑名单"))) << describe();
+        // The dialog's button of the same title, over the sheet that is going.
+        ASSERT_TRUE(pressAlert(QStringLiteral("拉入黑名单"))) << describe();
+        ASSERT_TRUE(toasted(QStringLiteral("已拉入黑名单"))) << driver().toasts().join(' ').toStdString();
+    }
+    // Back from a person's page on the people list it was opened from, which no longer lists them.
+    void backOnListWithout(GXUserCenterPersonsViewController* people, const QString& name) {
         ASSERT_TRUE(driver().back());
         ASSERT_TRUE(waitForScreen("GXUserCenterPersonsViewController")) << describe();
         driver().settle(1000);
-        EXPECT_FALSE(followedNames(follows).contains(name)) << followedNames(follows).join(' ').toStdString();
+        EXPECT_FALSE(names(people).contains(name)) << names(people).join(' ').toStdString();
         EXPECT_FALSE(driver().scrollTo(name)) << describe();
     }
 };
@@ -307,10 +269,10 @@ protected:
 // A person unfollowed on their page: the page offers 关注 and counts one fan less, and 我的关注,
 // which it goes back to, lists them no more.
 TEST_F(FollowsTour, AnUnfollowedPersonLeavesMyFollows) {
-    auto* follows = openTile<GXUserCenterPersonsViewController>(&CellUserHome::btnFollow,
+    auto* follows = openList<GXUserCenterPersonsViewController>(&CellUserHome::btnFollow,
                                                                 "GXUserCenterPersonsViewController");
     ASSERT_TRUE(follows) << describe();
-    const QString name = openFollowed(follows, 1);
+    const QString name = openPerson(follows, 1);
     ASSERT_FALSE(name.isEmpty()) << describe();
     ASSERT_TRUE(driver().waitFor([&] { return followButton()->title() == QStringLiteral("取消关注"); }))
         << describe();
@@ -321,31 +283,49 @@ TEST_F(FollowsTour, AnUnfollowedPersonLeavesMyFollows) {
     EXPECT_TRUE(driver().waitFor([&] { return followButton()->title() == QStringLiteral("关注"); }))
         << describe();
     EXPECT_EQ(fans(), before - 1) << describe();
-    backOnMyFollowsWithout(follows, name);
+    backOnListWithout(follows, name);
 }
 
 // A followed person put on the blacklist from their page: the page offers 关注 again and counts one
 // fan less, and 我的关注 lists them no more.
 TEST_F(FollowsTour, ABlacklistedPersonIsNoLongerFollowed) {
-    auto* follows = openTile<GXUserCenterPersonsViewController>(&CellUserHome::btnFollow,
+    auto* follows = openList<GXUserCenterPersonsViewController>(&CellUserHome::btnFollow,
                                                                 "GXUserCenterPersonsViewController");
     ASSERT_TRUE(follows) << describe();
-    const QString name = openFollowed(follows, 2);
+    const QString name = openPerson(follows, 2);
     ASSERT_FALSE(name.isEmpty()) << describe();
     ASSERT_TRUE(driver().waitFor([&] { return followButton()->title() == QStringLiteral("取消关注"); }))
         << describe();
     const int before = fans();
-    auto* bar = driver().find<GXNavigationBar>();
-    ASSERT_TRUE(bar && bar->righView()) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(bar->righView()); })) << describe();
-    driver().tap(bar->righView());
-    ASSERT_TRUE(pressSheetButton(QStringLiteral("拉入黑名单"))) << describe();
-    // The dialog's button of the same title, over the sheet that is going.
-    ASSERT_TRUE(pressAlert(QStringLiteral("拉入黑名单"))) << describe();
-    ASSERT_TRUE(toasted(QStringLiteral("已拉入黑名单"))) << driver().toasts().join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(blacklist());
     EXPECT_EQ(followButton()->title(), QStringLiteral("关注")) << describe();
     EXPECT_EQ(fans(), before - 1) << describe();
-    backOnMyFollowsWithout(follows, name);
+    backOnListWithout(follows, name);
+}
+
+// A fan put on the blacklist from their page, opened from 我的粉丝: the blacklist ends their follow
+// of the student too, so 我的粉丝, which the page goes back to, lists them no more, and 我的家 counts
+// one fan less.
+TEST_F(FollowsTour, ABlacklistedFanLeavesMyFansAndMyFanCount) {
+    const int before = homeCount(&CellUserHome::btnFan);
+    ASSERT_GT(before, 0) << describe();
+    auto* fansList = openList<GXUserCenterPersonsViewController>(&CellUserHome::btnFan,
+                                                                 "GXUserCenterPersonsViewController");
+    ASSERT_TRUE(fansList) << describe();
+    const QString name = openPerson(fansList, 0);
+    ASSERT_FALSE(name.isEmpty()) << describe();
+    ASSERT_NO_FATAL_FAILURE(blacklist());
+    ASSERT_NO_FATAL_FAILURE(backOnListWithout(fansList, name));
+
+    // Back on 我的家: its fan tile, as drawn.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXUserCenterRootViewController")) << describe();
+    const auto fanTile = [&] {
+        CellUserHome* home = driver().find<CellUserHome>();
+        return home ? home->btnFan()->labNumber()->text() : QString();
+    };
+    driver().settle(1500);
+    EXPECT_EQ(fanTile(), QString::number(before - 1)) << describe();
 }
 
 }  // namespace CAMPUS_TEST_FILE
