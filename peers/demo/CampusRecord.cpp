@@ -118,15 +118,18 @@ QString CampusRecord::addComment(Comment comment) {
     {
         std::lock_guard lock(_mutex);
         // A comment given its id replaces the one of that id; a new id is no other's.
-        if (comment.id.isEmpty()) {
-            comment.id = QStringLiteral("rc%1").arg(_nextComment++);
-        } else if (_commentIds.contains(comment.id)) {
-            _comments.removeIf([&](const Comment& c) { return c.id == comment.id; });
-            indexComments();
+        if (comment.id.isEmpty()) comment.id = QStringLiteral("rc%1").arg(_nextComment++);
+        if (const auto kept = _commentIds.constFind(comment.id); kept != _commentIds.cend()) {
+            // In its place; the index moves only when the comment moved to another target.
+            Comment& was = _comments[*kept];
+            const bool moved = was.targetId != comment.targetId;
+            was = comment;
+            if (moved) indexComments();
+        } else {
+            _commentsOn[comment.targetId].append(_comments.size());
+            _commentIds.insert(comment.id, _comments.size());
+            _comments.append(comment);
         }
-        _commentsOn[comment.targetId].append(_comments.size());
-        _commentIds.insert(comment.id);
-        _comments.append(comment);
     }
     changed();
     return comment.id;
@@ -182,7 +185,7 @@ void CampusRecord::indexComments() {
     _commentIds.clear();
     for (qsizetype i = 0; i < _comments.size(); ++i) {
         _commentsOn[_comments.at(i).targetId].append(i);
-        _commentIds.insert(_comments.at(i).id);
+        _commentIds.insert(_comments.at(i).id, i);
     }
 }
 

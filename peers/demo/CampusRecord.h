@@ -409,15 +409,15 @@ private:
     void noticesFrom(const QJsonObject& json);
     void clearNotices();
 
-    // The comments' index (the lock held): each target's comments by their place in _comments, and
-    // every comment's id; made again after a comment goes.
+    // The comments' index (the lock held): each target's comments and every comment by its id, by
+    // their places in _comments; made again after a comment goes.
     void indexComments();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
     QList<Comment> _comments;
     QHash<QString, QList<qsizetype>> _commentsOn;
-    QSet<QString> _commentIds;
+    QHash<QString, qsizetype> _commentIds;
     int _nextComment = 1;
     QMap<QString, QMap<QString, QStringList>> _votes;
     QMap<QString, Circle> _circles;
