@@ -80,6 +80,8 @@ PostDetailPeer::Post basePost(const QString& creator, const QString& name, const
     return post;
 }
 
+// A thread of the demo's: by code only (every thread goes into the record, and a thread shows its
+// people's names as their pages give them when it is read).
 QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, qint64 at) {
     QList<PostDetailPeer::Comment> comments;
     for (int i = 0; i < count; ++i) {
@@ -88,14 +90,9 @@ QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, q
         const bool byCreator = i % 7 == 3;
         const bool byStudent = i % 10 == 5;
         c.codeUser = byCreator ? creator : (byStudent ? QString("10001") : QString::number(20001 + i % 30));
-        const auto author = demo::demoPerson(c.codeUser);
-        c.nameUser = author ? author->name : byCreator ? QStringLiteral("楼主") : knownSchoolmateName(i % 30);
         c.content = QStringLiteral("第%1楼的评论[微笑]").arg(i + 1);
         c.timestamp = at + (i + 1) * 60000;
-        if (i % 9 == 8) {
-            c.replyCodeUser = QString::number(20001 + (i - 1) % 30);
-            c.replyNameUser = knownSchoolmateName((i - 1) % 30);
-        }
+        if (i % 9 == 8) c.replyCodeUser = QString::number(20001 + (i - 1) % 30);
         comments.append(c);
     }
     return comments;
