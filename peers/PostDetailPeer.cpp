@@ -462,6 +462,13 @@ std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) 
     return post;
 }
 
+QString PostDetailPeer::creatorOf(const QString& postid) {
+    QMutexLocker locker(&_state->lock);
+    const auto it = _state->findOrMake(postid);
+    if (it == _state->posts.end() || it->post.refused) return {};
+    return it->post.fields.value("codeCreator").toVariant().toString();
+}
+
 QMap<QString, QStringList> PostDetailPeer::votesOn(const QString& postid) {
     QMutexLocker locker(&_state->lock);
     const auto it = _state->posts.constFind(postid);

@@ -136,6 +136,9 @@ public:
     // A post as its page tells it (its comments the ledger's too, its marks and moderators as they
     // are now), made by the source if need be; nullopt for an unknown or removed post.
     std::optional<Post> post(const QString& postid);
+    // Who wrote a post (its "codeCreator"), made by the source if need be, without reading its
+    // thread; empty for an unknown or removed post.
+    QString creatorOf(const QString& postid);
     // A post's votes: who chose which options.
     QMap<QString, QStringList> votesOn(const QString& postid);
 

@@ -239,6 +239,13 @@ std::optional<UserCenterPeer::Post> UserCenterPeer::postOf(const QString& id) co
     return std::nullopt;
 }
 
+QStringList UserCenterPeer::postIds() const {
+    std::lock_guard lock(_state->mutex);
+    QStringList ids;
+    for (const Post& p : _state->posts) ids << p.id;
+    return ids;
+}
+
 void UserCenterPeer::setPostShown(std::function<bool(const QString& id)> shown) {
     std::lock_guard lock(_state->mutex);
     _state->postShown = std::move(shown);

@@ -104,6 +104,8 @@ public:
     void addPost(const Post& post);
     // The post of that id as the lists give it; nullopt when the peer keeps none.
     std::optional<Post> postOf(const QString& id) const;
+    // Every kept post's id (shown or not), in the order they were added.
+    QStringList postIds() const;
     // Which posts the lists and counts show (unset: every one kept); called with the state locked.
     void setPostShown(std::function<bool(const QString& id)> shown);
     // A comment by author on a post ("1"), activity ("2") or subject ("3") with that id.

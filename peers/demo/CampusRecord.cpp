@@ -118,11 +118,18 @@ QString CampusRecord::addComment(Comment comment) {
     {
         std::lock_guard lock(_mutex);
         // A comment given its id replaces the one of that id; a new id is no other's.
-        if (comment.id.isEmpty())
-            comment.id = QStringLiteral("rc%1").arg(_nextComment++);
-        else
-            _comments.removeIf([&](const Comment& c) { return c.id == comment.id; });
-        _comments.append(comment);
+        if (comment.id.isEmpty()) comment.id = QStringLiteral("rc%1").arg(_nextComment++);
+        if (const auto kept = _commentIds.constFind(comment.id); kept != _commentIds.cend()) {
+            // In its place; the index moves only when the comment moved to another target.
+            Comment& was = _comments[*kept];
+            const bool moved = was.targetId != comment.targetId;
+            was = comment;
+            if (moved) indexComments();
+        } else {
+            _commentsOn[comment.targetId].append(_comments.size());
+            _commentIds.insert(comment.id, _comments.size());
+            _comments.append(comment);
+        }
     }
     changed();
     return comment.id;
@@ -133,7 +140,10 @@ bool CampusRecord::removeComment(const QString& id, const QString& by) {
     {
         std::lock_guard lock(_mutex);
         removed = _comments.removeIf([&](const Comment& c) { return c.id == id && c.author == by; }) > 0;
-        if (removed) _mentions.removeIf([&](const Mention& m) { return m.commentId == id; });
+        if (removed) {
+            _mentions.removeIf([&](const Mention& m) { return m.commentId == id; });
+            indexComments();
+        }
     }
     if (removed) changed();
     return removed;
@@ -155,8 +165,8 @@ QList<CampusRecord::Comment> CampusRecord::commentsBy(const QString& code) const
 QList<CampusRecord::Comment> CampusRecord::commentsOn(const QString& kind, const QString& targetId) const {
     std::lock_guard lock(_mutex);
     QList<Comment> out;
-    for (const Comment& c : _comments)
-        if (c.kind == kind && c.targetId == targetId) out.append(c);
+    for (const qsizetype at : _commentsOn.value(targetId))
+        if (const Comment& c = _comments.at(at); c.kind == kind) out.append(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Comment& a, const Comment& b) { return a.timestamp < b.timestamp; });
     return out;
@@ -168,6 +178,15 @@ QList<CampusRecord::Comment> CampusRecord::commentsOf(const QString& kind) const
     for (const Comment& c : _comments)
         if (c.kind == kind) out.append(c);
     return out;
+}
+
+void CampusRecord::indexComments() {
+    _commentsOn.clear();
+    _commentIds.clear();
+    for (qsizetype i = 0; i < _comments.size(); ++i) {
+        _commentsOn[_comments.at(i).targetId].append(i);
+        _commentIds.insert(_comments.at(i).id, i);
+    }
 }
 
 // Votes.
@@ -583,6 +602,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     for (const Comment& c : _comments)
         if (c.id.startsWith(QLatin1String("rc")))
             _nextComment = std::max(_nextComment, c.id.mid(2).toInt() + 1);
+    indexComments();
     _votes.clear();
     const QJsonObject votes = json.value("votes").toObject();
     for (auto it = votes.begin(); it != votes.end(); ++it) {
@@ -669,6 +689,7 @@ void CampusRecord::clear() {
     std::lock_guard lock(_mutex);
     _favourites.clear();
     _comments.clear();
+    indexComments();
     _nextComment = 1;
     _votes.clear();
     _circles.clear();

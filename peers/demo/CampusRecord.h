@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -292,6 +293,11 @@ public:
     // such a circle since is not put back.
     bool authorsPlaced() const;
     void setAuthorsPlaced();
+    // Made-up threads: the threads of the posts the demo's lists make up (a circle's, 刚刚发生's, a
+    // person's, the feed's) went in as record comments. A record written before they did (a state
+    // file of older peers) is given them once; once in, a comment deleted since stays deleted.
+    bool threadsMadeUp() const;
+    void setThreadsMadeUp();
 
     // When facts happened that keep no time of their own (someone came to a circle as a member or
     // vice-owner, a vote was cast), and when the seeding ended: the friends' feed tells what people
@@ -384,8 +390,8 @@ private:
     void chatsFromJson(const QJsonObject& json);
     void clearChats();
 
-    // The chat uploads' and the placed authors' part of the state file (CampusRecordChatUploads.cpp),
-    // the lock held.
+    // The chat uploads' part of the state file and the marks of the placed authors and the made-up
+    // threads (CampusRecordChatUploads.cpp), the lock held.
     void chatUploadsTo(QJsonObject& json) const;
     void chatUploadsFrom(const QJsonObject& json);
     void clearChatUploads();
@@ -403,9 +409,15 @@ private:
     void noticesFrom(const QJsonObject& json);
     void clearNotices();
 
+    // The comments' index (the lock held): each target's comments and every comment by its id, by
+    // their places in _comments; made again after a comment goes.
+    void indexComments();
+
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
     QList<Comment> _comments;
+    QHash<QString, QList<qsizetype>> _commentsOn;
+    QHash<QString, qsizetype> _commentIds;
     int _nextComment = 1;
     QMap<QString, QMap<QString, QStringList>> _votes;
     QMap<QString, Circle> _circles;
@@ -465,6 +477,7 @@ private:
     // Chat uploads by name; whether the placed authors joined their circles.
     QMap<QString, QByteArray> _chatUploads;
     bool _authorsPlaced = false;
+    bool _threadsMadeUp = false;
     // When facts happened.
     QMap<QString, QMap<QString, qint64>> _joinedAt;  // circle → person → when they came to it
     QMap<QString, QMap<QString, qint64>> _votedAt;   // post → person → when they voted

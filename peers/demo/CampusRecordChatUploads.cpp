@@ -1,5 +1,6 @@
 // The campus record's chat uploads (the pictures and voice notes chat messages carry, with their
-// bytes) and the mark that the placed authors joined their circles.
+// bytes), the mark that the placed authors joined their circles and the mark that the made-up threads
+// went in.
 #include "demo/CampusRecord.h"
 
 namespace peers::demo {
@@ -46,12 +47,27 @@ void CampusRecord::setAuthorsPlaced() {
     changed();
 }
 
+bool CampusRecord::threadsMadeUp() const {
+    std::lock_guard lock(_mutex);
+    return _threadsMadeUp;
+}
+
+void CampusRecord::setThreadsMadeUp() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_threadsMadeUp) return;
+        _threadsMadeUp = true;
+    }
+    changed();
+}
+
 void CampusRecord::chatUploadsTo(QJsonObject& json) const {
     QJsonObject uploads;
     for (auto it = _chatUploads.begin(); it != _chatUploads.end(); ++it)
         uploads.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
     json.insert("chatUploads", uploads);
     if (_authorsPlaced) json.insert("authorsPlaced", true);
+    if (_threadsMadeUp) json.insert("threadsMadeUp", true);
 }
 
 void CampusRecord::chatUploadsFrom(const QJsonObject& json) {
@@ -62,11 +78,14 @@ void CampusRecord::chatUploadsFrom(const QJsonObject& json) {
             _chatUploads.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
     // A record without the mark was written before the placement was: it is done once more.
     _authorsPlaced = json.value("authorsPlaced").toBool();
+    // Nor the made-up threads: they go in once more.
+    _threadsMadeUp = json.value("threadsMadeUp").toBool();
 }
 
 void CampusRecord::clearChatUploads() {
     _chatUploads.clear();
     _authorsPlaced = false;
+    _threadsMadeUp = false;
 }
 
 }  // namespace peers::demo

@@ -31,6 +31,7 @@ inline int tabCircleMembers(int i) { return 20 + i; }
 // The circle pages' own four circles (ids 31 to 34, CirclesDemo.cpp) and their members.
 inline constexpr const char* kPageCircleNames[] = {"棋艺社", "摄影协会", "跑步小组", "读书会"};
 inline constexpr int kPageCircleMembers = 45;
+inline QString pageCircleId(int i) { return QString::number(31 + i); }
 
 // A circle's name by id (empty for an unknown circle).
 inline QString circleName(const QString& id) {

@@ -12,6 +12,7 @@
 #include "demo/UserCenterDemo.h"
 #include "peers/ActivitiesPeer.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QSet>
 
@@ -236,15 +237,18 @@ QJsonArray demo::relatedTo(const QString& code, const QJsonArray& seeded, const 
         if (person) row["iconUser"] = base + person->photo;
         rows.append(row);
     }
+    QHash<QString, QString> creators;  // each post's author, asked once
     for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("1"))) {
         if (c.author == code || told.contains(c.id)) continue;
         // An answer to a comment of theirs ("回复了你的评论"), then a comment on their own post.
         int type = 0;
         if (c.replyTo == code) {
             type = 402;
-        } else if (const auto post = demo::postDetailDemoPeer().post(c.targetId);
-                   post && post->fields.value("codeCreator").toString() == code) {
-            type = 302;
+        } else {
+            auto creator = creators.constFind(c.targetId);
+            if (creator == creators.cend())
+                creator = creators.insert(c.targetId, demo::postDetailDemoPeer().creatorOf(c.targetId));
+            if (*creator == code) type = 302;
         }
         if (type == 0) continue;
         if (const QJsonObject row =

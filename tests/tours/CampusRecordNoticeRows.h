@@ -3,7 +3,8 @@
 // Rows of the table of CampusRecordTest.cpp for what each student keeps of their own on the campus
 // (their news and announcement subscriptions, their profile as a social account completes it), a
 // circle's room notice (changed by its managers only; its page and its room read the one notice)
-// and the demo's own post threads (record comments like any other).
+// and the threads of the demo's posts, its own and those its lists make up (record comments like
+// any other).
 #include "CampusRecordReads.h"
 
 #include "OAnnouncementService.h"
@@ -109,6 +110,19 @@ inline QString savedChessNotice() { return QStringLiteral("本周六下午改在
 inline QString noticeRefusal() { return QStringLiteral("只有圈主和副圈主可以修改聊天室公告"); }
 // The demo's own comment of 小明's the row deletes: the sixth of the thread of post p0.
 inline QString seededCommentOfHis() { return QStringLiteral("p0-c6"); }
+// The seeded comments of the students on posts the lists make up: his on one of his posts (his list
+// of posts names it), hers on one of hers that only her 与我相关 names (a comment on it).
+inline QString seededCommentOfHisPost() { return QStringLiteral("up10001-4-c4"); }
+inline QString seededCommentOfHerPost() { return QStringLiteral("up10002-14-c4"); }
+// A seeded comment on a circle's post, by the post's author (a member of 棋艺社: the newest of the
+// comments they wrote), and one on a feed post by 20001, at the time the older page from the given
+// stamp starts with.
+inline QString seededCircleComment() { return QStringLiteral("31-commentType-4-c4"); }
+inline QString seededFeedComment() { return QStringLiteral("p100-c1"); }
+inline QUrlQuery feedCommentersPage() {
+    return {{"codeUser", "20001"}, {"pageType", "more"}, {"timestamp", "1765584060001"}};
+}
+
 // The nickname 小红's social account brings when she completes it.
 inline QString socialNickname() { return QStringLiteral("微博小红"); }
 
@@ -184,6 +198,42 @@ inline std::vector<Row> noticeRows() {
           {"the post's page as hers (oldest first)",
            post(kHong, kDetail, {{"idPost", "p0"}, {"modeView", "1"}}), unlisted("idComment", comment)},
           {"the post's count as hers", post(kHong, kDetail, {{"idPost", "p0"}}),
+           moved("countComments", -1)}}},
+        // Failed before: the threads of the posts the lists make up were the post pages' own: his
+        // comment there was "c4" of its post, in no 我的评论; nor were the other made-up threads'
+        // comments in their authors' lists.
+        {"postService delComment (his seeded comment on a made-up post)",
+         post(kMing, "/sid/postService/vid/delComment", {{"idPostcomment", seededCommentOfHisPost()}}),
+         {{"his 我的评论", wholeCommentList(kMing, kMyComments), unlisted("cmtid", seededCommentOfHisPost())},
+          {"his 我的家's count", get(kMing, kIndex), moved("commentCount", -1)},
+          {"his comments on his page as hers",
+           wholeCommentList(kHong, commentsOnHisPage, {{"codeUser", kMing}}),
+           unlisted("cmtid", seededCommentOfHisPost())},
+          {"the post's page as hers (oldest first)",
+           post(kHong, kDetail, {{"idPost", "up10001-4"}, {"modeView", "1"}}),
+           unlisted("idComment", seededCommentOfHisPost())},
+          {"the post's count as hers", post(kHong, kDetail, {{"idPost", "up10001-4"}}),
+           moved("countComments", -1)},
+          {"a circle post's comment among its author's as hers",
+           post(kHong, commentsOnHisPage, {{"codeUser", "20104"}}), stays("cmtid", seededCircleComment())},
+          {"the circle post's thread as his",
+           post(kMing, kDetail, {{"idPost", "31-commentType-4"}, {"modeView", "1"}}),
+           stays("idComment", seededCircleComment())},
+          {"a feed post's comment among its author's as his",
+           post(kMing, commentsOnHisPage, feedCommentersPage()), stays("cmtid", seededFeedComment())},
+          {"the feed post's thread as hers", post(kHong, kDetail, {{"idPost", "p100"}, {"modeView", "1"}}),
+           stays("idComment", seededFeedComment())}}},
+        {"postService delComment (her seeded comment on a made-up post)",
+         post(kHong, "/sid/postService/vid/delComment", {{"idPostcomment", seededCommentOfHerPost()}}),
+         {{"her 我的评论", wholeCommentList(kHong, kMyComments), unlisted("cmtid", seededCommentOfHerPost())},
+          {"her 我的家's count", get(kHong, kIndex), moved("commentCount", -1)},
+          {"her comments on her page as his",
+           wholeCommentList(kMing, commentsOnHisPage, {{"codeUser", kHong}}),
+           unlisted("cmtid", seededCommentOfHerPost())},
+          {"the post's page as his (oldest first)",
+           post(kMing, kDetail, {{"idPost", "up10002-14"}, {"modeView", "1"}}),
+           unlisted("idComment", seededCommentOfHerPost())},
+          {"the post's count as his", post(kMing, kDetail, {{"idPost", "up10002-14"}}),
            moved("countComments", -1)}}},
         // Failed before: the completion was answered and dropped.
         {"/sns/oauth/updateUser",

@@ -209,6 +209,74 @@ TEST(CampusRecord, AnOlderStateFileIsGivenThePlacedAuthorsMemberships) {
     });
 }
 
+// The threads of the posts the lists make up are the record's from the first start; a state file of
+// older peers without them is given them once (no comment twice), and a seeded comment deleted after
+// that stays deleted.
+// Failed before: those threads were the post pages' own, in nobody's 我的评论.
+TEST(CampusRecord, AnOlderStateFileIsGivenTheMadeUpThreadsOnce) {
+    StateFilePeers peersOnFile("made-up-threads");
+    QNetworkAccessManager manager;
+    const QString post = QStringLiteral("up10001-4");
+    const QString his = post + "-c4";
+    const QString hisOnAnother = QStringLiteral("up10001-9-c4");
+    // 小明's 我的评论 read to its end, and the ids of the post's thread as 小红 reads it, oldest first.
+    const auto hisComments = [&](peers::HttpTestServer& http) {
+        QStringList ids;
+        QUrlQuery asked;
+        for (int pages = 0; pages < 50; ++pages) {
+            const QJsonArray page = envelopeOf(manager, http, "POST", kMyComments, kMing, asked)
+                                        .value("data")
+                                        .toObject()
+                                        .value("list")
+                                        .toArray();
+            if (page.isEmpty()) break;
+            for (const QJsonValue& row : page) ids << text(row.toObject().value("cmtid"));
+            asked = {{"pageType", "more"}, {"timestamp", text(page.last().toObject().value("timestamp"))}};
+        }
+        return ids;
+    };
+    const auto thread = [&](peers::HttpTestServer& http) {
+        QStringList ids;
+        const QJsonValue page =
+            envelopeOf(manager, http, "POST", kDetail, kHong, {{"idPost", post}, {"modeView", "1"}})
+                .value("data");
+        for (const QJsonValue& c : page.toObject().value("commentsList").toArray())
+            ids << text(c.toObject().value("idComment"));
+        return ids;
+    };
+    QStringList seeded;
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        seeded = thread(http);
+        EXPECT_EQ(seeded.size(), 4) << seeded.join(' ').toStdString();
+        EXPECT_EQ(hisComments(http).count(his), 1);
+    });
+    // As older peers wrote it: no mark, and the post's thread not in the record.
+    editStateFile(peersOnFile.stateFile(), [&](QJsonObject& campus) {
+        EXPECT_TRUE(campus.value("threadsMadeUp").toBool()) << "the file has no mark of the made-up threads";
+        campus.remove("threadsMadeUp");
+        QJsonArray kept;
+        for (const QJsonValue& c : campus.value("comments").toArray())
+            if (!c.toObject().value("id").toString().startsWith(post + "-")) kept.append(c);
+        campus["comments"] = kept;
+    });
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        EXPECT_EQ(thread(http), seeded);
+        const QStringList comments = hisComments(http);
+        EXPECT_EQ(comments.count(his), 1);
+        EXPECT_EQ(comments.count(hisOnAnother), 1);
+        ASSERT_EQ(envelopeOf(manager, http, "POST", "/sid/postService/vid/delComment", kMing,
+                             {{"idPostcomment", his}})
+                      .value("state")
+                      .toInt(),
+                  1);
+    });
+    // Given once, and written so: the comment he deleted is not given back.
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        EXPECT_EQ(thread(http).size(), seeded.size() - 1);
+        EXPECT_EQ(hisComments(http).count(his), 0);
+    });
+}
+
 // A state file written before a quit took the form's answers along still holds those of 小红, who
 // quit: her page asks her form anew, and a new sign-up's answers are the ones it gives.
 // Failed before: the page gave her old name and number to prefill the form.
