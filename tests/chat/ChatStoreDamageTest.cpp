@@ -467,6 +467,36 @@ TEST_F(ChatStoreDamageTest, SaltDamageOnADiskWithoutRoomForTheCopiesIsMendedInPl
     EXPECT_TRUE(again.checkWhole());
 }
 
+// A store of `messages` messages of some 600 bytes from u1, in one conversation, whose sender
+// index's first page is damaged: the damage a read of the conversation meets.
+void makeStoreWithADamagedSenderIndex(const QString& path, qint64 messages) {
+    qint64 indexPage = 0;
+    {
+        GXChatStore store(path);
+        auto partner = store.newChatter();
+        partner->f_id = "u1";
+        partner->f_receiverId = "me";
+        ASSERT_TRUE(store.saveChatter(*partner));
+        QSqlQuery query(store.database());
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
+                                      "LIMIT %1) INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, "
+                                      "m_msgContent, m_stanzaId, m_msgTime, m_recvTime) SELECT %2, '1', "
+                                      "'u1', x || '-' || hex(randomblob(250)), 'stanza-' || x, x, x FROM k")
+                           .arg(messages)
+                           .arg(partner->rowId)));
+        ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
+                    query.next());
+        indexPage = query.value(0).toLongLong();
+        query.finish();
+        ASSERT_TRUE(store.checkpoint());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((indexPage - 1) * kPageSize));
+    ASSERT_EQ(file.write(QByteArray(kPageSize, char(0xA5))), kPageSize);
+}
+
 // The carry-over of a damaged file holds the window for no more than a frame or two: a 20 MB store (messages
 // of some 600 bytes) whose sender index's first page is damaged, found by a read; from the read
 // until the student is told, the main thread's own processor time within any one gap between two
@@ -477,33 +507,7 @@ TEST(ChatStoreCarryTest, TheCarryOverHoldsTheWindowNoLongerThanTwoFramesAndLoses
     QTemporaryDir dir;
     const QString path = dir.path() + "/moraq.sqlite";
     constexpr qint64 kMessages = 20LL * 1024 * 1024 / 600;
-    qint64 indexPage = 0;
-    {
-        GXChatStore store(path);
-        auto c = store.newChatter();
-        c->f_id = "u1";
-        c->f_receiverId = "me";
-        ASSERT_TRUE(store.saveChatter(*c));
-        QSqlQuery query(store.database());
-        ASSERT_TRUE(
-            query.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
-                                      "LIMIT %1) INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, "
-                                      "m_msgContent, m_stanzaId, m_msgTime, m_recvTime) SELECT %2, '1', "
-                                      "'u1', x || '-' || hex(randomblob(250)), 'stanza-' || x, x, x FROM k")
-                           .arg(kMessages)
-                           .arg(c->rowId)));
-        ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
-                    query.next());
-        indexPage = query.value(0).toLongLong();
-        query.finish();
-        ASSERT_TRUE(store.checkpoint());
-    }
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek((indexPage - 1) * kPageSize));
-        ASSERT_EQ(file.write(QByteArray(kPageSize, char(0xA5))), kPageSize);
-    }
+    ASSERT_NO_FATAL_FAILURE(makeStoreWithADamagedSenderIndex(path, kMessages));
     GXChatStore store(path);
     QList<ChatStoreProblem> told;
     store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
@@ -579,33 +583,7 @@ TEST(ChatStoreCarryTest, TheCarryOverWritesAndSyncsOffTheMainThreadAndOutlivesNo
         QTemporaryDir dir;
         const QString path = dir.path() + "/moraq.sqlite";
         FullDisk disk(dir.path());
-        qint64 indexPage = 0;
-        {
-            GXChatStore store(path);
-            auto partner = store.newChatter();
-            partner->f_id = "u1";
-            partner->f_receiverId = "me";
-            ASSERT_TRUE(store.saveChatter(*partner));
-            QSqlQuery query(store.database());
-            ASSERT_TRUE(query.exec(
-                QStringLiteral(
-                    "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k LIMIT %1) "
-                    "INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, m_msgContent, m_msgTime, "
-                    "m_recvTime) SELECT %2, '1', 'u1', x || '-' || hex(randomblob(250)), x, x FROM k")
-                    .arg(kMessages)
-                    .arg(partner->rowId)));
-            ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
-                        query.next());
-            indexPage = query.value(0).toLongLong();
-            query.finish();
-            ASSERT_TRUE(store.checkpoint());
-        }
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(file.seek((indexPage - 1) * kPageSize));
-            ASSERT_EQ(file.write(QByteArray(kPageSize, char(0xA5))), kPageSize);
-        }
+        ASSERT_NO_FATAL_FAILURE(makeStoreWithADamagedSenderIndex(path, kMessages));
         QList<ChatStoreProblem> told;
         auto store = std::make_unique<GXChatStore>(path);
         store->setProblemHandler([&](ChatStoreProblem p) { told << p; });
