@@ -1,6 +1,7 @@
 // A damaged chat store: found (at the opening, when idle, by a read), set aside beside a new one
 // that takes every row that still reads, and told once (what a crash leaves in the log is none); a
 // read that fails is no empty history; the log is written into the file when idle.
+#include "ChatStoreFill.h"
 #include "FullDisk.h"
 #include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
@@ -473,23 +474,11 @@ void makeStoreWithADamagedSenderIndex(const QString& path, qint64 messages) {
     qint64 indexPage = 0;
     {
         GXChatStore store(path);
-        auto partner = store.newChatter();
-        partner->f_id = "u1";
-        partner->f_receiverId = "me";
-        ASSERT_TRUE(store.saveChatter(*partner));
+        ASSERT_NO_FATAL_FAILURE(fillConversation(store, messages));
         QSqlQuery query(store.database());
-        ASSERT_TRUE(
-            query.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
-                                      "LIMIT %1) INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, "
-                                      "m_msgContent, m_stanzaId, m_msgTime, m_recvTime) SELECT %2, '1', "
-                                      "'u1', x || '-' || hex(randomblob(250)), 'stanza-' || x, x, x FROM k")
-                           .arg(messages)
-                           .arg(partner->rowId)));
         ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'") &&
                     query.next());
         indexPage = query.value(0).toLongLong();
-        query.finish();
-        ASSERT_TRUE(store.checkpoint());
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));

@@ -1,6 +1,7 @@
 // The whole-file check of the chat store reads off the main thread: the window never waits on it
 // longer than a frame, whatever the store's size; what it finds never reaches a store that has
 // gone; and the store keeps its file locked against other programs after it.
+#include "ChatStoreFill.h"
 #include "chat/GXChatStore.h"
 
 #include "platform/Clock.h"
@@ -39,20 +40,7 @@ protected:
     // Fills the store with messages of some 600 bytes each (text and indexed stanza ids) up to
     // about megabytes, in one statement, and writes the log into the file.
     static void fill(GXChatStore& store, int megabytes) {
-        auto c = store.newChatter();
-        c->f_id = "u1";
-        c->f_receiverId = "me";
-        ASSERT_TRUE(store.saveChatter(*c));
-        QSqlQuery query(store.database());
-        ASSERT_TRUE(
-            query.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
-                                      "LIMIT %1) INSERT INTO ChatMsg (chatter, m_msgType, m_senderId, "
-                                      "m_msgContent, m_stanzaId, m_msgTime, m_recvTime) SELECT %2, '1', "
-                                      "'u1', hex(randomblob(250)), 'stanza-' || x, x, x FROM k")
-                           .arg(qint64(megabytes) * 1024 * 1024 / 600)
-                           .arg(c->rowId)));
-        query.finish();
-        ASSERT_TRUE(store.checkpoint());
+        fillConversation(store, qint64(megabytes) * 1024 * 1024 / 600);
     }
 
     // The event loop's longest gaps (between two turns of a 1 ms timer) from the moment the check

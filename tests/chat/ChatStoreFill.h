@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QtGlobal>
+
+class GXChatStore;
+
+// Fills u1's conversation of me with this many messages of some 600 bytes each (text "<n>-" and
+// random characters, indexed stanza ids "stanza-<n>") in one statement, and writes the log into the
+// file. Fails the running test where it cannot.
+void fillConversation(GXChatStore& store, qint64 messages);
