@@ -10,6 +10,7 @@
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 #include "platform/Dispatcher.h"
+#include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
@@ -18,14 +19,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include "account/AccountService.h"
 #include "activities/ActivitiesService.h"
 #include "app/ShellService.h"
+#include "chat/GXChatMediaSender.h"
 #include "chat/GXChatRoomNotice.h"
 #include "chat/GXChatRoomService.h"
 #include "chat/GXChatService.h"
+#include "chat/GXChatStore.h"
 #include "circles/CircleTabService.h"
 #include "circles/CirclesService.h"
 #include "emoji/PictureService.h"
@@ -193,6 +200,24 @@ TEST_F(CommunityEffectsTest, EveryCommunityCallDeclaresWhatThePeersTableSaysItDo
     photo.contentType = "image/jpeg";
     photo.data = QByteArray(300, 'p');
     PushWatch push;
+    // A picture of the chat, kept and waiting for its upload.
+    const QTemporaryDir chatFolder;
+    GXChatStore chatStore(chatFolder.filePath("chat.sqlite"));
+    GXChatMediaSender chatMedia(&chatStore, nullptr, "u1");
+    const QString pictureURL = server.url("/chat/p1.jpg").toString();
+    {
+        QFile file(GXFileManager::chatFilePathForURL(QUrl(pictureURL)));
+        QDir().mkpath(QFileInfo(file).path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, 'j'));
+    }
+    ChatMsg picture;
+    picture.m_msgType = "2";
+    picture.m_msgContent = pictureURL;
+    picture.m_senderId = "u1";
+    picture.m_needUpload = ChatMsg::kMediaStored;
+    ASSERT_TRUE(chatStore.insertMessage(picture));
+    const qint64 chatPicture = picture.rowId;
     GXChatRoomNotice notice;
     notice.circleid = "31";
     notice.content = "公告";
@@ -213,6 +238,8 @@ TEST_F(CommunityEffectsTest, EveryCommunityCallDeclaresWhatThePeersTableSaysItDo
          [&](QObject* o) { GXChatService::userInfo(o, "u2", ignore); }, R},
         {"a chat partner's profile (on open)", pathOf(U::findPersonUserInfo()),
          [&](QObject* o) { GXChatService::partnerProfile(o, "u2", std::nullopt, ignore); }, R},
+        {"a chat picture uploaded", pathOf(U::fileUploadChatMedia()),
+         [&](QObject*) { ASSERT_TRUE(chatMedia.start(chatPicture)); }, C},
         {"the chat history", pathOf(U::imChatRecords()),
          [&](QObject* o) { GXChatService::chatRecords(o, "u2", ignore); }, R},
         {"the chat friends", pathOf(U::imChatFriends()),
@@ -654,6 +681,8 @@ TEST_F(CommunityEffectsTest, EveryPlatformCallDeclaresWhatThePeersTableSaysItDoe
          [&](QObject* o) { grades.login("ming", "secret", o, ignore); }, C},
         {"the grades' credential", "oIdentityService", "createCredential",
          [&](QObject* o) { grades.createCredentialWithName("ming", "secret", o, ignore); }, C},
+        {"a grades' credential removed", "oIdentityService", "removeCredential",
+         [&](QObject* o) { grades.removeCredential({}, o, ignore); }, C},
         {"the grades' credentials", "oIdentityService", "listCredentials",
          [&](QObject* o) { grades.listCredentials(o, ignore); }, R},
         {"the academic login", "oIdentityService", "login",
