@@ -6,6 +6,7 @@
 // table changes something, any other only reads.
 #include "account/AccountService.h"
 #include "campus/CampusService.h"
+#include "campus/Config.h"
 #include "campus/GradeService.h"
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
@@ -87,7 +88,11 @@ protected:
             server.baseUrl(), {{"ecomserviceip", thrift.baseUrl()},
                                {"zulserviceip", thrift.baseUrl()},
                                {"zul_at", "app-token"},
-                               {"tarvelpushclientkey", "push-key"}}));
+                               {"tarvelpushclientkey", "push-key"},
+                               {"heraldhost", server.baseUrl()},
+                               {"heraldappid", "key"}}));
+        _campusHost = Config::shareSingleton().Host();
+        Config::shareSingleton().setHost(server.baseUrl() + "/campus/");
         ServiceAccess::setUp();
         // The first request of every path loses its connection before any reply byte; every later
         // one is answered.
@@ -100,6 +105,7 @@ protected:
     void TearDown() override {
         testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 5000);
         GradeService::shareInstance().resetForTesting();
+        Config::shareSingleton().setHost(_campusHost);
         context.reset();
     }
 
@@ -117,6 +123,7 @@ protected:
     peers::HttpTestServer server;
     peers::ThriftTestServer thrift;
     std::optional<testing_support::ScopedApplicationContext> context;
+    QString _campusHost;
     std::mutex _mutex;
     QHash<QString, int> _arrivals;
 };
@@ -629,6 +636,8 @@ TEST_F(CommunityEffectsTest, EveryCommunityCallDeclaresWhatThePeersTableSaysItDo
                                   ignore);
          },
          C},
+        {"the running count", "/key/tyx/card/secret/",
+         [&](QObject* o) { CampusService::runningCount(o, "card", "secret", ignore); }, R},
         {"the running count's share picture made", "/running/image",
          [&](QObject* o) { CampusService::runningShareImage(o, "3", ignore); }, C},
         {"the running count's share picture fetched", "/running/share/count-3.png",
@@ -636,6 +645,19 @@ TEST_F(CommunityEffectsTest, EveryCommunityCallDeclaresWhatThePeersTableSaysItDo
              CampusService::downloadToCache(o, server.url("/running/share/count-3.png").toString(), ignore);
          },
          R},
+        // The campus services, a captcha picture, a social profile and the files.
+        {"a timetable", "/campus/timetable.aspx",
+         [&](QObject* o) { CampusService::timetable(o, "s1", 0, ignore); }, R},
+        {"a book search", "/campus/book.aspx", [&](QObject* o) { CampusService::loans(o, "s1", ignore); }, R},
+        {"a captcha picture", "/captcha.png",
+         [&](QObject* o) { CampusService::captchaImage(o, server.url("/captcha.png").toString(), {}, ignore); },
+         R},
+        {"a social account's profile (the share's)", "/2/users/show.json",
+         [&](QObject* o) { SharingService::sinaProfile(o, server.baseUrl(), "key", "token", "1", ignore); }, R},
+        {"the feed ad's picture", "/ad.png",
+         [&](QObject* o) { FeedService::adImage(o, server.url("/ad.png"), ignore); }, R},
+        {"a head picture", "/head.png",
+         [&](QObject* o) { AccountService::downloadAvatar(o, server.url("/head.png"), 10, ignore); }, R},
         // The takeaway's community calls.
         {"the bound accounts (the takeaway's)", pathOf(U::postBoundList()),
          [&](QObject* o) { TakeawayService::boundPlatforms(o, ignore); }, R},
@@ -672,7 +694,7 @@ TEST_F(CommunityEffectsTest, EveryPlatformCallDeclaresWhatThePeersTableSaysItDoe
          [&](QObject*) { hub.refreshGuestToken(none); }, C},
         {"the platform logout", "oIdentityService", "logout", [&](QObject*) { hub.logout(none); }, C},
         {"the terminal's session record", "oIdentityService", "logSessionTerminal",
-         [&](QObject*) { hub.postDeviceInfo(nullptr); }, C},
+         [&](QObject*) { ShellService::reportTerminal({}); }, C},
         {"a named credential", "oIdentityService", "createCredential",
          [&](QObject*) { hub.createCredentialWithName("ming", "secret", none); }, C},
         {"the platform user", "oIdentityService", "getSimpleUser",
