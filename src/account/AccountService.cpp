@@ -54,7 +54,7 @@ void AccountService::sendLogin(const QObject* owner, const CommunityRequest& req
 
 void AccountService::communityLogin(const QObject* owner, const QString& name, const QString& password,
                                     LoginDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsLogin()), RequestEffect::Read};
+    CommunityRequest request{QUrl(GXServiceURLs::snsLogin()), RequestEffect::Change};
     request.field(QStringLiteral("imei"), GXUUIDManager::sharedUUID())
         .field(QStringLiteral("name"), name)
         .field(QStringLiteral("password"), password)

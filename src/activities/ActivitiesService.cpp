@@ -251,7 +251,7 @@ void ActivitiesService::liveVoteList(const QObject* owner, const QString& idLive
 
 void ActivitiesService::liveShake(const QObject* owner, const QString& idLive,
                                   CommunityCall::Done<GXDirectShakeModel> done) {
-    CommunityRequest request = stateRequest(GXServiceURLs::liveShake(), RequestEffect::Change);
+    CommunityRequest request = stateRequest(GXServiceURLs::liveShake(), RequestEffect::Read);
     request.form = true;
     if (!idLive.isEmpty()) request.field("idLive", idLive);
     CommunityCall::send<GXDirectShakeModel>(

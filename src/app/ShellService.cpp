@@ -20,7 +20,7 @@ std::optional<ShellService::CurrentUser> currentUserFrom(const WQJSON& envelope)
 }  // namespace
 
 PendingCall ShellService::login(const QObject* owner, const LoginForm& form, Done<Login> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsLogin()), RequestEffect::Read};
+    CommunityRequest request{QUrl(GXServiceURLs::snsLogin()), RequestEffect::Change};
     request.method = QStringLiteral("POST");
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("imei"), form.imei)

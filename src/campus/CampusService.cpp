@@ -145,7 +145,7 @@ void CampusService::runningCount(const QObject* owner, const QString& card, cons
 
 void CampusService::runningShareImage(const QObject* owner, const QString& countText, Done<QString> done) {
     CommunityRequest request{QUrl(GXBuildManager::mainHost() + QStringLiteral("/running/image")),
-                             RequestEffect::Read};
+                             RequestEffect::Change};
     request.rule = EnvelopeRule::State;
     request.field(QStringLiteral("count"), countText);
     CommunityCall::send<QString>(
@@ -216,12 +216,14 @@ void CampusService::academicLogin(const QObject* owner, const QUrl& identityURL,
                                    {ThriftHTTPClient::kPath, QStringLiteral("/")}};
             };
             auto transport = std::make_shared<ThriftHTTPClient>(identityURL);
-            transport->setEffect(RequestEffect::Read);  // a login and a summary: they change nothing
+            // The login opens a session; the summary after it only reads.
+            transport->setEffect(RequestEffect::Change);
             transport->setCookies({cookie(QStringLiteral("ZUL_AT"), appToken)});
             IdentityOIdentityServiceClient client(ServiceAPIManager::protocolOn(transport));
             const auto credential = IdentityTCredential::initWithId0(
                 0, 0, kAcademicCredentialType, username.toStdString(), password.toStdString(), std::nullopt);
             const std::string token = client.login(credential, kAcademicLoginTtlMs);
+            transport->setEffect(RequestEffect::Read);
             transport->setCookies({cookie(QStringLiteral("ZUL_ST"), QString::fromStdString(token)),
                                    cookie(QStringLiteral("ZUL_AT"), appToken)});
             result = ServiceObject::objectWithState<std::shared_ptr<IdentityOUser>>(1, client.getSimpleUser(),

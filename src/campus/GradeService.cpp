@@ -179,7 +179,7 @@ void GradeService::listAllScores(const QObject* owner, Done<Report> done) {
 
 void GradeService::refresh(const QObject* owner, Done<Report> done) {
     runScore<Report>(
-        owner, RequestEffect::Read,
+        owner, RequestEffect::Change,
         [](ScoreOScoreServiceClient& client) { return gradeReport(client.refresh()); }, std::move(done));
 }
 
@@ -200,7 +200,7 @@ void GradeService::logout(const QObject* owner, Done<ThriftVoid> done) {
 
 void GradeService::getCaptcha(const QObject* owner, Done<GradeCaptcha> done) {
     runScore<GradeCaptcha>(
-        owner, RequestEffect::Read,
+        owner, RequestEffect::Change,
         [](ScoreOScoreServiceClient& client) { return gradeCaptcha(client.requestCaptcha()); },
         std::move(done));
 }
@@ -210,7 +210,7 @@ void GradeService::login(const QString& name, const QString& pass, const QObject
     // The platform's server, with this service's headers.
     const QUrl platform(GXBuildManager::ZULServiceIP() + QStringLiteral("/service/oIdentityService"));
     auto client = std::make_shared<IdentityOIdentityServiceClient>(ServiceAPIManager::protocolOn(
-        ServiceAPIManager::shareManager().httpClientWithURL(platform, RequestEffect::Read)));
+        ServiceAPIManager::shareManager().httpClientWithURL(platform, RequestEffect::Change)));
     run<QString>(
         owner, std::move(client),
         [credential](IdentityOIdentityServiceClient& client) {

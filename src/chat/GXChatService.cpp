@@ -103,7 +103,7 @@ std::optional<QVariantMap> GXChatService::storedLatestFeed() {
 }
 
 void GXChatService::score(const QObject* owner, Done<Score> done) {
-    sendCall(owner, GXServiceURLs::feedScore(), RequestEffect::Read, {}, false,
+    sendCall(owner, GXServiceURLs::feedScore(), RequestEffect::Change, {}, false,
              [done](const QVariant& data, const ServiceFailure& failure) {
                  Score result;
                  const QVariantMap map = data.toMap();

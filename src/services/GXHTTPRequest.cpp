@@ -262,9 +262,10 @@ void GXHTTPRequest::send() {
 
     auto& network = (_queue ? *_queue : GXHTTPQueue::shared()).network();
     const bool hasBody = !_files.isEmpty() || !_postBody.isEmpty() || !_postContentType.isEmpty() || _hasBody;
-    // A change without a body (a POST with no fields) still goes with an empty one, which refuses to
-    // go out twice; a GET has none to give.
-    const bool bodilessChange = _effect == RequestEffect::Change && _method != "GET" && _method != "HEAD";
+    // A change without a body (a POST with no fields, a GET such as the daily-login score) still goes
+    // with an empty one, which refuses to go out twice: the network layer would send a GET again on
+    // its own.
+    const bool bodilessChange = _effect == RequestEffect::Change && _method != "HEAD";
     if (hasBody || bodilessChange) {
         // Every body goes through a RequestBody, which the network layer cannot send twice: a
         // connection lost after it went out fails the exchange, and onFinished sends a read once

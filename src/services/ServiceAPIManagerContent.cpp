@@ -65,7 +65,7 @@ void ServiceAPIManager::listAllScores(ServiceCompletion block) {
 
 void ServiceAPIManager::refresh(ServiceCompletion block) {
     call(
-        scoreServiceClient(RequestEffect::Read), [](auto& client) { return client.refresh(); },
+        scoreServiceClient(RequestEffect::Change), [](auto& client) { return client.refresh(); },
         std::move(block), kPlatformSuccess);
 }
 
@@ -103,7 +103,8 @@ void ServiceAPIManager::getNewsListType(qint32 type, qint64 sid, qint64 timestam
 
 void ServiceAPIManager::getNewsDetail(qint64 newsId, ServiceCompletion block) {
     call(
-        newsServiceClient(RequestEffect::Read),
+        // Counts a view of the item.
+        newsServiceClient(RequestEffect::Change),
         [newsId, options = newsDetailOptions()](auto& client) { return client.getNews(newsId, options); },
         std::move(block), kContentSuccess);
 }
@@ -181,7 +182,8 @@ void ServiceAPIManager::getAnnouncementsWithQuery(
 
 void ServiceAPIManager::getAnnouncementDetail(qint64 announcementId, ServiceCompletion block) {
     call(
-        announceServiceClient(RequestEffect::Read),
+        // Counts a view of the item.
+        announceServiceClient(RequestEffect::Change),
         [announcementId, options = announcementDetailOptions()](auto& client) {
             return client.getAnnouncement(announcementId, options);
         },

@@ -40,7 +40,7 @@ void ServiceAPIManager::login(const QString& name, const QString& pass, ServiceC
                               bool needCheckSession) {
     auto campus = credential(kCredentialCampusAccount, text(name), text(pass));
     call(
-        identityClient(RequestEffect::Read),
+        identityClient(RequestEffect::Change),
         [campus](IdentityOIdentityServiceClient& client) { return client.login(campus, kSessionTimeToLive); },
         std::move(block), 1, needCheckSession);
 }
@@ -49,7 +49,7 @@ void ServiceAPIManager::loginBlock(ServiceCompletion block, bool needCheckSessio
     const QString session = GXSessionState::sessionId().value_or(QString());
     auto community = credential(kCredentialCommunitySession, text(session), text(session));
     submit(
-        [client = identityClient(RequestEffect::Read), community, block] {
+        [client = identityClient(RequestEffect::Change), community, block] {
             const std::string token = client->login(community, kSessionTimeToLive);
             // Success is a session token: an empty one opens no session.
             auto object = ServiceObject::objectWithState(1, QString::fromStdString(token), nullptr);
@@ -116,7 +116,7 @@ void ServiceAPIManager::guestGetToken(ServiceCompletion block) {
 void ServiceAPIManager::refreshGuestToken(ServiceCompletion block) {
     qCInfo(lcServiceHub) << "refreshGuestToken";
     submit(
-        [client = identityClient(RequestEffect::Read), block] {
+        [client = identityClient(RequestEffect::Change), block] {
             const std::string token = client->createGuestSession(kSessionTimeToLive);
             if (token.empty()) {
                 deliver(block, nullptr);

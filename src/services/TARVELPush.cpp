@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "services/ApplicationContext.h"
 #include "services/GXHTTPQueue.h"
+#include "services/ReplyReadBuffer.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -61,7 +62,11 @@ void TARVELPush::methodRegister(const QByteArray& token, const QString& appCode,
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     _buffer.clear();
     _timedOut = false;
-    _reply = GXHTTPQueue::shared().network().post(request, body);
+    // A registration changes the push server's record: its body refuses to go out twice
+    // (RequestBody), so a connection lost after it went out fails it instead of sending it again.
+    auto* upload = new RequestBody(body);
+    _reply = GXHTTPQueue::shared().network().post(request, upload);
+    upload->setParent(_reply);
     connect(_reply, &QNetworkReply::metaDataChanged, this, [this] { _buffer.clear(); });
     connect(_reply, &QNetworkReply::readyRead, this, [this] {
         if (_reply) _buffer += _reply->readAll();

@@ -598,6 +598,10 @@ TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRout
     alice->session.sendWithReceipt("103", GXChatBody::roomMessage("1", "大家好", {}, "c9", {}),
                                    GXXMPPChatSession::newStanzaId(), record);
     ASSERT_TRUE(spinUntil([&] { return bob->store.roomHistory("c9").size() == 1 && states.size() == 3; }));
+    // The room's screens hear of it once its burst is committed, a turn of the loop after the row
+    // is in the store.
+    ASSERT_TRUE(spinUntil([&] { return !posted.isEmpty(); }));
+    testing_support::spin();
     EXPECT_EQ(states.last(), ChatMsg::kSent);
     const ChatMsg stored = bob->store.roomHistory("c9").first();
     EXPECT_EQ(stored.m_msgContent, "大家好");

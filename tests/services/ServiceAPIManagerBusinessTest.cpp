@@ -32,6 +32,7 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -577,6 +578,10 @@ bool changesSomething(const std::string& service, const std::string& method) {
         {"oAnnouncementService", "subscribe4AllByAppId"},
         {"oAnnouncementService", "unsubscribe4All"},
         {"oAnnouncementService", "unsubscribe4AllByAppId"},
+        // A view counted, a grade session's refresh.
+        {"oNewsService", "getNews"},
+        {"oAnnouncementService", "getAnnouncement"},
+        {"oScoreService", "refresh"},
     };
     return changes.count({service, method}) > 0;
 }
@@ -622,7 +627,12 @@ TEST_F(ServiceAPIManagerBusinessTest, ALostReadGoesOnceMoreAndALostChangeReaches
             }
         }
     }
-    EXPECT_GT(reads, 50);
+    // Every read of the table went once more (and most of the hub's calls read).
+    const auto rows = businessRows();
+    const auto readRows = std::count_if(
+        rows.begin(), rows.end(), [](const Row& row) { return !changesSomething(row.service, row.method); });
+    EXPECT_EQ(reads, readRows);
+    EXPECT_GT(reads, 45);
     _server.clearFaults();
 }
 

@@ -206,7 +206,13 @@ TEST_F(ServiceCallTest, ADescribedRequestSendsWhatTheHandBuiltOneSent) {
     post.field("token", "t").field("codeUser", "");
     const std::vector<Row> rows{
         {"GET", CommunityRequest{url, RequestEffect::Read},
-         [&] { return GXHTTPRequest::requestWithURL(url); }},
+         [&] {
+             // A read, as the described one (a change unless set, and a change GET goes with an
+             // empty body that refuses to go out twice).
+             auto r = GXHTTPRequest::requestWithURL(url);
+             r->setEffect(RequestEffect::Read);
+             return r;
+         }},
         {"empty form POST", emptyForm, [&] { return GXHTTPRequest::requestWithURL(url, QVariantMap{}); }},
         {"form in field order", form,
          [&] {
