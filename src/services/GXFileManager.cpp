@@ -151,17 +151,17 @@ void GXFileManager::clearAll() {
 namespace {
 // An offline list goes with its last good copy and a damaged one kept aside: none of them may show
 // the list again.
-void removeOfflineList(const QString& name) {
-    const QString path = GXFileManager::pathForOffline() + QLatin1Char('/') + name;
+void removeOfflineList(const char* name) {
+    const QString path = GXFileManager::pathForOffline() + QLatin1String(name);
     for (const QString& file :
          {path, pf::DurableFile::lastGoodPath(path), pf::DurableFile::damagedPath(path)})
         QFile::remove(file);
 }
 }  // namespace
 
-void GXFileManager::clearDynamicAll() { removeOfflineList(QStringLiteral("dynamic_all")); }
-void GXFileManager::clearDynamicFriend() { removeOfflineList(QStringLiteral("dynamic_friend")); }
-void GXFileManager::clearDynamicMine() { removeOfflineList(QStringLiteral("dynamic_mine")); }
+void GXFileManager::clearDynamicAll() { removeOfflineList("/dynamic_all"); }
+void GXFileManager::clearDynamicFriend() { removeOfflineList("/dynamic_friend"); }
+void GXFileManager::clearDynamicMine() { removeOfflineList("/dynamic_mine"); }
 
 QString GXFileManager::fileNameFromURL(const QUrl& url) {
     if (url.isEmpty()) return {};
