@@ -1,10 +1,15 @@
 #include "account/GXLoginState.h"
 
+#include "kit/GXTipView.h"
 #include "platform/UserDefaults.h"
 #include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXSessionState.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLoginState, "campus.account.loginstate")
 
 namespace {
 pf::UserDefaults& loginDefaults() { return pf::UserDefaults::standardUserDefaults(); }
@@ -42,8 +47,15 @@ GXLoginState& GXLoginState::setAutoLoginToken(const QVariant& token) {
 }
 
 GXLoginState& GXLoginState::setPassword(const QString& typed) {
-    loginDefaults().setObject(GXCrypto::aesEncrypt(typed, GXBuildManager::passwordAESKey()),
-                              QString::fromLatin1(kPassword));
+    const QString encrypted = GXCrypto::aesEncrypt(typed, GXBuildManager::passwordAESKey());
+    if (encrypted.isEmpty() && !typed.isEmpty()) {
+        // An empty password stored here would go with the next automatic login, and its refusal
+        // would erase the stored login: the stored one stays and the student hears why.
+        qCWarning(lcLoginState) << "the typed password cannot be encrypted; the stored one stays";
+        GXTipView::showWithTitle(QString::fromUtf8(kPasswordNotKept));
+        return *this;
+    }
+    loginDefaults().setObject(encrypted, QString::fromLatin1(kPassword));
     return *this;
 }
 

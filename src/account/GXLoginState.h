@@ -22,6 +22,8 @@ public:
     // "logintype" values.
     static constexpr char kCommunityLogin[] = "0";
     static constexpr char kCampusLogin[] = "1";
+    // What the student reads when a typed password cannot be kept.
+    static constexpr char kPasswordNotKept[] = "密码未能保存, 下次登录时请重新输入";
 
     // A text value; absent or null removes the key.
     GXLoginState& setText(const char* key, const QVariant& value);
@@ -31,7 +33,8 @@ public:
     GXLoginState& setUserCode(const QVariant& code);
     // "autologinpassword" only when the value is present, not null and not empty text.
     GXLoginState& setAutoLoginToken(const QVariant& token);
-    // "password": the password as typed, encrypted with the build's password key.
+    // "password": the password as typed, encrypted with the build's password key. When it cannot
+    // be encrypted nothing is stored (the stored password stays) and the student is told so.
     GXLoginState& setPassword(const QString& typed);
     GXLoginState& remove(const char* key);
     // Synchronises the user defaults.

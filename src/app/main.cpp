@@ -146,9 +146,12 @@ void scheduleExercise() {
 
 int main(int argc, char** argv) {
     // The sound, the chat stream and the cipher come from modules of the installation (or the
-    // build): without them the program says so and ends.
+    // build): without them the program says so and ends. The cipher is loaded by that check: the
+    // stored password is decrypted right after the start anyway, and a module that does not load
+    // would have every typed password go unkept. The others wait for their first use.
     pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream"),
-                                    QStringLiteral("campus_cipher")});
+                                    QStringLiteral("campus_cipher")},
+                                   {QStringLiteral("campus_cipher")});
     // The program's debug lines are for its developers: they show when the environment asks for
     // them (QT_LOGGING_RULES, or a logging configuration file), whose rules come after these.
     QLoggingCategory::setFilterRules(QStringLiteral("campus.*.debug=false"));

@@ -7,6 +7,7 @@
 #include "kit/UIImageScale.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
+#include "platform/DurableFile.h"
 #include "platform/Font.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
@@ -20,12 +21,14 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcChatInput, "campus.chat.input")
 
 namespace {
+
+// Said when a picture or a voice note cannot be stored for sending (a full disk).
+constexpr char kNotStored[] = "保存失败，请检查存储空间";
 
 pf::Button* imageButton(const QString& normal, const QString& pressed) {
     auto* button = new pf::Button();
@@ -255,16 +258,21 @@ void GXChatInputBar::imageButtonClick() {
         this);
 }
 
+bool GXChatInputBar::storeChatFile(const QString& path, const QByteArray& bytes) {
+    // A message is sent only with its file in place: one the disk did not take is not sent.
+    QString error;
+    if (!path.isEmpty() && pf::DurableFile::replace(path, bytes, {}, &error)) return true;
+    qCWarning(lcChatInput).noquote() << "chat file not stored, nothing sent:" << error;
+    GXTipView::showWithTitle(QString::fromUtf8(kNotStored));
+    return false;
+}
+
 void GXChatInputBar::sendPickedImage(const QImage& image, qint64 byteSize) {
     const pf::Image shrunk = UIImageScale::scaledImageInNSSS(pf::Image(image), byteSize);
     const QSizeF size = shrunk.size();
     const QString address = pictureAddress(pf::Clock::shared().wallTime(), size);
     const QString path = GXFileManager::chatFilePathForURL(QUrl(address));
-    QSaveFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::WriteOnly)) {
-        file.write(shrunk.jpegData(0.3));
-        file.commit();
-    }
+    if (!storeChatFile(path, shrunk.jpegData(0.3))) return;
     if (_delegate) _delegate->inputBarSendImage(address);
 }
 
@@ -360,8 +368,13 @@ void GXChatInputBar::sendRecording() {
     const double seconds = _recorder ? _recorder->currentTime() : 0;
     const QString address = audioAddress(pf::Clock::shared().wallTime());
     const QString target = GXFileManager::chatFilePathForURL(QUrl(address));
-    QFile::remove(target);
-    QFile::copy(recordingPath(), target);
+    QFile recording(recordingPath());
+    if (!recording.open(QIODevice::ReadOnly)) {
+        qCWarning(lcChatInput) << "the recording does not read:" << recording.errorString();
+        GXTipView::showWithTitle(QString::fromUtf8(kNotStored));
+        return;
+    }
+    if (!storeChatFile(target, recording.readAll())) return;
     if (_delegate)
         _delegate->inputBarSendAudio(
             address, GXChatMediaSender::durationText(seconds, GXChatMediaSender::audioSecondsCap()));

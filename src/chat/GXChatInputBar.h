@@ -122,6 +122,8 @@ private:
     void resetAfterRecording();
     void clearTimer();
     void sendRecording();
+    // Stores a file a message is about to name; false (and the student told) when it cannot be.
+    bool storeChatFile(const QString& path, const QByteArray& bytes);
 
     GXChatInputBarDelegate* _delegate;
     pf::View* _host = nullptr;

@@ -17,6 +17,7 @@
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/DurableFile.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -28,7 +29,8 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcFeed, "campus.feed")
 
@@ -40,6 +42,10 @@ constexpr qint64 kAdDelayMs = 3000;
 constexpr double kAdHeight = 50;
 const char* const kAdvertisementKey = "advertisement";
 const char* const kAdClosedKey = "adclosed";
+
+// The offline lists are what the feed shows before the first page arrives (or without a network):
+// a damaged one gives way to its last good copy.
+pf::DurableFile::Options offlineFileOptions() { return {.lastGood = pf::DurableFile::LastGood::Kept}; }
 
 bool loggedIn() {
     const GXAppContext* context = GXAppContext::shared();
@@ -210,20 +216,22 @@ void DynamicController::saveArray(const QList<GXDynamicPtr>& items, const QStrin
     }
     KeyedArchive archive;
     archive.encodeObject("items", KeyedArchive::Value::fromArray(std::move(array)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive.toByteArray()) < 0 || !file.commit()) {
-        qCWarning(lcFeed) << "offline feed not written";
-    }
+    QString error;
+    if (!pf::DurableFile::replace(path, archive.toByteArray(), offlineFileOptions(), &error))
+        qCWarning(lcFeed).noquote() << "offline feed not written:" << error;
 }
 
 QList<GXDynamicPtr> DynamicController::readArray(const QString& path) {
     QList<GXDynamicPtr> items;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return items;
-    const auto archive = KeyedArchive::fromByteArray(file.readAll());
-    if (!archive) return items;
+    std::optional<KeyedArchive> archive;
+    const auto reads = [&archive](const QByteArray& bytes) {
+        archive = KeyedArchive::fromByteArray(bytes);
+        return archive && archive->decodeObject("items").kind() == KeyedArchive::Value::Kind::Array;
+    };
+    const pf::DurableFile::Read read = pf::DurableFile::read(path, reads, offlineFileOptions());
+    if (read.source != pf::DurableFile::Source::File && read.source != pf::DurableFile::Source::LastGood)
+        return items;
     const KeyedArchive::Value& list = archive->decodeObject("items");
-    if (list.kind() != KeyedArchive::Value::Kind::Array) return items;
     for (const KeyedArchive::Value& element : list.array()) {
         if (const KeyedArchive* nested = element.archive()) {
             if (const auto item = GXFeedItem::fromArchive(*nested)) items.append(item->dynamic());

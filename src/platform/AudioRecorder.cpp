@@ -1,11 +1,11 @@
 #include "platform/AudioRecorder.h"
 
 #include "platform/AudioFilePlayer.h"
+#include "platform/DurableFile.h"
 #include "platform/SoundDevice.h"
 #include "platform/StandInRecord.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace pf {
 namespace {
@@ -70,12 +70,10 @@ void AudioRecorder::finish(bool successfully) {
         });
         return;
     }
-    QSaveFile file(_path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QByteArray(kMagic) + QByteArray::number(_stoppedAt - _startedAt));
-        file.commit();
-    }
-    report(successfully);
+    // A recording the disk did not take is no recording: it is reported as failed.
+    const bool written =
+        DurableFile::replace(_path, QByteArray(kMagic) + QByteArray::number(_stoppedAt - _startedAt));
+    report(successfully && written);
 }
 
 void AudioRecorder::report(bool successfully) {

@@ -32,6 +32,11 @@ QStringList& requiredModules() {
     return names;
 }
 
+QStringList& modulesLoadedAtStart() {
+    static QStringList names;
+    return names;
+}
+
 }  // namespace
 
 struct Bundle::Folders {
@@ -120,7 +125,10 @@ QFunctionPointer Bundle::resolveInFile(const QString& path, const char* symbol) 
     return function;
 }
 
-void Bundle::setRequiredModules(const QStringList& names) { requiredModules() = names; }
+void Bundle::setRequiredModules(const QStringList& names, const QStringList& loadedAtStart) {
+    requiredModules() = names;
+    modulesLoadedAtStart() = loadedAtStart;
+}
 
 QString Bundle::missingResources() {
     const QStringList all = resourceFolders();
@@ -145,10 +153,20 @@ QString Bundle::missingResources() {
             !QFileInfo(modules + QLatin1Char('/') + name + QStringLiteral(".so")).isFile())
             absent << name;
     }
-    if (absent.isEmpty()) return {};
-    return QStringLiteral("no modules %1 in %2")
-        .arg(absent.join(QStringLiteral(", ")),
-             modules.isEmpty() ? QStringLiteral("(no module folder)") : modules);
+    if (!absent.isEmpty()) {
+        return QStringLiteral("no modules %1 in %2")
+            .arg(absent.join(QStringLiteral(", ")),
+                 modules.isEmpty() ? QStringLiteral("(no module folder)") : modules);
+    }
+    // A module file that is there but does not load (damaged, built for another system, missing
+    // a library of its own) keeps the program from starting as a missing one does.
+    for (const QString& name : std::as_const(modulesLoadedAtStart())) {
+        if (!requiredModules().contains(name)) continue;
+        QLibrary library(modules + QLatin1Char('/') + name + QStringLiteral(".so"));
+        if (!library.load())
+            return QStringLiteral("module %1 does not load: %2").arg(name, library.errorString());
+    }
+    return {};
 }
 
 }  // namespace pf

@@ -41,11 +41,13 @@ public:
     static QFunctionPointer resolveInFile(const QString& path, const char* symbol);
 
     // The modules the program cannot run without (set once, before the launch): their absence
-    // keeps it from starting.
-    static void setRequiredModules(const QStringList& names);
+    // keeps it from starting. Those also named in loadedAtStart are loaded by the start's check
+    // (and stay loaded), so one that is there but does not load keeps it from starting too; the
+    // others are loaded on first use.
+    static void setRequiredModules(const QStringList& names, const QStringList& loadedAtStart = {});
     // What keeps the program from starting with its resources: no resource folder, a resource
-    // folder without its pictures, or a required module missing from the module folder. Empty when
-    // everything is in place.
+    // folder without its pictures, a required module missing from the module folder, or one to be
+    // loaded at the start that does not load. Empty when everything is in place.
     static QString missingResources();
 
 private:

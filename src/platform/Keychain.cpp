@@ -1,13 +1,13 @@
 #include "platform/Keychain.h"
 
 #include "platform/DataFolder.h"
+#include "platform/DurableFile.h"
 #include "platform/TestMode.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #ifdef CAMPUS_HAVE_QTKEYCHAIN
 #include <qt6keychain/keychain.h>
@@ -52,6 +52,11 @@ std::mutex g_sharedMutex;
 Keychain* g_sharedKeychain = nullptr;
 Keychain::Backend g_preferred = Keychain::Backend::Automatic;
 
+// Owner-only from the first byte, and kept with a last good copy: losing it loses the stored login.
+DurableFile::Options keychainFileOptions() {
+    return {QFileDevice::ReadOwner | QFileDevice::WriteOwner, DurableFile::LastGood::Kept};
+}
+
 }  // namespace
 
 // Where the items live. load() runs once; save() gets the whole set after every change.
@@ -71,35 +76,27 @@ public:
     bool load(Keychain::Items* items) override {
         _path = DataFolder::filePath(QString::fromLatin1(kKeychainFileName));
         if (_path.isEmpty()) return false;
-        QFile file(_path);
-        if (!file.exists()) return true;
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(lcKeychain) << "cannot read the keychain file:" << file.errorString();
-            return false;
-        }
-        if (!decodeItems(file.readAll(), items)) {
-            qCWarning(lcKeychain) << "the keychain file is damaged; starting empty";
-            items->clear();
-        }
+        Keychain::Items read;
+        const auto reads = [&read](const QByteArray& bytes) { return decodeItems(bytes, &read); };
+        const DurableFile::Read file = DurableFile::read(_path, reads, keychainFileOptions());
+        if (file.source == DurableFile::Source::Damaged)
+            qCWarning(lcKeychain) << "the keychain file is damaged and has no good copy; starting empty";
+        if (file.source == DurableFile::Source::LastGood)
+            qCWarning(lcKeychain) << "the keychain file is damaged; read its last good copy";
+        *items = file.source == DurableFile::Source::File || file.source == DurableFile::Source::LastGood
+                     ? std::move(read)
+                     : Keychain::Items();
         return true;
     }
 
     bool save(const Keychain::Items& items) override {
         if (_path.isEmpty()) _path = DataFolder::filePath(QString::fromLatin1(kKeychainFileName));
         if (_path.isEmpty()) return false;
-        QSaveFile file(_path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qCWarning(lcKeychain) << "cannot write the keychain file:" << file.errorString();
+        QString error;
+        if (!DurableFile::replace(_path, encodeItems(items), keychainFileOptions(), &error)) {
+            qCWarning(lcKeychain).noquote() << "cannot write the keychain file:" << error;
             return false;
         }
-        // Owner-only before any secret is written into the temporary file.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = encodeItems(items);
-        if (file.write(bytes) != bytes.size() || !file.commit()) {
-            qCWarning(lcKeychain) << "cannot write the keychain file:" << file.errorString();
-            return false;
-        }
-        QFile::setPermissions(_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
     }
 

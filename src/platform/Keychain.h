@@ -14,7 +14,8 @@ namespace pf {
 //
 // Callers see a synchronous store: every item is held in memory once the store was read, and each
 // change is written through. Two backends:
-// - File: a private file (mode 0600, written atomically) in the private data folder (0700).
+// - File: a private file (mode 0600, replaced whole through DurableFile with a last good copy) in
+//   the private data folder (0700).
 // - SecretService: the desktop's Secret Service, used only when one runs on the session bus. It
 //   is read once, on first use, and written through asynchronously in the background, in order.
 // Automatic chooses the Secret Service when one runs, else the file; in test mode always the file.

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
+#include "platform/DurableFile.h"
 #include "platform/Keychain.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace pf {
 
@@ -27,6 +27,11 @@ std::mutex g_standardMutex;
 UserDefaults* g_standard = nullptr;
 
 QString keychainService() { return QString::fromLatin1(kKeychainService); }
+
+// Private to the user, and kept with a last good copy: losing it loses the stored login.
+DurableFile::Options defaultsFileOptions() {
+    return {QFileDevice::ReadOwner | QFileDevice::WriteOwner, DurableFile::LastGood::Kept};
+}
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -103,21 +108,23 @@ UserDefaults::~UserDefaults() = default;
 void UserDefaults::load() {
     _values.clear();
     if (_path.isEmpty()) return;
-    QFile file(_path);
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDefaults) << "cannot read the user defaults:" << file.errorString();
-        return;
-    }
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 magic = 0;
     QVariantMap values;
-    in >> magic >> values;
-    if (magic != kDefaultsMagic || in.status() != QDataStream::Ok) {
-        qCWarning(lcDefaults) << "the user defaults file is damaged; starting empty";
+    const auto reads = [&values](const QByteArray& bytes) {
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_6_0);
+        quint32 magic = 0;
+        values.clear();
+        in >> magic >> values;
+        return magic == kDefaultsMagic && in.status() == QDataStream::Ok;
+    };
+    const DurableFile::Read read = DurableFile::read(_path, reads, defaultsFileOptions());
+    if (read.source == DurableFile::Source::Damaged) {
+        qCWarning(lcDefaults) << "the user defaults file is damaged and has no good copy; starting empty";
         return;
     }
+    if (read.source == DurableFile::Source::Missing) return;
+    if (read.source == DurableFile::Source::LastGood)
+        qCWarning(lcDefaults) << "the user defaults file is damaged; read its last good copy";
     _values = std::move(values);
 }
 
@@ -267,17 +274,14 @@ void UserDefaults::changed() {
 
 bool UserDefaults::writeFile() {
     if (_path.isEmpty()) return false;
-    QSaveFile file(_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDefaults) << "cannot write the user defaults:" << file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out << kDefaultsMagic << _values;
-    if (out.status() != QDataStream::Ok || !file.commit()) {
-        qCWarning(lcDefaults) << "cannot write the user defaults:" << file.errorString();
+    QString error;
+    if (out.status() != QDataStream::Ok ||
+        !DurableFile::replace(_path, bytes, defaultsFileOptions(), &error)) {
+        qCWarning(lcDefaults).noquote() << "cannot write the user defaults:" << error;
         return false;
     }
     return true;

@@ -17,7 +17,10 @@ namespace pf {
 // Values are texts, numbers (integer or double), bools, lists, maps and bytes. The typed getters
 // answer as the phone's defaults do: a missing key or a value of another kind gives the empty
 // value (empty text, 0, false, empty list). Changes are written to the file by synchronize()
-// (atomically) and also soon after every change from the main loop, as the phone does on its own.
+// and also soon after every change from the main loop, as the phone does on its own. The file is
+// replaced whole (DurableFile, with a last good copy): a write the disk does not take leaves the
+// file as it was and the changes pending for the next write; a damaged file is moved aside and
+// its last good copy read.
 //
 // Secure keys: values under the names given to setSecureKeys() live in the keychain instead of the
 // file, behind the same getters and setters; the plain file never holds them.

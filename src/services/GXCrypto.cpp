@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 
+#include <mutex>
+
 Q_LOGGING_CATEGORY(lcCrypto, "campus.services.crypto")
 
 namespace {
@@ -20,31 +22,40 @@ QByteArray keyBytes(const QString& key) {
     return bytes;
 }
 
-// The cipher module's functions, resolved once, at the first use (nullptr where it is missing: a
-// start says so, and every encryption and decryption fails).
+// The cipher module's functions. A start without a usable module says so and ends; should it still
+// fail to load later (replaced under the running program), that use fails and the next one tries
+// again, so a module put back in place serves the rest of the run. Once loaded it stays loaded.
 struct CipherModule {
     CampusCipherAes256Cbc aes = nullptr;
     CampusCipherRandom random = nullptr;
 };
 
-const CipherModule& cipherModule() {
-    static const CipherModule module = [] {
-        const QString name = QStringLiteral("campus_cipher");
-        CipherModule found;
-        found.aes = reinterpret_cast<CampusCipherAes256Cbc>(
-            pf::Bundle::resolveInModule(name, "campus_cipher_aes256cbc"));
-        found.random =
-            reinterpret_cast<CampusCipherRandom>(pf::Bundle::resolveInModule(name, "campus_cipher_random"));
-        if (!found.aes || !found.random) qCWarning(lcCrypto) << "no cipher module: passwords cannot be kept";
-        return found;
-    }();
-    return module;
+std::mutex g_moduleMutex;
+CipherModule g_module;
+QString g_moduleFile;  // tests: a module file in place of the program's own
+
+CipherModule cipherModule() {
+    std::lock_guard lock(g_moduleMutex);
+    if (g_module.aes && g_module.random) return g_module;
+    const auto resolve = [](const char* symbol) {
+        return g_moduleFile.isEmpty() ? pf::Bundle::resolveInModule(QStringLiteral("campus_cipher"), symbol)
+                                      : pf::Bundle::resolveInFile(g_moduleFile, symbol);
+    };
+    CipherModule found;
+    found.aes = reinterpret_cast<CampusCipherAes256Cbc>(resolve("campus_cipher_aes256cbc"));
+    found.random = reinterpret_cast<CampusCipherRandom>(resolve("campus_cipher_random"));
+    if (!found.aes || !found.random) {
+        qCWarning(lcCrypto) << "no usable cipher module: passwords cannot be kept";
+        return {};
+    }
+    g_module = found;
+    return found;
 }
 
 // One AES-256-CBC pass with PKCS#7 padding; false on any failure.
 bool runCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input,
                QByteArray& output) {
-    const CipherModule& module = cipherModule();
+    const CipherModule module = cipherModule();
     if (!module.aes) return false;
     output.resize(input.size() + kBlockBytes);
     int length = 0;
@@ -61,7 +72,7 @@ bool runCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const 
 
 // Bytes from the system's secure random source; false where there are none.
 bool randomBytes(QByteArray& bytes) {
-    const CipherModule& module = cipherModule();
+    const CipherModule module = cipherModule();
     return module.random &&
            module.random(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) == 1;
 }
@@ -89,6 +100,12 @@ QString GXCrypto::aesDecrypt(const QString& base64Text, const QString& key) {
         return {};
     }
     return QString::fromUtf8(plain);
+}
+
+void GXCrypto::setCipherModuleFileForTesting(const QString& path) {
+    std::lock_guard lock(g_moduleMutex);
+    g_moduleFile = path;
+    g_module = {};
 }
 
 QString GXCrypto::md5(const QString& text) {

@@ -11,6 +11,9 @@ public:
     static QString aesEncrypt(const QString& plainText, const QString& key);
     // The text back, or an empty text when it cannot be decrypted (wrong key, damaged, empty).
     static QString aesDecrypt(const QString& base64Text, const QString& key);
+    // Both fail (an empty text) while the cipher module does not load; each use tries it again.
+    // Tests: the cipher from this module file instead of the program's (empty: its own again).
+    static void setCipherModuleFileForTesting(const QString& path);
     // MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
     static QString md5(const QString& text);
     // The hardware address of the first network interface that has one (loopback excluded), as

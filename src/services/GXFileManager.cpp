@@ -1,5 +1,6 @@
 #include "services/GXFileManager.h"
 
+#include "platform/DurableFile.h"
 #include "platform/Reachability.h"
 #include "services/ApplicationContext.h"
 #include "services/FileFetches.h"
@@ -16,7 +17,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -148,9 +148,20 @@ void GXFileManager::clearAll() {
     clearHeadCache();
 }
 
-void GXFileManager::clearDynamicAll() { QFile::remove(pathForOffline() + "/dynamic_all"); }
-void GXFileManager::clearDynamicFriend() { QFile::remove(pathForOffline() + "/dynamic_friend"); }
-void GXFileManager::clearDynamicMine() { QFile::remove(pathForOffline() + "/dynamic_mine"); }
+namespace {
+// An offline list goes with its last good copy and a damaged one kept aside: none of them may show
+// the list again.
+void removeOfflineList(const char* name) {
+    const QString path = GXFileManager::pathForOffline() + QLatin1String(name);
+    for (const QString& file :
+         {path, pf::DurableFile::lastGoodPath(path), pf::DurableFile::damagedPath(path)})
+        QFile::remove(file);
+}
+}  // namespace
+
+void GXFileManager::clearDynamicAll() { removeOfflineList("/dynamic_all"); }
+void GXFileManager::clearDynamicFriend() { removeOfflineList("/dynamic_friend"); }
+void GXFileManager::clearDynamicMine() { removeOfflineList("/dynamic_mine"); }
 
 QString GXFileManager::fileNameFromURL(const QUrl& url) {
     if (url.isEmpty()) return {};
@@ -276,9 +287,9 @@ std::optional<GXFileManager::Folder> trimmedFolderOf(const QString& destination)
 QString GXFileManager::storeInCache(const QUrl& url, Folder folder, const QByteArray& bytes) {
     const QString path = filePathForURL(url, folder);
     if (path.isEmpty() || bytes.isEmpty()) return {};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCInfo(lcFileCache) << "not stored:" << file.errorString();
+    QString error;
+    if (!pf::DurableFile::replace(path, bytes, {}, &error)) {
+        qCInfo(lcFileCache).noquote() << "not stored:" << error;
         return {};
     }
     noteWritten(folder, path);

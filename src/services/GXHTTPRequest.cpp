@@ -23,7 +23,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -251,8 +250,8 @@ void GXHTTPRequest::send() {
     _replyLimit =
         _downloadPath.isEmpty() ? GXBuildManager::jsonReplyMaxBytes() : GXBuildManager::downloadMaxBytes();
     if (!_downloadPath.isEmpty()) {
-        _download = std::make_unique<QSaveFile>(_downloadPath);
-        if (!_download->open(QIODevice::WriteOnly)) {
+        _download = std::make_unique<pf::DurableFile::Writer>(_downloadPath);
+        if (!_download->open()) {
             const QString message = _download->errorString();
             _download.reset();
             fail({GXHTTPError::Kind::File, message, 0});
@@ -400,7 +399,7 @@ void GXHTTPRequest::onReadyRead() {
     const QByteArray chunk = _reply->readAll();
     _receivedBytes += chunk.size();
     if (_download) {
-        if (_download->write(chunk) != chunk.size()) _download->cancelWriting();
+        _download->write(chunk);  // a failed part fails the commit, which reports it
     } else if (!chunk.isEmpty()) {
         _responseData += chunk;
         forgetEnvelope();
@@ -417,7 +416,6 @@ void GXHTTPRequest::releaseReply() {
 }
 
 void GXHTTPRequest::discardDownload() {
-    if (_download) _download->cancelWriting();
     _download.reset();  // removes the temporary file
 }
 
@@ -511,7 +509,7 @@ void GXHTTPRequest::onFinished() {
             fail({GXHTTPError::Kind::HTTPStatus, QString("HTTP status %1").arg(_statusCode), _statusCode});
             return;
         }
-        std::unique_ptr<QSaveFile> file = std::move(_download);
+        std::unique_ptr<pf::DurableFile::Writer> file = std::move(_download);
         if (!file->commit()) {
             fail({GXHTTPError::Kind::File, file->errorString(), _statusCode});
             return;

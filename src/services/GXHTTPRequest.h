@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DurableFile.h"
 #include "services/GXSessionRelogin.h"
 #include "services/RequestEffect.h"
 
@@ -19,7 +20,6 @@
 class GXHTTPQueue;
 class SessionTicket;
 class QNetworkReply;
-class QSaveFile;
 class WQJSON;
 
 // How a request failed to get a reply.
@@ -277,7 +277,7 @@ private:
     QByteArray _postContentType;
     bool _hasBody = false;
     QString _downloadPath;
-    std::unique_ptr<QSaveFile> _download;
+    std::unique_ptr<pf::DurableFile::Writer> _download;
     qint64 _replyLimit = 0;
     qint64 _receivedBytes = 0;
     bool _overLimit = false;

@@ -10,7 +10,11 @@
 #include "services/GXCrypto.h"
 #include "support/OnScreenKeyboard.h"
 
+#include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -186,6 +190,58 @@ TEST_F(CommunityLoginTest, FailureToastTable) {
         EXPECT_EQ(GXActivity::counter(), 0);
         EXPECT_FALSE(has(GXLoginState::kUserName));
     }
+}
+
+// A cipher module that does not load (replaced under the running program): the login goes on, the
+// typed password is not stored empty, the stored one stays as it was and the student is told.
+// Once the module loads again the next login stores its password.
+TEST_F(CommunityLoginTest, APasswordThatCannotBeEncryptedIsNotStoredAndTheStudentIsTold) {
+    QTemporaryDir dir;
+    const QString notALibrary = dir.filePath("campus_cipher.so");
+    {
+        QFile file(notALibrary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library");
+    }
+    struct Row {
+        const char* name;
+        std::optional<QString> before;  // the stored password before the login, as typed
+    } rows[] = {
+        {"no stored password", std::nullopt},
+        {"a stored password", QStringLiteral("earlier-pass")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        defaults().removeObjectForKey(QString::fromLatin1(GXLoginState::kPassword));
+        if (row.before)
+            defaults().setObject(GXCrypto::aesEncrypt(*row.before, kAesKey),
+                                 QString::fromLatin1(GXLoginState::kPassword));
+        const QString storedBefore = stored(GXLoginState::kPassword);
+        clearToasts();
+        server.reply("POST", "/sns/login", accepted(kStudent));
+        GXCrypto::setCipherModuleFileForTesting(notALibrary);
+        login(open(), "student1", "campus123");
+        ASSERT_TRUE(testing_support::spinUntil([&] { return hooks.pending != nullptr; }));
+        GXCrypto::setCipherModuleFileForTesting({});
+        hooks.answer(1, QStringLiteral("zul-st-1"));
+
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(GXLoginState::kPasswordNotKept)});
+        EXPECT_EQ(stored(GXLoginState::kPassword), storedBefore);
+        EXPECT_EQ(has(GXLoginState::kPassword), row.before.has_value());
+        EXPECT_EQ(GXCrypto::aesDecrypt(stored(GXLoginState::kPassword), kAesKey),
+                  row.before.value_or(QString()));
+        // The rest of the login is kept: the session goes on with its token.
+        EXPECT_EQ(stored(GXLoginState::kAutoLoginToken), "tok-1");
+        EXPECT_EQ(stored(GXLoginState::kUserName), "10001");
+    }
+    // The module back in place: the next login keeps its password.
+    clearToasts();
+    server.reply("POST", "/sns/login", accepted(kStudent));
+    login(open(), "student1", "campus123");
+    ASSERT_TRUE(testing_support::spinUntil([&] { return hooks.pending != nullptr; }));
+    hooks.answer(1, QStringLiteral("zul-st-1"));
+    EXPECT_EQ(GXCrypto::aesDecrypt(stored(GXLoginState::kPassword), kAesKey), "campus123");
+    EXPECT_TRUE(toasts().isEmpty());
 }
 
 TEST_F(CommunityLoginTest, PasswordFieldHoldsFifteenUnits) {

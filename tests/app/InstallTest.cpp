@@ -257,17 +257,21 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesWithTheBuildOutOfReach) 
     EXPECT_GT(distinctColours(image), 8);
 }
 
-// An installation that lost its pictures, its resources or its modules says so in its window and
-// ends, though the build's own are right there: it never borrows them, nor runs without a part.
+// An installation that lost its pictures, its resources or its modules, or whose cipher module does
+// not load, says so in its window and ends, though the build's own are right there: it never
+// borrows them, nor runs without a part.
 TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
     struct Case {
         const char* moved;     // what the installation lacks
         const char* reported;  // what the program says
+        // What stands in its place: nothing, or a file that is no library.
+        const char* standIn = nullptr;
     };
     const Case cases[] = {
         {"share/campus/resources/images", "no pictures in"},
         {"share/campus/resources", "no resources"},
         {"lib/campus", "no modules campus_sound, campus_chat_stream, campus_cipher in"},
+        {"lib/campus/campus_cipher.so", "module campus_cipher does not load", "not a library"},
     };
     ASSERT_TRUE(QFileInfo(QStringLiteral(CAMPUS_BUILD_DIR) + "/resources/images/app_icon.png").isFile());
     for (const Case& c : cases) {
@@ -275,8 +279,16 @@ TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
         const QString folder = installed(QString::fromUtf8(c.moved));
         const QString away = folder + QStringLiteral(".away");
         ASSERT_TRUE(QDir().rename(folder, away));
+        if (c.standIn) {
+            QFile standIn(folder);
+            EXPECT_TRUE(standIn.open(QIODevice::WriteOnly));
+            standIn.write(c.standIn);
+        }
         QTemporaryDir home;
         const ProcessRun app = runInstalled(home);
+        if (c.standIn) {
+            EXPECT_TRUE(QFile::remove(folder));
+        }
         EXPECT_TRUE(QDir().rename(away, folder));
         EXPECT_EQ(app.exitCode, 2) << app.output.toStdString();
         EXPECT_TRUE(app.output.contains(QString::fromUtf8(c.reported))) << app.output.toStdString();

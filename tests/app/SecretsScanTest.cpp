@@ -2,6 +2,7 @@
 // automatic login with a stored account, no password, chat password, login token or session id
 // may be found in any file of the application's data and config folders other than the keychain's,
 // nor in what the application logged.
+#include "platform/DurableFile.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "services/GXCrypto.h"
@@ -207,7 +208,11 @@ TEST_F(SecretsScanTest, AfterALoginNoSecretIsFoundOutsideTheKeychain) {
         QDirIterator files(_home + "/" + folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            if (QFileInfo(path).canonicalFilePath() == QFileInfo(keychainPath).canonicalFilePath()) continue;
+            // The keychain's file and its last good copy are the keychain.
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (canonical == QFileInfo(keychainPath).canonicalFilePath() ||
+                canonical == QFileInfo(pf::DurableFile::lastGoodPath(keychainPath)).canonicalFilePath())
+                continue;
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
             const QByteArray bytes = file.readAll();

@@ -18,6 +18,8 @@
 #include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/DurableFile.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
 #include "platform/Keyboard.h"
@@ -29,6 +31,7 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "posts/IMGBigView.h"
+#include "support/DiskFault.h"
 #include "support/OnScreenKeyboard.h"
 #include "support/ScreenToasts.h"
 
@@ -619,6 +622,60 @@ TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {
         EXPECT_TRUE(images[0].contains(QString("/picture/%1.jpg").arg(clock_now())))
             << images[0].toStdString();
         EXPECT_FALSE(QImage(GXFileManager::chatFilePathForURL(QUrl(images[0]))).isNull());
+    }
+}
+
+// A picture or a voice note whose file the disk does not take is not sent (its message would name
+// a file that is not there): the student is told, and nothing is left in the chat folder.
+TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
+    using Step = pf::DurableFile::Step;
+    struct Row {
+        const char* name;
+        std::function<QString()> path;  // the chat file the message would name
+        std::function<void()> send;
+    } rows[] = {
+        {"picture",
+         [&] {
+             return GXFileManager::chatFilePathForURL(
+                 QUrl(GXChatInputBar::pictureAddress(pf::Clock::shared().wallTime(), QSizeF(320, 480))));
+         },
+         [&] {
+             QImage picture(QSize(320, 480), QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             pf::ImagePicker::shared().enqueuePickForTesting({picture, 150 * 1024, "p.jpg"});
+             bar->imageButtonClick();
+             testing_support::spin();
+         }},
+        {"voice note",
+         [&] {
+             return GXFileManager::chatFilePathForURL(
+                 QUrl(GXChatInputBar::audioAddress(pf::Clock::shared().wallTime() + 2000)));
+         },
+         [&] {
+             bar->recordButtonClick();
+             bar->startRecord();
+             clock.advance(2000);
+             bar->completeRecored();
+             testing_support::spin();
+         }},
+    };
+    for (const Row& row : rows) {
+        for (const Step step : {Step::Open, Step::Sync, Step::Rename}) {
+            SCOPED_TRACE(QStringLiteral("%1, step %2").arg(row.name).arg(int(step)).toStdString());
+            images.clear();
+            sent.clear();
+            testing_support::takeToasts(*window);
+            const QString path = row.path();
+            {
+                testing_support::DiskFault fault(step, path);
+                row.send();
+            }
+            EXPECT_TRUE(images.isEmpty());
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(testing_support::takeToasts(*window), QStringList{"保存失败，请检查存储空间"});
+            clock.advance(1000);  // the next file gets a name of its own
+        }
     }
 }
 

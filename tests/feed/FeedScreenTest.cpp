@@ -26,6 +26,7 @@
 #include "peers/HttpTestServer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/DurableFile.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Reachability.h"
@@ -37,6 +38,7 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
+#include "support/DiskFault.h"
 #include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 
@@ -268,9 +270,41 @@ TEST_F(FeedScreenTest, OfflineFilesKeepTheFirstTwentyAndGoWithADeletedPost) {
     EXPECT_EQ(DynamicController::readArray(DynamicController::offlinePath(2)).size(), 20);
     GXChangeNotice<GXPostRemoved>::post({QStringLiteral("p1")});
     EXPECT_FALSE(QFile::exists(DynamicController::offlinePath(2)));
+    // Nor does its last good copy keep the deleted post.
+    EXPECT_FALSE(QFile::exists(pf::DurableFile::lastGoodPath(DynamicController::offlinePath(2))));
     EXPECT_EQ(screen->runningRequestCount(), 1);
     settle(*screen);
     EXPECT_EQ(server.requestCount(kListPath), 2);
+}
+
+// An offline list the disk does not take leaves the one before it in place; a list that does not
+// read gives way to its last good copy.
+TEST_F(FeedScreenTest, OfflineListsSurviveAFullDiskAndADamagedFile) {
+    using Step = pf::DurableFile::Step;
+    const auto list = [](int count) {
+        QList<GXDynamicPtr> items;
+        for (const QJsonValue& v : posts(count)) items.append(GXDynamic::dynamicWithDic(v.toVariant()));
+        return items;
+    };
+    for (const int type : {1, 2}) {
+        const QString path = DynamicController::offlinePath(type);
+        for (const Step step : {Step::Open, Step::Write, Step::Flush, Step::Sync, Step::Rename}) {
+            SCOPED_TRACE(QStringLiteral("list %1, step %2").arg(type).arg(int(step)).toStdString());
+            DynamicController::saveArray(list(3), path);
+            {
+                testing_support::DiskFault fault(step, path);
+                DynamicController::saveArray(list(5), path);
+            }
+            EXPECT_EQ(DynamicController::readArray(path).size(), 3);
+        }
+        SCOPED_TRACE(QStringLiteral("list %1, damaged").arg(type).toStdString());
+        DynamicController::saveArray(list(5), path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close();  // emptied, as by a disk that never took it
+        EXPECT_EQ(DynamicController::readArray(path).size(), 5);
+        EXPECT_TRUE(QFile::exists(pf::DurableFile::damagedPath(path)));
+    }
 }
 
 TEST_F(FeedScreenTest, TheAdShowsOnceItsPictureCameAndStaysClosed) {

@@ -1,3 +1,4 @@
+#include "platform/DurableFile.h"
 #include "platform/Keychain.h"
 #include "platform/TestMode.h"
 #include "platform/UserDefaults.h"
@@ -134,11 +135,13 @@ TEST_F(UserDefaultsTest, ChangesReachTheFileFromTheMainLoopWithoutSynchronize) {
     EXPECT_TRUE(plainFileHolds("value-written-later"));
 }
 
+// (With its last good copy a damaged file reads that copy: DurableFileTest.)
 TEST_F(UserDefaultsTest, DamagedFileStartsEmptyAndIsReplaced) {
     defaults().setObject(QString("v"), "k");
     ASSERT_TRUE(defaults().synchronize());
     const QString path = defaults().filePath();
     UserDefaults::resetStandardForTesting();
+    ASSERT_TRUE(QFile::remove(pf::DurableFile::lastGoodPath(path)));  // no good copy either
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

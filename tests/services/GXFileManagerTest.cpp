@@ -5,6 +5,7 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXUUIDManager.h"
+#include "support/DiskFault.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -100,6 +101,29 @@ TEST(GXFileManagerFiles, UnreadableCachedFilesAreDeleted) {
     EXPECT_EQ(GXFileManager::imageWithURL(url).size(), QSize(2, 2));
     EXPECT_TRUE(GXFileManager::deleteFile(url));
     EXPECT_TRUE(GXFileManager::deleteFile(url));  // missing counts as deleted
+}
+
+// A picture the disk does not take is not cached (no path to read it from) and the one cached
+// before stays whole.
+TEST(GXFileManagerFiles, APictureTheDiskDoesNotTakeLeavesTheCachedOneWhole) {
+    using Step = pf::DurableFile::Step;
+    const QUrl url("http://h/kept.png");
+    for (const auto folder : {GXFileManager::Folder::FileCache, GXFileManager::Folder::Head}) {
+        for (const Step step : {Step::Open, Step::Write, Step::Flush, Step::Sync, Step::Rename}) {
+            SCOPED_TRACE(QStringLiteral("folder %1, step %2").arg(int(folder)).arg(int(step)).toStdString());
+            const QString path = GXFileManager::filePathForURL(url, folder);
+            ASSERT_EQ(GXFileManager::storeInCache(url, folder, pngBytes()), path);
+            {
+                testing_support::DiskFault fault(step, path);
+                EXPECT_EQ(GXFileManager::storeInCache(url, folder, "newer bytes"), "");
+            }
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), pngBytes());
+            EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + "*"}),
+                      QStringList{QFileInfo(path).fileName()});
+        }
+    }
 }
 
 TEST(GXFileManagerFiles, ClearingRemovesTheFolderAndItsGetterMakesItAgain) {

@@ -14,6 +14,7 @@
 #include "services/ReloginHooks.h"
 #include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
+#include "support/DiskFault.h"
 #include "support/RequestDeadlineCases.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
@@ -772,17 +773,25 @@ TEST_F(GXHTTPRequestTest, AGoneOwnerCancelsItsRunningAndWaitingRequests) {
 }
 
 TEST_F(GXHTTPRequestTest, DownloadReplacesTheFileOnlyAfterAComplete200) {
+    using Step = pf::DurableFile::Step;
     QTemporaryDir dir;
     const QString path = dir.filePath("picture.png");
     const struct {
         const char* name;
         Reply reply;
         bool placed;
+        std::optional<Step> diskFails = std::nullopt;  // a step of the file's replacement
     } cases[] = {
         {"ok", Reply::raw("new-bytes", "image/png"), true},
         {"notFound", Reply::notFound(), false},
         {"serverError", Reply::withStatus(500, "oops"), false},
         {"dropped", Reply::dropped(), false},
+        // A complete reply the disk does not take fails as a file error and keeps the old file.
+        {"ok, the file cannot be made", Reply::raw("new-bytes", "image/png"), false, Step::Open},
+        {"ok, a write fails", Reply::raw("new-bytes", "image/png"), false, Step::Write},
+        {"ok, the flush fails", Reply::raw("new-bytes", "image/png"), false, Step::Flush},
+        {"ok, the sync fails", Reply::raw("new-bytes", "image/png"), false, Step::Sync},
+        {"ok, the rename fails", Reply::raw("new-bytes", "image/png"), false, Step::Rename},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -795,9 +804,16 @@ TEST_F(GXHTTPRequestTest, DownloadReplacesTheFileOnlyAfterAComplete200) {
         auto request = make("/file.png", outcome);
         request->setNeedSessionCheck(false);
         request->setDownloadDestinationPath(path);
-        run(*request, outcome);
+        {
+            std::optional<testing_support::DiskFault> fault;
+            if (c.diskFails) fault.emplace(*c.diskFails, path);
+            run(*request, outcome);
+        }
         EXPECT_EQ(outcome.completions, c.placed ? 1 : 0);
         EXPECT_EQ(outcome.failures, c.placed ? 0 : 1);
+        if (c.diskFails) {
+            EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::File);
+        }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.placed ? QByteArray("new-bytes") : QByteArray("old-bytes"));

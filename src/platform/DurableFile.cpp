@@ -1,0 +1,218 @@
+#include "platform/DurableFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pf {
+
+Q_LOGGING_CATEGORY(lcFiles, "campus.platform.files")
+
+namespace {
+
+std::mutex g_faultMutex;
+DurableFile::Fault g_fault;
+
+const char* stepName(DurableFile::Step step) {
+    switch (step) {
+        case DurableFile::Step::Open:
+            return "open";
+        case DurableFile::Step::Write:
+            return "write";
+        case DurableFile::Step::Flush:
+            return "flush";
+        case DurableFile::Step::Sync:
+            return "sync";
+        case DurableFile::Step::Rename:
+            return "rename";
+    }
+    return "?";
+}
+
+bool faulted(DurableFile::Step step, const QString& path) {
+    std::lock_guard lock(g_faultMutex);
+    return g_fault && g_fault(step, path);
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The folder's entry of a renamed file reaches the disk only with the folder itself.
+void syncFolder(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qCWarning(lcFiles) << "cannot sync the folder of" << path << ":" << systemError();
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+DurableFile::Writer::Writer(QString path, QFileDevice::Permissions permissions)
+    : _path(std::move(path)), _permissions(permissions) {}
+
+DurableFile::Writer::~Writer() { cancel(); }
+
+bool DurableFile::Writer::fail(const QString& reason) {
+    _error = QStringLiteral("%1: %2").arg(_path, reason);
+    qCWarning(lcFiles).noquote() << "not written, the old file stays:" << _error;
+    _failed = true;
+    cancel();
+    return false;
+}
+
+bool DurableFile::Writer::injected(Step step) {
+    return fail(QStringLiteral("%1 failed (a test's fault)").arg(QLatin1String(stepName(step))));
+}
+
+bool DurableFile::Writer::open() {
+    cancel();
+    _failed = false;
+    _error.clear();
+    _written = 0;
+    if (_path.isEmpty()) return fail(QStringLiteral("no path"));
+    if (faulted(Step::Open, _path)) return injected(Step::Open);
+    // Beside the destination, so the rename stays within one file system.
+    for (int attempt = 0; attempt < 8 && !_file; ++attempt) {
+        auto file = std::make_unique<QFile>(
+            QStringLiteral("%1.tmp-%2")
+                .arg(_path)
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            _file = std::move(file);
+        } else if (file->exists()) {
+            continue;
+        } else {
+            return fail(QStringLiteral("cannot create a temporary file: %1").arg(file->errorString()));
+        }
+    }
+    if (!_file) return fail(QStringLiteral("no free temporary name"));
+    _temporary = _file->fileName();
+    // Set before any byte is written: a secret never sits in a file more open than its own.
+    if (!_file->setPermissions(_permissions))
+        return fail(QStringLiteral("cannot set permissions: %1").arg(_file->errorString()));
+    return true;
+}
+
+bool DurableFile::Writer::write(QByteArrayView bytes) {
+    if (_failed || !_file) return false;
+    if (faulted(Step::Write, _path)) return injected(Step::Write);
+    if (_file->write(bytes.data(), bytes.size()) != bytes.size())
+        return fail(QStringLiteral("write failed: %1").arg(_file->errorString()));
+    _written += bytes.size();
+    return true;
+}
+
+bool DurableFile::Writer::commit() {
+    if (_failed || !_file) {
+        if (_error.isEmpty()) _error = QStringLiteral("%1: not open").arg(_path);
+        return false;
+    }
+    if (faulted(Step::Flush, _path)) return injected(Step::Flush);
+    if (!_file->flush()) return fail(QStringLiteral("flush failed: %1").arg(_file->errorString()));
+    const int fd = _file->handle();
+    if (faulted(Step::Sync, _path)) return injected(Step::Sync);
+    if (::fsync(fd) != 0) return fail(QStringLiteral("sync failed: %1").arg(systemError()));
+    // What the disk holds, not what was handed to it.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return fail(QStringLiteral("cannot check the size: %1").arg(systemError()));
+    if (status.st_size != _written)
+        return fail(QStringLiteral("the disk kept %1 of %2 bytes").arg(status.st_size).arg(_written));
+    _file->close();
+    if (_file->error() != QFileDevice::NoError)
+        return fail(QStringLiteral("close failed: %1").arg(_file->errorString()));
+    if (faulted(Step::Rename, _path)) return injected(Step::Rename);
+    if (std::rename(QFile::encodeName(_temporary).constData(), QFile::encodeName(_path).constData()) != 0)
+        return fail(QStringLiteral("rename failed: %1").arg(systemError()));
+    _file.reset();
+    _temporary.clear();
+    syncFolder(_path);
+    return true;
+}
+
+void DurableFile::Writer::cancel() {
+    if (!_file) return;
+    _file->close();
+    if (!_temporary.isEmpty()) QFile::remove(_temporary);
+    _file.reset();
+    _temporary.clear();
+}
+
+bool DurableFile::replace(const QString& path, QByteArrayView bytes, const Options& options, QString* error) {
+    Writer writer(path, options.permissions);
+    const bool written = writer.open() && writer.write(bytes) && writer.commit();
+    if (error) *error = writer.errorString();
+    if (!written || options.lastGood != LastGood::Kept) return written;
+    // The copy never holds anything older than the file: one that cannot be brought up to date goes
+    // (a removed secret does not live on in it).
+    Writer copy(lastGoodPath(path), options.permissions);
+    if (!(copy.open() && copy.write(bytes) && copy.commit())) {
+        QFile::remove(lastGoodPath(path));
+        qCWarning(lcFiles) << "no last good copy of" << path;
+    }
+    return true;
+}
+
+DurableFile::Read DurableFile::read(const QString& path, const std::function<bool(const QByteArray&)>& reads,
+                                    const Options& options) {
+    Read result;
+    if (path.isEmpty()) return result;
+    const auto readFile = [&reads](const QString& name, QByteArray* bytes) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        *bytes = file.readAll();
+        return file.error() == QFileDevice::NoError && reads(*bytes);
+    };
+    // A file that is not there is a first start (or one the student wiped), never a damaged one.
+    if (!QFileInfo::exists(path)) return result;
+    if (readFile(path, &result.bytes)) {
+        result.source = Source::File;
+        return result;
+    }
+    result.source = Source::Damaged;
+    result.bytes.clear();
+    // Kept for whoever looks into it; the file itself stays until something good replaces it.
+    const QString aside = damagedPath(path);
+    QFile::remove(aside);
+    if (QFile::copy(path, aside)) {
+        qCWarning(lcFiles) << "the file does not read; kept aside as" << aside;
+    } else {
+        qCWarning(lcFiles) << "the file does not read and cannot be kept aside:" << path;
+    }
+    if (options.lastGood != LastGood::Kept) return result;
+    const QString copy = lastGoodPath(path);
+    QByteArray bytes;
+    if (!QFileInfo::exists(copy)) return result;
+    if (!readFile(copy, &bytes)) {
+        qCWarning(lcFiles) << "the last good copy does not read either:" << copy;
+        return result;
+    }
+    qCWarning(lcFiles) << "reading the last good copy" << copy;
+    // Back in place, so the next start finds the file itself (else it reads the copy again).
+    replace(path, bytes, Options{options.permissions, LastGood::None});
+    result.source = Source::LastGood;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+QString DurableFile::lastGoodPath(const QString& path) { return path + QStringLiteral(".last"); }
+
+QString DurableFile::damagedPath(const QString& path) { return path + QStringLiteral(".damaged"); }
+
+void DurableFile::setFaultForTesting(Fault fault) {
+    std::lock_guard lock(g_faultMutex);
+    g_fault = std::move(fault);
+}
+
+}  // namespace pf
