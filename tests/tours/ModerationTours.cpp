@@ -322,6 +322,10 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     relaunchAs(QStringLiteral("student1"));
     openCircle(circle);
     if (HasFatalFailure()) return;
+    // The page's member count ("N人") as it was before the answer.
+    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const int membersBefore = shownMembers().chopped(1).toInt();
+    ASSERT_GT(membersBefore, 0) << describe();
     menu(QStringLiteral("申请处理"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleApplyListViewController"; }))
@@ -342,6 +346,10 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
         << describe();
+    // The page the owner comes back to counts an agreed applicant at once.
+    const QString members = QStringLiteral("%1人").arg(membersBefore + (answer.member ? 1 : 0));
+    driver().waitFor([&] { return shownMembers() == members; });
+    EXPECT_EQ(shownMembers(), members) << describe();
     openManagement();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(driver().waitForText(peers::circleMemberName(0))) << describe();
