@@ -17,6 +17,7 @@
 #include "chat/TextCell.h"
 #include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleJoinExchange.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circlemodels/GXRoomNoticeChanged.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
@@ -771,6 +772,8 @@ void GXCircleChatroomController::blackButtonClick() {
             }
             const bool ok = reply.hasEnvelope && reply.accepted;
             if (ok && _messages) _messages->setBlacklisted(user);
+            // The circle's page under the room counts one member less.
+            if (ok) GXChangeNotice<GXCircleMemberBlacklisted>::post({_circleId, user, true});
             GXTipView::showWithTitle(!reply.msg.isEmpty() ? reply.msg
                                      : ok                 ? QStringLiteral("拉黑成功")
                                                           : QStringLiteral("拉黑失败"));

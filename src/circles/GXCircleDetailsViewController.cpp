@@ -4,6 +4,7 @@
 #include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleDetailMenu.h"
 #include "circlemodels/GXCircleJoinRoad.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circlemodels/GXRoomNoticeChanged.h"
 #include "circles/CircleJoinView.h"
 #include "circles/CircleMetrics.h"
@@ -72,9 +73,13 @@ GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : 
     });
     GXChangeNotice<GXPostRemoved>::observe(this, [this](const GXPostRemoved&) { refreshPosts(); });
     // What the circle's managers change on the screens above it: the room's notice runs across the
-    // room button, and answered applications move the member count and the waiting badge.
+    // room button, answered applications move the member count and the waiting badge, and a member
+    // blacklisted leaves the count.
     GXChangeNotice<GXRoomNoticeChanged>::observe(this, [this](const GXRoomNoticeChanged& change) {
         if (change.applyTo(*_model) && _viewDetails) configureChatRoomRow();
+    });
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(this, [this](const GXCircleMemberBlacklisted& change) {
+        if (change.applyTo(*_model)) configureMemberAndOperationButtons();
     });
     GXChangeNotice<GXCircleApplicationsDecided>::observe(this,
                                                          [this](const GXCircleApplicationsDecided& change) {

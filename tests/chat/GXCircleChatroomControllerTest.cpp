@@ -12,6 +12,8 @@
 #include "chat/GXChatRoomModerationMenu.h"
 #include "chat/GXChatRoomNotice.h"
 #include "chat/GXEditRoomNoticeController.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXTipView.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
@@ -244,10 +246,18 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     room->shutupButtonClick();
     ASSERT_TRUE(spinUntil([&] { return lastToast() == "禁言成功"; }));
 
+    // What the room tells the circle's page under it of each blacklisting.
+    QObject listener;
+    QStringList told;
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(
+        &listener, [&](const GXCircleMemberBlacklisted& change) {
+            told << QStringLiteral("%1 %2 %3").arg(change.circleId, change.userCode).arg(change.blacklisted);
+        });
     room->onHeaderLongPressed("u1");
     room->blackButtonClick();
     ASSERT_TRUE(spinUntil([&] { return lastToast() == "拉黑成功"; }));
     EXPECT_EQ(server.lastRequest().body, "codeUser=u1&state=1&idCircle=c1");
+    EXPECT_EQ(told, QStringList{"c1 u1 1"});
     room->onHeaderLongPressed("u1");
     room->blackButtonClick();
     EXPECT_EQ(lastToast(), "该用户已在黑名单列表中");
@@ -263,6 +273,7 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     EXPECT_EQ(other->maskView()->shutupButton()->title(), "禁言");
     other->blackButtonClick();
     ASSERT_TRUE(spinUntil([&] { return server.requestCount(kBlack) == 2 && lastToast() == "拉黑成功"; }));
+    EXPECT_EQ(told, QStringList({"c1 u1 1", "c2 u1 1"}));
     // A failed reply with a message shows the message; without a body the screen's own text.
     server.reply("POST", kShutup, HttpTestServer::Reply::raw(QByteArray(), "application/json"));
     other->onHeaderLongPressed("u1");

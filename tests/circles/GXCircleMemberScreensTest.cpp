@@ -309,6 +309,55 @@ TEST_F(CircleMemberScreensTest, OverlappingOperationsHitTheirOwnMembers) {
     delete bar;
 }
 
+// The circle's page under the member lists counts a member blacklisted there out at once; one
+// taken off the blacklist is no member again, and another circle's page keeps its count.
+TEST_F(CircleMemberScreensTest, ABlacklistedMemberLeavesTheCountOfTheCirclesPage) {
+    server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A"), screenMemberRow("B")}},
+                                       {"numMember", 50}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleBlackList()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("X")}}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    struct Row {
+        const char* name;
+        bool fromBlacklist;  // the blacklist's own list, taking X off it
+        int membersAfter;    // of 50 before
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"blacklisting a member", false, 49, "拉黑成功"},
+        {"taking a person off the blacklist", true, 50, "解除成功"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* circlePage = new GXCircleDetailsViewController();
+        circlePage->modelDetails()->mdlId = "31";
+        circlePage->modelDetails()->mdlNumberMember = 50;
+        auto* otherPage = new GXCircleDetailsViewController();
+        otherPage->modelDetails()->mdlId = "32";
+        otherPage->modelDetails()->mdlNumberMember = 50;
+        auto* list = new GXCircleMemberListViewController();
+        list->setCircleId("31");
+        list->setListType(row.fromBlacklist ? 2 : 1);
+        push(list);
+        settle();
+        if (row.fromBlacklist) {
+            list->didUnignoreButtonTouched(0);
+        } else {
+            list->blackButtonClick(0);
+            ASSERT_TRUE(list->openAlert());
+            list->openAlert()->tapButtonForTesting(1);
+        }
+        settle();
+        EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        EXPECT_EQ(circlePage->modelDetails()->numberOfMembers(), row.membersAfter);
+        EXPECT_EQ(otherPage->modelDetails()->numberOfMembers(), 50);
+        closeAll();
+        delete circlePage;
+        delete otherPage;
+    }
+}
+
 TEST_F(CircleMemberScreensTest, TakingOffTheBlacklistReloadsTheManagerListLater) {
     testing_support::ManualClock clock;
     server.reply("POST", screenPath(GXServiceURLs::circleMembers()),

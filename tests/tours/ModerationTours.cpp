@@ -182,12 +182,22 @@ TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
 TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoin) {
     openCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
+    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const int membersBefore = shownMembers().chopped(1).toInt();
+    ASSERT_GT(membersBefore, 1) << describe();
     openManagement();
     if (HasFatalFailure()) return;
     act(kMember, QStringLiteral("拉黑"), QStringLiteral("拉黑成功"));
     if (HasFatalFailure()) return;
 
-    manageAgain();
+    // The page the owner comes back to counts her out at once.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    const QString members = QStringLiteral("%1人").arg(membersBefore - 1);
+    driver().waitFor([&] { return shownMembers() == members; });
+    EXPECT_EQ(shownMembers(), members) << describe();
+    openManagement();
     if (HasFatalFailure()) return;
     EXPECT_FALSE(search(kMember)) << describe();
     ASSERT_TRUE(driver().tap(QStringLiteral("黑名单"))) << describe();
