@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circlemodels/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleModel.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -9,7 +9,8 @@
 
 // A manager of a circle answered applications to join it: those agreed are members now, and none
 // of the answered ones waits any more. The circle's page moves its member count and its badge of
-// waiting applications. Told through GXChangeNotice<GXCircleApplicationsDecided>.
+// waiting applications, the circle's row in 我的圈子 its member count. Told through
+// GXChangeNotice<GXCircleApplicationsDecided>.
 struct GXCircleApplicationsDecided {
     static inline const QString kNotice = QStringLiteral("circleapplicationsdecided");
 
@@ -31,7 +32,7 @@ struct GXCircleApplicationsDecided {
     }
     // Counts the answer into a model of the same circle (false, untouched, for another circle).
     // Only the screen that owns the model applies it: a count moved twice would be wrong.
-    bool applyTo(GXCircleDetailModel& model) const {
+    bool applyTo(GXCircleModel& model) const {
         if (circleId.isEmpty() || model.mdlId != circleId) return false;
         model.mdlNumberMember = model.numberOfMembers() + std::max(0, admitted);
         model.mdlNumberApply = noneLeft ? 0 : std::max(0, model.numberOfApply() - std::max(0, answered));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circlemodels/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleModel.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -9,7 +9,8 @@
 
 // A manager of a circle put a member on the circle's blacklist, which ends the membership, or
 // took a person off it, which gives none back (they may apply or join again). The circle's page
-// counts one member less for the first. Told through GXChangeNotice<GXCircleMemberBlacklisted>.
+// and its row in 我的圈子 count one member less for the first. Told through
+// GXChangeNotice<GXCircleMemberBlacklisted>.
 struct GXCircleMemberBlacklisted {
     static inline const QString kNotice = QStringLiteral("circlememberblacklisted");
 
@@ -29,7 +30,7 @@ struct GXCircleMemberBlacklisted {
     }
     // Counts the change into a model of the same circle (false, untouched, for another circle or a
     // change that moves no count). Only the screen that owns the model applies it.
-    bool applyTo(GXCircleDetailModel& model) const {
+    bool applyTo(GXCircleModel& model) const {
         if (circleId.isEmpty() || model.mdlId != circleId || !blacklisted) return false;
         model.mdlNumberMember = std::max(0, model.numberOfMembers() - 1);
         return true;
