@@ -21,6 +21,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Observable.h"
 #include "platform/SwipeGestureRecognizer.h"
 #include "platform/TableView.h"
 #include "platform/TapGestureRecognizer.h"
@@ -30,6 +31,7 @@
 #include "services/ServiceFailure.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace {
 
@@ -58,14 +60,22 @@ QImage cachedPoster(const QString& address) {
 GXDirectDetailController::GXDirectDetailController(QObject* parent) : GXController(parent) {
     pf::NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(kCountDownNotification),
                                                         [this](const pf::Notification&) { countDownTick(); });
-    // A login refreshes the loaded event in place.
-    pf::NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("GXUserLoginSucceedNotification"), [this](const pf::Notification&) {
-            if (_detailModel) loadDetail(false);
-        });
+    // A login refreshes the loaded event in place: the shell sets its flag again after each one.
+    if (GXAppContext* context = GXAppContext::shared()) {
+        if (pf::Observable<bool>* loggedIn = context->refreshTableFlag()) {
+            QPointer<GXDirectDetailController> self(this);
+            loggedIn->observe(
+                [self](const bool&, const bool& now) {
+                    if (self && now && self->_detailModel) self->loadDetail(false);
+                },
+                this);
+        }
+    }
 }
 
 GXDirectDetailController::~GXDirectDetailController() {
+    if (GXAppContext* context = GXAppContext::shared())
+        if (pf::Observable<bool>* loggedIn = context->refreshTableFlag()) loggedIn->removeObservers(this);
     releaseCountDown();
     liveDefaults().removeObjectForKey(QString::fromLatin1(kServerTimeOffsetKey));
     liveDefaults().synchronize();

@@ -36,5 +36,9 @@ inline constexpr const char* kEditorTipColor = "b4b4b4";
 inline constexpr const char* kEditorCounterColor = "798b94";
 inline constexpr const char* kEditorDateColor = "545b5e";
 inline constexpr double kEditorFontSize = 16;
+// The counter and the clear glyph share one button: the counter from its left edge, the glyph from
+// kEditorGlyphLeft, with a gap between them whatever the count.
+inline constexpr double kEditorClearW = 50, kEditorClearH = 20;
+inline constexpr double kEditorCounterLeft = 3, kEditorGlyphLeft = 30, kEditorCounterGap = 2;
 
 }  // namespace chatroom

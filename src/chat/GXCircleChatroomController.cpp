@@ -17,8 +17,11 @@
 #include "chat/TextCell.h"
 #include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleJoinExchange.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
+#include "circlemodels/GXRoomNoticeChanged.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -58,6 +61,14 @@ QString roomName(const char* name, const QString& circleId) { return QString::fr
 
 GXCircleChatroomController::GXCircleChatroomController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("私信"));
+    // A notice saved while the room lives shows above its messages at once.
+    GXChangeNotice<GXRoomNoticeChanged>::observe(this, [this](const GXRoomNoticeChanged& change) {
+        // The circle's page may have written it into the model it lent the room already.
+        if (!_modelDetails || _modelDetails->mdlId != change.circleId) return;
+        change.applyTo(*_modelDetails);
+        _isNoticeExpand = true;
+        if (_list) _list->table()->reloadData();
+    });
 }
 
 GXCircleChatroomController::~GXCircleChatroomController() {
@@ -761,6 +772,8 @@ void GXCircleChatroomController::blackButtonClick() {
             }
             const bool ok = reply.hasEnvelope && reply.accepted;
             if (ok && _messages) _messages->setBlacklisted(user);
+            // The circle's page under the room counts one member less.
+            if (ok) GXChangeNotice<GXCircleMemberBlacklisted>::post({_circleId, user, true});
             GXTipView::showWithTitle(!reply.msg.isEmpty() ? reply.msg
                                      : ok                 ? QStringLiteral("拉黑成功")
                                                           : QStringLiteral("拉黑失败"));

@@ -2,7 +2,9 @@
 
 #include "chat/ChatRoomMetrics.h"
 #include "chat/GXChatRoomService.h"
+#include "circlemodels/GXRoomNoticeChanged.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -103,15 +105,21 @@ void GXEditRoomNoticeController::viewDidLoad() {
     _labTip->setBackgroundColor(Qt::transparent);
     _labTip->setUserInteractionEnabled(false);
     _scroll->addSubview(_labTip);
-    _btnClear = new pf::Button(QRectF(w - 65, 184, 50, 20));
+    _btnClear = new pf::Button(QRectF(w - 65, 184, kEditorClearW, kEditorClearH));
     _btnClear->titleLabel()->setFont(pf::Font::systemFont(12));
     _btnClear->setTitleColor(UIColorHex::hexChangeFloat(kEditorCounterColor));
-    _btnClear->setTitleEdgeInsets({1, -19, 0, 14});
-    _btnClear->setImageEdgeInsets({2, 30, 2, 4});
+    // Both parts are placed from the left edge: the glyph at its own place, the counter after the
+    // glyph's width taken back, its right edge held short of the glyph.
+    _btnClear->setContentHorizontalAlignment(pf::Button::ContentHorizontalAlignment::Left);
+    _btnClear->setImageEdgeInsets({2, kEditorGlyphLeft, 2, 4});
     _btnClear->setBackgroundImage(pf::Image::named(QStringLiteral("circle_wordnumber_bg")));
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_normal")));
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")), pf::Control::Highlighted);
     _btnClear->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { clearButtonClicked(); });
+    _btnClear->layoutSubviews();
+    const double glyph = _btnClear->imageView()->frame().width();
+    _btnClear->setTitleEdgeInsets(
+        {1, kEditorCounterLeft - glyph, 0, kEditorClearW - kEditorGlyphLeft + kEditorCounterGap});
     _scroll->addSubview(_btnClear);
     _scroll->addSubview(
         blackLabel(QRectF(10, 226, w - 20, 16), QStringLiteral("时间（聊天室的主要话题时间段）")));
@@ -183,7 +191,8 @@ void GXEditRoomNoticeController::uploadNotice() {
     GXActivity::show(true);
     QPointer<GXEditRoomNoticeController> self(this);
     GXChatRoomService::saveNotice(
-        this, _notice, [self](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {
+        this, _notice,
+        [self, sent = _notice](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {
             GXActivity::hide(true);
             if (!self) return;
             if (failure) {
@@ -192,6 +201,10 @@ void GXEditRoomNoticeController::uploadNotice() {
             }
             if (reply.hasEnvelope && reply.accepted) {
                 GXTipView::showWithTitle(QStringLiteral("保存成功"));
+                // What was saved is what the circle's page and its room show from now on.
+                GXChangeNotice<GXRoomNoticeChanged>::post(
+                    {sent.circleid.value_or(self->_circleid), sent.content.value_or(QString()), sent.show});
+                if (!self) return;
                 self->GXController::back(nullptr);
             } else {
                 GXTipView::showWithTitle(reply.msg);

@@ -1,9 +1,10 @@
 #include "circles/GXCircleApplyListViewController.h"
 
+#include "circlemodels/GXCircleApplicationsDecided.h"
 #include "circles/CellForCircleMemberApplyList.h"
 #include "circles/CirclesService.h"
-#include "circles/GXCircleDetailsViewController.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
@@ -142,7 +143,7 @@ void GXCircleApplyListViewController::didAgreeApplyButtonTouched(const QString& 
             }
             GXTipView::showWithTitle(CirclesService::operationText(result, QStringLiteral("同意成功"),
                                                                    QStringLiteral("同意失败"), true));
-            if (result.hasBody && result.done) handled(code, false);
+            if (result.hasBody && result.done) handled(code, true, false);
         });
 }
 
@@ -161,7 +162,7 @@ void GXCircleApplyListViewController::didIgnoreApplyButtonTouched(const QString&
             }
             GXTipView::showWithTitle(CirclesService::operationText(result, QStringLiteral("忽略成功"),
                                                                    QStringLiteral("忽略失败"), true));
-            if (result.hasBody && result.done) handled(code, false);
+            if (result.hasBody && result.done) handled(code, false, false);
         });
 }
 
@@ -176,33 +177,27 @@ void GXCircleApplyListViewController::didAgreeAllButtonTouched() {
             }
             GXTipView::showWithTitle(CirclesService::operationText(result, QStringLiteral("同意成功"),
                                                                    QStringLiteral("同意失败"), true));
-            if (result.hasBody && result.done) handled(QString(), true);
+            if (result.hasBody && result.done) handled(QString(), true, true);
         });
 }
 
-void GXCircleApplyListViewController::handled(const QString& code, bool all) {
-    int pending = 0;
+void GXCircleApplyListViewController::handled(const QString& code, bool agreed, bool all) {
+    GXCircleApplicationsDecided change{_circleId, 0, 0, all};
     if (all) {
+        change.answered = int(_list.applications().size());
         _list.clear();
         _tableRowsCount = 0;
     } else {
         // The applicant's row now, wherever earlier replies moved it.
         if (!_list.removeCode(code)) return;
         _tableRowsCount = int(_list.applications().size());
-        const int current = _detailCircle ? _detailCircle->modelDetails()->numberOfApply() : 0;
-        pending = GXCircleApplyList::pendingAfterHandled(current);
+        change.answered = 1;
     }
+    if (agreed) change.admitted = change.answered;
     if (_table) _table->reloadData();
     pf::Clock::shared().schedule(
         kApplyRedrawMs, [this] { reloadTableview(); }, this);
-    updateCirclePage(pending);
-}
-
-void GXCircleApplyListViewController::updateCirclePage(int pending) {
-    if (!_detailCircle) return;
-    _detailCircle->modelDetails()->mdlNumberApply = pending;
-    _detailCircle->configureMemberAndOperationButtons();
-    if (_detailCircle->table()) _detailCircle->table()->reloadTableViewData();
+    GXChangeNotice<GXCircleApplicationsDecided>::post(change);
 }
 
 #include "moc_GXCircleApplyListViewController.cpp"

@@ -9,15 +9,13 @@
 #include <QPointer>
 #include <QString>
 
-class GXCircleDetailsViewController;
-
 namespace pf {
 class Button;
 }  // namespace pf
 
 // The pending applications of one circle: agree to one, ignore one, or agree to all. Each handled
-// application is found again by the applicant's code when its reply comes, and the circle page
-// that opened the screen gets the new pending count.
+// application is found again by the applicant's code when its reply comes, and the circle's page
+// hears what the answer changed (GXCircleApplicationsDecided).
 class GXCircleApplyListViewController : public GXController,
                                         public pf::TableViewDataSource,
                                         public pf::TableViewDelegate {
@@ -29,8 +27,6 @@ public:
 
     QString circleId() const { return _circleId; }
     void setCircleId(const QString& id) { _circleId = id; }
-    // Not owned; told the new pending count after each handled application.
-    void setDetailCircle(GXCircleDetailsViewController* page) { _detailCircle = page; }
 
     const GXCircleApplyList& applications() const { return _list; }
     pf::TableView* tableView() const { return _table; }
@@ -54,11 +50,10 @@ protected:
 private:
     void showProgress();
     void hideProgress();
-    void handled(const QString& code, bool all);
-    void updateCirclePage(int pending);
+    // Drops the answered rows and tells the circle's screens what the answer changed.
+    void handled(const QString& code, bool agreed, bool all);
 
     QString _circleId;
-    QPointer<GXCircleDetailsViewController> _detailCircle;
     GXCircleApplyList _list;
     int _tableRowsCount = 0;
     QPointer<pf::TableView> _table;

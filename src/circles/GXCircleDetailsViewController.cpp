@@ -1,8 +1,11 @@
 #include "circles/GXCircleDetailsViewController.h"
 
+#include "circlemodels/GXCircleApplicationsDecided.h"
 #include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleDetailMenu.h"
 #include "circlemodels/GXCircleJoinRoad.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
+#include "circlemodels/GXRoomNoticeChanged.h"
 #include "circles/CircleJoinView.h"
 #include "circles/CircleMetrics.h"
 #include "circles/CirclesService.h"
@@ -69,6 +72,21 @@ GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : 
             configureContents();
     });
     GXChangeNotice<GXPostRemoved>::observe(this, [this](const GXPostRemoved&) { refreshPosts(); });
+    // What the circle's managers change on the screens above it: the room's notice runs across the
+    // room button, answered applications move the member count and the waiting badge, and a member
+    // blacklisted leaves the count.
+    GXChangeNotice<GXRoomNoticeChanged>::observe(this, [this](const GXRoomNoticeChanged& change) {
+        if (change.applyTo(*_model) && _viewDetails) configureChatRoomRow();
+    });
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(this, [this](const GXCircleMemberBlacklisted& change) {
+        if (change.applyTo(*_model)) configureMemberAndOperationButtons();
+    });
+    GXChangeNotice<GXCircleApplicationsDecided>::observe(this,
+                                                         [this](const GXCircleApplicationsDecided& change) {
+                                                             if (!change.applyTo(*_model)) return;
+                                                             configureMemberAndOperationButtons();
+                                                             if (table()) table()->reloadTableViewData();
+                                                         });
 }
 
 GXCircleDetailsViewController::~GXCircleDetailsViewController() {
@@ -545,7 +563,6 @@ void GXCircleDetailsViewController::gxActionDidClickButtonIndex(int index) {
         case Action::Applications: {
             auto* applications = new GXCircleApplyListViewController();
             applications->setCircleId(_model->mdlId);
-            applications->setDetailCircle(this);
             if (nav) nav->pushViewController(applications, true);
             return;
         }

@@ -1,13 +1,16 @@
 #include "circles/GXCircleMineView.h"
 
+#include "circlemodels/GXCircleApplicationsDecided.h"
 #include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleJoinRoad.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circlemodels/GXCircleValues.h"
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleRootCell.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXTipView.h"
 #include "kit/NSBundleGXExtend.h"
 #include "platform/Font.h"
@@ -79,6 +82,22 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     pf::NotificationCenter::defaultCenter().addObserver(
         this, GXCircleJoinRoad::kParticipationNotice,
         [this](const pf::Notification& notice) { participationChanged(notice.userInfo); });
+    // Applications answered and members blacklisted on a circle's managing screens move its row's
+    // member count.
+    GXChangeNotice<GXCircleApplicationsDecided>::observe(
+        this, [this](const GXCircleApplicationsDecided& change) { countChanged(change); });
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(
+        this, [this](const GXCircleMemberBlacklisted& change) { countChanged(change); });
+}
+
+template <typename Change>
+void GXCircleMineView::countChanged(const Change& change) {
+    bool changed = false;
+    for (const GXCirclePtr& circle : _list->rows())
+        if (circle && change.applyTo(*circle)) changed = true;
+    if (!changed) return;
+    _list->reloadRows();
+    saveLocally();
 }
 
 GXCircleMineView::~GXCircleMineView() {

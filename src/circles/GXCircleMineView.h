@@ -66,6 +66,10 @@ protected:
     void didMoveToSuperview() override;
 
 private:
+    // Moves the member count of the rows of the change's circle (GXCircleApplicationsDecided,
+    // GXCircleMemberBlacklisted).
+    template <typename Change>
+    void countChanged(const Change& change);
     // The reply's circles with their unread marks, managed ones first.
     GXCircleList takeReply(const GXCircleList& circles);
     // Splits the list's rows into the two groups.

@@ -130,6 +130,8 @@ inline constexpr char kPicSegmentMiddle[] = "com_tab_tag_middle_pressed.png";
 // User-defaults keys.
 inline constexpr char kCartFrameKey[] = "cartFrame";
 inline constexpr char kCartButtonCenterKey[] = "zuzoraCartButtonCenter";
+// The cart count last read, by user code: what the badge keeps while a read fails.
+inline constexpr char kCartCountKey[] = "zuzoraCartCount";
 
 // Texts.
 inline constexpr char kAddedToCart[] = "加入购物车成功";

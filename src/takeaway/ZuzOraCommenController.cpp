@@ -22,6 +22,7 @@
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "services/GXFileManager.h"
+#include "services/GXSessionState.h"
 #include "takeaway/TakeawayMetrics.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
@@ -51,6 +52,22 @@ QList<double> numbersOfForm(const QString& text) {
 }
 
 QString formNumber(double value) { return QString::number(value, 'g', 10); }
+
+// The count the cart's last successful read gave for the signed-in student (empty: none yet).
+QString lastCartCount() {
+    const QVariantMap counts =
+        pf::UserDefaults::standardUserDefaults().dictionaryForKey(QString::fromLatin1(kCartCountKey));
+    return counts.value(GXSessionState::userCode()).toString();
+}
+
+void rememberCartCount(const QString& count) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    QVariantMap counts = defaults.dictionaryForKey(QString::fromLatin1(kCartCountKey));
+    const QString user = GXSessionState::userCode();
+    if (counts.contains(user) && counts.value(user).toString() == count) return;
+    counts.insert(user, count);
+    defaults.setObject(counts, QString::fromLatin1(kCartCountKey));
+}
 
 }  // namespace
 
@@ -242,10 +259,14 @@ void ZuzOraCommenController::showCartView(bool show, bool delay) {
     TakeawayService::cartBadge(this, [cart, delay](qint32 count, const ServiceFailure& failure) {
         if (!cart) return;
         if (failure) {
-            cart->setCartNum(QStringLiteral("0"));
+            // A read that failed says nothing of the cart: the badge keeps the count last read, at
+            // once, or what it shows when none was read yet.
+            const QString known = lastCartCount();
+            if (!known.isEmpty()) cart->setCartNum(known);
             return;
         }
         const QString text = QString::number(count);
+        rememberCartCount(text);
         if (!delay) {
             cart->setCartNum(text);
             return;

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Observable.h"
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
@@ -44,8 +45,11 @@ public:
     QVariantMap launchDictionary() const override { return {}; }
     void setLaunchDictionary(const QVariantMap&) override {}
     void acquireCurrentUser(bool, bool) override {}
+    pf::Observable<bool>* refreshTableFlag() override { return &loggedIn; }
     bool timerRunning() const { return _timer != 0; }
     int starts = 0;
+    // The shell's flag, set again after each login.
+    pf::Observable<bool> loggedIn{true};
 
 protected:
     void startCountDownTimer() override {

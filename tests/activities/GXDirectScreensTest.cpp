@@ -21,6 +21,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "services/GXFileManager.h"
+#include "services/GXServiceURLs.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -156,6 +157,34 @@ TEST_F(GXDirectScreensTest, CountdownRunsByElapsedTimeOnItsOwnTicks) {
     EXPECT_EQ(shell.countDownHolders(), 1);
     clock.advance(500);
     EXPECT_NEAR(screen->detailModel()->leftSeconds, 558.5, 0.01);
+}
+
+// A login made while the event is shown (the shell sets its flag again after each one) loads the
+// event again, in place; a logout loads nothing, and a screen gone hears nothing.
+TEST_F(GXDirectScreensTest, ALoginReloadsTheShownEvent) {
+    addLive("1", 10 * 60000);
+    auto* screen = openLive("1");
+    ASSERT_TRUE(screen->detailModel());
+    const QString path = QUrl(GXServiceURLs::liveDetails()).path();
+    struct Step {
+        const char* name;
+        bool flag;
+        int loads;  // detail requests after the step, counted from the first
+    };
+    const Step steps[] = {{"a login", true, 2}, {"a logout", false, 2}, {"another login", true, 3}};
+    ASSERT_EQ(server.requestCount(path), 1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        shell.loggedIn.set(step.flag);
+        settle();
+        EXPECT_EQ(server.requestCount(path), step.loads);
+    }
+    EXPECT_EQ(screen->detailModel()->name, "晚会1");
+    nav->popViewController(false);
+    flush();
+    shell.loggedIn.set(true);
+    settle();
+    EXPECT_EQ(server.requestCount(path), 3);
 }
 
 TEST_F(GXDirectScreensTest, CountdownStartsWhenTheEventAnswersDuringThePush) {

@@ -10,7 +10,10 @@
 #include "chat/ChatRoomNoticeCell.h"
 #include "chat/ChatScreens.h"
 #include "chat/GXChatRoomModerationMenu.h"
+#include "chat/GXChatRoomNotice.h"
 #include "chat/GXEditRoomNoticeController.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXTipView.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
@@ -243,10 +246,18 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     room->shutupButtonClick();
     ASSERT_TRUE(spinUntil([&] { return lastToast() == "禁言成功"; }));
 
+    // What the room tells the circle's page under it of each blacklisting.
+    QObject listener;
+    QStringList told;
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(
+        &listener, [&](const GXCircleMemberBlacklisted& change) {
+            told << QStringLiteral("%1 %2 %3").arg(change.circleId, change.userCode).arg(change.blacklisted);
+        });
     room->onHeaderLongPressed("u1");
     room->blackButtonClick();
     ASSERT_TRUE(spinUntil([&] { return lastToast() == "拉黑成功"; }));
     EXPECT_EQ(server.lastRequest().body, "codeUser=u1&state=1&idCircle=c1");
+    EXPECT_EQ(told, QStringList{"c1 u1 1"});
     room->onHeaderLongPressed("u1");
     room->blackButtonClick();
     EXPECT_EQ(lastToast(), "该用户已在黑名单列表中");
@@ -262,6 +273,7 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     EXPECT_EQ(other->maskView()->shutupButton()->title(), "禁言");
     other->blackButtonClick();
     ASSERT_TRUE(spinUntil([&] { return server.requestCount(kBlack) == 2 && lastToast() == "拉黑成功"; }));
+    EXPECT_EQ(told, QStringList({"c1 u1 1", "c2 u1 1"}));
     // A failed reply with a message shows the message; without a body the screen's own text.
     server.reply("POST", kShutup, HttpTestServer::Reply::raw(QByteArray(), "application/json"));
     other->onHeaderLongPressed("u1");
@@ -357,6 +369,84 @@ TEST_F(GXCircleChatroomControllerTest, TheNoticeEditorChecksBeforeSavingAndSaves
     }
     ASSERT_TRUE(spinUntil([&] { return nav->topViewController() != editor; }));
     EXPECT_EQ(lastToast(), "保存成功");
+}
+
+// The counter and the clear glyph share one small button: in the drawn button every column of the
+// counter's ink lies left of every column of the glyph's, whatever the count.
+TEST_F(GXCircleChatroomControllerTest, TheNoticeEditorsCounterNeverRunsIntoTheClearGlyph) {
+    server.reply("POST", kNotice, HttpTestServer::Reply::envelope(1, 1));
+    auto* editor = qobject_cast<GXEditRoomNoticeController*>(
+        GXScreenRegistry::pushScreen(nav, "GXEditRoomNoticeController", {{"circleid", "31"}}));
+    ASSERT_TRUE(editor);
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kNotice) == 1; }));
+    for (const int letters : {0, 19, 33, 100, 139, 140, 150}) {
+        editor->tvNotice()->setText(QString(letters, QChar(0x4e00)));
+        editor->textViewDidChange(editor->tvNotice());
+        const QString counter = QString::number(GXChatRoomNotice::kContentLimit - letters);
+        SCOPED_TRACE(counter.toStdString());
+        ASSERT_EQ(editor->btnClear()->title(), counter);
+        const QImage drawn = pf::Render::toImage(editor->btnClear()).convertToFormat(QImage::Format_RGB32);
+        // The counter's ink is a bluish grey (798b94) on a light grey, the glyph a neutral grey.
+        int counterRight = -1;
+        int glyphLeft = drawn.width();
+        for (int x = 0; x < drawn.width(); ++x) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.blue() - c.red() > 8)
+                    counterRight = std::max(counterRight, x);
+                else if (std::abs(c.red() - c.blue()) < 4 && c.value() < 215)
+                    glyphLeft = std::min(glyphLeft, x);
+            }
+        }
+        ASSERT_GE(counterRight, 0) << "no counter drawn";
+        ASSERT_LT(glyphLeft, drawn.width()) << "no glyph drawn";
+        EXPECT_LT(counterRight, glyphLeft) << "the counter runs into the glyph";
+        // Both inside the button, the counter whole.
+        EXPECT_GE(editor->btnClear()->titleLabel()->frame().left(), 0);
+        EXPECT_LE(editor->btnClear()->imageView()->frame().right(), editor->btnClear()->frame().width());
+        EXPECT_GE(editor->btnClear()->titleLabel()->frame().width(),
+                  editor->btnClear()->titleLabel()->sizeThatFits({}).width());
+    }
+}
+
+// A notice saved in the editor shows in the room of its circle that is open under it, at once;
+// another circle's room keeps its own.
+TEST_F(GXCircleChatroomControllerTest, ASavedNoticeShowsInTheOpenRoomOfItsCircle) {
+    server.reply("POST", kNotice,
+                 HttpTestServer::Reply::ok(QJsonObject{{"content", "旧的公告"}, {"isShowNotice", 1}}));
+    server.reply("POST", kNoticeSave, HttpTestServer::Reply::ok());
+    const auto shownNotices = [&](GXCircleChatroomController* room) {
+        QStringList shown;
+        for (auto* cell : room->view()->findChildren<ChatRoomNoticeCell*>())
+            if (cell->isVisibleTo(window.get())) shown << cell->labContent()->text();
+        return shown;
+    };
+    auto otherDetails = model(1, "象棋社的公告");
+    otherDetails->mdlId = "32";
+    auto* other = open("32", otherDetails);
+    auto details = model(1, "旧的公告");
+    details->mdlId = "31";
+    auto* room = open("31", details);
+    ASSERT_EQ(shownNotices(room), QStringList{ChatRoomNoticeCell::shownText("旧的公告")});
+
+    auto* editor = qobject_cast<GXEditRoomNoticeController*>(
+        GXScreenRegistry::pushScreen(nav, "GXEditRoomNoticeController", {{"circleid", "31"}}));
+    ASSERT_TRUE(editor);
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kNotice) == 1; }));
+    ASSERT_EQ(editor->tvNotice()->text(), "旧的公告");
+    editor->tvNotice()->setText(QString());
+    editor->textViewDidChange(editor->tvNotice());
+    editor->tvNotice()->typeForTesting(QStringLiteral("今晚的棋局改到周六"));
+    editor->finishButtonClicked();
+    ASSERT_TRUE(spinUntil([&] { return nav->topViewController() == room; }));
+    EXPECT_EQ(lastToast(), "保存成功");
+    settle();
+    EXPECT_EQ(details->contentNotice, "今晚的棋局改到周六");
+    EXPECT_EQ(shownNotices(room), QStringList{ChatRoomNoticeCell::shownText("今晚的棋局改到周六")});
+    EXPECT_EQ(otherDetails->contentNotice, "象棋社的公告");
+    EXPECT_EQ(other->modelDetails(), otherDetails);
 }
 
 TEST_F(GXCircleChatroomControllerTest, TheBackButtonAsksOnlyWhenTheNoticeChanged) {

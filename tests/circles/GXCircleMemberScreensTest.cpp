@@ -309,6 +309,55 @@ TEST_F(CircleMemberScreensTest, OverlappingOperationsHitTheirOwnMembers) {
     delete bar;
 }
 
+// The circle's page under the member lists counts a member blacklisted there out at once; one
+// taken off the blacklist is no member again, and another circle's page keeps its count.
+TEST_F(CircleMemberScreensTest, ABlacklistedMemberLeavesTheCountOfTheCirclesPage) {
+    server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A"), screenMemberRow("B")}},
+                                       {"numMember", 50}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleBlackList()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("X")}}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    struct Row {
+        const char* name;
+        bool fromBlacklist;  // the blacklist's own list, taking X off it
+        int membersAfter;    // of 50 before
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"blacklisting a member", false, 49, "拉黑成功"},
+        {"taking a person off the blacklist", true, 50, "解除成功"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* circlePage = new GXCircleDetailsViewController();
+        circlePage->modelDetails()->mdlId = "31";
+        circlePage->modelDetails()->mdlNumberMember = 50;
+        auto* otherPage = new GXCircleDetailsViewController();
+        otherPage->modelDetails()->mdlId = "32";
+        otherPage->modelDetails()->mdlNumberMember = 50;
+        auto* list = new GXCircleMemberListViewController();
+        list->setCircleId("31");
+        list->setListType(row.fromBlacklist ? 2 : 1);
+        push(list);
+        settle();
+        if (row.fromBlacklist) {
+            list->didUnignoreButtonTouched(0);
+        } else {
+            list->blackButtonClick(0);
+            ASSERT_TRUE(list->openAlert());
+            list->openAlert()->tapButtonForTesting(1);
+        }
+        settle();
+        EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        EXPECT_EQ(circlePage->modelDetails()->numberOfMembers(), row.membersAfter);
+        EXPECT_EQ(otherPage->modelDetails()->numberOfMembers(), 50);
+        closeAll();
+        delete circlePage;
+        delete otherPage;
+    }
+}
+
 TEST_F(CircleMemberScreensTest, TakingOffTheBlacklistReloadsTheManagerListLater) {
     testing_support::ManualClock clock;
     server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
@@ -341,6 +390,8 @@ TEST_F(CircleMemberScreensTest, TakingOffTheBlacklistReloadsTheManagerListLater)
     EXPECT_EQ(server.requestCount(), 1) << "the manager list asked for its first page again";
 }
 
+// The circle's page hears each answer without being handed to the list: its badge of waiting
+// applications goes down and an agreed applicant counts among its members.
 TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
     testing_support::ManualClock clock;
     const QString listPath = screenPath(GXServiceURLs::circleApplications());
@@ -362,21 +413,36 @@ TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
         int pendingAfter;
         const char* toast;
         bool agreeAllShown;
+        int membersAfter;  // of 50 before
     };
     const Row rows[] = {
-        {"agree one of three", 3, {"a", "b", "c"}, "agree", {"a", "c"}, 2, "同意成功", true},
-        {"ignore one of two: message replaces the text", 2, {"a", "b"}, "ignore", {"a"}, 1, "已忽略", false},
-        {"count already 0 stays 0", 0, {"a", "b"}, "agree", {"a"}, 0, "同意成功", false},
-        {"agree all", 9, {"a", "b", "c"}, "all", {}, 0, "同意成功", false},
+        {"agree one of three", 3, {"a", "b", "c"}, "agree", {"a", "c"}, 2, "同意成功", true, 51},
+        {"ignore one of two: message replaces the text",
+         2,
+         {"a", "b"},
+         "ignore",
+         {"a"},
+         1,
+         "已忽略",
+         false,
+         50},
+        {"count already 0 stays 0", 0, {"a", "b"}, "agree", {"a"}, 0, "同意成功", false, 51},
+        {"agree all", 9, {"a", "b", "c"}, "all", {}, 0, "同意成功", false, 53},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         server.reply("POST", listPath, apps(row.codes));
         auto* circlePage = new GXCircleDetailsViewController();
+        circlePage->modelDetails()->mdlId = "31";
         circlePage->modelDetails()->mdlNumberApply = row.pendingBefore;
+        circlePage->modelDetails()->mdlNumberMember = 50;
+        // Another circle's page, also open, keeps its counts.
+        auto* otherPage = new GXCircleDetailsViewController();
+        otherPage->modelDetails()->mdlId = "32";
+        otherPage->modelDetails()->mdlNumberApply = row.pendingBefore;
+        otherPage->modelDetails()->mdlNumberMember = 50;
         auto* screen = new GXCircleApplyListViewController();
         screen->setCircleId("31");
-        screen->setDetailCircle(circlePage);
         push(screen);
         settle();
         ASSERT_EQ(screen->applications().applications().size(), row.codes.size());
@@ -394,10 +460,14 @@ TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
         for (const auto& a : screen->applications().applications()) left << a->mdlCodeUser;
         EXPECT_EQ(left, row.left);
         EXPECT_EQ(circlePage->modelDetails()->numberOfApply(), row.pendingAfter);
+        EXPECT_EQ(circlePage->modelDetails()->numberOfMembers(), row.membersAfter);
+        EXPECT_EQ(otherPage->modelDetails()->numberOfApply(), row.pendingBefore);
+        EXPECT_EQ(otherPage->modelDetails()->numberOfMembers(), 50);
         EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
         EXPECT_EQ(!screen->agreeAllButton()->isHidden(), row.agreeAllShown);
         closeAll();
         delete circlePage;
+        delete otherPage;
     }
     // An application without a code is never sent.
     server.reply("POST", listPath, apps({""}));

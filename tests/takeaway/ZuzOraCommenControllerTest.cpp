@@ -67,7 +67,7 @@ TEST_F(ZuzOraCommenControllerTest, FrameUnderTheBarAndTheFailureViewRetriesOnlyW
     EXPECT_TRUE(screen->loadingView()->isHidden());
 }
 
-TEST_F(ZuzOraCommenControllerTest, BadgeShowsTheCartCountAtOnceLaterOrZeroOnFailure) {
+TEST_F(ZuzOraCommenControllerTest, BadgeShowsTheCartCountAtOnceLaterAndKeepsItOnAFailedRead) {
     auto* screen = push(new ProbeScreen());
     const QString count = QString::number(cartCount());
     ASSERT_NE(count, QStringLiteral("0"));
@@ -86,13 +86,39 @@ TEST_F(ZuzOraCommenControllerTest, BadgeShowsTheCartCountAtOnceLaterOrZeroOnFail
     clock.advance(1);
     EXPECT_EQ(screen->cartView()->cartNum(), count);
 
+    // A read that fails (the peers down) is no empty cart: the badge keeps the count last read, on
+    // this screen and on one opened after, at once and after the delay.
     fail(QStringLiteral("oCartService"), "total");
-    screen->showCartView(true, true);
-    settle();
-    EXPECT_EQ(screen->cartView()->cartNum(), QStringLiteral("0"));  // at once, not delayed
+    struct Read {
+        const char* name;
+        bool freshScreen;
+        bool delay;
+    };
+    const Read reads[] = {{"this screen, at once", false, false},
+                          {"this screen, delayed", false, true},
+                          {"a screen opened after", true, false}};
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        ProbeScreen* shown = read.freshScreen ? push(new ProbeScreen()) : screen;
+        shown->showCartView(true, read.delay);
+        settle();
+        clock.advance(1000);
+        EXPECT_EQ(shown->cartView()->cartNum(), count);
+        EXPECT_EQ(shown->cartView()->numLabel()->text(), count);
+    }
 
     screen->showCartView(false);
     EXPECT_TRUE(screen->cartView()->isHidden());
+}
+
+// Before any read succeeded, a failed one leaves the badge as it was: never a made-up "0".
+TEST_F(ZuzOraCommenControllerTest, BadgeShowsNoCountWhenNoReadEverSucceeded) {
+    fail(QStringLiteral("oCartService"), "total");
+    auto* screen = push(new ProbeScreen());
+    screen->showCartView(true);
+    settle();
+    EXPECT_FALSE(screen->cartView()->isHidden());
+    EXPECT_EQ(screen->cartView()->numLabel()->text(), QString());
 }
 
 TEST_F(ZuzOraCommenControllerTest, CartButtonKeepsItsPlaceAcrossScreens) {

@@ -11,6 +11,7 @@
 #include "circles/CircleJoinView.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleRootCell.h"
 #include "demo/UserCenterDemo.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXSearchBar.h"
@@ -139,6 +140,13 @@ protected:
         })) << describe();
         openManagement();
     }
+    // The counts line of the circle's row in 我的圈子 ("帖子 … | 成员 N"); empty when none shows.
+    QString rowInfo(const QString& circle) {
+        for (pf::View* view : driver().findAll("GXCircleRootCell"))
+            if (auto* row = qobject_cast<GXCircleRootCell*>(view); row && row->labName()->text() == circle)
+                return row->labInfo()->text();
+        return {};
+    }
     // A tap of the page's post button and the message it shows.
     void postRefused(const QString& message) {
         pf::Button* post = page()->viewDetails()->btnPost();
@@ -182,12 +190,22 @@ TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
 TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoin) {
     openCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
+    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const int membersBefore = shownMembers().chopped(1).toInt();
+    ASSERT_GT(membersBefore, 1) << describe();
     openManagement();
     if (HasFatalFailure()) return;
     act(kMember, QStringLiteral("拉黑"), QStringLiteral("拉黑成功"));
     if (HasFatalFailure()) return;
 
-    manageAgain();
+    // The page the owner comes back to counts her out at once.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    const QString members = QStringLiteral("%1人").arg(membersBefore - 1);
+    driver().waitFor([&] { return shownMembers() == members; });
+    EXPECT_EQ(shownMembers(), members) << describe();
+    openManagement();
     if (HasFatalFailure()) return;
     EXPECT_FALSE(search(kMember)) << describe();
     ASSERT_TRUE(driver().tap(QStringLiteral("黑名单"))) << describe();
@@ -322,6 +340,10 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     relaunchAs(QStringLiteral("student1"));
     openCircle(circle);
     if (HasFatalFailure()) return;
+    // The page's member count ("N人") as it was before the answer.
+    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const int membersBefore = shownMembers().chopped(1).toInt();
+    ASSERT_GT(membersBefore, 0) << describe();
     menu(QStringLiteral("申请处理"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleApplyListViewController"; }))
@@ -342,6 +364,20 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
         << describe();
+    // The page the owner comes back to counts an agreed applicant at once, and so does the
+    // circle's row of 我的圈子 under it.
+    const int membersAfter = membersBefore + (answer.member ? 1 : 0);
+    const QString members = QStringLiteral("%1人").arg(membersAfter);
+    driver().waitFor([&] { return shownMembers() == members; });
+    EXPECT_EQ(shownMembers(), members) << describe();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return rowInfo(circle).isEmpty() == false; })) << describe();
+    EXPECT_TRUE(rowInfo(circle).endsWith(QStringLiteral("成员 %1").arg(membersAfter)))
+        << rowInfo(circle).toStdString() << "\n"
+        << describe();
+    ASSERT_TRUE(driver().tap(circle, true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
+    driver().settle(1000);
     openManagement();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(driver().waitForText(peers::circleMemberName(0))) << describe();

@@ -174,6 +174,25 @@ TEST_F(OwnRecordTour, TheRoomNoticeItsOwnerSavesIsTheOneThePageAndTheRoomShow) {
     EXPECT_TRUE(roomShows(notice)) << "the room\n" << describe();
 }
 
+// 小明 saves 棋艺社's room notice and goes back from the editor: the circle's page he left runs the
+// new notice across its room button, and the room he opens from it shows the new notice, without
+// reopening the circle.
+TEST_F(OwnRecordTour, TheRoomNoticeHeSavesShowsOnThePageAndInTheRoomAtOnce) {
+    const QString notice = QStringLiteral("周日上午的棋局改在活动室");
+    GXEditRoomNoticeController* editor = openNoticeEditor(kSeededNotice);
+    ASSERT_TRUE(editor) << describe();
+    ASSERT_NO_FATAL_FAILURE(save(editor, notice));
+    ASSERT_TRUE(toasted(QStringLiteral("保存成功"))) << driver().toasts().join(' ').toStdString();
+    // The editor goes back to the introduction by itself; the page is under it.
+    ASSERT_TRUE(waitForScreen("GXCircleIntroController")) << describe();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+    EXPECT_TRUE(driver().waitForText(notice, true)) << "the circle's page\n" << describe();
+    EXPECT_FALSE(driver().find(kSeededNotice, true)) << describe();
+    EXPECT_TRUE(roomShows(notice)) << "the room\n" << describe();
+    EXPECT_FALSE(driver().find(kSeededNotice, true)) << describe();
+}
+
 // 小红, a vice-owner of 棋艺社 as she opens its notice's editor, is no manager by the time she saves:
 // the server's refusal shows, the editor stays, and the notice is the one it was, after a relaunch.
 TEST_F(SecondStudentOwnRecordTour, HerNoticeSavedOnceSheIsNoManagerIsRefusedWithTheServersWords) {
