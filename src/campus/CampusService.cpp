@@ -218,6 +218,8 @@ void CampusService::academicLogin(const QObject* owner, const QUrl& identityURL,
             auto transport = std::make_shared<ThriftHTTPClient>(identityURL);
             // The login opens a session; the summary after it only reads.
             transport->setEffect(RequestEffect::Change);
+            // A logout stops the exchanges of the session the login was asked in.
+            transport->setSession(completion.session());
             transport->setCookies({cookie(QStringLiteral("ZUL_AT"), appToken)});
             IdentityOIdentityServiceClient client(ServiceAPIManager::protocolOn(transport));
             const auto credential = IdentityTCredential::initWithId0(
@@ -229,6 +231,8 @@ void CampusService::academicLogin(const QObject* owner, const QUrl& identityURL,
             result = ServiceObject::objectWithState<std::shared_ptr<IdentityOUser>>(1, client.getSimpleUser(),
                                                                                     nullptr);
         } catch (const std::exception&) {
+            // A login given up at the end of the run: nobody hears of it.
+            if (pf::Dispatcher::draining()) return;
             result = ServiceObject::objectWithException(std::current_exception());
             qCInfo(lcCampusService).noquote()
                 << "academic login failed:" << (result->error() ? result->error()->message() : QString());

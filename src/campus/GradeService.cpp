@@ -147,6 +147,8 @@ void GradeService::run(const QObject* owner, std::shared_ptr<Client> client, Inv
                 result = ServiceObject::objectWithState<T>(1, invoke(*client), nullptr);
             }
         } catch (const std::exception&) {
+            // A call given up at the end of the run: nobody hears of it.
+            if (pf::Dispatcher::draining()) return;
             // The failure is only the result: no session notice, no login, no offline toast.
             result = ServiceObject::objectWithException(std::current_exception());
             qCInfo(lcGrade).noquote()

@@ -51,10 +51,11 @@ void closeAfterServer(int socket, int waitMs) {
 // A closed stream's socket kept until the server has ended the connection (or the wait is over):
 // what arrives is read and dropped, then the socket is closed. Lives on the Qt loop as a child of
 // the connection's close owner; when that goes first (the program ends), the rest of the wait is
-// spent at once, within kOwnerGoneWaitMs.
+// spent at once, within kOwnerGoneWaitMs: long enough for a live server's answer to the closing
+// element, short enough that a server that never answers keeps the end of the run within a second.
 class LingeringClose final : public QObject {
 public:
-    static constexpr int kOwnerGoneWaitMs = 1000;
+    static constexpr int kOwnerGoneWaitMs = 250;
 
     LingeringClose(int socket, int waitMs, QObject* owner)
         : QObject(owner), _socket(socket), _notifier(socket, QSocketNotifier::Read) {

@@ -10,9 +10,18 @@
 GXHTTPQueue::GXHTTPQueue() : _network(std::make_unique<QNetworkAccessManager>()) {
     _network->setCookieJar(new QNetworkCookieJar());  // the manager owns the store
     _network->setAutoDeleteReplies(false);
+    // The end of the run posts the stop (the drain's stop actions only post); the queue handles
+    // it from the drain's event loop, unless it is gone by then.
+    _drainStop = pf::Dispatcher::onDrain([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { cancelAll(); }, Qt::QueuedConnection);
+    });
 }
 
-GXHTTPQueue::~GXHTTPQueue() { cancelAll(); }
+GXHTTPQueue::~GXHTTPQueue() {
+    pf::Dispatcher::forgetOnDrain(_drainStop);
+    cancelAll();
+}
 
 QNetworkCookieJar& GXHTTPQueue::cookieStore() { return *_network->cookieJar(); }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -14,7 +15,8 @@ class GXHTTPRequest;
 class SessionTicket;
 
 // The shared operation queue of the HTTP layer: requests run at most four at a time, in the order
-// they were started, on the main thread's event loop; their replies are reported there.
+// they were started, on the main thread's event loop; their replies are reported there. At the end
+// of the run (pf::Dispatcher::drainBackground) every request is stopped without its blocks.
 class GXHTTPQueue final : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ private:
     GXHTTPQueue();
     void startNext();
 
+    // The registration that stops every request at the end of the run.
+    std::uint64_t _drainStop = 0;
     std::unique_ptr<QNetworkAccessManager> _network;
     std::deque<std::shared_ptr<GXHTTPRequest>> _waiting;
     std::vector<std::shared_ptr<GXHTTPRequest>> _running;

@@ -198,8 +198,9 @@ void ServiceAPIManager::deliver(const ServiceCompletion& completion, std::shared
 void ServiceAPIManager::handleException(std::exception_ptr exception, const ServiceCompletion& completion,
                                         bool needCheckSession) {
     qCInfo(lcServiceHub).noquote() << "exception :" << describe(exception);
-    // A call of an ended session: nobody hears of it, and it changes nothing.
-    if (completion.sessionEnded()) return;
+    // A call of an ended session, or one given up at the end of the run: nobody hears of it, and it
+    // changes nothing (no notice, no login, no toast while the application ends).
+    if (completion.sessionEnded() || pf::Dispatcher::draining()) return;
 
     const std::optional<PlatformFailure> platform =
         needCheckSession ? platformFailure(exception) : std::nullopt;

@@ -144,6 +144,10 @@ void ThriftHTTPClient::flush() {
     const auto sessionEnded = [] {
         return TTransportException(TTransportException::INTERRUPTED, "The session of the call has ended");
     };
+    // The end of the run gives up every call at once, whatever the server does.
+    const auto runEnding = [] {
+        return TTransportException(TTransportException::INTERRUPTED, "The application is ending");
+    };
     // The body is taken as it arrives, so no more than the limit (and one buffer) is ever held.
     QByteArray received;
     // The whole-call deadline runs from here, a second exchange of a read included.
@@ -151,27 +155,31 @@ void ThriftHTTPClient::flush() {
     callTime.start();
     for (int exchange = 1;; ++exchange) {
         if (_session && _session->isEnded()) throw sessionEnded();
+        if (pf::Dispatcher::draining()) throw runEnding();
         received.clear();
 
         // The body goes before the reply, which reads it until its end.
         RequestBody upload(body);
         std::unique_ptr<QNetworkReply> reply(threadNetworkManager().post(request, &upload));
-        // The session's end stops the exchange from the main thread: it posts the abort to this
-        // thread's loop, and is forgotten before the reply goes.
+        // The session's end and the end of the run stop the exchange from the main thread: each
+        // posts the abort to this thread's loop, and is forgotten before the reply goes.
         QNetworkReply* const running = reply.get();
-        const std::uint64_t stopId = _session ? _session->onEnd([running] {
+        const auto abortRunning = [running] {
             QMetaObject::invokeMethod(
                 running, [running] { running->abort(); }, Qt::QueuedConnection);
-        })
-                                              : 0;
+        };
+        const std::uint64_t stopId = _session ? _session->onEnd(abortRunning) : 0;
+        const std::uint64_t drainId = pf::Dispatcher::onDrain(abortRunning);
         struct Forget {
             SessionTicket* session;
             std::uint64_t id;
+            std::uint64_t drainId;
             ~Forget() {
                 if (session) session->forget(id);
+                pf::Dispatcher::forgetOnDrain(drainId);
             }
-        } forget{_session.get(), stopId};
-        if (_session && _session->isEnded()) reply->abort();
+        } forget{_session.get(), stopId, drainId};
+        if ((_session && _session->isEnded()) || pf::Dispatcher::draining()) reply->abort();
         // What streams in faster than this thread takes it waits on the socket instead of piling up
         // in memory.
         upload.limitReplyOnceSent(reply.get(), kReadBufferBytes);
@@ -213,6 +221,9 @@ void ThriftHTTPClient::flush() {
         }
         take();
         if (_session && _session->isEnded()) throw sessionEnded();
+        // A reply that came whole before the end of the run began is the call's answer still.
+        if (pf::Dispatcher::draining() && reply->error() == QNetworkReply::OperationCanceledError)
+            throw runEnding();
         if (pastDeadline || (!overLimit && reply->error() == QNetworkReply::TimeoutError)) {
             qCInfo(lcThriftHttp) << "call timed out after" << (pastDeadline ? _deadlineMs : _idleTimeoutMs)
                                  << "ms:" << _url.path();

@@ -67,7 +67,8 @@ public:
     QList<QPair<QByteArray, QByteArray>> requestHeaders() const;
 
     // The session generation the call belongs to: once it ends, the exchange is stopped (or never
-    // starts) and flush() throws an INTERRUPTED TTransportException.
+    // starts) and flush() throws an INTERRUPTED TTransportException. The end of the run (the
+    // background drain, pf::Dispatcher::drainBackground) stops every exchange the same way.
     void setSession(std::shared_ptr<SessionTicket> session) { _session = std::move(session); }
     // What the calls on this transport do at the server (a change unless set): a read whose
     // connection closes before any of its reply goes once more, a change never goes twice
