@@ -481,8 +481,14 @@ QList<QJsonObject> CampusRecord::posts() const {
 
 // The state file's part.
 
-QJsonObject CampusRecord::toJson() const {
+CampusRecord CampusRecord::copied() const {
     std::lock_guard lock(_mutex);
+    return *this;
+}
+
+QJsonObject CampusRecord::toJson() const { return copied().encoded(); }
+
+QJsonObject CampusRecord::encoded() const {
     QJsonObject favourites;
     for (auto it = _favourites.begin(); it != _favourites.end(); ++it)
         favourites.insert(it.key(), stampedArray(it.value()));

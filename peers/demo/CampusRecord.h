@@ -55,7 +55,7 @@ public:
     };
 
     CampusRecord() = default;
-    CampusRecord(const CampusRecord&) = delete;
+    // Not copied but by copied(), under its lock.
     CampusRecord& operator=(const CampusRecord&) = delete;
 
     // Favourites: a person's favourite posts, newest first, with when they were made favourites.
@@ -335,7 +335,9 @@ public:
     // Every person's statuses of a kind, by user code.
     QMap<QString, QMap<QString, int>> subscriptions(const QString& kind) const;
 
-    // The record as the state file keeps it, and back; an unreadable part is left out.
+    // The record as the state file keeps it, and back; an unreadable part is left out. toJson holds
+    // the lock only while it copies the record (copied()), and encodes the copy: no change nor read
+    // waits while a whole campus is encoded.
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
     // Empties the record (the next peers start from the modules' seeds).
@@ -350,6 +352,20 @@ public:
     void holdChanges(bool hold);
 
 private:
+    // A mutex that a copy of the record does not share: the copy has a lock of its own.
+    struct OwnMutex : std::mutex {
+        OwnMutex() = default;
+        OwnMutex(const OwnMutex&) : std::mutex() {}
+        OwnMutex& operator=(const OwnMutex&) = delete;
+    };
+    // Every fact of the record as it is now, taken under its lock. The record's containers share
+    // their data with the copy until one side changes them, so the copy costs a count per container
+    // under the lock, and a change made while the copy lives copies the containers it changes.
+    CampusRecord(const CampusRecord&) = default;
+    CampusRecord copied() const;
+    // toJson's work, on a copy that no other thread sees.
+    QJsonObject encoded() const;
+
     struct Circle {
         QMap<QString, Standing> standings;
         QStringList order;  // who came to a standing, oldest first
@@ -413,7 +429,7 @@ private:
     // their places in _comments; made again after a comment goes.
     void indexComments();
 
-    mutable std::mutex _mutex;
+    mutable OwnMutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
     QList<Comment> _comments;
     QHash<QString, QList<qsizetype>> _commentsOn;
