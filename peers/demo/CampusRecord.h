@@ -335,9 +335,11 @@ public:
     // Every person's statuses of a kind, by user code.
     QMap<QString, QMap<QString, int>> subscriptions(const QString& kind) const;
 
-    // The record as the state file keeps it, and back; an unreadable part is left out. toJson holds
-    // the lock only while it copies the record (copied()), and encodes the copy: no change nor read
-    // waits while a whole campus is encoded.
+    // The record as the state file keeps it (compact JSON bytes of an object), and back; an
+    // unreadable part is left out. toJsonBytes holds the lock only while it copies the record
+    // (copied()), and encodes the copy: no change nor read waits while a whole campus is encoded.
+    // toJson is those bytes read back (the tests' view of the file).
+    QByteArray toJsonBytes() const;
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
     // Empties the record (the next peers start from the modules' seeds).
@@ -363,7 +365,8 @@ private:
     // under the lock, and a change made while the copy lives copies the containers it changes.
     CampusRecord(const CampusRecord&) = default;
     CampusRecord copied() const;
-    // toJson's work, on a copy that no other thread sees.
+    // toJsonBytes's work but for the long lists (the comments, the chats), on a copy that no other
+    // thread sees.
     QJsonObject encoded() const;
 
     struct Circle {
@@ -401,8 +404,9 @@ private:
     void subjectsFromJson(const QJsonObject& json);
     void clearSubjects();
 
-    // The private chats' part of the state file (CampusRecordChats.cpp), the lock held.
-    QJsonObject chatsJson() const;
+    // The private chats' part of the state file (CampusRecordChats.cpp), written as a JSON object
+    // after out, the lock held.
+    void chatsTo(QByteArray& out) const;
     void chatsFromJson(const QJsonObject& json);
     void clearChats();
 

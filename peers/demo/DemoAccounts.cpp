@@ -91,7 +91,7 @@ void seedStudents(Store& s) {
 }
 
 // The state file's contents now: the created accounts and the campus record. The store's lock is
-// held only while the accounts are read, and the record's only while it is copied (toJson), so no
+// held only while the accounts are read, and the record's only while it is copied (toJsonBytes), so no
 // answer waits while the campus is encoded.
 std::optional<StateSaver::Contents> stateContents() {
     Store& s = store();
@@ -117,10 +117,12 @@ std::optional<StateSaver::Contents> stateContents() {
         }
     }
     // The campus record goes beside the accounts: what they did outlives a restart as they do.
-    return StateSaver::Contents{path, QJsonDocument(QJsonObject{{"version", kStateVersion},
-                                                                {"accounts", accounts},
-                                                                {"campus", campusRecord().toJson()}})
-                                          .toJson(QJsonDocument::Compact)};
+    QByteArray bytes = "{\"version\":" + QByteArray::number(kStateVersion) + ",\"accounts\":";
+    bytes += QJsonDocument(accounts).toJson(QJsonDocument::Compact);
+    bytes += ",\"campus\":";
+    bytes += campusRecord().toJsonBytes();
+    bytes += '}';
+    return StateSaver::Contents{path, bytes};
 }
 
 // The saver of the state file. What it has to say goes to the error output, whatever the logging

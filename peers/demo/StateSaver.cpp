@@ -54,14 +54,14 @@ QString StateSaver::failure() const {
 StateSaver::Clock::time_point StateSaver::due() const {
     // After a failure, when the next try is due.
     if (_failures > 0) return _retryAt;
-    // Until the changes pause, or the first of them has waited long enough; and not before the
-    // saver has rested from its last write, as far as the window allows: the write that starts by
-    // the deadline ends, taking as long as the last, with room for one more of that length (the
-    // campus grows, the machine is busy).
-    const auto quiet = std::min(_lastStale + kQuiet, _firstStale + kLatest);
+    // Until the changes pause, and not before the saver has rested from its last write, as far as the window
+    // allows. The saver plans for half of it: the write that starts by the deadline ends, taking as long as
+    // the last, with room for one more of that length (a change made just after a write took its copy) and
+    // the other half left to a busy machine and a campus that grew meanwhile.
+    const auto quiet = _lastStale + kQuiet;
     const auto rested = _ended + _lastWrite * kRest;
     const auto deadline =
-        _firstStale + std::max(Clock::duration::zero(), Clock::duration(kWindow) - 2 * _lastWrite);
+        _firstStale + std::max(Clock::duration::zero(), Clock::duration(kWindow) / 2 - 2 * _lastWrite);
     return std::min(std::max(quiet, rested), deadline);
 }
 

@@ -16,10 +16,11 @@ namespace peers::demo {
 // Writes the peers' state file on a thread of its own, never on the thread that changed the campus:
 // a change only marks the file stale, and the saver writes it whole (a new file synced and renamed
 // over the old) once the changes pause for a moment, and at the latest so that a change is on disk
-// within kWindow of its answer, whatever the campus holds: a server that syncs once a second. Between
-// two writes the saver rests up to kRest times as long as the last write took, as far as that window
-// allows, so that the saver takes a small share of the machine from the threads that answer. A burst
-// of changes (a batch of folded chat messages, quick taps of two students) is one write.
+// within kWindow of its answer whatever the campus holds, as a server that syncs once a second: the
+// saver plans its writes for half of that window. Between two writes it rests up to kRest times as
+// long as the last write took, as far as the window allows, so that a small campus is written less
+// often than it changes. A burst of changes (a batch of folded chat messages, quick taps of two
+// students) is one write.
 //
 // A write that fails (the folder gone, the disk full) leaves what it held pending: the saver tries
 // again, kRetryFirst after the first failure and twice as long after each next, up to kRetryMost,
@@ -54,7 +55,6 @@ public:
     QString failure() const;
 
     static constexpr std::chrono::milliseconds kQuiet{100};
-    static constexpr std::chrono::milliseconds kLatest{500};
     static constexpr std::chrono::milliseconds kWindow{1000};
     static constexpr int kRest = 8;
     static constexpr std::chrono::milliseconds kRetryFirst{250};
