@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <csignal>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -90,8 +92,8 @@ public:
     std::string everything() const { return _output.toStdString(); }
 
     // Ends the peers with a signal; false when they did not end.
-    bool stop(void (QProcess::*how)() = &QProcess::terminate) {
-        (_peers.*how)();
+    bool stop(int signal = SIGTERM) {
+        ::kill(pid_t(_peers.processId()), signal);
         const bool ended = _peers.waitForFinished(30000);
         read();
         return ended;
@@ -123,28 +125,35 @@ int linesWith(const QString& text, const QStringList& words) {
     return count;
 }
 
+// Each end signal: a service manager's stop (SIGTERM), Ctrl-C (SIGINT), a closed terminal (SIGHUP).
+// Failed before for SIGHUP: the peers died of it, and the comments of their last moment were lost.
 TEST(PeersEndSignal, ATerminatedRunWritesEveryChangeItAnsweredToTheStateFile) {
-    PeersProcess peers;
-    const std::string started = peers.start();
-    ASSERT_TRUE(started.empty()) << started;
+    const struct {
+        const char* name;
+        int signal;
+    } ends[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        PeersProcess peers;
+        const std::string started = peers.start();
+        ASSERT_TRUE(started.empty()) << started;
 
-    // A burst of comments, each answered before the next is asked.
-    constexpr int kComments = 30;
-    for (int i = 0; i < kComments; ++i)
-        ASSERT_TRUE(peers.comment(QStringLiteral("收工前的第%1句").arg(i))) << i;
-    QElapsedTimer ending;
-    ending.start();
-    ASSERT_TRUE(peers.stop()) << "the peers did not end at the signal";
-    EXPECT_EQ(peers.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(peers.process().exitCode(), 0) << peers.everything();
-    EXPECT_TRUE(peers.output().contains("campus-peers stopped")) << peers.everything();
+        // A burst of comments, each answered before the next is asked.
+        constexpr int kComments = 30;
+        for (int i = 0; i < kComments; ++i)
+            ASSERT_TRUE(peers.comment(QStringLiteral("收工前的第%1句").arg(i))) << i;
+        ASSERT_TRUE(peers.stop(end.signal)) << "the peers did not end at the signal";
+        EXPECT_EQ(peers.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(peers.process().exitCode(), 0) << peers.everything();
+        EXPECT_TRUE(peers.output().contains("campus-peers stopped")) << peers.everything();
 
-    const QByteArray saved = peers.saved();
-    EXPECT_TRUE(QJsonDocument::fromJson(saved).isObject());
-    int missing = 0;
-    for (int i = 0; i < kComments; ++i)
-        missing += saved.contains(QStringLiteral("收工前的第%1句").arg(i).toUtf8()) ? 0 : 1;
-    EXPECT_EQ(missing, 0) << "comments answered and not in the state file";
+        const QByteArray saved = peers.saved();
+        EXPECT_TRUE(QJsonDocument::fromJson(saved).isObject());
+        int missing = 0;
+        for (int i = 0; i < kComments; ++i)
+            missing += saved.contains(QStringLiteral("收工前的第%1句").arg(i).toUtf8()) ? 0 : 1;
+        EXPECT_EQ(missing, 0) << "comments answered and not in the state file";
+    }
 }
 
 // The state file's folder taken away (a file in its place, as an unmounted or full disk leaves it)
