@@ -9,7 +9,8 @@ messages first (half of each, between and by the two demo students), as a campus
 round starts the peers on the file, posts comments as a demo student one after another for S
 seconds (each answered before the next is asked), kills the peers with SIGKILL right after the last
 answer, and reads the file: the comments answered and not in it were lost, and the oldest of them
-tells the window (how long before the kill it was answered). Prints one line a round, then the
+tells the window (how long before the kill it was answered); the longest a comment waited for its
+answer is printed beside (a write that held the answers would show there). Prints one line a round, then the
 largest window against the one second the peers promise. Listens on P and P+1 (loopback only).
 """
 import argparse
@@ -96,14 +97,17 @@ def main():
     for round_ in range(1, args.rounds + 1):
         process, base = start(args.peers, folder, state, args.port)
         answered = []  # (words, when answered)
+        longest = 0.0  # the longest a comment waited for its answer
         ends = time.monotonic() + args.seconds
         n = 0
         while time.monotonic() < ends:
             words = "硬停第%d轮第%d句" % (round_, n)
             n += 1
+            asked = time.monotonic()
             if not comment(base, words):
                 sys.exit("a comment was refused")
             answered.append((words, time.monotonic()))
+            longest = max(longest, answered[-1][1] - asked)
         process.kill()
         killed = time.monotonic()
         process.wait(timeout=60)
@@ -112,9 +116,9 @@ def main():
         lost = [(w, at) for w, at in answered if w not in saved]
         window = (killed - lost[0][1]) * 1000 if lost else 0.0
         widest = max(widest, window)
-        print("round %d, state file %d bytes: %d comments answered in %.1f s, %d lost at the kill; "
-              "the oldest lost answered %.0f ms before it" % (round_, size, len(answered), args.seconds,
-                                                             len(lost), window), flush=True)
+        print("round %d, state file %d bytes: %d comments answered in %.1f s (the longest answer %.0f ms), "
+              "%d lost at the kill; the oldest lost answered %.0f ms before it"
+              % (round_, size, len(answered), args.seconds, longest * 1000, len(lost), window), flush=True)
         size = os.path.getsize(state)
     print("largest window: %.0f ms, against the bound of %.0f ms: %.2f" % (widest, BOUND_MS, widest / BOUND_MS))
     if os.environ.get("KEEP_FOLDER"):
