@@ -91,8 +91,8 @@ void seedStudents(Store& s) {
 }
 
 // The state file's contents now: the created accounts and the campus record. The store's lock is
-// held only while the accounts are read, and the record's only while it is copied (toJsonBytes), so no
-// answer waits while the campus is encoded.
+// held only while the accounts are read, and the record's only while it is copied (toJsonBytes),
+// so no answer waits while the campus is encoded.
 std::optional<StateSaver::Contents> stateContents() {
     Store& s = store();
     QString path;

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStateSaver, "campus.peers.state")
 
@@ -54,10 +55,10 @@ QString StateSaver::failure() const {
 StateSaver::Clock::time_point StateSaver::due() const {
     // After a failure, when the next try is due.
     if (_failures > 0) return _retryAt;
-    // Until the changes pause, and not before the saver has rested from its last write, as far as the window
-    // allows. The saver plans for half of it: the write that starts by the deadline ends, taking as long as
-    // the last, with room for one more of that length (a change made just after a write took its copy) and
-    // the other half left to a busy machine and a campus that grew meanwhile.
+    // Until the changes pause, and not before the saver has rested from its last write, as far as
+    // the window allows. The saver plans for half of it: the write that starts by the deadline
+    // ends, taking as long as the last, with room for one more of that length (a change made just
+    // after a write took its copy), the other half left to a busy machine and a campus that grew.
     const auto quiet = _lastStale + kQuiet;
     const auto rested = _ended + _lastWrite * kRest;
     const auto deadline =
