@@ -1,6 +1,6 @@
 // campus-peers: the local campus peers for the demo run and manual testing. Serves the community
 // service, file server and push host over HTTP, the campus platform's Thrift services, and a chat
-// server, all on loopback, until SIGINT or SIGTERM.
+// server, all on loopback, until SIGINT, SIGTERM or SIGHUP (a closed terminal).
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/HttpTestServer.h"
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);
 
     QTemporaryDir data(QDir::tempPath() + "/campus-peers-XXXXXX");
     peers::HttpTestServer http;
@@ -155,9 +156,13 @@ int main(int argc, char** argv) {
     chat.stop();
     thrift.stop();
     http.stop();
-    // What the students did last is written before the process ends.
-    if (!peers::demo::flushCampusState())
-        std::fprintf(stderr, "campus-peers: the campus could not be saved\n");
+    // What the students did last is written before the process ends; a stop that cannot write it
+    // says so and fails.
+    if (!peers::demo::flushCampusState()) {
+        std::fprintf(stderr, "campus-peers: the campus could not be saved: %s\n",
+                     qPrintable(peers::demo::campusStateFailure()));
+        return 1;
+    }
     std::printf("campus-peers stopped\n");
     return result;
 }

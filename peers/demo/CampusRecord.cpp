@@ -1,4 +1,5 @@
 #include "demo/CampusRecord.h"
+#include "demo/JsonBytes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -481,21 +482,46 @@ QList<QJsonObject> CampusRecord::posts() const {
 
 // The state file's part.
 
-QJsonObject CampusRecord::toJson() const {
+CampusRecord CampusRecord::copied() const {
     std::lock_guard lock(_mutex);
+    return *this;
+}
+
+QJsonObject CampusRecord::toJson() const { return QJsonDocument::fromJson(toJsonBytes()).object(); }
+
+QByteArray CampusRecord::toJsonBytes() const {
+    const CampusRecord copy = copied();
+    // The record's other parts as an object, then its long lists, written straight to bytes, in
+    // the object before its closing brace.
+    QByteArray out = QJsonDocument(copy.encoded()).toJson(QJsonDocument::Compact);
+    out.chop(1);
+    // Room for the long lists at once (a comment or a message takes some 150 bytes).
+    out.reserve(out.size() + (copy._comments.size() + copy._chatIds.size()) * 192);
+    out += ",\"comments\":";
+    JsonBytes comments(out);
+    comments.beginArray();
+    for (const Comment& c : copy._comments)
+        comments.beginObject()
+            .field("id", c.id)
+            .field("kind", c.kind)
+            .field("target", c.targetId)
+            .field("author", c.author)
+            .field("content", c.content)
+            .field("at", c.timestamp)
+            .field("replyTo", c.replyTo)
+            .field("mentions", c.mentions)
+            .endObject();
+    comments.endArray();
+    out += ",\"chats\":";
+    copy.chatsTo(out);
+    out += '}';
+    return out;
+}
+
+QJsonObject CampusRecord::encoded() const {
     QJsonObject favourites;
     for (auto it = _favourites.begin(); it != _favourites.end(); ++it)
         favourites.insert(it.key(), stampedArray(it.value()));
-    QJsonArray comments;
-    for (const Comment& c : _comments)
-        comments.append(QJsonObject{{"id", c.id},
-                                    {"kind", c.kind},
-                                    {"target", c.targetId},
-                                    {"author", c.author},
-                                    {"content", c.content},
-                                    {"at", QString::number(c.timestamp)},
-                                    {"replyTo", c.replyTo},
-                                    {"mentions", stringArray(c.mentions)}});
     QJsonObject votes;
     for (auto it = _votes.begin(); it != _votes.end(); ++it) {
         QJsonObject who;
@@ -552,21 +578,13 @@ QJsonObject CampusRecord::toJson() const {
     }
     QJsonArray posts;
     for (const QJsonObject& post : _posts) posts.append(post);
-    QJsonObject json{{"version", kRecordVersion},
-                     {"favourites", favourites},
-                     {"comments", comments},
-                     {"nextComment", _nextComment},
-                     {"votes", votes},
-                     {"circles", circles},
-                     {"follows", follows},
-                     {"blocked", blocked},
-                     {"signatures", signatures},
-                     {"profiles", profiles},
-                     {"mentions", mentions},
-                     {"activities", activities},
-                     {"bound", bound},
-                     {"goodsComments", goods},
-                     {"posts", posts}};
+    QJsonObject json{{"version", kRecordVersion},   {"favourites", favourites},
+                     {"nextComment", _nextComment}, {"votes", votes},
+                     {"circles", circles},          {"follows", follows},
+                     {"blocked", blocked},          {"signatures", signatures},
+                     {"profiles", profiles},        {"mentions", mentions},
+                     {"activities", activities},    {"bound", bound},
+                     {"goodsComments", goods},      {"posts", posts}};
     json["shoppings"] = shoppingsJson();
     json["goodsSales"] = goodsSalesJson();
     json["moderation"] = moderationJson();
@@ -574,7 +592,6 @@ QJsonObject CampusRecord::toJson() const {
     activityPartsTo(json);
     peopleToJson(json);
     json["subjects"] = subjectsJson();
-    json["chats"] = chatsJson();
     chatUploadsTo(json);
     json["factTimes"] = factTimesJson();
     noticesTo(json);

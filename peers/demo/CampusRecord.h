@@ -55,7 +55,7 @@ public:
     };
 
     CampusRecord() = default;
-    CampusRecord(const CampusRecord&) = delete;
+    // Not copied but by copied(), under its lock.
     CampusRecord& operator=(const CampusRecord&) = delete;
 
     // Favourites: a person's favourite posts, newest first, with when they were made favourites.
@@ -335,7 +335,11 @@ public:
     // Every person's statuses of a kind, by user code.
     QMap<QString, QMap<QString, int>> subscriptions(const QString& kind) const;
 
-    // The record as the state file keeps it, and back; an unreadable part is left out.
+    // The record as the state file keeps it (compact JSON bytes of an object), and back; an
+    // unreadable part is left out. toJsonBytes holds the lock only while it copies the record
+    // (copied()), and encodes the copy: no change nor read waits while a whole campus is encoded.
+    // toJson is those bytes read back (the tests' view of the file).
+    QByteArray toJsonBytes() const;
     QJsonObject toJson() const;
     void fromJson(const QJsonObject& json);
     // Empties the record (the next peers start from the modules' seeds).
@@ -350,6 +354,21 @@ public:
     void holdChanges(bool hold);
 
 private:
+    // A mutex that a copy of the record does not share: the copy has a lock of its own.
+    struct OwnMutex : std::mutex {
+        OwnMutex() = default;
+        OwnMutex(const OwnMutex&) : std::mutex() {}
+        OwnMutex& operator=(const OwnMutex&) = delete;
+    };
+    // Every fact of the record as it is now, taken under its lock. The record's containers share
+    // their data with the copy until one side changes them, so the copy costs a count per container
+    // under the lock, and a change made while the copy lives copies the containers it changes.
+    CampusRecord(const CampusRecord&) = default;
+    CampusRecord copied() const;
+    // toJsonBytes's work but for the long lists (the comments, the chats), on a copy that no other
+    // thread sees.
+    QJsonObject encoded() const;
+
     struct Circle {
         QMap<QString, Standing> standings;
         QStringList order;  // who came to a standing, oldest first
@@ -385,8 +404,9 @@ private:
     void subjectsFromJson(const QJsonObject& json);
     void clearSubjects();
 
-    // The private chats' part of the state file (CampusRecordChats.cpp), the lock held.
-    QJsonObject chatsJson() const;
+    // The private chats' part of the state file (CampusRecordChats.cpp), written as a JSON object
+    // after out, the lock held.
+    void chatsTo(QByteArray& out) const;
     void chatsFromJson(const QJsonObject& json);
     void clearChats();
 
@@ -413,7 +433,7 @@ private:
     // their places in _comments; made again after a comment goes.
     void indexComments();
 
-    mutable std::mutex _mutex;
+    mutable OwnMutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
     QList<Comment> _comments;
     QHash<QString, QList<qsizetype>> _commentsOn;

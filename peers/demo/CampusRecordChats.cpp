@@ -1,6 +1,7 @@
 // The campus record's private chats: what two people wrote each other, by the pair, and the time
 // the campus's conversations begin.
 #include "demo/CampusRecord.h"
+#include "demo/JsonBytes.h"
 
 #include <algorithm>
 
@@ -13,17 +14,6 @@ QString pairOf(const QString& a, const QString& b) { return a < b ? a + '|' + b 
 
 // One message per sender and id.
 QString chatIdKey(const CampusRecord::ChatMessage& m) { return m.from + '\n' + m.id; }
-
-QJsonObject messageJson(const CampusRecord::ChatMessage& m) {
-    return {{"from", m.from},
-            {"to", m.to},
-            {"id", m.id},
-            {"at", QString::number(m.at)},
-            {"type", m.type},
-            {"content", m.content},
-            {"audioTime", m.audioTime},
-            {"extensionType", m.extensionType}};
-}
 
 std::optional<CampusRecord::ChatMessage> messageFrom(const QJsonObject& o) {
     CampusRecord::ChatMessage m;
@@ -104,11 +94,26 @@ qint64 CampusRecord::chatsBegin() const {
     return _chatsBegin;
 }
 
-QJsonObject CampusRecord::chatsJson() const {
-    QJsonArray messages;
+void CampusRecord::chatsTo(QByteArray& out) const {
+    out += "{\"begin\":";
+    JsonBytes::appendString(out, QString::number(_chatsBegin));
+    out += ",\"messages\":";
+    JsonBytes messages(out);
+    messages.beginArray();
     for (const QList<ChatMessage>& pair : _chats)
-        for (const ChatMessage& m : pair) messages.append(messageJson(m));
-    return {{"begin", QString::number(_chatsBegin)}, {"messages", messages}};
+        for (const ChatMessage& m : pair)
+            messages.beginObject()
+                .field("from", m.from)
+                .field("to", m.to)
+                .field("id", m.id)
+                .field("at", m.at)
+                .field("type", m.type)
+                .field("content", m.content)
+                .field("audioTime", m.audioTime)
+                .field("extensionType", m.extensionType)
+                .endObject();
+    messages.endArray();
+    out += '}';
 }
 
 void CampusRecord::chatsFromJson(const QJsonObject& json) {

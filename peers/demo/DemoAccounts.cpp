@@ -27,6 +27,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -89,41 +90,51 @@ void seedStudents(Store& s) {
         s.passwords.emplace(student.userCode, secretFor(QString::fromLatin1(student.password)));
 }
 
-// The state file's contents now: the created accounts and the campus record. Under the store's
-// lock (the record's is taken inside it).
-std::optional<StateSaver::Contents> stateContents(const Store& s) {
-    if (s.stateFile.isEmpty()) return std::nullopt;
+// The state file's contents now: the created accounts and the campus record. The store's lock is
+// held only while the accounts are read, and the record's only while it is copied (toJsonBytes),
+// so no answer waits while the campus is encoded.
+std::optional<StateSaver::Contents> stateContents() {
+    Store& s = store();
+    QString path;
     QJsonArray accounts;
-    for (const auto& [ids, account] : s.created) {
-        const auto secret = s.passwords.find(account.userCode);
-        accounts.append(QJsonObject{
-            {"idsNo", QString::fromStdString(account.idsNo)},
-            {"userCode", QString::fromStdString(account.userCode)},
-            {"chatKey", QString::fromStdString(account.chatKey)},
-            {"mail", QString::fromStdString(account.mail)},
-            {"nickname", QString::fromStdString(account.nickname)},
-            {"salt",
-             secret == s.passwords.end() ? QString() : QString::fromLatin1(secret->second.salt.toBase64())},
-            {"digest", secret == s.passwords.end() ? QString()
-                                                   : QString::fromLatin1(secret->second.digest.toBase64())}});
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.stateFile.isEmpty()) return std::nullopt;
+        path = s.stateFile;
+        for (const auto& [ids, account] : s.created) {
+            const auto secret = s.passwords.find(account.userCode);
+            accounts.append(QJsonObject{
+                {"idsNo", QString::fromStdString(account.idsNo)},
+                {"userCode", QString::fromStdString(account.userCode)},
+                {"chatKey", QString::fromStdString(account.chatKey)},
+                {"mail", QString::fromStdString(account.mail)},
+                {"nickname", QString::fromStdString(account.nickname)},
+                {"salt", secret == s.passwords.end() ? QString()
+                                                     : QString::fromLatin1(secret->second.salt.toBase64())},
+                {"digest", secret == s.passwords.end()
+                               ? QString()
+                               : QString::fromLatin1(secret->second.digest.toBase64())}});
+        }
     }
     // The campus record goes beside the accounts: what they did outlives a restart as they do.
-    return StateSaver::Contents{s.stateFile, QJsonDocument(QJsonObject{{"version", kStateVersion},
-                                                                       {"accounts", accounts},
-                                                                       {"campus", campusRecord().toJson()}})
-                                                 .toJson(QJsonDocument::Compact)};
+    QByteArray bytes = "{\"version\":" + QByteArray::number(kStateVersion) + ",\"accounts\":";
+    bytes += QJsonDocument(accounts).toJson(QJsonDocument::Compact);
+    bytes += ",\"campus\":";
+    bytes += campusRecord().toJsonBytes();
+    bytes += '}';
+    return StateSaver::Contents{path, bytes};
 }
 
-// The saver of the state file.
+// The saver of the state file. What it has to say goes to the error output, whatever the logging
+// rules: a campus that is not being kept is never said quietly.
 StateSaver& saver() {
     // The record and the store are made first, so that they outlive the saver: its thread reads
     // them until it stops.
     campusRecord();
     store();
-    static StateSaver made([] {
-        Store& s = store();
-        std::lock_guard lock(s.mutex);
-        return stateContents(s);
+    static StateSaver made(stateContents, [](const QString& words) {
+        std::fprintf(stderr, "campus-peers: %s\n", qPrintable(words));
+        std::fflush(stderr);
     });
     return made;
 }
@@ -197,6 +208,9 @@ bool addCreatedAccount(const CreatedAccount& given) {
     Store& s = store();
     CreatedAccount account = given;
     account.password.clear();
+    // What the account replaces, put back when it cannot be kept.
+    std::optional<CreatedAccount> replaced;
+    std::optional<Secret> replacedSecret;
     {
         std::lock_guard lock(s.mutex);
         seedStudents(s);
@@ -204,13 +218,33 @@ bool addCreatedAccount(const CreatedAccount& given) {
         if (s.chat && !s.chat->addAccount(QString::fromStdString(account.userCode),
                                           QString::fromStdString(account.chatKey)))
             return false;
+        if (const auto found = s.created.find(account.idsNo); found != s.created.end())
+            replaced = found->second;
+        if (const auto found = s.passwords.find(account.userCode); found != s.passwords.end())
+            replacedSecret = found->second;
         s.created[account.idsNo] = account;
         if (!given.password.empty())
             s.passwords[account.userCode] = secretFor(QString::fromStdString(given.password));
     }
-    // On disk before the answer that names it: the account logs in again after any stop.
+    // On disk before the answer that names it: the account logs in again after any stop. One
+    // that cannot be written is refused, and the store is as the file has it: the next write,
+    // which the saver tries until it goes through, leaves it out.
     saver().markStale();
-    saver().flush();
+    if (!saver().flush()) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (replaced)
+                s.created[account.idsNo] = *replaced;
+            else
+                s.created.erase(account.idsNo);
+            if (replacedSecret)
+                s.passwords[account.userCode] = *replacedSecret;
+            else
+                s.passwords.erase(account.userCode);
+        }
+        saver().markStale();
+        return false;
+    }
     publish(account);
     return true;
 }
@@ -322,6 +356,8 @@ void saveCampusState() {
 }
 
 bool flushCampusState() { return saver().flush(); }
+
+QString campusStateFailure() { return saver().failure(); }
 
 int campusStateWrites() { return saver().writes(); }
 

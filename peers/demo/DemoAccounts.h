@@ -76,7 +76,8 @@ bool isCreatedUserCode(const std::string& code);
 std::string nextCreatedUserCode(int floor);
 // Keeps the account (replacing one of the same campus account number): its chat account on the
 // chat server of installCreatedAccounts(), its settings and its person in the user centre, and
-// the state file. False when the chat server would not take it.
+// the state file, before it returns. False when the chat server would not take it, or the state
+// file could not be written (the store then holds what it held before).
 bool addCreatedAccount(const CreatedAccount& account);
 // Work of a demo module for every created account, the loaded ones included (its person, its
 // settings, its home), run again when its nickname changes. Register while installing.
@@ -98,6 +99,9 @@ void saveCampusState();
 // Changes are written a moment after they are made, on a thread of the store's own; this writes
 // what is pending now (false when the write failed), as the peers do when they stop.
 bool flushCampusState();
+// Why the last write of the state file failed, which file and since when the changes not in it
+// wait; empty when the last write went through.
+QString campusStateFailure();
 // Whole writes of the state file so far in this process.
 int campusStateWrites();
 // Forgets what the store holds in memory (what stopping the peers does): the created accounts and

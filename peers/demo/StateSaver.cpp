@@ -5,11 +5,15 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcStateSaver, "campus.peers.state")
 
 namespace peers::demo {
 
-StateSaver::StateSaver(Snapshot snapshot) : _snapshot(std::move(snapshot)) {
+StateSaver::StateSaver(Snapshot snapshot, Tell tell)
+    : _snapshot(std::move(snapshot)), _tell(std::move(tell)) {
     _thread = std::thread([this] { run(); });
 }
 
@@ -25,8 +29,11 @@ StateSaver::~StateSaver() {
 void StateSaver::markStale() {
     {
         std::lock_guard lock(_mutex);
-        const auto now = std::chrono::steady_clock::now();
-        if (!_stale) _firstStale = now;
+        const auto now = Clock::now();
+        if (!_stale) {
+            _firstStale = now;
+            _firstStaleAt = QDateTime::currentDateTime();
+        }
         _stale = true;
         _lastStale = now;
     }
@@ -40,16 +47,32 @@ int StateSaver::writes() const {
     return _writes;
 }
 
+QString StateSaver::failure() const {
+    std::lock_guard lock(_mutex);
+    return _failure;
+}
+
+StateSaver::Clock::time_point StateSaver::due() const {
+    // After a failure, when the next try is due.
+    if (_failures > 0) return _retryAt;
+    // Until the changes pause, and not before the saver has rested from its last write, as far as
+    // the window allows. The saver plans for half of it: the write that starts by the deadline
+    // ends, taking as long as the last, with room for one more of that length (a change made just
+    // after a write took its copy), the other half left to a busy machine and a campus that grew.
+    const auto quiet = _lastStale + kQuiet;
+    const auto rested = _ended + _lastWrite * kRest;
+    const auto deadline =
+        _firstStale + std::max(Clock::duration::zero(), Clock::duration(kWindow) / 2 - 2 * _lastWrite);
+    return std::min(std::max(quiet, rested), deadline);
+}
+
 void StateSaver::run() {
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _stale || _stopping; });
         if (_stopping) return;
-        // Until the changes pause, or the first of them has waited long enough; and never before
-        // the saver has rested from its last write.
-        const auto due = std::max(std::min(_lastStale + kQuiet, _firstStale + kLatest), _rested);
-        if (std::chrono::steady_clock::now() < due) {
-            _wake.wait_until(lock, due, [this] { return _stopping; });
+        if (const auto when = due(); Clock::now() < when) {
+            _wake.wait_until(lock, when, [this] { return _stopping; });
             continue;
         }
         lock.unlock();
@@ -58,39 +81,78 @@ void StateSaver::run() {
     }
 }
 
+void StateSaver::tell(const QString& words) const {
+    if (_tell)
+        _tell(words);
+    else
+        qCWarning(lcStateSaver).noquote() << words;
+}
+
 bool StateSaver::writeIfStale() {
     std::lock_guard writing(_writing);
+    // What this write covers, since when it waits.
+    Clock::time_point since;
+    QDateTime sinceAt;
     {
         std::lock_guard lock(_mutex);
         if (!_stale) return true;
         _stale = false;
+        since = _firstStale;
+        sinceAt = _firstStaleAt;
     }
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
+    const QDateTime takenAt = QDateTime::currentDateTime();
     const std::optional<Contents> contents = _snapshot();
     if (!contents) return true;
-    struct Rest {
-        StateSaver& saver;
-        std::chrono::steady_clock::time_point started;
-        ~Rest() {
-            const auto ended = std::chrono::steady_clock::now();
-            std::lock_guard lock(saver._mutex);
-            saver._rested = ended + (ended - started) * kRest;
-        }
-    } rest{*this, started};
+    QString why;
     QDir().mkpath(QFileInfo(contents->path).path());
     QSaveFile file(contents->path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcStateSaver) << "cannot write" << contents->path << file.errorString();
+    if (file.open(QIODevice::WriteOnly)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(contents->bytes);
+        if (!file.commit()) why = file.errorString();
+    } else {
+        why = file.errorString();
+    }
+    const auto ended = Clock::now();
+    std::unique_lock lock(_mutex);
+    _ended = ended;
+    _lastWrite = ended - started;
+    if (!why.isEmpty()) {
+        // Still owed, since its first change, with whatever came meanwhile.
+        if (!_stale || since < _firstStale) {
+            _firstStale = since;
+            _firstStaleAt = sinceAt;
+        }
+        if (!_stale) _lastStale = since;
+        _stale = true;
+        ++_failures;
+        const auto wait =
+            std::min<Clock::duration>(kRetryFirst * (1LL << std::min(_failures - 1, 8)), kRetryMost);
+        _retryAt = ended + wait;
+        _failure =
+            QStringLiteral(
+                "the state file %1 cannot be written (%2); the changes answered since %3 are not in it")
+                .arg(contents->path, why, _firstStaleAt.toString("HH:mm:ss"));
+        const QString words = QStringLiteral("%1: kept in memory and tried again in %2 s")
+                                  .arg(_failure)
+                                  .arg(std::chrono::duration<double>(wait).count(), 0, 'f', 2);
+        lock.unlock();
+        _wake.notify_all();
+        tell(words);
         return false;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(contents->bytes);
-    if (!file.commit()) {
-        qCWarning(lcStateSaver) << "cannot write" << contents->path << file.errorString();
-        return false;
-    }
-    std::lock_guard lock(_mutex);
     ++_writes;
+    const int failed = std::exchange(_failures, 0);
+    _failure.clear();
+    lock.unlock();
+    if (failed > 0)
+        tell(QStringLiteral(
+                 "the state file %1 is written again, after %2 failed writes: every change answered "
+                 "until %3 is in it")
+                 .arg(contents->path)
+                 .arg(failed)
+                 .arg(takenAt.toString("HH:mm:ss")));
     return true;
 }
 

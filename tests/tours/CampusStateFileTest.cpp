@@ -13,10 +13,13 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -428,6 +431,82 @@ TEST(CampusRecord, ABatchOfFoldedChatMessagesIsOneWriteOfTheStateFile) {
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
     const QByteArray saved = state.readAll();
     EXPECT_TRUE(saved.contains("burst-0") && saved.contains("burst-2999"));
+}
+
+// What people wrote comes back from the state file character for character, whatever it holds:
+// quotes, backslashes, line breaks and other control characters, text of every script and
+// emoji, in a comment (with the people it answers and mentions) and a chat message. The file reads
+// as strict JSON, and a restart finds each as it was written.
+TEST(CampusRecord, TheStateFileKeepsEveryCharacterOfWhatPeopleWrote) {
+    const QString texts[] = {
+        QStringLiteral("他说：\"明天见\""),
+        QStringLiteral("C:\\课表\\第1周.txt \\"),
+        QStringLiteral("第一行\n第二行\r\n\t缩进"),
+        QString(QChar(0x01)) + QStringLiteral("控制") + QChar(0x1f) + QChar(0x08) + QChar(0x0c),
+        QStringLiteral("emoji 😀👍🏽 and ünïcödé ≠ ascii / </script>"),
+        QString(),
+        QStringLiteral("\\\""),
+    };
+    StateFilePeers peersOnFile("every-character");
+    peers::demo::CampusRecord& record = peers::demo::campusRecord();
+    QStringList ids;
+    peersOnFile.run([&](peers::HttpTestServer&) {
+        int n = 0;
+        for (const QString& t : texts) {
+            peers::demo::CampusRecord::Comment comment;
+            comment.targetId = QStringLiteral("p0");
+            comment.author = QString::fromLatin1(kMing);
+            comment.content = t;
+            comment.replyTo = QString::fromLatin1(kHong);
+            comment.mentions = {QString::fromLatin1(kHong), t};
+            comment.timestamp = 1700000000000LL + n;
+            ids << record.addComment(comment);
+            peers::demo::CampusRecord::ChatMessage message;
+            message.from = QString::fromLatin1(kMing);
+            message.to = QString::fromLatin1(kHong);
+            message.id = QStringLiteral("every-character-%1").arg(n++);
+            message.at = 1700000000000LL + n;
+            message.content = t;
+            message.audioTime = t;
+            ASSERT_TRUE(record.addChatMessage(message));
+        }
+        ASSERT_TRUE(peers::demo::flushCampusState());
+    });
+    QFile file(peersOnFile.stateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    // Compact JSON, and strict: a control character in a string is escaped (Qt's reader takes it
+    // raw; others do not).
+    EXPECT_FALSE(std::any_of(written.begin(), written.end(), [](char c) { return uchar(c) < 0x20; }))
+        << "a control character written as it is";
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(written, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError)
+        << error.errorString().toStdString() << " at " << error.offset;
+    EXPECT_EQ(document.object().value("version").toInt(), 1);
+    peersOnFile.run([&](peers::HttpTestServer&) {
+        QMap<QString, peers::demo::CampusRecord::Comment> comments;
+        for (const auto& c : record.commentsOn(QStringLiteral("1"), QStringLiteral("p0")))
+            comments.insert(c.id, c);
+        QMap<QString, peers::demo::CampusRecord::ChatMessage> messages;
+        for (const auto& m : record.chatBetween(QString::fromLatin1(kMing), QString::fromLatin1(kHong)))
+            messages.insert(m.id, m);
+        for (int n = 0; n < int(std::size(texts)); ++n) {
+            SCOPED_TRACE(texts[n].toStdString());
+            ASSERT_TRUE(comments.contains(ids[n])) << ids[n].toStdString();
+            const auto& c = comments[ids[n]];
+            EXPECT_EQ(c.content, texts[n]);
+            EXPECT_EQ(c.author, QString::fromLatin1(kMing));
+            EXPECT_EQ(c.replyTo, QString::fromLatin1(kHong));
+            EXPECT_EQ(c.mentions, QStringList({QString::fromLatin1(kHong), texts[n]}));
+            EXPECT_EQ(c.timestamp, 1700000000000LL + n);
+            const QString id = QStringLiteral("every-character-%1").arg(n);
+            ASSERT_TRUE(messages.contains(id));
+            EXPECT_EQ(messages[id].content, texts[n]);
+            EXPECT_EQ(messages[id].audioTime, texts[n]);
+            EXPECT_EQ(messages[id].at, 1700000000001LL + n);
+        }
+    });
 }
 
 }  // namespace CAMPUS_TEST_FILE
