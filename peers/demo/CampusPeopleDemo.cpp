@@ -82,6 +82,9 @@ void putOwnFacts(QJsonObject& data, const QString& me, const QString& code, cons
                 data[QLatin1String(key)] = value;
         // A number, as the service sends it.
         if (details && profile.contains("qq")) data["qq"] = profile.value("qq").toVariant().toLongLong();
+        // The home town of a person whose profile tells one, or that they have none.
+        if (details && profile.contains("codeHometown"))
+            data["nameHometown"] = profile.value("nameHometown").toString();
     }
     const QString alias = record.aliasOf(me, code);
     if (alias.isEmpty())

@@ -211,6 +211,14 @@ public:
     // and nothing earned, when they earned them that day already. What a person earned so far.
     bool scoreDailyLogin(const QString& code, const QString& day, int points);
     int pointsEarned(const QString& code) const;
+    // The point of a first comment on a post: given once per post, to a person whose comment
+    // commentId (of kind "1", on postId) is the first of theirs the post has had; false, and
+    // nothing earned, otherwise. Whether the person was given it for the post (they commented on it
+    // before, whatever became of that comment).
+    bool pointFirstComment(const QString& code, const QString& postId, const QString& commentId);
+    bool pointedFor(const QString& code, const QString& postId) const;
+    // Reports: a person reported an object ("item/id"); false when they had reported it before.
+    bool report(const QString& code, const QString& object);
     // Chat friends a person let go of (their conversation left the list).
     void dropChatFriend(const QString& code, const QString& other);
     bool droppedChatFriend(const QString& code, const QString& other) const;
@@ -466,8 +474,10 @@ private:
         QMap<QString, QString> aliases;  // by the person remarked on
         QSet<QString> greeted;
         QSet<QString> droppedChatFriends;
-        QString scoredOn;  // the last day of a daily-login score
-        int points = 0;    // the points those scores earned
+        QString scoredOn;            // the last day of a daily-login score
+        int points = 0;              // the points those scores and first comments earned
+        QSet<QString> pointedPosts;  // the posts whose first comment earned them a point
+        QSet<QString> reported;      // the objects they reported ("item/id")
     };
     QMap<QString, OwnFacts> _own;
     QMap<QString, QByteArray> _pictures;

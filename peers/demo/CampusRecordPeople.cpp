@@ -182,6 +182,38 @@ int CampusRecord::pointsEarned(const QString& code) const {
     return _own.value(code).points;
 }
 
+bool CampusRecord::pointFirstComment(const QString& code, const QString& postId, const QString& commentId) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_own.value(code).pointedPosts.contains(postId)) return false;
+        for (const qsizetype at : _commentsOn.value(postId)) {
+            const Comment& c = _comments.at(at);
+            if (c.kind == QLatin1String("1") && c.author == code && c.id != commentId) return false;
+        }
+        OwnFacts& f = _own[code];
+        f.pointedPosts.insert(postId);
+        f.points += 1;
+    }
+    changed();
+    return true;
+}
+
+bool CampusRecord::pointedFor(const QString& code, const QString& postId) const {
+    std::lock_guard lock(_mutex);
+    return _own.value(code).pointedPosts.contains(postId);
+}
+
+bool CampusRecord::report(const QString& code, const QString& object) {
+    {
+        std::lock_guard lock(_mutex);
+        OwnFacts& f = _own[code];
+        if (f.reported.contains(object)) return false;
+        f.reported.insert(object);
+    }
+    changed();
+    return true;
+}
+
 void CampusRecord::peopleToJson(QJsonObject& json) const {
     QJsonObject people;
     for (auto it = _own.begin(); it != _own.end(); ++it) {
@@ -193,10 +225,10 @@ void CampusRecord::peopleToJson(QJsonObject& json) const {
                       {"droppedChatFriends", sortedArray(f.droppedChatFriends)}};
         if (f.photos) o.insert("photos", picturesArray(*f.photos));
         if (f.background) o.insert("background", *f.background);
-        if (!f.scoredOn.isEmpty()) {
-            o.insert("scoredOn", f.scoredOn);
-            o.insert("points", f.points);
-        }
+        if (!f.scoredOn.isEmpty()) o.insert("scoredOn", f.scoredOn);
+        if (f.points != 0) o.insert("points", f.points);
+        if (!f.pointedPosts.isEmpty()) o.insert("pointedPosts", sortedArray(f.pointedPosts));
+        if (!f.reported.isEmpty()) o.insert("reported", sortedArray(f.reported));
         people.insert(it.key(), o);
     }
     QJsonObject pictures;
@@ -221,6 +253,8 @@ void CampusRecord::peopleFromJson(const QJsonObject& json) {
         f.droppedChatFriends = stringSet(o.value("droppedChatFriends"));
         f.scoredOn = o.value("scoredOn").toString();
         f.points = o.value("points").toInt();
+        f.pointedPosts = stringSet(o.value("pointedPosts"));
+        f.reported = stringSet(o.value("reported"));
     }
     const QJsonObject pictures = json.value("pictures").toObject();
     for (auto it = pictures.begin(); it != pictures.end(); ++it)

@@ -206,8 +206,11 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller, const QString&
         const QMap<QString, QStringList> votes = postDetailDemoPeer().votesOn(id);
         row["voteList"] = voteRows(*post, votes);
         row["joinNum"] = int(votes.size());
-        // The caller's own choices.
-        row["idVote"] = votes.value(caller).join(',');
+        // The caller's own choices; on a row telling someone voted (106, 206), theirs.
+        const int type = row.value("feedType").toInt();
+        const QString voter =
+            type == 106 || type == 206 ? row.value("codeUser").toVariant().toString() : caller;
+        row["idVote"] = votes.value(voter).join(',');
         // A row that shows who voted shows them all, as the page does.
         if (row.contains("joinList") && !base.isEmpty()) row["joinList"] = voterRows(id, base);
     } else {

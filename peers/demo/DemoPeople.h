@@ -65,6 +65,12 @@ void putHead(QJsonObject& row, const QString& code, const QString& base, const c
 // ("introduction"), and the "age" and "constellation" their birthday gives today. Every screen
 // that tells one of these facts of a person reads it here. Empty for anyone else.
 QJsonObject wholeProfile(const QString& code);
+// Whether a person's profile is complete: the name, the sex and the head that the completion of an
+// account asks for are all theirs (campusPerson). False for anyone else.
+bool profileComplete(const QString& code);
+// The name of a home town by its district code, as the hometown picker names it; empty for a code
+// it does not offer.
+QString districtName(const QString& code);
 // A demo student's e-mail before they change it (the account settings' too).
 QString studentMail(const QString& code);
 // The age in whole years a birthday ("yyyy-MM-dd") gives on a day, and its star sign; empty for a

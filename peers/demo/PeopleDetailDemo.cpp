@@ -247,6 +247,18 @@ void seedComments(const QString& code, int index) {
     }
 }
 
+// The votes a page's entries tell the person took part in: their choices, in the campus record
+// (seeds), so the vote's page counts them among its voters.
+void seedVotes(const QString& code) {
+    demo::CampusRecord& record = demo::campusRecord();
+    const std::optional<PeopleDetailPeer::Profile> profile = peopleDetailDemoPeer().profileOf(code);
+    if (!profile || !record.seeding()) return;
+    for (const QJsonObject& entry : profile->feeds)
+        if (entry.value("feedType").toInt() == 106)
+            record.vote(entry.value("idPost").toString(), code,
+                        entry.value("idVote").toString().split(',', Qt::SkipEmptyParts));
+}
+
 // The comments a page shows: the person's newest in the campus record on posts, activities and
 // subjects, whose threads and comment lists hold them. Each names whose post, activity or subject
 // it is on (drawn "评论<them>的帖子"), as the person's list of comments does.
@@ -300,9 +312,14 @@ std::optional<QJsonObject> ofTheirCampus(QJsonObject entry, const QString& code,
             }))
             return std::nullopt;
     } else if (type == 106) {
-        // The people who voted, as the post's vote counts them.
+        // A vote the demo says they took part in: one the record has them among the voters of (a
+        // vote post they published is theirs whoever voted). The people who voted, as the post's
+        // vote counts them.
+        const QString post = entry.value("idPost").toString();
+        const QMap<QString, QStringList> votes = demo::campusRecord().votesOn(post);
+        if (!demo::isPublishedPostId(post) && !votes.contains(code)) return std::nullopt;
         QJsonArray voters;
-        for (const QString& voter : demo::campusRecord().votesOn(entry.value("idPost").toString()).keys()) {
+        for (const QString& voter : votes.keys()) {
             const auto person = demo::demoPerson(voter);
             voters.append(QJsonObject{{"codeUser", voter},
                                       {"nameUser", demo::personName(voter)},
@@ -439,6 +456,7 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     const auto give = [&](const QString& code, int index) {
         peer.setProfile(profileFor(*demo::demoPerson(code), index));
         seedComments(code, index);
+        seedVotes(code);
     };
     for (int i = 0; i < kAllSchoolmates; ++i) give(schoolmateCode(i), i);
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s)

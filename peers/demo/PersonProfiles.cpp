@@ -34,7 +34,28 @@ static_assert(std::size(kStudentProfiles) == kStudents.size());
 
 constexpr char kSchoolCode[] = "10286";
 
+// The districts the hometown picker offers: code and name.
+struct District {
+    const char* code;
+    const char* name;
+};
+constexpr District kDistricts[] = {
+#include "demo/DemoDistricts.inc"
+};
+
 }  // namespace
+
+QString districtName(const QString& code) {
+    for (const District& district : kDistricts)
+        if (code == QLatin1String(district.code)) return QString::fromUtf8(district.name);
+    return {};
+}
+
+bool profileComplete(const QString& code) {
+    const std::optional<Person> person = campusPerson(code);
+    return person && !person->name.isEmpty() && (person->sex == 1 || person->sex == 2) &&
+           !person->photo.isEmpty();
+}
 
 QString studentMail(const QString& code) { return code + QStringLiteral("@school.example"); }
 
@@ -89,6 +110,9 @@ QJsonObject wholeProfile(const QString& code) {
     const QJsonObject saved = record.profileOf(code);
     for (const char* key : {"special", "codeHometown", "birthday", "qq", "mail", "mobile"})
         if (saved.contains(QLatin1String(key))) profile.insert(QLatin1String(key), saved.value(key));
+    // A home town saved is named as the picker names its district.
+    if (saved.contains("codeHometown"))
+        profile.insert("nameHometown", districtName(saved.value("codeHometown").toVariant().toString()));
     if (const QString signature = record.signatureOf(code); !signature.isNull())
         profile.insert("introduction", signature);
     // The school's word on a student names their department.

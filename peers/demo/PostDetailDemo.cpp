@@ -441,8 +441,27 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
             const QString id = demo::campusRecord().addComment(comment);
             demo::recordMentions(code, postId, id, comment.content, comment.timestamp);
+            // The first comment on a post (not an answer to one) earns its author the point the
+            // post's page tells them of, once.
+            if (request.field("idComments").isEmpty())
+                demo::campusRecord().pointFirstComment(code, postId, id);
             return reply;
         });
+        // A post its reader has commented on before tells them so, whatever became of that comment:
+        // the point of a first comment is given once.
+        demo::wrapHandler(
+            *server, "POST", PostDetailPeer::kDetail,
+            [caller](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                const QString me = caller(request);
+                const QString postId = request.field("idPost");
+                if (me.isEmpty() || !demo::campusRecord().pointedFor(me, postId)) return before(request);
+                return demo::withData(before(request), [](QJsonValue& data) {
+                    if (!data.isObject()) return;
+                    QJsonObject o = data.toObject();
+                    o["isComment"] = 1;
+                    data = o;
+                });
+            });
     });
 });
 

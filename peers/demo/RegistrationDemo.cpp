@@ -6,7 +6,9 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "peers/UserHomePeer.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
 
@@ -49,12 +51,29 @@ HttpTestServer::Reply registerByMail(const HttpTestServer::Request& request) {
                    "Path=/; HttpOnly");
 }
 
-HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer::Request& request) {
+// The completion's nickname, sex and head ("fileId", uploaded to the home's folder under the new
+// session), the head chosen as the home's head change chooses one (its checks, into the record).
+HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
+                                            const HttpTestServer::Request& request) {
     const QString me = demo::callerCode(request);
     if (me.isEmpty()) return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("请先登录"));
     const QString sex = request.field("codeSex");
     if (!sex.isEmpty() && sex != QLatin1String("1") && sex != QLatin1String("2"))
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("性别有误"));
+    if (const QString fileId = request.field("fileId"); !fileId.isEmpty()) {
+        HttpTestServer::Request head = request;
+        head.path = QString::fromLatin1(UserHomePeer::kUpdateUserPhoto);
+        head.target = QByteArray(UserHomePeer::kUpdateUserPhoto);
+        head.query.clear();
+        head.queryItems.clear();
+        head.formFields = {{QStringLiteral("fileId"), fileId}};
+        head.body.clear();
+        const HttpTestServer::Handler choose = http.handlerFor("POST", head.path);
+        const HttpTestServer::Reply chosen =
+            choose ? choose(head) : HttpTestServer::Reply::envelope(0, 0, QStringLiteral("头像保存失败"));
+        const QJsonObject envelope = QJsonDocument::fromJson(chosen.body).object().value("json").toObject();
+        if (chosen.status != 200 || envelope.value("state").toInt() != 1) return chosen;
+    }
     const QString nickname = request.field("nameUser").trimmed();
     if (!nickname.isEmpty()) demo::renameCreatedAccount(me.toStdString(), nickname.toStdString());
     if (!sex.isEmpty()) demo::campusRecord().setProfileField(me, "codeSex", sex);
@@ -63,7 +82,10 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer::Request& reque
 
 const DemoModule::Registration kRegistration("registration", [](DemoPeers& peers) {
     peers.http.handle("POST", "/sid/registerTokenService/vid/snsUserRegister", registerByMail);
-    peers.http.handle("POST", "/sid/registerTokenService/vid/saveUserInfo", saveRegisteredProfile);
+    peers.http.handle("POST", "/sid/registerTokenService/vid/saveUserInfo",
+                      [http = &peers.http](const HttpTestServer::Request& request) {
+                          return saveRegisteredProfile(*http, request);
+                      });
     // The avatar's upload is the home's (UserHomeDemo.cpp): the new account is signed in by then.
 });
 

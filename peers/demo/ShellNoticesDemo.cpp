@@ -6,8 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutex>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -74,34 +72,18 @@ HttpTestServer::Reply systemNotices(const HttpTestServer::Request& request) {
     return HttpTestServer::Reply::ok(QJsonObject{{"count", list.size()}, {"list", list}});
 }
 
-// The objects reported while the peers run ("item/id").
-struct Reports {
-    QMutex mutex;
-    QSet<QString> reported;
-};
-Reports& reports() {
-    static Reports r;
-    return r;
-}
-const DemoModule::Forgetting kForgetReports([] {
-    QMutexLocker lock(&reports().mutex);
-    reports().reported.clear();
-});
-
-// "1" for a first report of an object, "2" when it was reported before.
+// "1" for the caller's first report of an object, "2" when they reported it before: each person's
+// reports are the campus record's.
 HttpTestServer::Reply accuse(const HttpTestServer::Request& request) {
-    QMutex& mutex = reports().mutex;
-    QSet<QString>& reported = reports().reported;
     const QString item = request.formField("item");
     const QString id = request.formField("id");
     if (item.isEmpty() || id.isEmpty() || request.formField("type").isEmpty()) {
         return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("参数错误"));
     }
-    QMutexLocker lock(&mutex);
-    const QString key = item + '/' + id;
-    const bool again = reported.contains(key);
-    reported.insert(key);
-    return HttpTestServer::Reply::ok(again ? "2" : "1");
+    const QString me = demo::callerCode(request);
+    if (me.isEmpty()) return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("请先登录"));
+    const bool first = demo::campusRecord().report(me, item + '/' + id);
+    return HttpTestServer::Reply::ok(first ? "1" : "2");
 }
 
 const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peers) {

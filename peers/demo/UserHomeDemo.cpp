@@ -58,7 +58,7 @@ QByteArray homePicture(int width, int height, const QColor& top, const QColor& b
     return demoPictureBytes(image, "PNG");
 }
 
-QJsonObject homeProfile(const demo::Account& account, int index) {
+QJsonObject homeProfile(const demo::Account& account) {
     // A demo student's school facts are their record's; an account made on the spot has none yet.
     const demo::Person school = demo::demoPerson(account.userCode).value_or(demo::Person{});
     return QJsonObject{
@@ -81,7 +81,8 @@ QJsonObject homeProfile(const demo::Account& account, int index) {
         {"commentCount", 24},
         {"favoriteCount", 3},
         {"activityCount", 1},
-        {"flagFinish", index == 0 ? 1 : 0},
+        // Whether the profile is complete is the record's, told when the home is answered.
+        {"flagFinish", 0},
     };
 }
 
@@ -273,7 +274,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
     int index = 0;
     for (const auto& account : demo::kStudents) {
         const QString code = QString::fromLatin1(account.userCode);
-        peer.setProfile(code, homeProfile(account, index));
+        peer.setProfile(code, homeProfile(account));
         QList<UserHomePeer::Photo> photos;
         const int count = index == 0 ? 2 : 5;
         for (int i = 0; i < count; ++i)
@@ -293,7 +294,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         const QString code = QString::fromStdString(account.userCode);
         const QByteArray name = demo::createdAccountName(account).toUtf8();
         const demo::Account person{account.userCode.c_str(), "", "", "", name.constData()};
-        QJsonObject profile = homeProfile(person, 2);
+        QJsonObject profile = homeProfile(person);
         for (const char* key : {"attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount",
                                 "activityCount", "point"})
             profile.insert(QLatin1String(key), 0);
@@ -324,6 +325,8 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             putOwnPictures(data, me, server->baseUrl());
             // The points the daily-login score earned them (ChatMessagesDemo.cpp) on top of the demo's.
             data.insert("point", data.value("point").toInt() + demo::campusRecord().pointsEarned(me));
+            // Complete as the record has their profile now (no prompt to complete it otherwise).
+            data.insert("flagFinish", demo::profileComplete(me) ? 1 : 0);
             // The signature is the person's one, as the profile editor saved it.
             if (const QString signature = demo::campusRecord().signatureOf(me); !signature.isNull())
                 data.insert("introduction", signature);

@@ -84,6 +84,20 @@ inline Shows toldOnce(int type, const QString& person, const QString& key, const
     };
 }
 
+// The row tells what its person chose (a vote row's "idVote"), whoever reads it.
+inline Shows choseOnRow(int type, const QString& person, const QString& post, const QString& choice) {
+    const Told told{type, person, QStringLiteral("idPost"), post};
+    return [told, choice](const QJsonValue&, const QJsonValue& after) -> std::string {
+        for (const QJsonValue& page : after.toObject().value("pages").toArray())
+            for (const QJsonValue& row : page.toArray())
+                if (told.matches(row.toObject())) {
+                    const QString chose = text(row.toObject().value("idVote"));
+                    return chose == choice ? std::string() : "idVote is \"" + chose.toStdString() + "\"";
+                }
+        return "not told";
+    };
+}
+
 // Told before the action, and nowhere after it.
 inline Shows untold(int type, const QString& person, const QString& key, const QString& value) {
     const Told told{type, person, key, value};
@@ -179,7 +193,10 @@ inline std::vector<Row> friendsFeedRows() {
         {"vote (好友动态)",
          post(kHong, "/sid/postService/vid/vote", {{"idPost", vote}, {"idVoteItem", "1"}}),
          {his("his 好友动态", toldOnce(106, kHong, "idPost", vote)),
-          hers("her 好友动态 (her own)", toldOnce(206, kHong, "idPost", vote))}},
+          hers("her 好友动态 (her own)", toldOnce(206, kHong, "idPost", vote)),
+          // Failed before: the row told each reader their own choice as hers.
+          his("her choice on his 好友动态", choseOnRow(106, kHong, vote, "1")),
+          hers("her choice on her 好友动态", choseOnRow(206, kHong, vote, "1"))}},
         {"topicPostWithCircle (好友动态)",
          post(kHong, "/sid/postService/vid/topicPostWithCircle", {{"title", title}, {"content", "带上画板"}}),
          {his("his 好友动态", toldOnce(107, kHong, "titlePost", title)),

@@ -244,7 +244,9 @@ inline std::vector<Row> noticeRows() {
           {"her page as his", post(kMing, kPersonPage, {{"codeUser", kHong}}),
            holds("nameUser", socialNickname())},
           {"her page as hers", post(kHong, kPersonPage, {{"codeUser", kHong}}),
-           holds("nameUser", socialNickname())}}},
+           holds("nameUser", socialNickname())},
+          // Failed before: her profile was never complete, so 我的家 asked her to complete it.
+          {"her 我的家", get(kHong, kIndex), holds("flagFinish", "1")}}},
     };
 }
 

@@ -10,6 +10,8 @@
 #include "CampusRecordReads.h"
 
 #include "demo/DemoPeople.h"
+#include "demo/FeedRows.h"
+#include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QDate>
@@ -105,6 +107,106 @@ inline Shows postsOfTheirOwn(const std::function<QJsonObject(const Ask&)>& ask, 
             if (theirs.contains(p))
                 return "the post " + p.toStdString() + " is " + other.toStdString() + "'s too";
         return {};
+    };
+}
+
+// The data of an answer is this text (a report's "1" for a first, "2" for a second).
+inline Shows answered(const QString& value) {
+    return [value](const QJsonValue&, const QJsonValue& after) -> std::string {
+        return text(after) == value ? std::string() : "answered \"" + text(after).toStdString() + "\"";
+    };
+}
+
+// Every entry of a person's page telling they voted (106) is a vote the record has them among the
+// voters of, and tells what they chose.
+inline Shows votesOfTheirOwn(const QString& person) {
+    return [person](const QJsonValue&, const QJsonValue& after) -> std::string {
+        std::string wrong;
+        int votes = 0;
+        for (const QJsonValue& value : after.toObject().value("feedList").toArray()) {
+            const QJsonObject entry = value.toObject();
+            if (entry.value("feedType").toInt() != 106) continue;
+            ++votes;
+            const QString post = text(entry.value("idPost"));
+            const QStringList chose = peers::demo::campusRecord().votesOn(post).value(person);
+            if (chose.isEmpty())
+                wrong += post.toStdString() + ": not among its voters; ";
+            else if (text(entry.value("idVote")) != chose.join(','))
+                wrong += post.toStdString() + ": tells \"" + text(entry.value("idVote")).toStdString() +
+                         "\", they chose \"" + chose.join(',').toStdString() + "\"; ";
+        }
+        return votes == 0 ? "the page tells no vote" : wrong;
+    };
+}
+
+// The rows of a person's home town, their profile's completeness, the point of a first comment, the
+// votes their page tells and reports: each the record's, for whoever asks.
+inline std::vector<Row> ownRecordRows() {
+    const QString profile = QString::fromLatin1(peers::UserCenterPeer::kGetUserInfo);
+    const QString comment = QStringLiteral("/sid/postService/vid/commentPost");
+    const QString accuse = QStringLiteral("/sid/accuseService/vid/postAccuse");
+    const QUrlQuery report{{"item", "post"}, {"id", "p3"}, {"type", "1"}};
+    // A schoolmate's post neither student commented on, and a thread with a comment to answer.
+    const QString firstPoint = QStringLiteral("up20006-3");
+    // 小明's page past its first entries (the posts published in the table are newer): his vote.
+    const QUrlQuery hisOlderEntries{{"codeUser", kMing},
+                                    {"timestamp", QString::number(peers::demo::personPostTime(kMing, 1))}};
+    const QUrlQuery herOlderEntries{{"codeUser", kHong},
+                                    {"timestamp", QString::number(peers::demo::personPostTime(kHong, 1))}};
+    const QString feeds = QString::fromLatin1(peers::PeopleDetailPeer::kUserFeeds);
+    return {
+        // Failed before: her 资料编辑 kept no name for the code, and her details as his said
+        // 江苏省南京市, the page's own.
+        {"saveUserInfo (a home town)",
+         post(kHong, QString::fromLatin1(peers::UserCenterPeer::kSaveUserInfo), {{"districtCode", "110400"}}),
+         {{"资料编辑 as hers", get(kHong, profile), holds("nameHometown", QStringLiteral("海淀区"))},
+          {"its code in 资料编辑", get(kHong, profile), holds("codeHometown", "110400")},
+          {"her details as his", post(kMing, kPersonDetails, {{"codeUser", kHong}}),
+           holds("nameHometown", QStringLiteral("海淀区"))},
+          {"her details as hers", post(kHong, kPersonDetails, {{"codeUser", kHong}}),
+           holds("nameHometown", QStringLiteral("海淀区"))},
+          // Failed before: only the first account was complete; 小红 was asked to complete hers.
+          {"her whole profile on 我的家", get(kHong, kIndex), holds("flagFinish", "1")},
+          {"his whole profile on 我的家", get(kMing, kIndex), holds("flagFinish", "1")}}},
+        // Failed before: the page told "积分+1" and 我的积分 never moved.
+        {"commentPost (her first on a post: a point)",
+         post(kHong, comment, {{"idPost", firstPoint}, {"comments", "第一次来这里留言"}}),
+         {{"我的家 as hers", get(kHong, kIndex), moved("point", 1)},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", firstPoint}}),
+           turned("isComment", "0", "1", "idPost", firstPoint)},
+          {"我的家 as his", get(kMing, kIndex), moved("point", 0)}}},
+        {"commentPost (her second on it: none)",
+         post(kHong, comment, {{"idPost", firstPoint}, {"comments", "再补充一句"}}),
+         {{"我的家 as hers", get(kHong, kIndex), moved("point", 0)}}},
+        {"commentPost (an answer to a comment: none)",
+         post(kHong, comment, {{"idPost", "p100"}, {"comments", "同意"}, {"idComments", "p100-c1"}}),
+         {{"我的家 as hers", get(kHong, kIndex), moved("point", 0)},
+          {"the post as hers", post(kHong, kDetail, {{"idPost", "p100"}}), holds("isComment", "1")}}},
+        // Failed before: a page told its person voted in votes nobody voted in (投给 "", 0%(0)), and
+        // told each reader their own choice as the person's.
+        {"postService vote (a vote his page tells he took part in)",
+         post(kHong, "/sid/postService/vid/vote", {{"idPost", "v10001-2"}, {"idVoteItem", "2"}}),
+         {{"his page as hers", post(kHong, feeds, hisOlderEntries),
+           holds("idVote", "1", "idPost", "v10001-2")},
+          {"his page as his", post(kMing, feeds, hisOlderEntries),
+           holds("idVote", "1", "idPost", "v10001-2")},
+          {"its count on his page as his", post(kMing, feeds, hisOlderEntries), votedOnce("v10001-2", "2")},
+          {"his page's votes as hers", post(kHong, feeds, hisOlderEntries), votesOfTheirOwn(kMing)},
+          {"her page's votes as his", post(kMing, feeds, herOlderEntries), votesOfTheirOwn(kHong)}}},
+        // Failed before: one set of reports for the whole campus, lost at a restart: her first
+        // report of a post he had reported was answered as a second.
+        {"accuseService postAccuse (his first of a post)", post(kMing, accuse, report), {}, false, "1"},
+        {"accuseService postAccuse (hers of the post he reported)",
+         post(kHong, accuse, report),
+         {},
+         false,
+         "1"},
+        {"accuseService postAccuse (his again)",
+         post(kMing, accuse, report),
+         {{"his report once more", post(kMing, accuse, report), answered("2")},
+          {"her report once more", post(kHong, accuse, report), answered("2")}},
+         false,
+         "2"},
     };
 }
 

@@ -347,7 +347,8 @@ struct Row {
     const char* endpoint;  // the doc's row
     Ask action;
     QList<Read> reads;
-    bool refused = false;  // the action is refused (nothing changes)
+    bool refused = false;           // the action is refused (nothing changes)
+    const char* answers = nullptr;  // set: the data the action is answered with
 };
 
 // Further placeholders of the fields, each resolved when a request is made ("{circle}": a circle

@@ -939,6 +939,7 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
     for (Row& row : friendsFeedRows()) table.push_back(std::move(row));
     // People's own facts and the rows that tell them (CampusRecordPeopleRows.h).
     for (Row& row : peopleRows([&](const Ask& a) { return ask(a); })) table.push_back(std::move(row));
+    for (Row& row : ownRecordRows()) table.push_back(std::move(row));
     addFurtherReads(table, [&](const Ask& a) { return ask(a, votePost); });  // CampusRecordFurtherReads.h
     // Subscriptions, room notices, the demo's threads, a social account's completion (last: her
     // nickname changes).
@@ -951,6 +952,9 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
         // Some services write their state as text.
         EXPECT_EQ(text(done.value("state")), QString::fromLatin1(row.refused ? "0" : "1"))
             << QJsonDocument(done).toJson().toStdString();
+        if (row.answers) {
+            EXPECT_EQ(text(done.value("data")), QString::fromUtf8(row.answers));
+        }
         for (qsizetype i = 0; i < row.reads.size(); ++i) {
             const Read& read = row.reads.at(i);
             SCOPED_TRACE(read.what);

@@ -157,5 +157,40 @@ TEST(CampusPeople, AnAccountRegisteredOnTheSpotIsOnePersonToEveryone) {
     });
 }
 
+// An account is complete (我的家 asks nothing of it) once it has the nickname, the sex and the head
+// the completion after a registration saves, and stays so after a restart. Before, only the first
+// demo student was ever complete, and the completion's head ("fileId") was dropped.
+TEST(CampusPeople, AnAccountIsCompleteOnceItsCompletionSavedNameSexAndHead) {
+    StateFilePeers peersOnFile("completed-person");
+    QNetworkAccessManager manager;
+    QByteArray code;
+    const auto home = [&](peers::HttpTestServer& http) {
+        return envelopeOf(manager, http, "GET", kIndex, code, {}).value("data").toObject();
+    };
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        const QJsonObject made = envelopeOf(
+            manager, http, "POST", QStringLiteral("/sid/registerTokenService/vid/snsUserRegister"), {},
+            {{"mail", "complete@example.edu"}, {"password", "done12345"}, {"codeDepartment", "02"}});
+        code = text(made.value("data").toObject().value("codeUser")).toLatin1();
+        ASSERT_FALSE(code.isEmpty()) << text(made.value("msg")).toStdString();
+        EXPECT_EQ(text(home(http).value("flagFinish")), QStringLiteral("0")) << "nothing completed yet";
+        const QString head = campus_record_reads::uploadPicture(
+            manager, http, code, QString::fromLatin1(peers::UserHomePeer::kPhotoUpload));
+        ASSERT_FALSE(head.isEmpty());
+        const QJsonObject completed =
+            envelopeOf(manager, http, "POST", QStringLiteral("/sid/registerTokenService/vid/saveUserInfo"),
+                       code, {{"nameUser", QStringLiteral("完整同学")}, {"fileId", head}, {"codeSex", "2"}});
+        ASSERT_EQ(completed.value("state").toInt(), 1) << text(completed.value("msg")).toStdString();
+        const QJsonObject after = home(http);
+        EXPECT_EQ(text(after.value("flagFinish")), QStringLiteral("1"));
+        EXPECT_FALSE(text(after.value("photoUser")).isEmpty()) << "the completion's head is not its head";
+    });
+    if (HasFatalFailure()) return;
+    peersOnFile.run([&](peers::HttpTestServer& http) {
+        SCOPED_TRACE("after a restart of the peers");
+        EXPECT_EQ(text(home(http).value("flagFinish")), QStringLiteral("1"));
+    });
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -39,14 +39,12 @@ protected:
 
 TEST_F(OwnHeadTour, AHeadChosenOnTheHomeIsHerHeadOnHisRowsAndHerPageAfterARelaunch) {
     ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
-    // Her profile is not complete yet: the home offers the editor first.
-    ASSERT_TRUE(driver().waitFor([&] { return driver().describe().contains(QStringLiteral("忽略")); }))
-        << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("忽略"))) << driver().describe().toStdString();
     CellUserHome* home = nullptr;
     ASSERT_TRUE(driver().waitFor([&] { return (home = driver().find<CellUserHome>()) != nullptr; }))
         << driver().describe().toStdString();
     driver().settle(1500);
+    // Her profile is whole (name, sex, head): the home does not ask her to complete it.
+    ASSERT_FALSE(driver().describe().contains(QStringLiteral("忽略"))) << driver().describe().toStdString();
     QImage picture(160, 160, QImage::Format_RGB32);
     picture.fill(QColor("#3a7d44"));
     pf::ImagePicker::shared().enqueuePickForTesting(pf::PickedImage{picture, 0, QStringLiteral("head.png")});

@@ -71,14 +71,14 @@ TEST(TourPeersReset, WhatOneTourDidIsNotOnTheNextToursCampus) {
                              .toObject()
                              .value("content"));
          }},
-        {"a post reported: the next report of it is a second one (the shell module's own)",
+        {"a post reported: her next report of it is a second one (the campus record's)",
          [&] {
              ask("POST", "/sid/accuseService/vid/postAccuse", kHong,
                  form({{"item", "post"}, {"id", "501"}, {"type", "1"}}));
          },
-         // The read reports it too: a first report answers "1".
+         // The read reports it too: a first report answers "1". Each reporter's own: hers.
          [&] {
-             return text(ask("POST", "/sid/accuseService/vid/postAccuse", kMing,
+             return text(ask("POST", "/sid/accuseService/vid/postAccuse", kHong,
                              form({{"item", "post"}, {"id", "501"}, {"type", "1"}}))
                              .value("data"));
          }},
