@@ -132,8 +132,14 @@ struct PostDetailPeer::State {
     // ledger has them now.
     PostRecord withLedger(const QString& postid, const PostRecord& record) const {
         if (!ledger) return record;
-        PostRecord merged = record;
+        PostRecord merged = withoutThread(postid, record);
         merged.post.comments.append(ledger->comments(postid));
+        return merged;
+    }
+    // As withLedger, without the ledger's comments.
+    PostRecord withoutThread(const QString& postid, const PostRecord& record) const {
+        if (!ledger) return record;
+        PostRecord merged = record;
         if (ledger->participants)
             if (std::optional<QJsonArray> now = ledger->participants(postid, record.post))
                 merged.post.participants = *now;
@@ -449,6 +455,42 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
 void PostDetailPeer::useLedger(Ledger ledger) {
     QMutexLocker locker(&_state->lock);
     _state->ledger = std::move(ledger);
+}
+
+std::optional<PostDetailPeer::Facts> PostDetailPeer::postFacts(const QString& postid) {
+    QMutexLocker locker(&_state->lock);
+    auto it = _state->findOrMake(postid);
+    if (it == _state->posts.end() || it->post.refused) return std::nullopt;
+    Facts facts{_state->withoutThread(postid, *it).post, int(it->post.comments.size())};
+    facts.post.comments.clear();
+    if (const auto& ledger = _state->ledger)
+        facts.commentCount +=
+            ledger->commentCount ? ledger->commentCount(postid) : int(ledger->comments(postid).size());
+    facts.post.moderators = _state->moderators(facts.post);
+    facts.post.top = _state->marked(postid, *it, false);
+    facts.post.essence = _state->marked(postid, *it, true);
+    return facts;
+}
+
+QString PostDetailPeer::commentAuthor(const QString& postid, const QString& commentId) {
+    QMutexLocker locker(&_state->lock);
+    const auto it = _state->findOrMake(postid);
+    if (it == _state->posts.end() || it->post.refused) return {};
+    // The ledger's comments follow the post's own: the last of an id is the one the thread shows.
+    if (const auto& ledger = _state->ledger) {
+        if (ledger->commentAuthor) {
+            if (const QString author = ledger->commentAuthor(postid, commentId); !author.isEmpty())
+                return author;
+        } else {
+            const QList<Comment> theirs = ledger->comments(postid);
+            for (auto c = theirs.crbegin(); c != theirs.crend(); ++c)
+                if (c->id == commentId) return c->codeUser;
+        }
+    }
+    const QList<Comment>& own = it->post.comments;
+    for (auto c = own.crbegin(); c != own.crend(); ++c)
+        if (c->id == commentId) return c->codeUser;
+    return {};
 }
 
 std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) {

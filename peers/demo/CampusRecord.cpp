@@ -112,83 +112,6 @@ QList<QPair<QString, qint64>> CampusRecord::favouritesOf(const QString& code) co
     return byTimeNewestFirst(_favourites.value(code));
 }
 
-// Comments.
-
-QString CampusRecord::addComment(Comment comment) {
-    {
-        std::lock_guard lock(_mutex);
-        // A comment given its id replaces the one of that id; a new id is no other's.
-        if (comment.id.isEmpty()) comment.id = QStringLiteral("rc%1").arg(_nextComment++);
-        if (const auto kept = _commentIds.constFind(comment.id); kept != _commentIds.cend()) {
-            // In its place; the index moves only when the comment moved to another target.
-            Comment& was = _comments[*kept];
-            const bool moved = was.targetId != comment.targetId;
-            was = comment;
-            if (moved) indexComments();
-        } else {
-            _commentsOn[comment.targetId].append(_comments.size());
-            _commentIds.insert(comment.id, _comments.size());
-            _comments.append(comment);
-        }
-    }
-    changed();
-    return comment.id;
-}
-
-bool CampusRecord::removeComment(const QString& id, const QString& by) {
-    bool removed = false;
-    {
-        std::lock_guard lock(_mutex);
-        removed = _comments.removeIf([&](const Comment& c) { return c.id == id && c.author == by; }) > 0;
-        if (removed) {
-            _mentions.removeIf([&](const Mention& m) { return m.commentId == id; });
-            indexComments();
-        }
-    }
-    if (removed) changed();
-    return removed;
-}
-
-QList<CampusRecord::Comment> CampusRecord::commentsBy(const QString& code) const {
-    std::lock_guard lock(_mutex);
-    QList<Comment> out;
-    // A comment on a post that was removed went with the post.
-    for (const Comment& c : _comments)
-        if (c.author == code && !(c.kind == QLatin1String("1") &&
-                                  std::any_of(_removedPosts.begin(), _removedPosts.end(),
-                                              [&](const RemovedPost& p) { return p.id == c.targetId; })))
-            out.append(c);
-    newestFirst(out, &Comment::timestamp);
-    return out;
-}
-
-QList<CampusRecord::Comment> CampusRecord::commentsOn(const QString& kind, const QString& targetId) const {
-    std::lock_guard lock(_mutex);
-    QList<Comment> out;
-    for (const qsizetype at : _commentsOn.value(targetId))
-        if (const Comment& c = _comments.at(at); c.kind == kind) out.append(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Comment& a, const Comment& b) { return a.timestamp < b.timestamp; });
-    return out;
-}
-
-QList<CampusRecord::Comment> CampusRecord::commentsOf(const QString& kind) const {
-    std::lock_guard lock(_mutex);
-    QList<Comment> out;
-    for (const Comment& c : _comments)
-        if (c.kind == kind) out.append(c);
-    return out;
-}
-
-void CampusRecord::indexComments() {
-    _commentsOn.clear();
-    _commentIds.clear();
-    for (qsizetype i = 0; i < _comments.size(); ++i) {
-        _commentsOn[_comments.at(i).targetId].append(i);
-        _commentIds.insert(_comments.at(i).id, i);
-    }
-}
-
 // Votes.
 
 bool CampusRecord::vote(const QString& postId, const QString& code, const QStringList& choices) {
@@ -486,16 +409,6 @@ QJsonObject CampusRecord::toJson() const {
     QJsonObject favourites;
     for (auto it = _favourites.begin(); it != _favourites.end(); ++it)
         favourites.insert(it.key(), stampedArray(it.value()));
-    QJsonArray comments;
-    for (const Comment& c : _comments)
-        comments.append(QJsonObject{{"id", c.id},
-                                    {"kind", c.kind},
-                                    {"target", c.targetId},
-                                    {"author", c.author},
-                                    {"content", c.content},
-                                    {"at", QString::number(c.timestamp)},
-                                    {"replyTo", c.replyTo},
-                                    {"mentions", stringArray(c.mentions)}});
     QJsonObject votes;
     for (auto it = _votes.begin(); it != _votes.end(); ++it) {
         QJsonObject who;
@@ -554,7 +467,7 @@ QJsonObject CampusRecord::toJson() const {
     for (const QJsonObject& post : _posts) posts.append(post);
     QJsonObject json{{"version", kRecordVersion},
                      {"favourites", favourites},
-                     {"comments", comments},
+                     {"comments", commentsJson()},
                      {"nextComment", _nextComment},
                      {"votes", votes},
                      {"circles", circles},
@@ -588,21 +501,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     const QJsonObject favourites = json.value("favourites").toObject();
     for (auto it = favourites.begin(); it != favourites.end(); ++it)
         _favourites.insert(it.key(), stampedList(it.value()));
-    _comments.clear();
-    for (const QJsonValue& v : json.value("comments").toArray()) {
-        const QJsonObject o = v.toObject();
-        Comment c{o.value("id").toString(),      o.value("kind").toString(),
-                  o.value("target").toString(),  o.value("author").toString(),
-                  o.value("content").toString(), o.value("at").toString().toLongLong(),
-                  o.value("replyTo").toString(), stringList(o.value("mentions"))};
-        if (!c.id.isEmpty() && !c.author.isEmpty()) _comments.append(c);
-    }
-    _nextComment = std::max(1, json.value("nextComment").toInt());
-    // Past every id made before, whatever the file says of the next one.
-    for (const Comment& c : _comments)
-        if (c.id.startsWith(QLatin1String("rc")))
-            _nextComment = std::max(_nextComment, c.id.mid(2).toInt() + 1);
-    indexComments();
+    commentsFromJson(json);
     _votes.clear();
     const QJsonObject votes = json.value("votes").toObject();
     for (auto it = votes.begin(); it != votes.end(); ++it) {
@@ -688,9 +587,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
 void CampusRecord::clear() {
     std::lock_guard lock(_mutex);
     _favourites.clear();
-    _comments.clear();
-    indexComments();
-    _nextComment = 1;
+    clearComments();
     _votes.clear();
     _circles.clear();
     _follows.clear();

@@ -12,8 +12,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace peers::demo {
 
@@ -64,13 +66,22 @@ public:
     QList<QPair<QString, qint64>> favouritesOf(const QString& code) const;
 
     // Comments made on the campus (the seeds' and every new one). An id is made for a comment
-    // without one. Removing is the author's only; false for anyone else or an unknown id.
+    // without one; a comment given the id of one kept replaces it in its place. Removing is the
+    // author's only; false for anyone else or an unknown id. Each read costs what it gives: the
+    // record keeps each thread, each person's comments by time and every comment by its id.
     QString addComment(Comment comment);
     bool removeComment(const QString& id, const QString& by);
-    // A person's comments, newest first; those on a post that was removed went with it.
+    std::optional<Comment> comment(const QString& id) const;
+    // A person's comments, newest first (of one time, in the order they came in); those on a post
+    // that was removed went with it.
     QList<Comment> commentsBy(const QString& code) const;
+    // The same from the first older than before on: count of them, then every further one of the
+    // last one's time (a next read before that time misses none); a negative count: all.
+    QList<Comment> commentsBy(const QString& code, qint64 before, int count) const;
+    int commentCountBy(const QString& code) const;
     QList<Comment> commentsOn(const QString& kind, const QString& targetId) const;  // oldest first
-    QList<Comment> commentsOf(const QString& kind) const;                           // oldest first
+    int commentCountOn(const QString& kind, const QString& targetId) const;
+    QList<Comment> commentsOf(const QString& kind) const;  // in the order they came in
 
     // Votes: who chose what on a post. A second vote of the same person is refused.
     bool vote(const QString& postId, const QString& code, const QStringList& choices);
@@ -409,15 +420,32 @@ private:
     void noticesFrom(const QJsonObject& json);
     void clearNotices();
 
-    // The comments' index (the lock held): each target's comments and every comment by its id, by
-    // their places in _comments; made again after a comment goes.
-    void indexComments();
+    // The comments and their indexes (CampusRecordComments.cpp), the lock held: a comment kept or
+    // replaced, its entries in the indexes, the posts removed, and the state file's part.
+    void keepComment(Comment comment);
+    void indexComment(const Comment& comment, qint64 arrival);
+    void unindexComment(const Comment& comment, qint64 arrival);
+    QSet<QString> removedPostIds() const;
+    QJsonArray commentsJson() const;
+    void commentsFromJson(const QJsonObject& json);
+    void clearComments();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
-    QList<Comment> _comments;
-    QHash<QString, QList<qsizetype>> _commentsOn;
-    QHash<QString, qsizetype> _commentIds;
+    // The comments by the order they came in (their arrival), and the indexes: each thread (by its
+    // kind and target), each author's comments newest first, every comment by its id.
+    struct AuthorsPlace {
+        qint64 newer = 0;  // the comment's time, negated: the newest first
+        qint64 arrival = 0;
+        bool operator<(const AuthorsPlace& other) const {
+            return newer != other.newer ? newer < other.newer : arrival < other.arrival;
+        }
+    };
+    std::map<qint64, Comment> _comments;
+    qint64 _nextArrival = 0;
+    QHash<QString, std::set<qint64>> _commentsOn;
+    QHash<QString, std::set<AuthorsPlace>> _commentsBy;
+    QHash<QString, qint64> _commentIds;
     int _nextComment = 1;
     QMap<QString, QMap<QString, QStringList>> _votes;
     QMap<QString, Circle> _circles;

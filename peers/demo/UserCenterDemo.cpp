@@ -232,8 +232,7 @@ namespace demo {
 
 QString ownerOfCommented(const demo::CampusRecord::Comment& c) {
     if (c.kind == QLatin1String("1")) {
-        const auto post = demo::postDetailDemoPeer().post(c.targetId);
-        return post ? post->fields.value("codeCreator").toVariant().toString() : QString();
+        return demo::postDetailDemoPeer().creatorOf(c.targetId);
     }
     if (c.kind == QLatin1String("2")) return QString::fromLatin1(ActivitiesPeer::kCreatorCode);
     if (c.kind == QLatin1String("3")) {
