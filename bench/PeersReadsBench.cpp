@@ -150,7 +150,8 @@ struct Figures {
     double feedMs = 0;
     double chatTabMs = 0;
     double commentMs = 0;
-    double waitMs = 0;  // the longest answer while the state file is written
+    double postPageMs = 0;  // the long thread's post page, its first 20 comments
+    double waitMs = 0;      // the longest answer while the state file is written
     double writeMs = 0;
 };
 
@@ -180,6 +181,10 @@ Figures measure(const HttpTestServer& http, int repeats) {
                              kHong);
                  }) /
         kComments;
+    f.postPageMs = medianMs(repeats, [&] {
+        call(http, {"POST", "/sid/postService/vid/postInfo", {{"idPost", kLongThread}, {"modeView", "0"}}},
+             kMing);
+    });
     peers::demo::flushCampusState();
     // A whole write on another thread, as the saver writes; meanwhile 小明's counts are asked for
     // again and again, each answer timed.
@@ -224,10 +229,14 @@ int peersReadsMain(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    const char* rows[] = {
-        "a launch's requests (5):", "好友动态, the first page:", "the chat tab (chat friends, the teaser):",
-        "a comment on a 6,000-comment thread:", "the longest answer during a state write:"};
-    std::vector<double> ratios[5];
+    const char* rows[] = {"a launch's requests (5):",
+                          "好友动态, the first page:",
+                          "the chat tab (chat friends, the teaser):",
+                          "a comment on a 6,000-comment thread:",
+                          "the longest answer during a state write:",
+                          "its post's page (the first 20 comments):"};
+    constexpr int kRows = 6;
+    std::vector<double> ratios[kRows];
     for (int r = 1; r <= runs; ++r) {
         QTemporaryDir folder;
         if (!folder.isValid()) return 1;
@@ -235,12 +244,11 @@ int peersReadsMain(int argc, char** argv) {
         const Figures seeded = measure(running->http, repeats);
         grow(kKept);
         const Figures grown = measure(running->http, repeats);
-        const double pairs[5][2] = {{seeded.launchMs, grown.launchMs},
-                                    {seeded.feedMs, grown.feedMs},
-                                    {seeded.chatTabMs, grown.chatTabMs},
-                                    {seeded.commentMs, grown.commentMs},
-                                    {seeded.waitMs, grown.waitMs}};
-        for (int i = 0; i < 5; ++i) {
+        const double pairs[kRows][2] = {
+            {seeded.launchMs, grown.launchMs},   {seeded.feedMs, grown.feedMs},
+            {seeded.chatTabMs, grown.chatTabMs}, {seeded.commentMs, grown.commentMs},
+            {seeded.waitMs, grown.waitMs},       {seeded.postPageMs, grown.postPageMs}};
+        for (int i = 0; i < kRows; ++i) {
             printRow(r, rows[i], pairs[i][0], pairs[i][1]);
             ratios[i].push_back(pairs[i][1] / pairs[i][0]);
         }
@@ -251,7 +259,7 @@ int peersReadsMain(int argc, char** argv) {
         peers::demo::useStateFile({});
         peers::demo::campusRecord().clear();
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kRows; ++i) {
         std::sort(ratios[i].begin(), ratios[i].end());
         std::printf("median, %-44s %6.2f× the seeded\n", rows[i], ratios[i][ratios[i].size() / 2]);
     }
