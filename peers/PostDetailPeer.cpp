@@ -31,21 +31,25 @@ QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor,
     return o;
 }
 
-// The comments in the order of the view mode, each with its floor.
-QJsonArray orderedComments(const PostDetailPeer::Post& post, const QString& mode,
-                           const PostDetailPeer::PersonHead& head) {
-    QJsonArray all;
+// A page of the comments in the order of the view mode, each with its floor, and how many the
+// mode shows in all. Only the page's comments are made rows (and made whole by complete first).
+struct CommentPage {
+    QJsonArray rows;
+    qsizetype total = 0;
+};
+CommentPage orderedComments(const PostDetailPeer::Post& post, const QString& mode,
+                            const PostDetailPeer::PersonHead& head, int from, int count,
+                            const std::function<PostDetailPeer::Comment(qsizetype)>& complete) {
+    QList<qsizetype> shown;
     const QString creator = post.fields.value("codeCreator").toString();
-    for (int i = 0; i < post.comments.size(); ++i) {
-        if (mode == QLatin1String("2") && post.comments[i].codeUser != creator) continue;
-        all.append(detailCommentJson(post.comments[i], i + 1, head));
-    }
-    if (mode != QLatin1String("1") && mode != QLatin1String("2")) {
-        QJsonArray reversed;
-        for (qsizetype i = all.size() - 1; i >= 0; --i) reversed.append(all[i]);
-        return reversed;
-    }
-    return all;
+    for (qsizetype i = 0; i < post.comments.size(); ++i)
+        if (mode != QLatin1String("2") || post.comments[i].codeUser == creator) shown.append(i);
+    if (mode != QLatin1String("1") && mode != QLatin1String("2")) std::reverse(shown.begin(), shown.end());
+    CommentPage page;
+    page.total = shown.size();
+    for (qsizetype at = from; at < std::min<qsizetype>(shown.size(), qsizetype(from) + count); ++at)
+        page.rows.append(detailCommentJson(complete(shown[at]), int(shown[at]) + 1, head));
+    return page;
 }
 
 QJsonArray detailSlice(const QJsonArray& list, int from, int count) {
@@ -136,6 +140,23 @@ struct PostDetailPeer::State {
         merged.post.comments.append(ledger->comments(postid));
         return merged;
     }
+    // As withLedger, the ledger's comments bare where it makes them whole one at a time (their
+    // authors' names, the people they mention): for the answers that show a page of them.
+    PostRecord withBareThread(const QString& postid, const PostRecord& record) const {
+        if (!ledger || !ledger->bareComments || !ledger->complete) return withLedger(postid, record);
+        PostRecord merged = withoutThread(postid, record);
+        merged.post.comments.append(ledger->bareComments(postid));
+        return merged;
+    }
+    // A comment of a thread withBareThread read, whole: the post's own come whole, the ledger's after them.
+    std::function<Comment(qsizetype)> wholeComment(const PostRecord& given, const PostRecord& read) const {
+        const qsizetype own = given.post.comments.size();
+        const bool bare = ledger && ledger->bareComments && ledger->complete;
+        return [this, own, bare, &read](qsizetype at) {
+            const Comment& c = read.post.comments.at(at);
+            return bare && at >= own ? ledger->complete(c) : c;
+        };
+    }
     // As withLedger, without the ledger's comments.
     PostRecord withoutThread(const QString& postid, const PostRecord& record) const {
         if (!ledger) return record;
@@ -181,7 +202,7 @@ struct PostDetailPeer::State {
 
     QJsonObject detail(const QString& postid, const PostRecord& given, const QString& code,
                        const QString& mode) const {
-        const PostRecord record = withLedger(postid, given);
+        const PostRecord record = withBareThread(postid, given);
         const Post& post = record.post;
         QJsonObject o = post.fields;
         o["idPost"] = postid;
@@ -221,9 +242,10 @@ struct PostDetailPeer::State {
         }
         o["joinList"] = detailSlice(post.participants, 0, 8);
         if (!post.participants.isEmpty()) o["moreJoin"] = joinLink(postid, 0);
-        const QJsonArray comments = orderedComments(post, mode, personHead);
-        o["commentsList"] = detailSlice(comments, 0, kCommentPage);
-        if (comments.size() > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
+        const CommentPage comments =
+            orderedComments(post, mode, personHead, 0, kCommentPage, wholeComment(given, record));
+        o["commentsList"] = comments.rows;
+        if (comments.total > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
         return o;
     }
 };
@@ -297,12 +319,13 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const QString mode = request.queryItem("modeView");
             const int page = request.queryItem("page").toInt();
-            const QJsonArray comments =
-                orderedComments(state.withLedger(postid, *post).post, mode, state.personHead);
-            QJsonObject data{{"list", detailSlice(comments, page * kCommentPage, kCommentPage)}};
-            data["moreComments"] = comments.size() > (page + 1) * kCommentPage
-                                       ? commentsLink(postid, mode, page + 1)
-                                       : QString();
+            const State::PostRecord read = state.withBareThread(postid, *post);
+            const CommentPage comments =
+                orderedComments(read.post, mode, state.personHead, page * kCommentPage, kCommentPage,
+                                state.wholeComment(*post, read));
+            QJsonObject data{{"list", comments.rows}};
+            data["moreComments"] =
+                comments.total > (page + 1) * kCommentPage ? commentsLink(postid, mode, page + 1) : QString();
             return Reply::ok(state.linked(data));
         }));
     server.handle(

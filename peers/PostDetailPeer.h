@@ -113,6 +113,11 @@ public:
         // False when the person voted already.
         std::function<bool(const QString& postid, const QString& code, const QStringList& ids)> vote;
         std::function<QList<Comment>(const QString& postid)> comments;
+        // The same comments bare (without their authors' names and the people they mention), and
+        // what makes one whole as comments() gives it: a page of a thread makes only its own comments
+        // whole. Both unset: comments() is read.
+        std::function<QList<Comment>(const QString& postid)> bareComments;
+        std::function<Comment(const Comment& bare)> complete;
         // How many comments the ledger holds on a post, without reading them; unset: comments() is
         // read and counted.
         std::function<int(const QString& postid)> commentCount;

@@ -443,7 +443,7 @@ private:
     };
     std::map<qint64, Comment> _comments;
     qint64 _nextArrival = 0;
-    QHash<QString, std::set<qint64>> _commentsOn;
+    QHash<QString, std::set<std::pair<qint64, qint64>>> _commentsOn;  // (time, arrival): oldest first
     QHash<QString, std::set<AuthorsPlace>> _commentsBy;
     QHash<QString, qint64> _commentIds;
     int _nextComment = 1;

@@ -20,7 +20,7 @@ QString threadKey(const QString& kind, const QString& targetId) {
 }  // namespace
 
 void CampusRecord::indexComment(const Comment& comment, qint64 arrival) {
-    _commentsOn[threadKey(comment.kind, comment.targetId)].insert(arrival);
+    _commentsOn[threadKey(comment.kind, comment.targetId)].insert({comment.timestamp, arrival});
     _commentsBy[comment.author].insert({-comment.timestamp, arrival});
     _commentIds.insert(comment.id, arrival);
 }
@@ -28,7 +28,7 @@ void CampusRecord::indexComment(const Comment& comment, qint64 arrival) {
 void CampusRecord::unindexComment(const Comment& comment, qint64 arrival) {
     const QString key = threadKey(comment.kind, comment.targetId);
     if (auto thread = _commentsOn.find(key); thread != _commentsOn.end()) {
-        thread->erase(arrival);
+        thread->erase({comment.timestamp, arrival});
         if (thread->empty()) _commentsOn.erase(thread);
     }
     if (auto by = _commentsBy.find(comment.author); by != _commentsBy.end()) {
@@ -123,7 +123,7 @@ int CampusRecord::commentCountBy(const QString& code) const {
     for (const QString& post : removedPostIds())
         if (const auto thread = _commentsOn.constFind(threadKey(QStringLiteral("1"), post));
             thread != _commentsOn.cend())
-            for (const qint64 arrival : *thread)
+            for (const auto& [at, arrival] : *thread)
                 if (_comments.at(arrival).author == code) --count;
     return int(count);
 }
@@ -132,9 +132,7 @@ QList<CampusRecord::Comment> CampusRecord::commentsOn(const QString& kind, const
     std::lock_guard lock(_mutex);
     QList<Comment> out;
     if (const auto thread = _commentsOn.constFind(threadKey(kind, targetId)); thread != _commentsOn.cend())
-        for (const qint64 arrival : *thread) out.append(_comments.at(arrival));
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Comment& a, const Comment& b) { return a.timestamp < b.timestamp; });
+        for (const auto& [at, arrival] : *thread) out.append(_comments.at(arrival));
     return out;
 }
 

@@ -127,6 +127,28 @@ PostDetailPeer::Ledger campusLedger() {
             thread.append(threadComment(c));
         return thread;
     };
+    ledger.bareComments = [](const QString& postid) {
+        QList<PostDetailPeer::Comment> thread;
+        for (const CampusRecord::Comment& c : campusRecord().commentsOn(QStringLiteral("1"), postid)) {
+            PostDetailPeer::Comment bare;
+            bare.id = c.id;
+            bare.codeUser = c.author;
+            bare.content = c.content;
+            bare.timestamp = c.timestamp;
+            bare.replyCodeUser = c.replyTo;
+            thread.append(bare);
+        }
+        return thread;
+    };
+    ledger.complete = [](const PostDetailPeer::Comment& bare) {
+        CampusRecord::Comment c;
+        c.id = bare.id;
+        c.author = bare.codeUser;
+        c.content = bare.content;
+        c.timestamp = bare.timestamp;
+        c.replyTo = bare.replyCodeUser;
+        return threadComment(c);
+    };
     ledger.commentCount = [](const QString& postid) {
         return campusRecord().commentCountOn(QStringLiteral("1"), postid);
     };
