@@ -409,6 +409,16 @@ QJsonObject CampusRecord::toJson() const {
     QJsonObject favourites;
     for (auto it = _favourites.begin(); it != _favourites.end(); ++it)
         favourites.insert(it.key(), stampedArray(it.value()));
+    QJsonArray comments;
+    for (const Comment& c : _comments)
+        comments.append(QJsonObject{{"id", c.id},
+                                    {"kind", c.kind},
+                                    {"target", c.targetId},
+                                    {"author", c.author},
+                                    {"content", c.content},
+                                    {"at", QString::number(c.timestamp)},
+                                    {"replyTo", c.replyTo},
+                                    {"mentions", stringArray(c.mentions)}});
     QJsonObject votes;
     for (auto it = _votes.begin(); it != _votes.end(); ++it) {
         QJsonObject who;
@@ -467,7 +477,7 @@ QJsonObject CampusRecord::toJson() const {
     for (const QJsonObject& post : _posts) posts.append(post);
     QJsonObject json{{"version", kRecordVersion},
                      {"favourites", favourites},
-                     {"comments", commentsJson()},
+                     {"comments", comments},
                      {"nextComment", _nextComment},
                      {"votes", votes},
                      {"circles", circles},
@@ -501,7 +511,21 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     const QJsonObject favourites = json.value("favourites").toObject();
     for (auto it = favourites.begin(); it != favourites.end(); ++it)
         _favourites.insert(it.key(), stampedList(it.value()));
-    commentsFromJson(json);
+    _comments.clear();
+    for (const QJsonValue& v : json.value("comments").toArray()) {
+        const QJsonObject o = v.toObject();
+        Comment c{o.value("id").toString(),      o.value("kind").toString(),
+                  o.value("target").toString(),  o.value("author").toString(),
+                  o.value("content").toString(), o.value("at").toString().toLongLong(),
+                  o.value("replyTo").toString(), stringList(o.value("mentions"))};
+        if (!c.id.isEmpty() && !c.author.isEmpty()) _comments.append(c);
+    }
+    _nextComment = std::max(1, json.value("nextComment").toInt());
+    // Past every id made before, whatever the file says of the next one.
+    for (const Comment& c : _comments)
+        if (c.id.startsWith(QLatin1String("rc")))
+            _nextComment = std::max(_nextComment, c.id.mid(2).toInt() + 1);
+    indexComments();
     _votes.clear();
     const QJsonObject votes = json.value("votes").toObject();
     for (auto it = votes.begin(); it != votes.end(); ++it) {
@@ -587,7 +611,9 @@ void CampusRecord::fromJson(const QJsonObject& json) {
 void CampusRecord::clear() {
     std::lock_guard lock(_mutex);
     _favourites.clear();
-    clearComments();
+    _comments.clear();
+    indexComments();
+    _nextComment = 1;
     _votes.clear();
     _circles.clear();
     _follows.clear();

@@ -420,20 +420,51 @@ private:
     void noticesFrom(const QJsonObject& json);
     void clearNotices();
 
-    // The comments and their indexes (CampusRecordComments.cpp), the lock held: a comment kept or
-    // replaced, its entries in the indexes, the posts removed, and the state file's part.
+    // The comments' indexes (CampusRecordComments.cpp), the lock held: a comment kept or replaced,
+    // its entries in the indexes, all of them made again (a state file read), the posts removed.
     void keepComment(Comment comment);
     void indexComment(const Comment& comment, qint64 arrival);
     void unindexComment(const Comment& comment, qint64 arrival);
+    void indexComments();
     QSet<QString> removedPostIds() const;
-    QJsonArray commentsJson() const;
-    void commentsFromJson(const QJsonObject& json);
-    void clearComments();
 
     mutable std::mutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
-    // The comments by the order they came in (their arrival), and the indexes: each thread (by its
-    // kind and target), each author's comments newest first, every comment by its id.
+    // The comments in the order they came in, each at its arrival (a replaced one keeps its own):
+    // read in that order, a comment appended or taken out without moving the others.
+    class Comments {
+    public:
+        using ByArrival = std::map<qint64, Comment>;
+        struct const_iterator {
+            ByArrival::const_iterator at;
+            const Comment& operator*() const { return at->second; }
+            const_iterator& operator++() {
+                ++at;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const { return at == other.at; }
+        };
+        const_iterator begin() const { return {_byArrival.begin()}; }
+        const_iterator end() const { return {_byArrival.end()}; }
+        const ByArrival& byArrival() const { return _byArrival; }
+        Comment& at(qint64 arrival) { return _byArrival.at(arrival); }
+        const Comment& at(qint64 arrival) const { return _byArrival.at(arrival); }
+        qint64 append(Comment comment) {
+            _byArrival.emplace(_next, std::move(comment));
+            return _next++;
+        }
+        void erase(qint64 arrival) { _byArrival.erase(arrival); }
+        void clear() {
+            _byArrival.clear();
+            _next = 0;
+        }
+
+    private:
+        ByArrival _byArrival;
+        qint64 _next = 0;
+    };
+    // The indexes: each thread (by its kind and target) oldest first, each author's comments newest
+    // first, every comment by its id.
     struct AuthorsPlace {
         qint64 newer = 0;  // the comment's time, negated: the newest first
         qint64 arrival = 0;
@@ -441,8 +472,7 @@ private:
             return newer != other.newer ? newer < other.newer : arrival < other.arrival;
         }
     };
-    std::map<qint64, Comment> _comments;
-    qint64 _nextArrival = 0;
+    Comments _comments;
     QHash<QString, std::set<std::pair<qint64, qint64>>> _commentsOn;  // (time, arrival): oldest first
     QHash<QString, std::set<AuthorsPlace>> _commentsBy;
     QHash<QString, qint64> _commentIds;

@@ -3,8 +3,6 @@
 // so that a thread, a person's comments and their counts cost what they hold, not the campus.
 #include "demo/CampusRecord.h"
 
-#include <QJsonArray>
-
 #include <algorithm>
 #include <limits>
 
@@ -48,9 +46,15 @@ void CampusRecord::keepComment(Comment comment) {
         indexComment(was, arrival);
         return;
     }
-    const qint64 arrival = _nextArrival++;
-    indexComment(comment, arrival);
-    _comments.emplace(arrival, std::move(comment));
+    const qint64 arrival = _comments.append(std::move(comment));
+    indexComment(_comments.at(arrival), arrival);
+}
+
+void CampusRecord::indexComments() {
+    _commentsOn.clear();
+    _commentsBy.clear();
+    _commentIds.clear();
+    for (const auto& [arrival, c] : _comments.byArrival()) indexComment(c, arrival);
 }
 
 QString CampusRecord::addComment(Comment comment) {
@@ -70,10 +74,10 @@ bool CampusRecord::removeComment(const QString& id, const QString& by) {
         const auto kept = _commentIds.constFind(id);
         if (kept == _commentIds.cend()) return false;
         const qint64 arrival = *kept;
-        const auto it = _comments.find(arrival);
-        if (it->second.author != by) return false;
-        unindexComment(it->second, arrival);
-        _comments.erase(it);
+        const Comment& c = _comments.at(arrival);
+        if (c.author != by) return false;
+        unindexComment(c, arrival);
+        _comments.erase(arrival);
         _mentions.removeIf([&](const Mention& m) { return m.commentId == id; });
     }
     changed();
@@ -145,51 +149,9 @@ int CampusRecord::commentCountOn(const QString& kind, const QString& targetId) c
 QList<CampusRecord::Comment> CampusRecord::commentsOf(const QString& kind) const {
     std::lock_guard lock(_mutex);
     QList<Comment> out;
-    for (const auto& [arrival, c] : _comments)
+    for (const Comment& c : _comments)
         if (c.kind == kind) out.append(c);
     return out;
-}
-
-QJsonArray CampusRecord::commentsJson() const {
-    QJsonArray comments;
-    for (const auto& [arrival, c] : _comments)
-        comments.append(QJsonObject{{"id", c.id},
-                                    {"kind", c.kind},
-                                    {"target", c.targetId},
-                                    {"author", c.author},
-                                    {"content", c.content},
-                                    {"at", QString::number(c.timestamp)},
-                                    {"replyTo", c.replyTo},
-                                    {"mentions", QJsonArray::fromStringList(c.mentions)}});
-    return comments;
-}
-
-void CampusRecord::commentsFromJson(const QJsonObject& json) {
-    clearComments();
-    for (const QJsonValue& v : json.value("comments").toArray()) {
-        const QJsonObject o = v.toObject();
-        QStringList mentions;
-        for (const QJsonValue& m : o.value("mentions").toArray()) mentions << m.toString();
-        Comment c{o.value("id").toString(),      o.value("kind").toString(),
-                  o.value("target").toString(),  o.value("author").toString(),
-                  o.value("content").toString(), o.value("at").toString().toLongLong(),
-                  o.value("replyTo").toString(), mentions};
-        if (!c.id.isEmpty() && !c.author.isEmpty()) keepComment(std::move(c));
-    }
-    _nextComment = std::max(1, json.value("nextComment").toInt());
-    // Past every id made before, whatever the file says of the next one.
-    for (const auto& [arrival, c] : _comments)
-        if (c.id.startsWith(QLatin1String("rc")))
-            _nextComment = std::max(_nextComment, c.id.mid(2).toInt() + 1);
-}
-
-void CampusRecord::clearComments() {
-    _comments.clear();
-    _commentsOn.clear();
-    _commentsBy.clear();
-    _commentIds.clear();
-    _nextArrival = 0;
-    _nextComment = 1;
 }
 
 }  // namespace peers::demo
