@@ -41,6 +41,9 @@ const Bench kBenches[] = {
     {"home_list", bench::homeListMain, "", "the news list of 10,000 items beside a plain QListView"},
     {"order_list", bench::orderListMain, "",
      "the open-orders list of 10,000 orders beside a plain QListView"},
+    {"peers_reads", bench::peersReadsMain, "[runs] [repeats]",
+     "the demo peers' answers (a launch, the friends' feed, the chat tab, a comment, an answer during a "
+     "state write) at the seeded campus and with 50,000 more kept comments and messages"},
     {"peers_record", bench::peersRecordMain, "[runs]",
      "changes a second of the demo peers' campus on a state file at 1,000 and 50,000 kept messages and "
      "comments, beside the same record written once"},

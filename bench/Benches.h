@@ -17,6 +17,7 @@ int envelopeMain(int argc, char** argv);
 int feedMain(int argc, char** argv);
 int homeListMain(int argc, char** argv);
 int orderListMain(int argc, char** argv);
+int peersReadsMain(int argc, char** argv);
 int peersRecordMain(int argc, char** argv);
 int peopleTilesMain(int argc, char** argv);
 int platformStartMain(int argc, char** argv);

@@ -31,21 +31,25 @@ QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor,
     return o;
 }
 
-// The comments in the order of the view mode, each with its floor.
-QJsonArray orderedComments(const PostDetailPeer::Post& post, const QString& mode,
-                           const PostDetailPeer::PersonHead& head) {
-    QJsonArray all;
+// A page of the comments in the order of the view mode, each with its floor, and how many the
+// mode shows in all. Only the page's comments are made rows (and made whole by complete first).
+struct CommentPage {
+    QJsonArray rows;
+    qsizetype total = 0;
+};
+CommentPage orderedComments(const PostDetailPeer::Post& post, const QString& mode,
+                            const PostDetailPeer::PersonHead& head, int from, int count,
+                            const std::function<PostDetailPeer::Comment(qsizetype)>& complete) {
+    QList<qsizetype> shown;
     const QString creator = post.fields.value("codeCreator").toString();
-    for (int i = 0; i < post.comments.size(); ++i) {
-        if (mode == QLatin1String("2") && post.comments[i].codeUser != creator) continue;
-        all.append(detailCommentJson(post.comments[i], i + 1, head));
-    }
-    if (mode != QLatin1String("1") && mode != QLatin1String("2")) {
-        QJsonArray reversed;
-        for (qsizetype i = all.size() - 1; i >= 0; --i) reversed.append(all[i]);
-        return reversed;
-    }
-    return all;
+    for (qsizetype i = 0; i < post.comments.size(); ++i)
+        if (mode != QLatin1String("2") || post.comments[i].codeUser == creator) shown.append(i);
+    if (mode != QLatin1String("1") && mode != QLatin1String("2")) std::reverse(shown.begin(), shown.end());
+    CommentPage page;
+    page.total = shown.size();
+    for (qsizetype at = from; at < std::min<qsizetype>(shown.size(), qsizetype(from) + count); ++at)
+        page.rows.append(detailCommentJson(complete(shown[at]), int(shown[at]) + 1, head));
+    return page;
 }
 
 QJsonArray detailSlice(const QJsonArray& list, int from, int count) {
@@ -132,8 +136,31 @@ struct PostDetailPeer::State {
     // ledger has them now.
     PostRecord withLedger(const QString& postid, const PostRecord& record) const {
         if (!ledger) return record;
-        PostRecord merged = record;
+        PostRecord merged = withoutThread(postid, record);
         merged.post.comments.append(ledger->comments(postid));
+        return merged;
+    }
+    // As withLedger, the ledger's comments bare where it makes them whole one at a time (their
+    // authors' names, the people they mention): for the answers that show a page of them.
+    PostRecord withBareThread(const QString& postid, const PostRecord& record) const {
+        if (!ledger || !ledger->bareComments || !ledger->complete) return withLedger(postid, record);
+        PostRecord merged = withoutThread(postid, record);
+        merged.post.comments.append(ledger->bareComments(postid));
+        return merged;
+    }
+    // A comment of a thread withBareThread read, whole: the post's own come whole, the ledger's after them.
+    std::function<Comment(qsizetype)> wholeComment(const PostRecord& given, const PostRecord& read) const {
+        const qsizetype own = given.post.comments.size();
+        const bool bare = ledger && ledger->bareComments && ledger->complete;
+        return [this, own, bare, &read](qsizetype at) {
+            const Comment& c = read.post.comments.at(at);
+            return bare && at >= own ? ledger->complete(c) : c;
+        };
+    }
+    // As withLedger, without the ledger's comments.
+    PostRecord withoutThread(const QString& postid, const PostRecord& record) const {
+        if (!ledger) return record;
+        PostRecord merged = record;
         if (ledger->participants)
             if (std::optional<QJsonArray> now = ledger->participants(postid, record.post))
                 merged.post.participants = *now;
@@ -175,7 +202,7 @@ struct PostDetailPeer::State {
 
     QJsonObject detail(const QString& postid, const PostRecord& given, const QString& code,
                        const QString& mode) const {
-        const PostRecord record = withLedger(postid, given);
+        const PostRecord record = withBareThread(postid, given);
         const Post& post = record.post;
         QJsonObject o = post.fields;
         o["idPost"] = postid;
@@ -215,9 +242,10 @@ struct PostDetailPeer::State {
         }
         o["joinList"] = detailSlice(post.participants, 0, 8);
         if (!post.participants.isEmpty()) o["moreJoin"] = joinLink(postid, 0);
-        const QJsonArray comments = orderedComments(post, mode, personHead);
-        o["commentsList"] = detailSlice(comments, 0, kCommentPage);
-        if (comments.size() > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
+        const CommentPage comments =
+            orderedComments(post, mode, personHead, 0, kCommentPage, wholeComment(given, record));
+        o["commentsList"] = comments.rows;
+        if (comments.total > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
         return o;
     }
 };
@@ -291,12 +319,13 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const QString mode = request.queryItem("modeView");
             const int page = request.queryItem("page").toInt();
-            const QJsonArray comments =
-                orderedComments(state.withLedger(postid, *post).post, mode, state.personHead);
-            QJsonObject data{{"list", detailSlice(comments, page * kCommentPage, kCommentPage)}};
-            data["moreComments"] = comments.size() > (page + 1) * kCommentPage
-                                       ? commentsLink(postid, mode, page + 1)
-                                       : QString();
+            const State::PostRecord read = state.withBareThread(postid, *post);
+            const CommentPage comments =
+                orderedComments(read.post, mode, state.personHead, page * kCommentPage, kCommentPage,
+                                state.wholeComment(*post, read));
+            QJsonObject data{{"list", comments.rows}};
+            data["moreComments"] =
+                comments.total > (page + 1) * kCommentPage ? commentsLink(postid, mode, page + 1) : QString();
             return Reply::ok(state.linked(data));
         }));
     server.handle(
@@ -449,6 +478,42 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
 void PostDetailPeer::useLedger(Ledger ledger) {
     QMutexLocker locker(&_state->lock);
     _state->ledger = std::move(ledger);
+}
+
+std::optional<PostDetailPeer::Facts> PostDetailPeer::postFacts(const QString& postid) {
+    QMutexLocker locker(&_state->lock);
+    auto it = _state->findOrMake(postid);
+    if (it == _state->posts.end() || it->post.refused) return std::nullopt;
+    Facts facts{_state->withoutThread(postid, *it).post, int(it->post.comments.size())};
+    facts.post.comments.clear();
+    if (const auto& ledger = _state->ledger)
+        facts.commentCount +=
+            ledger->commentCount ? ledger->commentCount(postid) : int(ledger->comments(postid).size());
+    facts.post.moderators = _state->moderators(facts.post);
+    facts.post.top = _state->marked(postid, *it, false);
+    facts.post.essence = _state->marked(postid, *it, true);
+    return facts;
+}
+
+QString PostDetailPeer::commentAuthor(const QString& postid, const QString& commentId) {
+    QMutexLocker locker(&_state->lock);
+    const auto it = _state->findOrMake(postid);
+    if (it == _state->posts.end() || it->post.refused) return {};
+    // The ledger's comments follow the post's own: the last of an id is the one the thread shows.
+    if (const auto& ledger = _state->ledger) {
+        if (ledger->commentAuthor) {
+            if (const QString author = ledger->commentAuthor(postid, commentId); !author.isEmpty())
+                return author;
+        } else {
+            const QList<Comment> theirs = ledger->comments(postid);
+            for (auto c = theirs.crbegin(); c != theirs.crend(); ++c)
+                if (c->id == commentId) return c->codeUser;
+        }
+    }
+    const QList<Comment>& own = it->post.comments;
+    for (auto c = own.crbegin(); c != own.crend(); ++c)
+        if (c->id == commentId) return c->codeUser;
+    return {};
 }
 
 std::optional<PostDetailPeer::Post> PostDetailPeer::post(const QString& postid) {

@@ -113,6 +113,16 @@ public:
         // False when the person voted already.
         std::function<bool(const QString& postid, const QString& code, const QStringList& ids)> vote;
         std::function<QList<Comment>(const QString& postid)> comments;
+        // The same comments bare (without their authors' names and the people they mention), and
+        // what makes one whole as comments() gives it: a page of a thread makes only its own comments
+        // whole. Both unset: comments() is read.
+        std::function<QList<Comment>(const QString& postid)> bareComments;
+        std::function<Comment(const Comment& bare)> complete;
+        // How many comments the ledger holds on a post, without reading them; unset: comments() is
+        // read and counted.
+        std::function<int(const QString& postid)> commentCount;
+        // The author of a comment on a post the ledger holds; empty for none of that id there.
+        std::function<QString(const QString& postid, const QString& commentId)> commentAuthor;
         // False when the ledger holds no such comment of that person.
         std::function<bool(const QString& commentId, const QString& code)> removeComment;
         // Moderation: whether a post was removed (its page and every list that showed it tell it
@@ -136,6 +146,16 @@ public:
     // A post as its page tells it (its comments the ledger's too, its marks and moderators as they
     // are now), made by the source if need be; nullopt for an unknown or removed post.
     std::optional<Post> post(const QString& postid);
+    // The same without its thread, for what a post's rows and checks say of it: its comments empty,
+    // how many there are in commentCount. Costs the post, not its thread.
+    struct Facts {
+        Post post;
+        int commentCount = 0;
+    };
+    std::optional<Facts> postFacts(const QString& postid);
+    // The author of a comment on a post (its own or the ledger's); empty for an unknown post or
+    // comment.
+    QString commentAuthor(const QString& postid, const QString& commentId);
     // Who wrote a post (its "codeCreator"), made by the source if need be, without reading its
     // thread; empty for an unknown or removed post.
     QString creatorOf(const QString& postid);

@@ -12,8 +12,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace peers::demo {
 
@@ -64,13 +66,22 @@ public:
     QList<QPair<QString, qint64>> favouritesOf(const QString& code) const;
 
     // Comments made on the campus (the seeds' and every new one). An id is made for a comment
-    // without one. Removing is the author's only; false for anyone else or an unknown id.
+    // without one; a comment given the id of one kept replaces it in its place. Removing is the
+    // author's only; false for anyone else or an unknown id. Each read costs what it gives: the
+    // record keeps each thread, each person's comments by time and every comment by its id.
     QString addComment(Comment comment);
     bool removeComment(const QString& id, const QString& by);
-    // A person's comments, newest first; those on a post that was removed went with it.
+    std::optional<Comment> comment(const QString& id) const;
+    // A person's comments, newest first (of one time, in the order they came in); those on a post
+    // that was removed went with it.
     QList<Comment> commentsBy(const QString& code) const;
+    // The same from the first older than before on: count of them, then every further one of the
+    // last one's time (a next read before that time misses none); a negative count: all.
+    QList<Comment> commentsBy(const QString& code, qint64 before, int count) const;
+    int commentCountBy(const QString& code) const;
     QList<Comment> commentsOn(const QString& kind, const QString& targetId) const;  // oldest first
-    QList<Comment> commentsOf(const QString& kind) const;                           // oldest first
+    int commentCountOn(const QString& kind, const QString& targetId) const;
+    QList<Comment> commentsOf(const QString& kind) const;  // in the order they came in
 
     // Votes: who chose what on a post. A second vote of the same person is refused.
     bool vote(const QString& postId, const QString& code, const QStringList& choices);
@@ -437,15 +448,62 @@ private:
     void noticesFrom(const QJsonObject& json);
     void clearNotices();
 
-    // The comments' index (the lock held): each target's comments and every comment by its id, by
-    // their places in _comments; made again after a comment goes.
+    // The comments' indexes (CampusRecordComments.cpp), the lock held: a comment kept or replaced,
+    // its entries in the indexes, all of them made again (a state file read), the posts removed.
+    void keepComment(Comment comment);
+    void indexComment(const Comment& comment, qint64 arrival);
+    void unindexComment(const Comment& comment, qint64 arrival);
     void indexComments();
+    QSet<QString> removedPostIds() const;
 
     mutable OwnMutex _mutex;
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
-    QList<Comment> _comments;
-    QHash<QString, QList<qsizetype>> _commentsOn;
-    QHash<QString, qsizetype> _commentIds;
+    // The comments in the order they came in, each at its arrival (a replaced one keeps its own):
+    // read in that order, a comment appended or taken out without moving the others.
+    class Comments {
+    public:
+        using ByArrival = std::map<qint64, Comment>;
+        struct const_iterator {
+            ByArrival::const_iterator at;
+            const Comment& operator*() const { return at->second; }
+            const_iterator& operator++() {
+                ++at;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const { return at == other.at; }
+        };
+        const_iterator begin() const { return {_byArrival.begin()}; }
+        const_iterator end() const { return {_byArrival.end()}; }
+        const ByArrival& byArrival() const { return _byArrival; }
+        Comment& at(qint64 arrival) { return _byArrival.at(arrival); }
+        const Comment& at(qint64 arrival) const { return _byArrival.at(arrival); }
+        qint64 append(Comment comment) {
+            _byArrival.emplace(_next, std::move(comment));
+            return _next++;
+        }
+        void erase(qint64 arrival) { _byArrival.erase(arrival); }
+        void clear() {
+            _byArrival.clear();
+            _next = 0;
+        }
+
+    private:
+        ByArrival _byArrival;
+        qint64 _next = 0;
+    };
+    // The indexes: each thread (by its kind and target) oldest first, each author's comments newest
+    // first, every comment by its id.
+    struct AuthorsPlace {
+        qint64 newer = 0;  // the comment's time, negated: the newest first
+        qint64 arrival = 0;
+        bool operator<(const AuthorsPlace& other) const {
+            return newer != other.newer ? newer < other.newer : arrival < other.arrival;
+        }
+    };
+    Comments _comments;
+    QHash<QString, std::set<std::pair<qint64, qint64>>> _commentsOn;  // (time, arrival): oldest first
+    QHash<QString, std::set<AuthorsPlace>> _commentsBy;
+    QHash<QString, qint64> _commentIds;
     int _nextComment = 1;
     QMap<QString, QMap<QString, QStringList>> _votes;
     QMap<QString, Circle> _circles;

@@ -127,6 +127,35 @@ PostDetailPeer::Ledger campusLedger() {
             thread.append(threadComment(c));
         return thread;
     };
+    ledger.bareComments = [](const QString& postid) {
+        QList<PostDetailPeer::Comment> thread;
+        for (const CampusRecord::Comment& c : campusRecord().commentsOn(QStringLiteral("1"), postid)) {
+            PostDetailPeer::Comment bare;
+            bare.id = c.id;
+            bare.codeUser = c.author;
+            bare.content = c.content;
+            bare.timestamp = c.timestamp;
+            bare.replyCodeUser = c.replyTo;
+            thread.append(bare);
+        }
+        return thread;
+    };
+    ledger.complete = [](const PostDetailPeer::Comment& bare) {
+        CampusRecord::Comment c;
+        c.id = bare.id;
+        c.author = bare.codeUser;
+        c.content = bare.content;
+        c.timestamp = bare.timestamp;
+        c.replyTo = bare.replyCodeUser;
+        return threadComment(c);
+    };
+    ledger.commentCount = [](const QString& postid) {
+        return campusRecord().commentCountOn(QStringLiteral("1"), postid);
+    };
+    ledger.commentAuthor = [](const QString& postid, const QString& commentId) {
+        const std::optional<CampusRecord::Comment> c = campusRecord().comment(commentId);
+        return c && c->kind == QLatin1String("1") && c->targetId == postid ? c->author : QString();
+    };
     ledger.removeComment = [](const QString& id, const QString& code) {
         return campusRecord().removeComment(id, code);
     };
@@ -194,9 +223,10 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller, const QString&
     const QString id = row.value("idPost").toString();
     if (id.isEmpty()) return row;
     putCircleName(row);
-    const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
-    if (!post) return row;
-    row["countComments"] = int(post->comments.size());
+    const std::optional<PostDetailPeer::Facts> facts = postDetailDemoPeer().postFacts(id);
+    if (!facts) return row;
+    const PostDetailPeer::Post* post = &facts->post;
+    row["countComments"] = facts->commentCount;
     // The client it was sent from, as its page tells it.
     if (row.contains("source") && post->fields.contains("source"))
         row["source"] = post->fields.value("source");
@@ -227,8 +257,9 @@ HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& 
 }
 
 QJsonObject postRow(const QString& postId, const QString& caller, const QString& base) {
-    const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(postId);
-    if (!post) return {};
+    const std::optional<PostDetailPeer::Facts> facts = postDetailDemoPeer().postFacts(postId);
+    if (!facts) return {};
+    const PostDetailPeer::Post* post = &facts->post;
     QJsonObject row = linked(post->fields, base).toObject();
     row["idPost"] = postId;
     row["feedType"] = post->voteType != 0 ? 106 : 105;
@@ -243,8 +274,9 @@ QJsonObject postRow(const QString& postId, const QString& caller, const QString&
 QJsonObject withPagePictures(QJsonObject row, const QString& base) {
     const QString id = row.value("idPost").toVariant().toString();
     if (id.isEmpty()) return row;
-    const std::optional<PostDetailPeer::Post> post = postDetailDemoPeer().post(id);
-    if (!post) return row;
+    const std::optional<PostDetailPeer::Facts> facts = postDetailDemoPeer().postFacts(id);
+    if (!facts) return row;
+    const PostDetailPeer::Post* post = &facts->post;
     if (post->posters.isEmpty()) {
         row.remove("posterMinURI");
         row.remove("posterNum");
@@ -272,7 +304,7 @@ HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<
 QJsonObject campusCounts(const QString& code) {
     QJsonObject counts = userCenterDemoPeer().countsOf(code);
     const CampusRecord& record = campusRecord();
-    counts["commentCount"] = int(record.commentsBy(code).size());
+    counts["commentCount"] = record.commentCountBy(code);
     counts["favoriteCount"] = counts.value("favoriteCount").toInt() + int(record.favouritesOf(code).size()) +
                               int(record.favouriteSubjectsOf(code).size());
     return counts;

@@ -404,9 +404,9 @@ void namedAsTheirPages(QJsonObject& row, const QString& base) {
     }
     if (row.contains("namePostCreator")) {
         const QString id = row.value("idPost").toVariant().toString();
-        if (const auto post = id.isEmpty() ? std::nullopt : demo::postDetailDemoPeer().post(id))
+        if (const auto facts = id.isEmpty() ? std::nullopt : demo::postDetailDemoPeer().postFacts(id))
             row["namePostCreator"] =
-                demo::personName(post->fields.value("codeCreator").toVariant().toString());
+                demo::personName(facts->post.fields.value("codeCreator").toVariant().toString());
     }
 }
 
@@ -421,6 +421,48 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
         if (at >= before) continue;
         if (out.size() >= kPage && at != out.last().toObject().value("timestamp").toInteger()) break;
         out.append(value);
+    }
+    return out;
+}
+
+// A page of the friends' feed as page() cuts it: what people did since the seeding, then the demo's
+// own rows, each only as the record holds it for this reader; of the demo's rows, those of the
+// people the reader follows and the reader's own (the others' rows are so already). Of one time,
+// the record's rows come first. The record's rows are read only as far as the page goes.
+QJsonArray friendsPage(const Feed& feed, const QString& reader, const QString& base, const QString& cursor) {
+    const qint64 before =
+        cursor.isEmpty() || cursor == "0" ? std::numeric_limits<qint64>::max() : cursor.toLongLong();
+    const auto timeOf = [](const QJsonObject& row) { return row.value("timestamp").toInteger(); };
+    QList<QJsonObject> demoRows;
+    for (const QJsonValue& value : feed.friends) {
+        QJsonObject row = value.toObject();
+        if (timeOf(row) < before && demo::heldByRecord(row, reader, base) && demo::toldTo(row, reader))
+            demoRows.append(row);
+    }
+    std::stable_sort(demoRows.begin(), demoRows.end(),
+                     [&](const QJsonObject& a, const QJsonObject& b) { return timeOf(a) > timeOf(b); });
+    demo::FriendsFeedRows fresh(reader, base, before);
+    const auto nextFresh = [&] {
+        for (;;)
+            if (QJsonObject row = fresh.next(); row.isEmpty() || demo::heldByRecord(row, reader, base))
+                return row;
+    };
+    QJsonObject pending = nextFresh();
+    qsizetype nextDemo = 0;
+    QJsonArray out;
+    for (;;) {
+        const bool demoLeft = nextDemo < demoRows.size();
+        if (pending.isEmpty() && !demoLeft) break;
+        const bool takeFresh =
+            !pending.isEmpty() && (!demoLeft || timeOf(pending) >= timeOf(demoRows[nextDemo]));
+        const QJsonObject row = takeFresh ? pending : demoRows[nextDemo];
+        // Up to a page, and every further row of the last one's time.
+        if (out.size() >= kPage && timeOf(row) != out.last().toObject().value("timestamp").toInteger()) break;
+        out.append(row);
+        if (takeFresh)
+            pending = nextFresh();
+        else
+            ++nextDemo;
     }
     return out;
 }
@@ -455,27 +497,10 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
                 return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
             const Feed feed = makeFeed(http->baseUrl());
             const QString reader = demo::callerCode(request);
-            QJsonArray all;
-            if (request.field("scope") == "2") {
-                all = demo::relatedTo(reader, feed.mine, http->baseUrl());
-            } else {
-                // What people did since the seeding, then the demo's own rows, each only as the
-                // record holds it for this reader; of the demo's rows, those of the people the
-                // reader follows and the reader's own (the others' rows are so already).
-                QList<QJsonObject> rows;
-                for (QJsonObject row : demo::friendsFeedRows(reader, http->baseUrl()))
-                    if (demo::heldByRecord(row, reader, http->baseUrl())) rows.append(row);
-                for (const QJsonValue& value : feed.friends) {
-                    QJsonObject row = value.toObject();
-                    if (demo::heldByRecord(row, reader, http->baseUrl()) && demo::toldTo(row, reader))
-                        rows.append(row);
-                }
-                std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-                    return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
-                });
-                for (const QJsonObject& row : rows) all.append(row);
-            }
-            QJsonArray rows = page(all, request.field("timestamp"));
+            QJsonArray rows =
+                request.field("scope") == "2"
+                    ? page(demo::relatedTo(reader, feed.mine, http->baseUrl()), request.field("timestamp"))
+                    : friendsPage(feed, reader, http->baseUrl(), request.field("timestamp"));
             for (auto it = rows.begin(); it != rows.end(); ++it) {
                 QJsonObject row = it->toObject();
                 namedAsTheirPages(row, http->baseUrl());

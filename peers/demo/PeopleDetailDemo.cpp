@@ -26,6 +26,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace peers {
@@ -264,21 +265,28 @@ void seedVotes(const QString& code) {
 // it is on (drawn "评论<them>的帖子"), as the person's list of comments does.
 QJsonArray theirComments(const QString& code) {
     QJsonArray out;
-    for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsBy(code)) {
-        if (c.kind != QLatin1String("1") && c.kind != QLatin1String("2") && c.kind != QLatin1String("3"))
-            continue;
-        const QString named = demo::ownerOfCommented(c);
-        const auto person = userCenterDemoPeer().personOf(named);
-        out.append(QJsonObject{{"cmtid", c.id},
-                               {"codeUser", named},
-                               {"nameUser", person ? person->name : named},
-                               {"content", c.content},
-                               {"timestamp", c.timestamp},
-                               {"type", c.kind},
-                               {"linkId", c.targetId}});
-        if (out.size() == kPageComments) break;
+    // Read a page's worth at a time, not every comment the person made.
+    qint64 before = std::numeric_limits<qint64>::max();
+    for (;;) {
+        const QList<demo::CampusRecord::Comment> batch =
+            demo::campusRecord().commentsBy(code, before, kPageComments);
+        if (batch.isEmpty()) return out;
+        for (const demo::CampusRecord::Comment& c : batch) {
+            if (c.kind != QLatin1String("1") && c.kind != QLatin1String("2") && c.kind != QLatin1String("3"))
+                continue;
+            const QString named = demo::ownerOfCommented(c);
+            const auto person = userCenterDemoPeer().personOf(named);
+            out.append(QJsonObject{{"cmtid", c.id},
+                                   {"codeUser", named},
+                                   {"nameUser", person ? person->name : named},
+                                   {"content", c.content},
+                                   {"timestamp", c.timestamp},
+                                   {"type", c.kind},
+                                   {"linkId", c.targetId}});
+            if (out.size() == kPageComments) return out;
+        }
+        before = batch.last().timestamp;
     }
-    return out;
 }
 
 // An entry of a page's feed as the rest of the campus tells it now, or nullopt when nothing does: a

@@ -423,7 +423,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         server->handle("POST", path, [before, caller](const HttpTestServer::Request& request) {
             const QString code = caller(request);
             const QString postId = request.field("idPost");
-            if (!code.isEmpty() && !postDetailDemoPeer().post(postId))
+            if (!code.isEmpty() && !postDetailDemoPeer().postFacts(postId))
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("帖子不存在"));
             const HttpTestServer::Reply reply =
                 before ? before(request) : HttpTestServer::Reply::envelope(1, 1, QStringLiteral("发布成功"));
@@ -435,9 +435,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             comment.content = request.field("comments");
             // An answer to a comment names the comment's author.
             if (const QString answered = request.field("idComments"); !answered.isEmpty())
-                if (const auto post = postDetailDemoPeer().post(postId))
-                    for (const PostDetailPeer::Comment& c : post->comments)
-                        if (c.id == answered) comment.replyTo = c.codeUser;
+                comment.replyTo = postDetailDemoPeer().commentAuthor(postId, answered);
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
             const QString id = demo::campusRecord().addComment(comment);
             demo::recordMentions(code, postId, id, comment.content, comment.timestamp);

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <limits>
 #include <memory>
 
 namespace peers {
@@ -185,17 +186,24 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                 const QString author = own ? me : request.field("codeUser");
                 if (me.isEmpty()) return reply;
                 return demo::withData(reply, [&](QJsonValue& data) {
+                    const bool more = request.field("pageType") == QLatin1String("more");
+                    const qint64 stamp = request.field("timestamp").toLongLong();
+                    const int size = own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage;
+                    // A page from the newest, or older than the stamp, reads a page of the comments;
+                    // the newer ones than a stamp are read whole.
+                    const QList<demo::CampusRecord::Comment> read =
+                        more || stamp == 0
+                            ? demo::campusRecord().commentsBy(
+                                  author, stamp == 0 ? std::numeric_limits<qint64>::max() : stamp, size)
+                            : demo::campusRecord().commentsBy(author);
                     QList<QPair<QString, qint64>> stamps;
                     QMap<QString, demo::CampusRecord::Comment> byId;
-                    for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsBy(author)) {
+                    for (const demo::CampusRecord::Comment& c : read) {
                         stamps.append({c.id, c.timestamp});
                         byId.insert(c.id, c);
                     }
                     QJsonArray list;
-                    for (const auto& [id, at] : demo::pageByStamp(
-                             stamps, request.field("pageType") == QLatin1String("more"),
-                             request.field("timestamp").toLongLong(),
-                             own ? UserCenterPeer::kListPage : UserCenterPeer::kOtherPostPage)) {
+                    for (const auto& [id, at] : demo::pageByStamp(stamps, more, stamp, size)) {
                         const demo::CampusRecord::Comment& c = byId[id];
                         const QString named = demo::ownerOfCommented(c);
                         const auto person = userCenterDemoPeer().personOf(named);
@@ -232,8 +240,7 @@ namespace demo {
 
 QString ownerOfCommented(const demo::CampusRecord::Comment& c) {
     if (c.kind == QLatin1String("1")) {
-        const auto post = demo::postDetailDemoPeer().post(c.targetId);
-        return post ? post->fields.value("codeCreator").toVariant().toString() : QString();
+        return demo::postDetailDemoPeer().creatorOf(c.targetId);
     }
     if (c.kind == QLatin1String("2")) return QString::fromLatin1(ActivitiesPeer::kCreatorCode);
     if (c.kind == QLatin1String("3")) {

@@ -5,6 +5,8 @@
 // with the server's words), and a comment of the demo's own threads deleted stays deleted.
 #include "AccountRoads.h"
 #include "TourSteps.h"
+#include "demo/DemoAccounts.h"
+#include "peers/ThriftTestServer.h"
 #include "support/TourFixture.h"
 
 #include "chat/GXEditRoomNoticeController.h"

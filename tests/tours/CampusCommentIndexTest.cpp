@@ -1,0 +1,284 @@
+// The campus record's comments are read through indexes (each thread, each person's comments by
+// time, every comment by its id) kept as comments come, are replaced and go: each read gives what a
+// walk over every kept comment gives, after every change and after the record is read back from its
+// state file. And the students' lists that read them a page at a time (好友动态, the chat tab's
+// teaser, the user centre's counts) tell every comment once, in the order of its time, across the
+// ends of pages and before and after a restart of the peers.
+#include "CampusRecordReads.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using namespace campus_record_reads;
+using peers::demo::CampusRecord;
+
+// The comments as the state file keeps them, in the order they came in: the truth the indexed
+// reads are held against.
+QList<CampusRecord::Comment> everyComment(const CampusRecord& record) {
+    QList<CampusRecord::Comment> all;
+    for (const QJsonValue& v : record.toJson().value("comments").toArray()) {
+        const QJsonObject o = v.toObject();
+        CampusRecord::Comment c;
+        c.id = o.value("id").toString();
+        c.kind = o.value("kind").toString();
+        c.targetId = o.value("target").toString();
+        c.author = o.value("author").toString();
+        c.content = o.value("content").toString();
+        c.timestamp = o.value("at").toString().toLongLong();
+        all.append(c);
+    }
+    return all;
+}
+
+std::string ids(const QList<CampusRecord::Comment>& comments) {
+    std::string out;
+    for (const CampusRecord::Comment& c : comments)
+        out += c.id.toStdString() + "(" + c.content.toStdString() + ") ";
+    return out;
+}
+
+// Every indexed read of the record against a walk over every comment.
+void expectReadsOfTheWalk(const CampusRecord& record, const std::string& when) {
+    SCOPED_TRACE(when);
+    const QList<CampusRecord::Comment> all = everyComment(record);
+    QSet<QString> removed;
+    for (const CampusRecord::RemovedPost& p : record.removedPosts()) removed.insert(p.id);
+    for (const QString code : {"a", "b", "c"}) {
+        QList<CampusRecord::Comment> theirs;
+        for (const CampusRecord::Comment& c : all)
+            if (c.author == code && !(c.kind == "1" && removed.contains(c.targetId))) theirs.append(c);
+        std::stable_sort(theirs.begin(), theirs.end(),
+                         [](const auto& x, const auto& y) { return x.timestamp > y.timestamp; });
+        EXPECT_EQ(ids(record.commentsBy(code)), ids(theirs)) << "the comments of " << code.toStdString();
+        EXPECT_EQ(record.commentCountBy(code), theirs.size()) << "the count of " << code.toStdString();
+        // Read a few at a time from a time on, as the friends' feed reads them: every one once.
+        for (const int few : {1, 2, 3}) {
+            QList<CampusRecord::Comment> walked;
+            qint64 before = std::numeric_limits<qint64>::max();
+            for (int reads = 0; reads < 100; ++reads) {
+                const QList<CampusRecord::Comment> batch = record.commentsBy(code, before, few);
+                if (batch.isEmpty()) break;
+                walked += batch;
+                before = batch.last().timestamp;
+            }
+            EXPECT_EQ(ids(walked), ids(theirs)) << code.toStdString() << " read " << few << " at a time";
+        }
+    }
+    for (const auto& [kind, target] : {std::pair{"1", "p1"}, {"1", "p2"}, {"3", "p1"}, {"2", "p9"}}) {
+        QList<CampusRecord::Comment> thread;
+        for (const CampusRecord::Comment& c : all)
+            if (c.kind == kind && c.targetId == target) thread.append(c);
+        std::stable_sort(thread.begin(), thread.end(),
+                         [](const auto& x, const auto& y) { return x.timestamp < y.timestamp; });
+        EXPECT_EQ(ids(record.commentsOn(kind, target)), ids(thread))
+            << "the thread " << kind << " " << target;
+        EXPECT_EQ(record.commentCountOn(kind, target), thread.size())
+            << "the count of " << kind << " " << target;
+    }
+    for (const CampusRecord::Comment& c : all) {
+        const auto found = record.comment(c.id);
+        ASSERT_TRUE(found.has_value()) << c.id.toStdString();
+        EXPECT_EQ(found->content, c.content);
+    }
+    EXPECT_FALSE(record.comment("gone").has_value());
+}
+
+CampusRecord::Comment made(const QString& id, const QString& author, const QString& kind,
+                           const QString& target, qint64 at, const QString& content) {
+    CampusRecord::Comment c;
+    c.id = id;
+    c.author = author;
+    c.kind = kind;
+    c.targetId = target;
+    c.timestamp = at;
+    c.content = content;
+    return c;
+}
+
+TEST(CampusRecord, IndexedCommentReadsGiveWhatAWalkOverEveryCommentGives) {
+    CampusRecord record;
+    // Each step a change, then every read held against the walk; then the record read back from
+    // what the state file keeps.
+    struct Step {
+        const char* what;
+        std::function<void(CampusRecord&)> change;
+    };
+    const Step steps[] = {
+        {"comments of one time by two people, on a post and a subject of the same id",
+         [](CampusRecord& r) {
+             for (int i = 0; i < 9; ++i)
+                 r.addComment(made({}, i % 2 ? "a" : "b", i % 3 == 0 ? "3" : "1", "p1", 1000 + i / 4,
+                                   QStringLiteral("c%1").arg(i)));
+             r.addComment(made({}, "a", "2", "p9", 900, "on an activity"));
+             r.addComment(made("given", "c", "1", "p2", 1001, "given its id"));
+         }},
+        {"a comment given a kept id: replaced in its place, moved to another thread, author and time",
+         [](CampusRecord& r) { r.addComment(made("given", "a", "1", "p1", 999, "replaced")); }},
+        {"the same id again, back on its first thread",
+         [](CampusRecord& r) { r.addComment(made("given", "c", "1", "p2", 1002, "again")); }},
+        {"a comment removed by someone else: refused",
+         [](CampusRecord& r) { EXPECT_FALSE(r.removeComment("rc1", "a")); }},
+        {"comments removed by their authors, one of them in a run of one time",
+         [](CampusRecord& r) {
+             EXPECT_TRUE(r.removeComment("rc2", "a"));
+             EXPECT_TRUE(r.removeComment("rc5", "b"));
+             EXPECT_FALSE(r.removeComment("rc5", "b"));
+         }},
+        {"a post removed: its comments leave their authors' comments and counts, not its thread",
+         [](CampusRecord& r) {
+             r.removePost({"p2", "z", {}, 5000});
+         }},
+        {"a comment after the removals",
+         [](CampusRecord& r) { r.addComment(made({}, "b", "1", "p1", 1001, "late")); }},
+    };
+    for (const Step& step : steps) {
+        step.change(record);
+        expectReadsOfTheWalk(record, step.what);
+        CampusRecord read;
+        read.fromJson(record.toJson());
+        expectReadsOfTheWalk(read, std::string("read back after: ") + step.what);
+        EXPECT_EQ(ids(read.commentsBy("b")), ids(record.commentsBy("b"))) << step.what;
+        // The next comment's id is no kept one's, read back or not.
+        EXPECT_EQ(read.addComment(made({}, "c", "1", "p3", 1, "next")),
+                  record.addComment(made({}, "c", "1", "p3", 1, "next")));
+    }
+}
+
+// 小明's and 小红's comments of runs of one time, longer than a page, some taken back: 好友动态 read
+// page after page tells each left once, newest first (of one time, the reader's before the others',
+// then in the order they were made), the teaser is the first row of someone else's on its first page,
+// and the user centre counts each student's; the same after a restart of the peers on their state
+// file.
+TEST(CampusRecord, TheFriendsFeedTellsEveryCommentOnceAcrossPagesAndARestart) {
+    StateFilePeers peers("comment-index");
+    QNetworkAccessManager manager;
+    // The envelope of the running peers' answer to a student's request.
+    const auto ask = [&](peers::HttpTestServer& http, const QString& path, const char* student,
+                         const QUrlQuery& fields = {}) {
+        return envelopeOf(manager, http, "POST", path, student, fields);
+    };
+    // The comments of the test as the feed tells them: (person, text), in the feed's order.
+    const auto commentRows = [&](peers::HttpTestServer& http) {
+        std::vector<std::string> told;
+        for (const QJsonObject& row : friendsFeedOf(manager, http, kMing)) {
+            const QString said = row.value("shareComments").toString();
+            if (said.startsWith(QStringLiteral("一页又一页")))
+                told.push_back(text(row.value("codeUser")).toStdString() + ":" + said.toStdString());
+        }
+        return told;
+    };
+    const auto commentCount = [&](peers::HttpTestServer& http, const char* student) {
+        return envelopeOf(manager, http, "GET", kIndex, student, {})
+            .value("data")
+            .toObject()
+            .value("commentCount")
+            .toInt();
+    };
+    const auto teaser = [&](peers::HttpTestServer& http) {
+        const QJsonObject first =
+            ask(http, "/sid/feedService/vid/getNewFriendFeedRemind", kMing).value("data").toObject();
+        const QJsonArray page = ask(http, kFeed, kMing, {{"scope", "1"}, {"timestamp", "0"}})
+                                    .value("data")
+                                    .toObject()
+                                    .value("list")
+                                    .toArray();
+        QJsonObject other;
+        for (const QJsonValue& row : page)
+            if (text(row.toObject().value("codeUser")) != kMing) {
+                other = row.toObject();
+                break;
+            }
+        return std::pair{first.value("feed").toObject(), other};
+    };
+    std::vector<std::string> expected;
+    std::vector<std::string> before;
+    int mingCount = 0;
+    int hongCount = 0;
+    peers.run([&](peers::HttpTestServer& http) {
+        // 小明 reads what 小红 does.
+        if (!peers::demo::campusRecord().follows(kMing, kHong))
+            ASSERT_EQ(ask(http, "/sid/userCenterService/vid/addAttention", kMing, {{"codeUser", kHong}})
+                          .value("state")
+                          .toInt(),
+                      1);
+        const int mingBefore = commentCount(http, kMing);
+        const int hongBefore = commentCount(http, kHong);
+        // Runs of five comments of one time (two runs by both), 65 in all: the ends of the feed's
+        // pages (20 rows and the rest of the last one's time) and of the record's reads fall inside
+        // runs.
+        CampusRecord& record = peers::demo::campusRecord();
+        const qint64 at = record.factTime() + 1000;
+        struct Made {
+            qint64 at;
+            int person;  // 0 the reader, 1 小红
+            int order;
+            std::string row;
+            QString id;
+        };
+        std::vector<Made> made;
+        for (int i = 0; i < 65; ++i) {
+            const bool ming = i % 3 == 0;
+            CampusRecord::Comment c;
+            c.kind = QStringLiteral("1");
+            c.targetId = i % 2 ? QStringLiteral("p1") : QStringLiteral("p2");
+            c.author = ming ? kMing : kHong;
+            c.content = QStringLiteral("一页又一页%1").arg(i);
+            c.timestamp = at + i / 5;
+            const QString id = record.addComment(c);
+            made.push_back(
+                {c.timestamp, ming ? 0 : 1, i, (ming ? "10001:" : "10002:") + c.content.toStdString(), id});
+        }
+        // Some taken back by their authors, as the post's page takes them back.
+        for (const int i : {0, 1, 7, 33, 64}) {
+            const char* author = made[std::size_t(i)].person == 0 ? kMing : kHong;
+            ASSERT_EQ(ask(http, "/sid/postService/vid/delComment", author,
+                          {{"idPostcomment", made[std::size_t(i)].id}})
+                          .value("state")
+                          .toInt(),
+                      1)
+                << i;
+            made[std::size_t(i)].row.clear();
+        }
+        std::stable_sort(made.begin(), made.end(), [](const Made& x, const Made& y) {
+            if (x.at != y.at) return x.at > y.at;
+            if (x.person != y.person) return x.person < y.person;
+            return x.order < y.order;
+        });
+        for (const Made& m : made) {
+            if (m.row.empty()) continue;
+            expected.push_back(m.row);
+            (m.person == 0 ? mingCount : hongCount) += 1;
+        }
+        mingCount += mingBefore;
+        hongCount += hongBefore;
+        before = commentRows(http);
+        EXPECT_EQ(before, expected);
+        EXPECT_EQ(commentCount(http, kMing), mingCount);
+        EXPECT_EQ(commentCount(http, kHong), hongCount);
+        const auto [told, first] = teaser(http);
+        EXPECT_FALSE(told.isEmpty());
+        EXPECT_EQ(told, first);
+    });
+    peers.run([&](peers::HttpTestServer& http) {
+        EXPECT_EQ(commentRows(http), expected) << "after a restart";
+        EXPECT_EQ(commentCount(http, kMing), mingCount) << "after a restart";
+        EXPECT_EQ(commentCount(http, kHong), hongCount) << "after a restart";
+        const auto [told, first] = teaser(http);
+        EXPECT_EQ(told, first) << "after a restart";
+    });
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
