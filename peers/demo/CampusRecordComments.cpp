@@ -118,6 +118,26 @@ QList<CampusRecord::Comment> CampusRecord::commentsBy(const QString& code, qint6
     return out;
 }
 
+// A student's first comment on a post gives a point, once per post: a comment kept again, or one
+// after their earlier comment was deleted, gives none.
+bool CampusRecord::pointFirstComment(const QString& code, const QString& postId, const QString& commentId) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_own.value(code).pointedPosts.contains(postId)) return false;
+        if (const auto thread = _commentsOn.constFind(threadKey(QStringLiteral("1"), postId));
+            thread != _commentsOn.cend())
+            for (const auto& [at, arrival] : *thread) {
+                const Comment& c = _comments.at(arrival);
+                if (c.author == code && c.id != commentId) return false;
+            }
+        OwnFacts& f = _own[code];
+        f.pointedPosts.insert(postId);
+        f.points += 1;
+    }
+    changed();
+    return true;
+}
+
 int CampusRecord::commentCountBy(const QString& code) const {
     std::lock_guard lock(_mutex);
     const auto by = _commentsBy.constFind(code);

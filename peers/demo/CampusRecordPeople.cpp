@@ -182,22 +182,6 @@ int CampusRecord::pointsEarned(const QString& code) const {
     return _own.value(code).points;
 }
 
-bool CampusRecord::pointFirstComment(const QString& code, const QString& postId, const QString& commentId) {
-    {
-        std::lock_guard lock(_mutex);
-        if (_own.value(code).pointedPosts.contains(postId)) return false;
-        for (const qsizetype at : _commentsOn.value(postId)) {
-            const Comment& c = _comments.at(at);
-            if (c.kind == QLatin1String("1") && c.author == code && c.id != commentId) return false;
-        }
-        OwnFacts& f = _own[code];
-        f.pointedPosts.insert(postId);
-        f.points += 1;
-    }
-    changed();
-    return true;
-}
-
 bool CampusRecord::pointedFor(const QString& code, const QString& postId) const {
     std::lock_guard lock(_mutex);
     return _own.value(code).pointedPosts.contains(postId);
