@@ -116,6 +116,7 @@ struct ProsodyServer::Impl {
 
     QString path(const QString& name) const { return folder + '/' + name; }
     bool prepareFolder();
+    bool certificatesLast();  // this folder's certificates are there and good for a day more
     bool makeCertificates();
     bool writeConfig();
     bool waitUntilServing(int timeoutMs);
@@ -135,6 +136,15 @@ bool ProsodyServer::Impl::prepareFolder() {
     }
     for (const char* sub : {"data", "certs"}) QDir(folder).mkpath(sub);
     return true;
+}
+
+bool ProsodyServer::Impl::certificatesLast() {
+    // Made for two days: a folder kept from run to run gets new ones when a day is left.
+    if (!QFile::exists(path("certs/server.crt")) || !QFile::exists(path("certs/ca.crt"))) return false;
+    QString ignored;
+    return runOpenssl({"x509", "-checkend", "86400", "-noout", "-in", "certs/server.crt"}, folder,
+                      &ignored) &&
+           runOpenssl({"x509", "-checkend", "86400", "-noout", "-in", "certs/ca.crt"}, folder, &ignored);
 }
 
 bool ProsodyServer::Impl::makeCertificates() {
@@ -286,8 +296,8 @@ bool ProsodyServer::start(int timeoutMs) {
         return false;
     }
     if (!_d->prepareFolder()) return false;
-    if (_d->options.tls && _d->options.certificate.isEmpty() &&
-        !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
+    if (_d->options.tls && _d->options.certificate.isEmpty() && !_d->certificatesLast() &&
+        !_d->makeCertificates())
         return false;
     // A port of our choosing may be taken by another program before the server listens on it:
     // then the server starts again on another one.

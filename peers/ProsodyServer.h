@@ -18,7 +18,10 @@ public:
         bool rooms = true;  // a multi-user chat component "conference.<host>"
         // Stream management with resumption (acknowledged stanzas, streams resumed after a cut).
         bool streamManagement = true;
-        QString folder;  // empty: a new temporary folder, removed at stop
+        // Empty: a new temporary folder, removed at stop. Given: kept, and a later start finds what
+        // the server stored there (accounts, messages waiting for a user, the message log, its
+        // certificates, made anew when they end within a day).
+        QString folder;
         // With tls: the server's certificate and key (PEM files) instead of the ones made at start.
         QString certificate;
         QString key;

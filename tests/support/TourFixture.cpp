@@ -5,6 +5,7 @@
 #include "campus/Config.h"
 #include "campus/GradeService.h"
 #include "demo/CampusRecord.h"
+#include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "kit/GXActivity.h"
@@ -69,8 +70,9 @@ struct PeerPorts {
 };
 
 struct RunningPeers {
-    // The peers' folder: their state file, the chat server's folder (its accounts and certificates)
-    // and the request log. It outlives a restart of the peers, as the run command's data folder does.
+    // The peers' folder: their state file, the chat server's folder (its accounts, certificates,
+    // message log and the messages waiting for a student) and the request log. It outlives a restart
+    // of the peers, as the run command's state file and the chat folder beside it do.
     std::shared_ptr<QTemporaryDir> data;
     std::shared_ptr<const PeerPorts> ports;
     peers::HttpTestServer http;
@@ -99,6 +101,8 @@ void stopTourPeers() {
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     peers->chat->stop();
+    // What the chat server took last goes into the campus, as the peers' process folds it.
+    peers::demo::foldChatMessages();
     peers->thrift.stop();
     peers->http.stop();
     // What the students did last is in the state file before its folder may go, as the peers'
