@@ -237,12 +237,13 @@ TourPeers* tourPeers() {
         std::make_shared<const PeerPorts>());
 }
 
-TourPeers* restartTourPeers() {
+TourPeers* restartTourPeers(const std::function<void(const QString& folder)>& meanwhile) {
     RunningPeers* running = runningPeers();
     if (!running) return tourPeers();
     const std::shared_ptr<QTemporaryDir> data = running->data;
     const std::shared_ptr<const PeerPorts> ports = running->ports;
     stopTourPeers();
+    if (meanwhile) meanwhile(data->path());
     // A new process knows only what the state file kept.
     peers::demo::forgetCreatedAccounts();
     return startTourPeers(data, ports);
@@ -411,10 +412,11 @@ void TourTest::relaunchAs(const QString& student) {
     launch();
 }
 
-void TourTest::relaunchWithPeers(const QString& student) {
+void TourTest::relaunchWithPeers(const QString& student,
+                                 const std::function<void(const QString& folder)>& meanwhile) {
     shutDown();
     // The request log stays (its offset with it); the exchanges start anew with the new peers.
-    ASSERT_TRUE(restartTourPeers()) << "the demo peers did not start again";
+    ASSERT_TRUE(restartTourPeers(meanwhile)) << "the demo peers did not start again";
     _firstExchange = 0;
     if (!student.isEmpty()) {
         ASSERT_TRUE(peers::demo::storeLoginForApplication(student.toUtf8()))

@@ -134,7 +134,8 @@ TEST_F(ChatLastMessageTour, AConversationKeepsTheTimeAndTheLastMessageTheServerT
 // sends 小红 a text and a picture from his conversation with her, and her other phone answers with
 // a voice note, all after his 消息 list was read; after the peers and the application started
 // again, his conversation and hers hold all three, and both 消息 rows end with the voice note at the
-// time the server took it.
+// time the server took it. Failed before: the stop wrote the campus without them (they were only in
+// the chat server's file, which the run command's next start did not have).
 TEST_F(ChatLastMessageTour, MessagesAfterTheLastListReadOutliveARestartOfThePeers) {
     ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitForText(QStringLiteral("小红"))) << driver().describe().toStdString();
@@ -224,7 +225,29 @@ TEST_F(ChatLastMessageTour, MessagesAfterTheLastListReadOutliveARestartOfThePeer
                 << one.toStdString() << " is not in " << held.join(" | ").toStdString();
         ASSERT_TRUE(driver().back());
     };
-    relaunchWithPeers(QStringLiteral("student1"));
+    // The campus the stop wrote holds the three, as the chat server took them: a run command that
+    // starts its chat server afresh has them from there.
+    const QString textAt = kept("10001", "1");
+    const QString pictureAt = kept("10001", "2");
+    relaunchWithPeers(QStringLiteral("student1"), [&](const QString& folder) {
+        QFile state(folder + "/state.json");
+        ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+        QStringList written;
+        for (const QJsonValue& v : QJsonDocument::fromJson(state.readAll())
+                                       .object()
+                                       .value("campus")
+                                       .toObject()
+                                       .value("chats")
+                                       .toObject()
+                                       .value("messages")
+                                       .toArray()) {
+            const QJsonObject m = v.toObject();
+            written << m.value("from").toString() + ":" + m.value("type").toString() + ":" +
+                           m.value("at").toString();
+        }
+        for (const QString& one : {"10001:1:" + textAt, "10001:2:" + pictureAt, "10002:3:" + voiceAt})
+            EXPECT_TRUE(written.contains(one)) << one.toStdString() << " is not in the state file";
+    });
     ASSERT_FALSE(HasFatalFailure());
     check("10002", "10001");
     relaunchAs(QStringLiteral("student2"));
