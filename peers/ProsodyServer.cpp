@@ -1,15 +1,19 @@
 #include "ProsodyServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sys/prctl.h>
 #include <csignal>
@@ -79,6 +83,9 @@ end
 module:hook("message/bare", keep, 10);
 module:hook("message/full", keep, 10);
 )lua";
+
+// The iterations of the accounts' salted keys: the server's own default for the passwords it sets.
+constexpr int kScramIterations = 10000;
 
 quint16 freeLoopbackPort() {
     QTcpServer probe;
@@ -356,13 +363,25 @@ bool ProsodyServer::isRunning() const { return _d->process && _d->process->state
 
 bool ProsodyServer::addAccount(const QString& user, const QString& password) {
     if (!_d->prepareFolder()) return false;
-    // Stored in the clear here; prosody replaces it with salted hashes at the first login.
+    // Stored as the server stores a password it was given (its SCRAM-SHA-1 keys, salted), never in
+    // the clear: a folder the peers keep from run to run holds no chat key.
     const QString accounts = _d->path("data/" + storeName(_d->options.host) + "/accounts");
     QDir().mkpath(accounts);
     QFile file(accounts + '/' + storeName(user.toLower()) + ".dat");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.write("return {\n\t[\"password\"] = " + luaString(password) + ";\n};\n");
-    return true;
+    const QByteArray salt = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+    const QByteArray salted = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, password.toUtf8(),
+                                                                 salt, kScramIterations, 20);
+    const QByteArray clientKey =
+        QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha1);
+    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha1).toHex();
+    const QByteArray serverKey =
+        QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha1).toHex();
+    const QByteArray account = "return {\n\t[\"iteration_count\"] = " + QByteArray::number(kScramIterations) +
+                               ";\n\t[\"salt\"] = " + luaString(QString::fromLatin1(salt)) +
+                               ";\n\t[\"server_key\"] = \"" + serverKey + "\";\n\t[\"stored_key\"] = \"" +
+                               storedKey + "\";\n};\n";
+    return file.write(account) == account.size();
 }
 
 void ProsodyServer::keepMessageLog() { _d->messageLog = true; }
