@@ -42,7 +42,8 @@ public:
     void stop();
     bool isRunning() const;
 
-    // Creates or replaces an account; works before and while the server runs.
+    // Creates or replaces an account, kept as the server keeps a password it sets (salted SCRAM-SHA-1
+    // keys, never the password itself); works before and while the server runs.
     bool addAccount(const QString& user, const QString& password);
 
     // From the next start on, every chat message between two users of the host (a body, sent to a
