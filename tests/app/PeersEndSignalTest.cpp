@@ -193,8 +193,9 @@ bool chatServerKept(const QString& folder, const QString& text) {
 // A message through the chat server, before any list of the chats is read, and the peers ended by a
 // desktop's logout (SIGTERM) or a terminal's Ctrl-C (SIGINT): after they start again on the state
 // file, both students' chat friends name it as the pair's last message and both histories end with
-// it. Failed before: the chat server's messages reached the campus only when a chat list was read,
-// the stop wrote the campus without them and the next start's chat server began in a new folder.
+// it; the state file has it a moment after the server kept it, while the peers run. Failed before:
+// the chat server's messages reached the campus only when a chat list was read, the stop wrote the
+// campus without them and the next start's chat server began in a new folder.
 TEST(PeersEndSignal, AMessageTheChatServerTookBeforeAnyListOutlivesTheEnd) {
     const struct Case {
         const char* name;
@@ -222,6 +223,15 @@ TEST(PeersEndSignal, AMessageTheChatServerTookBeforeAnyListOutlivesTheEnd) {
                                               {{"type", c.type}, {"message", c.message}},
                                               [&] { return chatServerKept(folder.path(), c.message); });
             ASSERT_TRUE(sent.empty()) << sent;
+            // Folded as the server kept it: the state file has it a moment later, no list read.
+            EXPECT_TRUE(testing_support::spinUntil(
+                [&] {
+                    QFile written(state);
+                    return written.open(QIODevice::ReadOnly) &&
+                           QString::fromUtf8(written.readAll()).contains(c.message);
+                },
+                10000))
+                << "not in the state file while the peers run";
             const std::string ended = run.end(c.signal);
             ASSERT_TRUE(ended.empty()) << ended;
         }
