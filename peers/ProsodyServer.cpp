@@ -1,15 +1,19 @@
 #include "ProsodyServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sys/prctl.h>
 #include <csignal>
@@ -80,6 +84,9 @@ module:hook("message/bare", keep, 10);
 module:hook("message/full", keep, 10);
 )lua";
 
+// The iterations of the accounts' salted keys: the server's own default for the passwords it sets.
+constexpr int kScramIterations = 10000;
+
 quint16 freeLoopbackPort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
@@ -116,6 +123,7 @@ struct ProsodyServer::Impl {
 
     QString path(const QString& name) const { return folder + '/' + name; }
     bool prepareFolder();
+    bool certificatesLast();  // this folder's certificates are there and good for a day more
     bool makeCertificates();
     bool writeConfig();
     bool waitUntilServing(int timeoutMs);
@@ -135,6 +143,15 @@ bool ProsodyServer::Impl::prepareFolder() {
     }
     for (const char* sub : {"data", "certs"}) QDir(folder).mkpath(sub);
     return true;
+}
+
+bool ProsodyServer::Impl::certificatesLast() {
+    // Made for two days: a folder kept from run to run gets new ones when a day is left.
+    if (!QFile::exists(path("certs/server.crt")) || !QFile::exists(path("certs/ca.crt"))) return false;
+    QString ignored;
+    return runOpenssl({"x509", "-checkend", "86400", "-noout", "-in", "certs/server.crt"}, folder,
+                      &ignored) &&
+           runOpenssl({"x509", "-checkend", "86400", "-noout", "-in", "certs/ca.crt"}, folder, &ignored);
 }
 
 bool ProsodyServer::Impl::makeCertificates() {
@@ -286,8 +303,8 @@ bool ProsodyServer::start(int timeoutMs) {
         return false;
     }
     if (!_d->prepareFolder()) return false;
-    if (_d->options.tls && _d->options.certificate.isEmpty() &&
-        !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
+    if (_d->options.tls && _d->options.certificate.isEmpty() && !_d->certificatesLast() &&
+        !_d->makeCertificates())
         return false;
     // A port of our choosing may be taken by another program before the server listens on it:
     // then the server starts again on another one.
@@ -346,13 +363,25 @@ bool ProsodyServer::isRunning() const { return _d->process && _d->process->state
 
 bool ProsodyServer::addAccount(const QString& user, const QString& password) {
     if (!_d->prepareFolder()) return false;
-    // Stored in the clear here; prosody replaces it with salted hashes at the first login.
+    // Stored as the server stores a password it was given (its SCRAM-SHA-1 keys, salted), never in
+    // the clear: a folder the peers keep from run to run holds no chat key.
     const QString accounts = _d->path("data/" + storeName(_d->options.host) + "/accounts");
     QDir().mkpath(accounts);
     QFile file(accounts + '/' + storeName(user.toLower()) + ".dat");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.write("return {\n\t[\"password\"] = " + luaString(password) + ";\n};\n");
-    return true;
+    const QByteArray salt = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+    const QByteArray salted = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, password.toUtf8(),
+                                                                 salt, kScramIterations, 20);
+    const QByteArray clientKey =
+        QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha1);
+    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha1).toHex();
+    const QByteArray serverKey =
+        QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha1).toHex();
+    const QByteArray account = "return {\n\t[\"iteration_count\"] = " + QByteArray::number(kScramIterations) +
+                               ";\n\t[\"salt\"] = " + luaString(QString::fromLatin1(salt)) +
+                               ";\n\t[\"server_key\"] = \"" + serverKey + "\";\n\t[\"stored_key\"] = \"" +
+                               storedKey + "\";\n};\n";
+    return file.write(account) == account.size();
 }
 
 void ProsodyServer::keepMessageLog() { _d->messageLog = true; }

@@ -18,7 +18,10 @@ public:
         bool rooms = true;  // a multi-user chat component "conference.<host>"
         // Stream management with resumption (acknowledged stanzas, streams resumed after a cut).
         bool streamManagement = true;
-        QString folder;  // empty: a new temporary folder, removed at stop
+        // Empty: a new temporary folder, removed at stop. Given: kept, and a later start finds what
+        // the server stored there (accounts, messages waiting for a user, the message log, its
+        // certificates, made anew when they end within a day).
+        QString folder;
         // With tls: the server's certificate and key (PEM files) instead of the ones made at start.
         QString certificate;
         QString key;
@@ -39,7 +42,8 @@ public:
     void stop();
     bool isRunning() const;
 
-    // Creates or replaces an account; works before and while the server runs.
+    // Creates or replaces an account, kept as the server keeps a password it sets (salted SCRAM-SHA-1
+    // keys, never the password itself); works before and while the server runs.
     bool addAccount(const QString& user, const QString& password);
 
     // From the next start on, every chat message between two users of the host (a body, sent to a

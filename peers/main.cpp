@@ -1,6 +1,7 @@
 // campus-peers: the local campus peers for the demo run and manual testing. Serves the community
 // service, file server and push host over HTTP, the campus platform's Thrift services, and a chat
 // server, all on loopback, until SIGINT, SIGTERM or SIGHUP (a closed terminal).
+#include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/HttpTestServer.h"
@@ -97,9 +98,8 @@ int main(int argc, char** argv) {
     peers::ThriftTestServer thrift;
     peers::ProsodyServer::Options chatOptions;
     chatOptions.clientPort = portOption(parser, "chat-port");
-    // The application requires TLS on the chat stream and trusts the CA this run makes.
+    // The application requires TLS on the chat stream and trusts the CA this run publishes.
     chatOptions.tls = true;
-    peers::ProsodyServer chat(chatOptions);
 
     if (!parser.isSet("no-state")) {
         const QString stateFile =
@@ -109,7 +109,13 @@ int main(int argc, char** argv) {
         const QString notice = peers::demo::useStateFile(stateFile);
         if (!notice.isEmpty()) std::fprintf(stderr, "campus-peers: %s\n", qPrintable(notice));
         std::printf("accounts made and the campus are kept in %s\n", qPrintable(stateFile));
+        // The chat server's folder is kept beside the state file: what waits there for a student
+        // not logged in yet (a message, a room's line) outlives a stop, and the messages it keeps
+        // are read again by the next start (the campus holds each once).
+        const QFileInfo state(stateFile);
+        chatOptions.folder = state.absolutePath() + "/" + state.completeBaseName() + "-chat";
     }
+    peers::ProsodyServer chat(chatOptions);
     const QString requestLog =
         parser.isSet("request-log")
             ? parser.value("request-log")
@@ -154,6 +160,8 @@ int main(int argc, char** argv) {
 
     const int result = app.exec();
     chat.stop();
+    // What the chat server took last is in the campus before it is written.
+    peers::demo::foldChatMessages();
     thrift.stop();
     http.stop();
     // What the students did last is written before the process ends; a stop that cannot write it

@@ -317,6 +317,13 @@ public:
     // file of older peers) is given them once; once in, a comment deleted since stays deleted.
     bool threadsMadeUp() const;
     void setThreadsMadeUp();
+    // Room histories: a circle room's seeded lines go to each member once, at the times given them
+    // the first time (the time before the first line, kept with the record), so a start of the peers
+    // sends nobody the history again nor dates it anew. roomHistoryStart answers the kept time, or
+    // keeps start when there is none; takeRoomHistory is true once per room and person (they are to
+    // be sent it now), false after.
+    qint64 roomHistoryStart(const QString& room, qint64 start);
+    bool takeRoomHistory(const QString& room, const QString& code);
 
     // When facts happened that keep no time of their own (someone came to a circle as a member or
     // vice-owner, a vote was cast), and when the seeding ended: the friends' feed tells what people
@@ -566,6 +573,8 @@ private:
     QMap<QString, QByteArray> _chatUploads;
     bool _authorsPlaced = false;
     bool _threadsMadeUp = false;
+    QMap<QString, qint64> _roomHistoryStarts;         // room → the time before its first seeded line
+    QMap<QString, QSet<QString>> _roomHistoriesSent;  // room → the people sent its seeded lines
     // When facts happened.
     QMap<QString, QMap<QString, qint64>> _joinedAt;  // circle → person → when they came to it
     QMap<QString, QMap<QString, qint64>> _votedAt;   // post → person → when they voted

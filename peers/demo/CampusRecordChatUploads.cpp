@@ -1,7 +1,9 @@
 // The campus record's chat uploads (the pictures and voice notes chat messages carry, with their
-// bytes), the mark that the placed authors joined their circles and the mark that the made-up threads
-// went in.
+// bytes), the mark that the placed authors joined their circles, the mark that the made-up threads
+// went in and the rooms' seeded histories: when they begin and whom they were sent to.
 #include "demo/CampusRecord.h"
+
+#include <QJsonArray>
 
 namespace peers::demo {
 
@@ -61,6 +63,28 @@ void CampusRecord::setThreadsMadeUp() {
     changed();
 }
 
+qint64 CampusRecord::roomHistoryStart(const QString& room, qint64 start) {
+    {
+        std::lock_guard lock(_mutex);
+        const auto kept = _roomHistoryStarts.constFind(room);
+        if (kept != _roomHistoryStarts.constEnd()) return *kept;
+        _roomHistoryStarts.insert(room, start);
+    }
+    changed();
+    return start;
+}
+
+bool CampusRecord::takeRoomHistory(const QString& room, const QString& code) {
+    {
+        std::lock_guard lock(_mutex);
+        QSet<QString>& sent = _roomHistoriesSent[room];
+        if (sent.contains(code)) return false;
+        sent.insert(code);
+    }
+    changed();
+    return true;
+}
+
 void CampusRecord::chatUploadsTo(QJsonObject& json) const {
     QJsonObject uploads;
     for (auto it = _chatUploads.begin(); it != _chatUploads.end(); ++it)
@@ -68,6 +92,14 @@ void CampusRecord::chatUploadsTo(QJsonObject& json) const {
     json.insert("chatUploads", uploads);
     if (_authorsPlaced) json.insert("authorsPlaced", true);
     if (_threadsMadeUp) json.insert("threadsMadeUp", true);
+    QJsonObject rooms;
+    for (auto it = _roomHistoryStarts.begin(); it != _roomHistoryStarts.end(); ++it) {
+        QStringList sent = _roomHistoriesSent.value(it.key()).values();
+        sent.sort();
+        rooms.insert(it.key(), QJsonObject{{"start", QString::number(it.value())},
+                                           {"sentTo", QJsonArray::fromStringList(sent)}});
+    }
+    json.insert("roomHistories", rooms);
 }
 
 void CampusRecord::chatUploadsFrom(const QJsonObject& json) {
@@ -80,12 +112,27 @@ void CampusRecord::chatUploadsFrom(const QJsonObject& json) {
     _authorsPlaced = json.value("authorsPlaced").toBool();
     // Nor the made-up threads: they go in once more.
     _threadsMadeUp = json.value("threadsMadeUp").toBool();
+    // A record without them (older peers) sends the histories once more, dated anew.
+    _roomHistoryStarts.clear();
+    _roomHistoriesSent.clear();
+    const QJsonObject rooms = json.value("roomHistories").toObject();
+    for (auto it = rooms.begin(); it != rooms.end(); ++it) {
+        const QJsonObject room = it.value().toObject();
+        const qint64 start = room.value("start").toString().toLongLong();
+        if (start <= 0) continue;
+        _roomHistoryStarts.insert(it.key(), start);
+        for (const QJsonValue& code : room.value("sentTo").toArray())
+            if (code.isString() && !code.toString().isEmpty())
+                _roomHistoriesSent[it.key()].insert(code.toString());
+    }
 }
 
 void CampusRecord::clearChatUploads() {
     _chatUploads.clear();
     _authorsPlaced = false;
     _threadsMadeUp = false;
+    _roomHistoryStarts.clear();
+    _roomHistoriesSent.clear();
 }
 
 }  // namespace peers::demo

@@ -1,6 +1,6 @@
 // The private conversations of the campus: the demo's seeded one between the two demo students, and
 // every message the chat server took between two people since, read from the file the server
-// keeps them in and folded into the campus record.
+// keeps them in and folded into the campus record as the server writes them.
 #include "demo/CampusRecord.h"
 #include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
@@ -8,9 +8,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
 #include <mutex>
 
 namespace peers::demo {
@@ -28,12 +31,27 @@ Reading& reading() {
     return state;
 }
 
+// What tells the peers the server kept a line: its file (and its folder, until the first line makes
+// the file). It lives on the thread that started the chat, whose loop runs its folds.
+std::unique_ptr<QFileSystemWatcher>& watcher() {
+    static std::unique_ptr<QFileSystemWatcher> watching;
+    return watching;
+}
+
 // The peers that ran read their server's file; the next ones read their own.
 const DemoModule::Forgetting kForgetReading([] {
+    watcher().reset();
     std::lock_guard lock(reading().mutex);
     reading().path.clear();
     reading().offset = 0;
 });
+
+// Watches the file once it is there (a watch is on a file that exists), and folds what it holds.
+void watchAndFold(const QString& path) {
+    QFileSystemWatcher* watching = watcher().get();
+    if (watching && QFileInfo::exists(path) && !watching->files().contains(path)) watching->addPath(path);
+    foldChatMessages();
+}
 
 bool isSystemUser(const QString& code) {
     for (const auto& account : kServerUsers)
@@ -51,6 +69,9 @@ std::optional<CampusRecord::ChatMessage> privateMessage(const QJsonObject& line)
     message.id = textOf(line.value("id"));
     message.at = textOf(line.value("at")).toLongLong();
     if (message.from.isEmpty() || message.to.isEmpty() || message.at <= 0) return std::nullopt;
+    // A stanza without an id is known by the time the server took it: the file is read again from
+    // its start by the next peers on the same chat folder, and it must not go in twice.
+    if (message.id.isEmpty()) message.id = QStringLiteral("at-%1").arg(message.at);
     if (isSystemUser(message.from) || isSystemUser(message.to)) return std::nullopt;
     const QJsonObject body = QJsonDocument::fromJson(textOf(line.value("body")).toUtf8()).object();
     if (body.contains("idCircle")) return std::nullopt;
@@ -68,10 +89,22 @@ std::optional<CampusRecord::ChatMessage> privateMessage(const QJsonObject& line)
 }  // namespace
 
 void readChatMessagesFrom(const QString& path) {
-    std::lock_guard lock(reading().mutex);
-    if (reading().path == path) return;
-    reading().path = path;
-    reading().offset = 0;
+    {
+        std::lock_guard lock(reading().mutex);
+        if (reading().path == path) return;
+        reading().path = path;
+        reading().offset = 0;
+    }
+    if (path.isEmpty()) {
+        watcher().reset();
+        return;
+    }
+    // Folded as the server keeps them: a stop of any kind finds them in the record already.
+    watcher() = std::make_unique<QFileSystemWatcher>(QStringList{QFileInfo(path).absolutePath()});
+    QObject::connect(watcher().get(), &QFileSystemWatcher::directoryChanged, [path] { watchAndFold(path); });
+    QObject::connect(watcher().get(), &QFileSystemWatcher::fileChanged, [path] { watchAndFold(path); });
+    // What the file holds from before (a chat folder the peers keep) goes in now.
+    watchAndFold(path);
 }
 
 void foldChatMessages() {

@@ -19,10 +19,12 @@ void setChatFriendsFault(std::optional<HttpTestServer::Reply> fault);
 
 // The private conversations (demo/ChatConversations.cpp). The chat server keeps every message
 // between two of its users in a file (ProsodyServer::keepMessageLog); foldChatMessages() takes the
-// lines added since it last read them into the campus record, so a list answered after a message
-// reached the server tells it. Those between people only: a message from or to a system user
-// ("100" to "103") or a room's packet (one naming a circle) is none, nor a body of another kind than
-// a text, a picture or a voice note. Every list of the chats folds first.
+// lines added since it last read them into the campus record. Those between people only: a message
+// from or to a system user ("100" to "103") or a room's packet (one naming a circle) is none, nor a
+// body of another kind than a text, a picture or a voice note. readChatMessagesFrom() folds what the
+// file holds and then every line as the server writes it (the file is watched from the calling
+// thread's loop); every list of the chats folds first too, and the peers fold once more when their
+// chat server stopped, before the campus is written at their stop. Empty: no file.
 void readChatMessagesFrom(const QString& path);
 void foldChatMessages();
 // What the chat friends tell of a message: its text, "[图片]" or "[音频]".

@@ -1,7 +1,8 @@
 // The circle chat room of the demo: circle 31's members known to the room relay "103" (the owner
-// 10001, the student 10002, vice-owner 20103 and member 20101), a short history waiting on the chat
-// server for each student until the first login, and the room notice of every circle (loaded, and
-// saved by the circle's owner or a vice-owner into the campus record).
+// 10001, the student 10002, vice-owner 20103 and member 20101), a short history sent once to each
+// student (the campus record keeps that it was, and its times), waiting on the chat server until
+// their first login, and the room notice of every circle (loaded, and saved by the circle's owner or
+// a vice-owner into the campus record).
 #include "ChatRelayBot.h"
 #include "demo/CampusRecord.h"
 #include "demo/CircleCounts.h"
@@ -92,9 +93,14 @@ const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers
         bot.setRoomMembers(kRoom, QSet<QString>(members.begin(), members.end()));
         bot.setRoomRoles(kRoom, {{"10001", 1}, {"20103", 2}});
         // The history waits on the chat server (offline delivery) until each student logs in. Both
-        // students read the same lines at the same times, their own lines among them.
-        const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(std::size(kHistory)) * kHistoryGap;
+        // students read the same lines at the same times, their own lines among them. It is sent
+        // to each once, at the times the campus gave it first: a start of the peers after that sends
+        // nothing, so a room holds its lines once and the students' own lines after them.
+        demo::CampusRecord& record = demo::campusRecord();
+        const qint64 start = record.roomHistoryStart(
+            kRoom, QDateTime::currentMSecsSinceEpoch() - qint64(std::size(kHistory)) * kHistoryGap);
         for (const auto& student : demo::kStudents) {
+            if (!record.takeRoomHistory(kRoom, QString::fromLatin1(student.userCode))) continue;
             qint64 at = start;
             for (const Line& line : kHistory) {
                 bot.send(

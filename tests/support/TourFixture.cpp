@@ -5,6 +5,7 @@
 #include "campus/Config.h"
 #include "campus/GradeService.h"
 #include "demo/CampusRecord.h"
+#include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "kit/GXActivity.h"
@@ -69,8 +70,9 @@ struct PeerPorts {
 };
 
 struct RunningPeers {
-    // The peers' folder: their state file, the chat server's folder (its accounts and certificates)
-    // and the request log. It outlives a restart of the peers, as the run command's data folder does.
+    // The peers' folder: their state file, the chat server's folder (its accounts, certificates,
+    // message log and the messages waiting for a student) and the request log. It outlives a restart
+    // of the peers, as the run command's state file and the chat folder beside it do.
     std::shared_ptr<QTemporaryDir> data;
     std::shared_ptr<const PeerPorts> ports;
     peers::HttpTestServer http;
@@ -99,6 +101,8 @@ void stopTourPeers() {
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     peers->chat->stop();
+    // What the chat server took last goes into the campus, as the peers' process folds it.
+    peers::demo::foldChatMessages();
     peers->thrift.stop();
     peers->http.stop();
     // What the students did last is in the state file before its folder may go, as the peers'
@@ -233,12 +237,13 @@ TourPeers* tourPeers() {
         std::make_shared<const PeerPorts>());
 }
 
-TourPeers* restartTourPeers() {
+TourPeers* restartTourPeers(const std::function<void(const QString& folder)>& meanwhile) {
     RunningPeers* running = runningPeers();
     if (!running) return tourPeers();
     const std::shared_ptr<QTemporaryDir> data = running->data;
     const std::shared_ptr<const PeerPorts> ports = running->ports;
     stopTourPeers();
+    if (meanwhile) meanwhile(data->path());
     // A new process knows only what the state file kept.
     peers::demo::forgetCreatedAccounts();
     return startTourPeers(data, ports);
@@ -407,10 +412,11 @@ void TourTest::relaunchAs(const QString& student) {
     launch();
 }
 
-void TourTest::relaunchWithPeers(const QString& student) {
+void TourTest::relaunchWithPeers(const QString& student,
+                                 const std::function<void(const QString& folder)>& meanwhile) {
     shutDown();
     // The request log stays (its offset with it); the exchanges start anew with the new peers.
-    ASSERT_TRUE(restartTourPeers()) << "the demo peers did not start again";
+    ASSERT_TRUE(restartTourPeers(meanwhile)) << "the demo peers did not start again";
     _firstExchange = 0;
     if (!student.isEmpty()) {
         ASSERT_TRUE(peers::demo::storeLoginForApplication(student.toUtf8()))

@@ -58,7 +58,9 @@ TourPeers* tourPeers();
 void stopTourPeers();
 // Stops the tour peers as their process stops and starts them again on the same ports and folder:
 // they know what their state file kept. nullptr (with a test failure) when they do not start.
-TourPeers* restartTourPeers();
+// meanwhile, when given, runs while they are stopped, with their folder (the state file
+// "state.json" there as the stop left it).
+TourPeers* restartTourPeers(const std::function<void(const QString& folder)>& meanwhile = {});
 // The demo's modules answer from the servers they were last installed on, and its campus record
 // and accounts are the process's: a test that installs the demo on peers of its own, or changes the
 // campus for itself, holds one of these meanwhile. It stops the tour peers if they run (their state
@@ -108,10 +110,11 @@ protected:
     // Stops the application and starts it again in the same home logged in as another demo
     // student, as their phone would: what one student did shows to the other.
     void relaunchAs(const QString& student);
-    // Stops the application and the demo peers, starts the peers again (restartTourPeers()) and
-    // then the application in the same home, logged in as this demo student (empty: the stored
-    // login stays): what the students did must have outlived both.
-    void relaunchWithPeers(const QString& student = {});
+    // Stops the application and the demo peers, starts the peers again (restartTourPeers(), with
+    // meanwhile) and then the application in the same home, logged in as this demo student (empty:
+    // the stored login stays): what the students did must have outlived both.
+    void relaunchWithPeers(const QString& student = {},
+                           const std::function<void(const QString& folder)>& meanwhile = {});
 
     // The requests of this tour, as the peers' request log has them, that were answered with 4xx
     // or 5xx, not routed, dropped, answered with a Thrift exception or a refusal of a service of

@@ -9,6 +9,9 @@
 #include "peers/ThriftTestServer.h"
 #include "support/TourFixture.h"
 
+#include "app/AppDelegate.h"
+#include "chat/ChatMsg.h"
+#include "chat/GXChatStore.h"
 #include "chat/GXEditRoomNoticeController.h"
 #include "circles/GXCircleDetailsView.h"
 #include "home/AnnounceSegment.h"
@@ -155,6 +158,66 @@ TEST_F(OwnRecordTour, NewsSubscriptionsChangedInTheEditorAreTheStudentsOwn) {
     news = openNews();
     ASSERT_TRUE(news) << describe();
     EXPECT_EQ(newsSourcesShown(news, his), his) << "小明's news home";
+}
+
+// 棋艺社's room shows a line of each student's beside the demo's own lines, for both, after a
+// relaunch of the application and the peers, and the demo's lines are at the times they came with,
+// no copy dated anew. Failed before: every start of the peers sent the demo's lines to both students
+// again at new times, after the students' own.
+TEST_F(OwnRecordTour, BothStudentsRoomLinesOutliveARestartAndTheSeededLinesKeepTheirTimes) {
+    const QString seeded = QStringLiteral("好的，记得准时");
+    const QString his = QStringLiteral("今晚我带棋盘过去");
+    const QString hers = QStringLiteral("我带两盒围棋子");
+    // The room's lines in the phone's store: the times each text came with (the students share the
+    // phone, and its store holds a line each of them was sent).
+    const auto roomLines = [this] {
+        QMap<QString, QList<qint64>> lines;
+        for (const ChatMsg& m : app()->managedObjectContext()->roomHistory(QStringLiteral("31")))
+            if (!lines[m.m_msgContent].contains(m.m_msgTime)) lines[m.m_msgContent] << m.m_msgTime;
+        return lines;
+    };
+    // Opens the room (the demo's lines there), says a line and waits until it shows.
+    const auto say = [this, &seeded](const QString& line) {
+        ASSERT_NO_FATAL_FAILURE(openChess());
+        ASSERT_TRUE(roomShows(seeded)) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("请在此输入内容"))) << describe();
+        ASSERT_TRUE(driver().type(line));
+        ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << describe();
+        ASSERT_TRUE(driver().waitForText(line, true)) << describe();
+    };
+    ASSERT_NO_FATAL_FAILURE(say(his));
+    const QMap<QString, QList<qint64>> seededTimes = roomLines();
+    ASSERT_EQ(seededTimes.value(seeded).size(), 1) << describe();
+    relaunchAs(QStringLiteral("student2"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(say(hers));
+    EXPECT_TRUE(driver().find(his, true)) << describe();
+    EXPECT_EQ(roomLines().value(seeded), seededTimes.value(seeded));
+    relaunchAs(QStringLiteral("student1"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(openChess());
+    ASSERT_TRUE(roomShows(hers)) << "his room before the restart\n" << describe();
+
+    for (const char* student : {"student1", "student2"}) {
+        SCOPED_TRACE(student);
+        SCOPED_TRACE(kAgain);
+        if (QLatin1String(student) == QLatin1String("student1")) {
+            relaunchWithPeers(QString::fromLatin1(student));
+        } else {
+            relaunchAs(QString::fromLatin1(student));
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(openChess());
+        EXPECT_TRUE(roomShows(his)) << describe();
+        EXPECT_TRUE(driver().find(hers, true)) << describe();
+        // Give a start's history time to arrive, as it did before the restart.
+        driver().settle(2000);
+        const QMap<QString, QList<qint64>> lines = roomLines();
+        for (auto it = seededTimes.begin(); it != seededTimes.end(); ++it) {
+            if (it.key() == his || it.key() == hers) continue;
+            EXPECT_EQ(lines.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
 }
 
 // 小明, 棋艺社's owner, saves its room notice in the editor; 小红 reads that notice on the circle's
