@@ -407,7 +407,13 @@ QList<QJsonObject> CampusRecord::posts() const {
 
 CampusRecord CampusRecord::copied() const {
     std::lock_guard lock(_mutex);
-    return *this;
+    CampusRecord copy(*this);
+    // The indexes are not written: the copy lets go of them before the lock does, so the record's
+    // next change does not copy them.
+    copy._commentsOn = {};
+    copy._commentsBy = {};
+    copy._commentIds = {};
+    return copy;
 }
 
 QJsonObject CampusRecord::toJson() const { return QJsonDocument::fromJson(toJsonBytes()).object(); }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -467,6 +468,8 @@ private:
     QMap<QString, QList<QPair<QString, qint64>>> _favourites;
     // The comments in the order they came in, each at its arrival (a replaced one keeps its own):
     // read in that order, a comment appended or taken out without moving the others.
+    // Shared with a copy of the record (a state write's) until one of them changes: copying the
+    // record under its lock copies no comment.
     class Comments {
     public:
         using ByArrival = std::map<qint64, Comment>;
@@ -479,23 +482,28 @@ private:
             }
             bool operator==(const const_iterator& other) const { return at == other.at; }
         };
-        const_iterator begin() const { return {_byArrival.begin()}; }
-        const_iterator end() const { return {_byArrival.end()}; }
-        const ByArrival& byArrival() const { return _byArrival; }
-        Comment& at(qint64 arrival) { return _byArrival.at(arrival); }
-        const Comment& at(qint64 arrival) const { return _byArrival.at(arrival); }
+        const_iterator begin() const { return {_byArrival->begin()}; }
+        const_iterator end() const { return {_byArrival->end()}; }
+        qsizetype size() const { return qsizetype(_byArrival->size()); }
+        const ByArrival& byArrival() const { return *_byArrival; }
+        Comment& at(qint64 arrival) { return own().at(arrival); }
+        const Comment& at(qint64 arrival) const { return _byArrival->at(arrival); }
         qint64 append(Comment comment) {
-            _byArrival.emplace(_next, std::move(comment));
+            own().emplace(_next, std::move(comment));
             return _next++;
         }
-        void erase(qint64 arrival) { _byArrival.erase(arrival); }
+        void erase(qint64 arrival) { own().erase(arrival); }
         void clear() {
-            _byArrival.clear();
+            _byArrival = std::make_shared<ByArrival>();
             _next = 0;
         }
 
     private:
-        ByArrival _byArrival;
+        ByArrival& own() {
+            if (_byArrival.use_count() > 1) _byArrival = std::make_shared<ByArrival>(*_byArrival);
+            return *_byArrival;
+        }
+        std::shared_ptr<ByArrival> _byArrival = std::make_shared<ByArrival>();
         qint64 _next = 0;
     };
     // The indexes: each thread (by its kind and target) oldest first, each author's comments newest
