@@ -325,7 +325,9 @@ TEST_P(CircleEditTour, TheRowHeGoesBackToShowsTheNewName) {
     const Row row = rowNamed(name);
     EXPECT_TRUE(row.shown) << describe();
     EXPECT_FALSE(rowNamed(before).shown) << describe();
-    if (road.fromSearch) EXPECT_EQ(row.description, intro) << describe();
+    if (road.fromSearch) {
+        EXPECT_EQ(row.description, intro) << describe();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, CircleEditTour,
