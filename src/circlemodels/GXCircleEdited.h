@@ -26,11 +26,10 @@ struct GXCircleEdited {
                 {QStringLiteral("icon"), icon}};
     }
     static GXCircleEdited fromInfo(const QVariantMap& info) {
-        return {info.value(QStringLiteral("circleid")).toString(),
-                info.value(QStringLiteral("name")).toString(),
-                info.value(QStringLiteral("description")).toString(),
-                info.value(QStringLiteral("range")).toInt(),
-                info.value(QStringLiteral("icon")).value<QImage>()};
+        return {
+            info.value(QStringLiteral("circleid")).toString(), info.value(QStringLiteral("name")).toString(),
+            info.value(QStringLiteral("description")).toString(), info.value(QStringLiteral("range")).toInt(),
+            info.value(QStringLiteral("icon")).value<QImage>()};
     }
     // Writes the saved values into a row or page of the same circle; false (untouched) for another
     // circle or where the model shows them already. Values, not counts: any screen may apply it.

@@ -27,7 +27,8 @@ struct GXCircleMemberBlacklisted {
                 {QStringLiteral("members"), members}};
     }
     static GXCircleMemberBlacklisted fromInfo(const QVariantMap& info) {
-        return {info.value(QStringLiteral("circleid")).toString(), info.value(QStringLiteral("code")).toString(),
+        return {info.value(QStringLiteral("circleid")).toString(),
+                info.value(QStringLiteral("code")).toString(),
                 info.value(QStringLiteral("blacklisted")).toBool(),
                 info.value(QStringLiteral("members"), -1).toInt()};
     }

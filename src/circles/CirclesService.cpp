@@ -106,7 +106,8 @@ void CirclesService::memberPage(const QObject* owner, const QString& url, const 
         circleLogged<GXCircleMemberPage>("member page", std::move(done)));
 }
 
-void CirclesService::memberCount(const QObject* owner, const QString& circleId, CommunityCall::Done<int> done) {
+void CirclesService::memberCount(const QObject* owner, const QString& circleId,
+                                 CommunityCall::Done<int> done) {
     CommunityRequest request = circleRequest(GXServiceURLs::circleMembers(), RequestEffect::Read);
     request.field("idCircle", circleId);
     CommunityCall::send<int>(

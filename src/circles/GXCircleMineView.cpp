@@ -89,7 +89,8 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
         this, [this](const GXCircleApplicationsDecided& change) { rowChanged(change); });
     GXChangeNotice<GXCircleMemberBlacklisted>::observe(
         this, [this](const GXCircleMemberBlacklisted& change) { rowChanged(change); });
-    GXChangeNotice<GXCircleEdited>::observe(this, [this](const GXCircleEdited& change) { rowChanged(change); });
+    GXChangeNotice<GXCircleEdited>::observe(this,
+                                            [this](const GXCircleEdited& change) { rowChanged(change); });
 }
 
 template <typename Change>

@@ -126,8 +126,8 @@ TEST_F(CircleMemberManageTest, TakenOffTheBlacklistTellsTheCountTheServiceGives)
         int told;     // the members told; -1: none
     };
     const Row rows[] = {
-        {"counted by the service", Reply::ok(QJsonObject{{"list", QJsonArray{}}, {"numMember", 46}}).delay(200),
-         46},
+        {"counted by the service",
+         Reply::ok(QJsonObject{{"list", QJsonArray{}}, {"numMember", 46}}).delay(200), 46},
         {"a reply without a count", Reply::ok(QJsonObject{{"list", QJsonArray{}}}), -1},
         {"the count not read", Reply::withStatus(500), -1},
     };

@@ -381,8 +381,8 @@ TEST_F(CircleMemberScreensTest, TakingOffTheBlacklistReloadsTheManagerListLater)
     ASSERT_EQ(screenRowCodes(blacklist), QStringList({"X", "Y"}));
     QObject listener;
     bool told = false;
-    GXChangeNotice<GXCircleMemberBlacklisted>::observe(&listener,
-                                                       [&told](const GXCircleMemberBlacklisted&) { told = true; });
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(
+        &listener, [&told](const GXCircleMemberBlacklisted&) { told = true; });
     blacklist->didUnignoreButtonTouched(1);
     settle();
     // The change, then the count read for the screens beneath, which tells them once it is in.

@@ -205,7 +205,8 @@ TEST_F(ActivityTour, TheListRowCountsAJoinAndAQuitMadeOnThePage) {
     // The row's "参加人数: N"; -1 while none shows.
     const auto shownCount = [&]() {
         for (pf::View* view : driver().findAll("CellForActivityList"))
-            if (auto* row = qobject_cast<CellForActivityList*>(view); row && row->lblName()->text() == kDirect) {
+            if (auto* row = qobject_cast<CellForActivityList*>(view);
+                row && row->lblName()->text() == kDirect) {
                 const QString text = row->lblParticipant()->text();
                 return text.mid(text.indexOf(QLatin1Char(':')) + 1).trimmed().toInt();
             }
