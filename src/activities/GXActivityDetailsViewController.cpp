@@ -5,10 +5,12 @@
 #include "activities/ActivityDetailCells.h"
 #include "activities/GXActivityConfirmViewController.h"
 #include "activities/GXActivityDetailsView.h"
+#include "activityrows/GXActivityJoinChanged.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -278,6 +280,8 @@ void GXActivityDetailsViewController::resetJoinState() {
     _model.mdlIsJoin = joined ? 1 : 0;
     // The student is one of those who take part now, or no longer: 参加 counts them.
     _model.mdlNum = std::max(0, _model.mdlNum.toInt() + (joined ? 1 : -1));
+    // The lists beneath that show the activity count as the page does.
+    GXChangeNotice<GXActivityJoinChanged>::post({_activityId, joined, _model.mdlNum.toInt()});
     updateJoinButton();
     if (_view) _view->tableBasic()->reloadData();
 }

@@ -3,7 +3,9 @@
 #include "activities/ActivitiesMetrics.h"
 #include "activities/ActivitiesService.h"
 #include "activityrows/CellForActivityList.h"
+#include "activityrows/GXActivityJoinChanged.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Image.h"
@@ -22,7 +24,16 @@ constexpr char kActivityCellId[] = "activityListCell";
 
 }  // namespace
 
-GXActivityListController::GXActivityListController(QObject* parent) : GXObjectJumpController(parent) {}
+GXActivityListController::GXActivityListController(QObject* parent) : GXObjectJumpController(parent) {
+    // An activity joined or left on its page counts its participants on its row here too.
+    GXChangeNotice<GXActivityJoinChanged>::observe(this, [this](const GXActivityJoinChanged& change) {
+        if (!_list) return;
+        bool changed = false;
+        for (GXActivityListModel& row : _list->mutableRows())
+            if (change.applyTo(row)) changed = true;
+        if (changed) _list->reloadRows();
+    });
+}
 
 GXActivityListController::~GXActivityListController() {
     if (!_cellAd) return;

@@ -1,8 +1,10 @@
 #include "circles/CircleRowsController.h"
 
+#include "circlemodels/GXCircleEdited.h"
 #include "circles/CellCircleSearch.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleDetailsViewController.h"
+#include "kit/GXChangeNotice.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -18,6 +20,13 @@ CircleRowsController::CircleRowsController(QObject* parent)
     _join->rowsChanged = [this] {
         if (_list) _list->reloadRows();
     };
+    // A circle its owner edited on a page opened from these rows shows its new face here too.
+    GXChangeNotice<GXCircleEdited>::observe(this, [this](const GXCircleEdited& change) {
+        bool changed = false;
+        for (const GXCirclePtr& circle : rows())
+            if (circle && change.applyTo(*circle)) changed = true;
+        if (changed && _list) _list->reloadRows();
+    });
 }
 
 CircleRowsController::~CircleRowsController() = default;

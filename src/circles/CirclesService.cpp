@@ -106,6 +106,21 @@ void CirclesService::memberPage(const QObject* owner, const QString& url, const 
         circleLogged<GXCircleMemberPage>("member page", std::move(done)));
 }
 
+void CirclesService::memberCount(const QObject* owner, const QString& circleId,
+                                 CommunityCall::Done<int> done) {
+    CommunityRequest request = circleRequest(GXServiceURLs::circleMembers(), RequestEffect::Read);
+    request.field("idCircle", circleId);
+    CommunityCall::send<int>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<int> {
+            // A reply without the count tells none: no count is better than a zero.
+            const QVariant count = envelope.data().toMap().value(QStringLiteral("numMember"));
+            if (!count.isValid() || count.isNull()) return std::nullopt;
+            return GXCircleValues::intValue(count);
+        },
+        circleLogged<int>("member count", std::move(done)));
+}
+
 namespace {
 
 void sendCircleOperation(const QObject* owner, CommunityRequest request, const char* what,

@@ -41,6 +41,9 @@ public:
     // "idCircle", or a next page by its full URL as a plain GET (circleId empty).
     static void memberPage(const QObject* owner, const QString& url, const QString& circleId,
                            CommunityCall::Done<GXCircleMemberPage> done);
+    // The circle's member count as the service gives it now ("numMember" of the member list's
+    // first page).
+    static void memberCount(const QObject* owner, const QString& circleId, CommunityCall::Done<int> done);
 
     // An operation on a member (blacklist, mute, handling an application): read from the body's
     // "json" object, "state" 1 = done; `hasBody` false when the reply had no envelope.

@@ -1,9 +1,11 @@
 #include "circles/GXCircleCreateViewController.h"
 
 #include "circlemodels/GXCircleCreateForm.h"
+#include "circlemodels/GXCircleEdited.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleClassficationListController.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXThemeManager.h"
 #include "kit/GXTipView.h"
@@ -485,6 +487,10 @@ void GXCircleCreateViewController::succeeded() {
         m.mdlDescription = _description->text();
         if (_choices.size() >= 2) m.mdlRange = int(_choices.indexOf(_rangeLabel->text())) + 1;
         m.classfication = _classification;
+        // Every row of the circle still open beneath takes the new face; the page that lent the
+        // model shows it already.
+        GXChangeNotice<GXCircleEdited>::post(
+            {m.mdlId, m.mdlName, m.mdlDescription, m.rangeValue(), _hadEditedIcon ? m.mdlImage : QImage()});
     }
     _hasChanges = false;
     const auto model = edit ? _modelCircle : nullptr;

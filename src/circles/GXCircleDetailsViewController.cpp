@@ -73,8 +73,8 @@ GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : 
     });
     GXChangeNotice<GXPostRemoved>::observe(this, [this](const GXPostRemoved&) { refreshPosts(); });
     // What the circle's managers change on the screens above it: the room's notice runs across the
-    // room button, answered applications move the member count and the waiting badge, and a member
-    // blacklisted leaves the count.
+    // room button, answered applications move the member count and the waiting badge, a member
+    // blacklisted leaves the count and one taken off it gives the count the service says.
     GXChangeNotice<GXRoomNoticeChanged>::observe(this, [this](const GXRoomNoticeChanged& change) {
         if (change.applyTo(*_model) && _viewDetails) configureChatRoomRow();
     });

@@ -1,13 +1,12 @@
 #include "circles/GXCircleMemberListViewController.h"
 
-#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circles/CellForCircleBlackMemberList.h"
 #include "circles/CellForCircleManageMemberList.h"
+#include "circles/CircleBlacklistTeller.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleMemberChat.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
-#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
@@ -384,7 +383,7 @@ void GXCircleMemberListViewController::sendBlack(const QString& code, bool black
             const QString done = black ? QStringLiteral("拉黑成功") : QStringLiteral("解除成功");
             GXTipView::showWithTitle(CirclesService::operationText(result, done, fail));
             if (!result.hasBody || !result.done) return;
-            GXChangeNotice<GXCircleMemberBlacklisted>::post({_circleId, code, black});
+            CircleBlacklistTeller::tell(_circleId, code, black);
             if ((black || fromBlacklist) && _list)
                 GXCircleMemberRoster::takeMember(_list->mutableRows(), code);
             if (fromBlacklist) {

@@ -1,12 +1,11 @@
 #include "circles/GXCircleMemberManageController.h"
 
 #include "circlemodels/GXCircleCodes.h"
-#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circles/CellForCircleManageMemberList.h"
+#include "circles/CircleBlacklistTeller.h"
 #include "circles/CirclesService.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
-#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "kit/SearchResultEmptyCell.h"
@@ -435,8 +434,7 @@ void GXCircleMemberManageController::clickedButtonAtIndex(pf::AlertView* alert, 
             });
         GXTipView::showWithTitle(result.msg.isEmpty() ? GXCircleManageLists::successText(kind, state)
                                                       : result.msg);
-        if (kind == Kind::Black)
-            GXChangeNotice<GXCircleMemberBlacklisted>::post({_circleId, code, state == QLatin1String("1")});
+        if (kind == Kind::Black) CircleBlacklistTeller::tell(_circleId, code, state == QLatin1String("1"));
         _lists.closeAllOpenRows();
         if (_list) _list->reloadRows();
     };

@@ -2,6 +2,7 @@
 
 #include "circlemodels/GXCircleApplicationsDecided.h"
 #include "circlemodels/GXCircleCodes.h"
+#include "circlemodels/GXCircleEdited.h"
 #include "circlemodels/GXCircleJoinRoad.h"
 #include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circlemodels/GXCircleValues.h"
@@ -82,16 +83,18 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     pf::NotificationCenter::defaultCenter().addObserver(
         this, GXCircleJoinRoad::kParticipationNotice,
         [this](const pf::Notification& notice) { participationChanged(notice.userInfo); });
-    // Applications answered and members blacklisted on a circle's managing screens move its row's
-    // member count.
+    // Applications answered and members blacklisted or taken off the blacklist on a circle's
+    // managing screens move its row's member count; its owner's edit gives the row its new face.
     GXChangeNotice<GXCircleApplicationsDecided>::observe(
-        this, [this](const GXCircleApplicationsDecided& change) { countChanged(change); });
+        this, [this](const GXCircleApplicationsDecided& change) { rowChanged(change); });
     GXChangeNotice<GXCircleMemberBlacklisted>::observe(
-        this, [this](const GXCircleMemberBlacklisted& change) { countChanged(change); });
+        this, [this](const GXCircleMemberBlacklisted& change) { rowChanged(change); });
+    GXChangeNotice<GXCircleEdited>::observe(this,
+                                            [this](const GXCircleEdited& change) { rowChanged(change); });
 }
 
 template <typename Change>
-void GXCircleMineView::countChanged(const Change& change) {
+void GXCircleMineView::rowChanged(const Change& change) {
     bool changed = false;
     for (const GXCirclePtr& circle : _list->rows())
         if (circle && change.applyTo(*circle)) changed = true;

@@ -66,10 +66,10 @@ protected:
     void didMoveToSuperview() override;
 
 private:
-    // Moves the member count of the rows of the change's circle (GXCircleApplicationsDecided,
-    // GXCircleMemberBlacklisted).
+    // Applies a change to the rows of its circle (GXCircleApplicationsDecided,
+    // GXCircleMemberBlacklisted: the member count; GXCircleEdited: the name and icon) and keeps them.
     template <typename Change>
-    void countChanged(const Change& change);
+    void rowChanged(const Change& change);
     // The reply's circles with their unread marks, managed ones first.
     GXCircleList takeReply(const GXCircleList& circles);
     // Splits the list's rows into the two groups.

@@ -1,9 +1,11 @@
 #include "circles/GXCircleMineViewController.h"
 
+#include "circlemodels/GXCircleEdited.h"
 #include "circles/CellForCircleListMine.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/ImageView.h"
@@ -20,6 +22,14 @@ constexpr char kMineCellId[] = "mineCell";
 
 GXCircleMineViewController::GXCircleMineViewController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("我的%1").arg(kMineCircleWord));
+    // A circle its owner edited, from whichever page, shows its new face in these rows at once.
+    GXChangeNotice<GXCircleEdited>::observe(this, [this](const GXCircleEdited& change) {
+        if (!_list) return;
+        bool changed = false;
+        for (const GXCirclePtr& circle : _list->rows())
+            if (circle && change.applyTo(*circle)) changed = true;
+        if (changed) _list->reloadRows();
+    });
 }
 
 GXCircleMineViewController::~GXCircleMineViewController() = default;

@@ -1,9 +1,11 @@
 #include "circles/GXHotRoomView.h"
 
+#include "circlemodels/GXCircleEdited.h"
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXRecommendCell.h"
 #include "kit/GXCell.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
@@ -55,6 +57,19 @@ GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(fr
     addSubview(_list);
     // The header goes in before the sections are asked for.
     _list->table()->setTableHeaderView(new pf::View(QRectF(0, 0, frame.width(), 5)));
+    // A circle its owner edited shows its new face in both lists, and so does the stored copy.
+    GXChangeNotice<GXCircleEdited>::observe(this, [this](const GXCircleEdited& change) {
+        bool changed = false;
+        const auto apply = [&](const GXCircleList& rows) {
+            for (const GXCirclePtr& circle : rows)
+                if (circle && change.applyTo(*circle)) changed = true;
+        };
+        apply(_room24Array);
+        apply(_list->rows());
+        if (!changed) return;
+        _list->reloadRows();
+        saveLocally();
+    });
 }
 
 GXHotRoomView::~GXHotRoomView() {

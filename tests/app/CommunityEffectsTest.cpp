@@ -271,6 +271,8 @@ TEST_F(CommunityEffectsTest, EveryCommunityCallDeclaresWhatThePeersTableSaysItDo
          C},
         {"a circle's members", pathOf(U::circleMembers()),
          [&](QObject* o) { CirclesService::memberPage(o, U::circleMembers(), "31", ignore); }, R},
+        {"a circle's member count", pathOf(U::circleMembers()),
+         [&](QObject* o) { CirclesService::memberCount(o, "31", ignore); }, R},
         {"a member on the black list", pathOf(U::circleMemberBlacking()),
          [&](QObject* o) { CirclesService::blackMember(o, "31", "u2", true, ignore); }, C},
         {"a member muted", pathOf(U::circleMemberShutup()),

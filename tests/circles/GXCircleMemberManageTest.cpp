@@ -3,7 +3,9 @@
 // paging through the members to the end.
 #include "MemberScreensFixture.h"
 #include "circlemodels/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circles/GXCircleMemberManageController.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXSearchBar.h"
 #include "kit/SearchResultEmptyCell.h"
@@ -108,6 +110,66 @@ TEST_F(CircleMemberManageTest, ManagementTabsSearchesAndOperations) {
     EXPECT_EQ(server.requests().last().formField("state"), "1");
     EXPECT_TRUE(manage->list()->rows().isEmpty());
     EXPECT_TRUE(toasts().contains("拉黑成功"));
+}
+
+// Someone taken off the blacklist in the management's 黑名单 is told to the screens beneath with
+// the member count the service gives after it, also when the management is closed before that
+// count comes; a count that cannot be read is told as none, never as a zero.
+TEST_F(CircleMemberManageTest, TakenOffTheBlacklistTellsTheCountTheServiceGives) {
+    const QString members = screenPath(GXServiceURLs::circleMembers());
+    server.reply("POST", screenPath(GXServiceURLs::circleBlackList()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("B")}}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    struct Row {
+        const char* name;
+        Reply count;  // the members' first page read after the change
+        int told;     // the members told; -1: none
+    };
+    const Row rows[] = {
+        {"counted by the service",
+         Reply::ok(QJsonObject{{"list", QJsonArray{}}, {"numMember", 46}}).delay(200), 46},
+        {"a reply without a count", Reply::ok(QJsonObject{{"list", QJsonArray{}}}), -1},
+        {"the count not read", Reply::withStatus(500), -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply("POST", members, row.count);
+        clearToasts();
+        QObject listener;
+        QList<GXCircleMemberBlacklisted> heard;
+        GXChangeNotice<GXCircleMemberBlacklisted>::observe(
+            &listener, [&heard](const GXCircleMemberBlacklisted& change) { heard.append(change); });
+        auto* manage = openManagement(1);
+        manage->setIndex(1);
+        settle();
+        ASSERT_EQ(manage->list()->rows().size(), 1);
+        manage->didSelectRow(manage->table()->table(), {0, 0});
+        manage->operationButtonClick(GXCircleManageLists::Kind::Black, 0);
+        ASSERT_TRUE(manage->openAlert());
+        manage->openAlert()->tapButtonForTesting(1);
+        // The answer is in; the manager goes back before the count comes.
+        ASSERT_TRUE(testing_support::spinUntil([&] { return toasts().contains("取消成功"); }));
+        closeAll();
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !heard.isEmpty(); }));
+        settle();
+        ASSERT_EQ(heard.size(), 1);
+        EXPECT_EQ(heard.first().circleId, "31");
+        EXPECT_EQ(heard.first().userCode, "B");
+        EXPECT_FALSE(heard.first().blacklisted);
+        EXPECT_EQ(heard.first().members, row.told);
+        // The change, then the count read.
+        const auto requests = server.requests();
+        ASSERT_GE(requests.size(), 2);
+        EXPECT_EQ(requests[requests.size() - 2].formField("state"), "0");
+        EXPECT_EQ(requests.last().path, members);
+        EXPECT_EQ(requests.last().formField("idCircle"), "31");
+        // A page beneath counting 45 shows what the service said, or keeps its count.
+        GXCircleDetailModel page;
+        page.mdlId = "31";
+        page.mdlNumberMember = 45;
+        heard.first().applyTo(page);
+        EXPECT_EQ(page.numberOfMembers(), row.told < 0 ? 45 : row.told);
+    }
 }
 
 TEST_F(CircleMemberManageTest, ManagementClosesTheOpenRowGoingBackUpAndTapEndsTheKeyboard) {

@@ -3,6 +3,8 @@
 // overlap, the pending count written back to the circle page, the form's checks, upload and timings.
 #include "MemberScreensFixture.h"
 #include "RosterChatStore.h"
+#include "circlemodels/GXCircleEdited.h"
+#include "circlemodels/GXCircleMemberBlacklisted.h"
 #include "circlemodels/GXCircleMemberModel.h"
 #include "circles/CellForCircleManageMemberList.h"
 #include "circles/CirclesService.h"
@@ -12,6 +14,7 @@
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
 #include "kit/GXActivity.h"
+#include "kit/GXChangeNotice.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -376,10 +379,21 @@ TEST_F(CircleMemberScreensTest, TakingOffTheBlacklistReloadsTheManagerListLater)
     blacklist->view();
     settle();
     ASSERT_EQ(screenRowCodes(blacklist), QStringList({"X", "Y"}));
+    QObject listener;
+    bool told = false;
+    GXChangeNotice<GXCircleMemberBlacklisted>::observe(
+        &listener, [&told](const GXCircleMemberBlacklisted&) { told = true; });
     blacklist->didUnignoreButtonTouched(1);
     settle();
-    EXPECT_EQ(server.requests().last().formField("state"), "0");
-    EXPECT_EQ(server.requests().last().formField("codeUser"), "Y");
+    // The change, then the count read for the screens beneath, which tells them once it is in.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return told; }));
+    const auto requests = server.requests();
+    ASSERT_GE(requests.size(), 2);
+    const auto change = requests[requests.size() - 2];
+    EXPECT_EQ(change.path, screenPath(GXServiceURLs::circleMemberBlacking()));
+    EXPECT_EQ(change.formField("state"), "0");
+    EXPECT_EQ(change.formField("codeUser"), "Y");
+    EXPECT_EQ(requests.last().path, screenPath(GXServiceURLs::circleMembers()));
     EXPECT_EQ(screenRowCodes(blacklist), QStringList({"X"}));
     EXPECT_TRUE(manager->shouldReloadManagerList());
     clock.advance(300);
@@ -649,6 +663,11 @@ TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
         form->setModelCircle(model);
         std::shared_ptr<GXCircleDetailModel> told;
         form->setCallback([&told](const std::shared_ptr<GXCircleDetailModel>& m) { told = m; });
+        // What the rows of the circle beneath hear of the save.
+        QObject listener;
+        QList<GXCircleEdited> heard;
+        GXChangeNotice<GXCircleEdited>::observe(&listener,
+                                                [&heard](const GXCircleEdited& edit) { heard.append(edit); });
         push(form);
         EXPECT_EQ(form->nameField()->text(), "棋艺社");
         EXPECT_EQ(form->rangeLabel()->text(), "需申请");
@@ -673,9 +692,19 @@ TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
             EXPECT_EQ(told, model);
             EXPECT_EQ(model->mdlName, "棋艺社二");
             EXPECT_EQ(model->mdlRange.toInt(), 2);
+            // Told once, with the new icon only where one was picked: a row keeps its own otherwise.
+            ASSERT_EQ(heard.size(), 1);
+            EXPECT_EQ(heard.first().circleId, "31");
+            EXPECT_EQ(heard.first().name, "棋艺社二");
+            EXPECT_EQ(heard.first().range, 2);
+            EXPECT_EQ(heard.first().icon.isNull(), !row.newIcon);
+            if (row.newIcon) {
+                EXPECT_EQ(heard.first().icon, model->mdlImage);
+            }
         } else {
             EXPECT_FALSE(paths.contains(editPath));
             EXPECT_EQ(model->mdlName, "棋艺社");
+            EXPECT_TRUE(heard.isEmpty());
         }
         if (*row.toast) {
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();

@@ -11,6 +11,7 @@
 #include "activities/GXActivityListController.h"
 #include "activities/GXDirectDetailController.h"
 #include "activities/GXDirectVoteCell.h"
+#include "activityrows/CellForActivityList.h"
 #include "feeditems/GXDCellActivity.h"
 #include "feeditems/GXDCellDirector.h"
 #include "kit/GXNavigationBar.h"
@@ -195,6 +196,49 @@ TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
     EXPECT_FALSE(detail->modelDetails().isJoined()) << screen();
     EXPECT_TRUE(detail->modelDetails().isFavorite()) << screen();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("参加"))) << screen();
+}
+
+// Joined on its page and then quit there, the activity's row of the list he goes back to counts
+// him in and then out again (参加人数), as the peers count him, without the list being read again.
+TEST_F(ActivityTour, TheListRowCountsAJoinAndAQuitMadeOnThePage) {
+    ASSERT_TRUE(openList()) << screen();
+    // The row's "参加人数: N"; -1 while none shows.
+    const auto shownCount = [&]() {
+        for (pf::View* view : driver().findAll("CellForActivityList"))
+            if (auto* row = qobject_cast<CellForActivityList*>(view);
+                row && row->lblName()->text() == kDirect) {
+                const QString text = row->lblParticipant()->text();
+                return text.mid(text.indexOf(QLatin1Char(':')) + 1).trimmed().toInt();
+            }
+        return -1;
+    };
+    const int before = shownCount();
+    ASSERT_GE(before, 0) << screen();
+    struct Step {
+        const char* name;
+        int count;  // the row's count after it, back in the list
+    };
+    for (const Step& step : {Step{"join", before + 1}, Step{"quit", before}}) {
+        SCOPED_TRACE(step.name);
+        GXActivityDetailsViewController* detail = openActivity(kDirect);
+        ASSERT_TRUE(detail) << screen();
+        if (std::string(step.name) == "join") {
+            ASSERT_TRUE(driver().tap(QStringLiteral("参加"))) << screen();
+            ASSERT_TRUE(toasted(QStringLiteral("加入成功！"))) << screen();
+        } else {
+            ASSERT_TRUE(driver().waitForText(QStringLiteral("退出"))) << screen();
+            ASSERT_TRUE(driver().tap(QStringLiteral("退出"))) << screen();
+            ASSERT_TRUE(driver().waitForText(QStringLiteral("您确定退出吗？"))) << screen();
+            ASSERT_TRUE(driver().tap(QStringLiteral("确认"))) << screen();
+            ASSERT_TRUE(toasted(QStringLiteral("退出成功！"))) << screen();
+        }
+        // The page's own count, as the peers keep it.
+        EXPECT_EQ(detail->modelDetails().mdlNum.toInt(), step.count) << screen();
+        ASSERT_TRUE(driver().back());
+        ASSERT_TRUE(waitForScreen("GXActivityListController")) << screen();
+        driver().waitFor([&] { return shownCount() == step.count; });
+        EXPECT_EQ(shownCount(), step.count) << screen();
+    }
 }
 
 // The comments page: the first page as the peers answered it, a comment of the student's own

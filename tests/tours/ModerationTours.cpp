@@ -6,6 +6,7 @@
 // student, seen on her own phone.
 #include "support/TourFixture.h"
 
+#include "circles/CellCircleSearch.h"
 #include "circles/CellForCircleMemberApplyList.h"
 #include "circles/CellForCircleMemberList.h"
 #include "circles/CircleJoinView.h"
@@ -221,6 +222,119 @@ TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoi
         return driver().toasts().contains(QStringLiteral("您已经被圈主拉黑, 不能加入圈子"));
     })) << driver().toasts().join(' ').toStdString();
 }
+
+// The owner blacklists a member of 棋艺社 and then takes him off the blacklist in the management's
+// 黑名单: the peers count him among the members again, and so do the page and the circle's row of
+// 我的圈子 the owner goes back to, without either being read again.
+TEST_F(ModerationTour, AMemberTakenOffTheBlacklistIsCountedAsThePeersCountHim) {
+    const QString circle = QStringLiteral("棋艺社");
+    openCircle(circle);
+    if (HasFatalFailure()) return;
+    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const int membersBefore = shownMembers().chopped(1).toInt();
+    ASSERT_GT(membersBefore, 1) << describe();
+    openManagement();
+    if (HasFatalFailure()) return;
+    // One of the demo's own member rows: off the blacklist, the peers list him again.
+    const QString member = peers::circleMemberName(1);
+    act(member, QStringLiteral("拉黑"), QStringLiteral("拉黑成功"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("黑名单"))) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return listed(member); })) << describe();
+    act(member, QStringLiteral("取消拉黑"), QStringLiteral("取消成功"));
+    if (HasFatalFailure()) return;
+
+    const QString members = QStringLiteral("%1人").arg(membersBefore);
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    driver().waitFor([&] { return shownMembers() == members; });
+    EXPECT_EQ(shownMembers(), members) << describe();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return !rowInfo(circle).isEmpty(); })) << describe();
+    EXPECT_TRUE(rowInfo(circle).endsWith(QStringLiteral("成员 %1").arg(membersBefore)))
+        << rowInfo(circle).toStdString() << "\n"
+        << describe();
+    // What the peers say: the page read again counts the same.
+    ASSERT_TRUE(driver().tap(circle, true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
+    driver().waitFor([&] { return shownMembers() == members; });
+    EXPECT_EQ(shownMembers(), members) << describe();
+}
+
+// The owner renames 棋艺社 and gives it a new introduction in 资料编辑 of its page, opened from a
+// list of circles; the row he goes back to shows the new name (and the introduction where the row
+// shows one) without the list being read again.
+struct EditRoad {
+    const char* name;
+    bool fromSearch;  // the circle search's results; else 我的圈子
+};
+
+void PrintTo(const EditRoad& road, std::ostream* out) { *out << road.name; }
+
+class CircleEditTour : public ModerationTour, public ::testing::WithParamInterface<EditRoad> {
+protected:
+    // The shown row of the circle named so: its name and, for a search row, its introduction.
+    struct Row {
+        bool shown = false;
+        QString description;
+    };
+    Row rowNamed(const QString& name) {
+        for (pf::View* view : driver().findAll("GXCircleRootCell"))
+            if (auto* row = qobject_cast<GXCircleRootCell*>(view); row && row->labName()->text() == name)
+                return {true, {}};
+        for (pf::View* view : driver().findAll("CellCircleSearch"))
+            if (auto* row = qobject_cast<CellCircleSearch*>(view); row && row->labName()->text() == name)
+                return {true, row->labDesc()->text()};
+        return {};
+    }
+};
+
+TEST_P(CircleEditTour, TheRowHeGoesBackToShowsTheNewName) {
+    const EditRoad& road = GetParam();
+    const QString before = QStringLiteral("棋艺社");
+    const QString name = QStringLiteral("棋艺研究社");
+    const QString intro = QStringLiteral("每周六下午对弈");
+    if (road.fromSearch)
+        findCircle(before, QStringLiteral("棋艺"));
+    else
+        openCircle(before);
+    if (HasFatalFailure()) return;
+    const char* list = road.fromSearch ? "GXCircleFindResultController" : "GXCircleRoot2Controller";
+    menu(QStringLiteral("资料编辑"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleCreateViewController"; }))
+        << describe();
+    ASSERT_TRUE(driver().tap(before)) << describe();
+    ASSERT_TRUE(driver().type(name));
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社的同学们在这里交流。"))) << describe();
+    ASSERT_TRUE(driver().type(intro));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView()) << describe();
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("编辑圈子成功")); }))
+        << driver().toasts().join(' ').toStdString();
+    // The form closes itself onto the page, which shows the name.
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    ASSERT_TRUE(driver().waitForText(name)) << describe();
+
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == list; })) << describe();
+    driver().waitFor([&] { return rowNamed(name).shown; });
+    const Row row = rowNamed(name);
+    EXPECT_TRUE(row.shown) << describe();
+    EXPECT_FALSE(rowNamed(before).shown) << describe();
+    if (road.fromSearch) {
+        EXPECT_EQ(row.description, intro) << describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CircleEditTour,
+                         ::testing::Values(EditRoad{"MyCircles", false}, EditRoad{"SearchResults", true}),
+                         [](const ::testing::TestParamInfo<EditRoad>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The owner makes the second student a vice-owner: her row in the management says so; on her
 // phone 棋艺社's menu opens the member management, where an ordinary member's row has its actions.
