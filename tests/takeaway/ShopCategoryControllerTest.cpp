@@ -14,7 +14,9 @@
 
 #include "TakeawayFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <set>
 
@@ -84,6 +86,19 @@ protected:
         int n = 0;
         for (const auto& [id, keys] : peer->data().shopCategoryKeys) n += keys.count(key) ? 1 : 0;
         return n;
+    }
+    // Waits until the peer has had `count` shop queries, sleeping instead of turning the loop: their
+    // answers reach the main thread only when it turns, so each of them is still on its way. The
+    // order two running queries reach the peer in is the threads' to decide; this one is the
+    // test's.
+    bool peerHasQueriesWithoutTurningTheLoop(size_t count) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (queries().size() < count) {
+            if (waited.elapsed() > 10000) return false;
+            QThread::msleep(2);
+        }
+        return true;
     }
     std::set<int64_t> shopIdsShown() const {
         std::set<int64_t> ids;
@@ -216,10 +231,18 @@ TEST_F(ShopCategoryControllerTest, AnotherCategoryEmptiesEveryListAndStartsAtPop
 }
 
 TEST_F(ShopCategoryControllerTest, LateAnswersNeverReachTheListOnScreen) {
-    // The first category's answer is still on its way when another category is chosen.
+    // The first category's answer is still on its way when another category is chosen: the peer
+    // has its query, and its answer reaches the screen only once the loop turns.
     openUnanswered(QStringLiteral("kuaican"));
     categories();
+    ASSERT_TRUE(peerHasQueriesWithoutTurningTheLoop(1));
     screen->setKey(QStringLiteral("yinpin"));
+    // It comes while the drawer closes, before the new category is asked for: no list shows it.
+    ASSERT_TRUE(spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+    flush();
+    ASSERT_EQ(queries().size(), 1u);
+    for (int order = 0; order < 8; ++order) EXPECT_EQ(screen->list(order)->rowCount(), 0);
+    EXPECT_FALSE(screen->loadingView()->isHidden());
     clock.advance(300);
     settle();
     const auto asked = queries();
