@@ -2,6 +2,7 @@
 // a byte now and then): a desktop's logout (SIGTERM), Ctrl-C (SIGINT) or a closed terminal (SIGHUP)
 // end it within a second, with its Thrift calls, its community requests and its chat connection
 // still waiting on the network.
+#include "MovedResources.h"
 #include "support/TestSupport.h"
 #include "support/UnansweringServer.h"
 
@@ -96,22 +97,7 @@ protected:
 
     // The checked-in resources, with the developer hosts moved to this run's servers.
     bool writeResources(quint16 http, quint16 thrift, quint16 chat) {
-        const QDir source(QStringLiteral(CAMPUS_SOURCE_RESOURCES));
-        for (const QFileInfo& entry : source.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
-            const QString target = path("resources/") + entry.fileName();
-            if (entry.fileName() != "configurations.json") {
-                if (!QFile::link(entry.absoluteFilePath(), target)) return false;
-                continue;
-            }
-            QFile file(entry.absoluteFilePath());
-            if (!file.open(QIODevice::ReadOnly)) return false;
-            QByteArray text = file.readAll();
-            text.replace("127.0.0.1:18080", "127.0.0.1:" + QByteArray::number(http));
-            text.replace("127.0.0.1:18090", "127.0.0.1:" + QByteArray::number(thrift));
-            text.replace("\"15222\"", "\"" + QByteArray::number(chat) + "\"");
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) return false;
-        }
+        if (!testing_support::writeMovedResources(path("resources"), http, thrift, chat)) return false;
         _env.insert("CAMPUS_RESOURCES", path("resources"));
         return true;
     }
