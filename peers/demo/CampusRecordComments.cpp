@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace peers::demo {
 
@@ -127,7 +128,7 @@ bool CampusRecord::pointFirstComment(const QString& code, const QString& postId,
         if (const auto thread = _commentsOn.constFind(threadKey(QStringLiteral("1"), postId));
             thread != _commentsOn.cend())
             for (const auto& [at, arrival] : *thread) {
-                const Comment& c = _comments.at(arrival);
+                const Comment& c = std::as_const(_comments).at(arrival);
                 if (c.author == code && c.id != commentId) return false;
             }
         OwnFacts& f = _own[code];
