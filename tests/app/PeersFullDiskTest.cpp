@@ -102,13 +102,13 @@ private:
 bool whole(const QByteArray& state) { return QJsonDocument::fromJson(state).isObject(); }
 
 // On a 12 MB disk filled to a few KB while the peers run: the comments answered go on being
-// answered, a made account's password change is refused with the settings' words (the account
-// logs in with the password it had), the saver's failures name the system's reason, the state file
-// stays the whole file written before the disk filled, and the stop says the campus could not be
-// saved, with the reason, and fails. After the disk is emptied the next start reads the file: the
-// account made and the comment written before the disk filled are there.
-// Failed before: the saver renamed a short file over the good one and said nothing of the disk, the
-// password change was answered "修改成功", and the next start set the file aside as damaged.
+// answered, a made account's password change and new nickname are refused with their endpoints'
+// words (the account logs in with the password and name it had), the saver's failures name the system's
+// reason, the state file stays the whole file written before the disk filled, and the stop says the campus
+// could not be saved, with the reason, and fails. After the disk is emptied the next start reads the file:
+// the account made and the comment written before the disk filled are there. Failed before: the saver renamed
+// a short file over the good one and said nothing of the disk, the password change was answered "修改成功",
+// and the next start set the file aside as damaged.
 TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCannotKeep) {
     PeersProcess peers;
     ASSERT_TRUE(QDir().mkpath(peers.stateFolder()));
@@ -140,6 +140,11 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     EXPECT_EQ(changed.value("state").toInt(), 0) << "a password change answered while it cannot be kept: "
                                                  << changed.value("msg").toString().toStdString();
     EXPECT_EQ(changed.value("msg").toString(), QStringLiteral("修改失败，请稍后再试"));
+    const QJsonObject renamed =
+        peers.post("/sid/registerTokenService/vid/saveUserInfo", {{"nameUser", "满盘时的新名"}}, code);
+    EXPECT_EQ(renamed.value("state").toInt(), 0)
+        << "a nickname answered while it cannot be kept: " << renamed.value("msg").toString().toStdString();
+    EXPECT_EQ(renamed.value("msg").toString(), QStringLiteral("保存失败，请稍后再试"));
     const QStringList failed{"campus-peers:", peers.stateFile(), "cannot be written",
                              "No space left on device"};
     EXPECT_TRUE(testing_support::spinUntil(
@@ -183,6 +188,13 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     };
     EXPECT_EQ(login("before123"), 1) << "the account made before the disk filled does not log in";
     EXPECT_EQ(login("after1234"), 0) << "the refused password logs in";
+    EXPECT_NE(peers.post("/sns/login", {{"name", "full@example.edu"}, {"password", "before123"}}, {})
+                  .value("data")
+                  .toObject()
+                  .value("nameUser")
+                  .toString(),
+              QStringLiteral("满盘时的新名"))
+        << "the refused nickname is the account's";
     EXPECT_TRUE(peers.saved().contains(before.toUtf8()));
     ASSERT_TRUE(peers.stop(SIGTERM));
     EXPECT_EQ(peers.process().exitCode(), 0) << peers.everything();
