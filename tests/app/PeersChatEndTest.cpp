@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -112,14 +113,16 @@ public:
         return {};
     }
     // A student's phone logs in to the chat server; what went wrong, or empty.
-    std::string chatLogin(const Student& student) {
-        peers::ChatRelayBot phone(QString::fromLatin1(student.userCode), QString::fromLatin1(student.chatKey),
-                                  QStringLiteral("localhost"));
-        phone.setCaCertificates({_ca});
-        phone.start(_chatPort);
-        return testing_support::spinUntil([&] { return phone.isOnline(); }, 30000)
-                   ? std::string()
-                   : "the student did not log in to the chat server";
+    // The phone stays logged in as long as the caller keeps it (when given).
+    std::string chatLogin(const Student& student, std::unique_ptr<peers::ChatRelayBot>* kept = nullptr) {
+        auto phone = std::make_unique<peers::ChatRelayBot>(QString::fromLatin1(student.userCode),
+                                                           QString::fromLatin1(student.chatKey),
+                                                           QStringLiteral("localhost"));
+        phone->setCaCertificates({_ca});
+        phone->start(_chatPort);
+        const bool online = testing_support::spinUntil([&] { return phone->isOnline(); }, 30000);
+        if (kept) *kept = std::move(phone);
+        return online ? std::string() : "the student did not log in to the chat server";
     }
     // Ends the peers at once (SIGKILL): nothing of theirs runs on.
     void hardKill() {
@@ -266,7 +269,9 @@ TEST(PeersChatServer, AStartAfterAHardKillServesChatOnTheSamePortAndFolder) {
     {
         PeersRun run(folder.path(), state, port);
         ASSERT_TRUE(run.serving()) << run.output().toStdString();
-        const std::string login = run.chatLogin(kMing);
+        // Killed while a student's phone is logged in.
+        std::unique_ptr<peers::ChatRelayBot> phone;
+        const std::string login = run.chatLogin(kMing, &phone);
         ASSERT_TRUE(login.empty()) << login;
         run.hardKill();
     }
