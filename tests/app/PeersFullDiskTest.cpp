@@ -3,6 +3,7 @@
 // fails, an account change that cannot be kept is refused, and the next start finds the campus the
 // file held before the disk filled.
 #include "PeersProcess.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -11,93 +12,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrlQuery>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
 using testing_support::linesWith;
 using testing_support::PeersProcess;
-
-// A small disk of the test's own mounted on a folder: a memory file system, or where none can be
-// mounted a loop disk (an image file with a file system of its own). Unmounted when it goes.
-class SmallDisk final {
-public:
-    SmallDisk(const QString& folder, int megabytes) : _folder(folder) {
-        const QByteArray where = QFile::encodeName(folder);
-        const QByteArray size = "size=" + QByteArray::number(megabytes) + "m";
-        if (::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, size.constData()) == 0) {
-            _mounted = true;
-            return;
-        }
-        _why = QStringLiteral("a memory file system cannot be mounted (%1)").arg(std::strerror(errno));
-        const QString mkfs = QStandardPaths::findExecutable("mkfs.ext2", {"/sbin", "/usr/sbin"});
-        if (mkfs.isEmpty()) {
-            _why += QStringLiteral(", and there is no mkfs.ext2 for a loop disk");
-            return;
-        }
-        _image = folder + ".img";
-        QFile image(_image);
-        if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(megabytes) << 20)) return;
-        image.close();
-        const auto run = [](const QString& program, const QStringList& arguments) {
-            QProcess process;
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(program, arguments);
-            return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-                   process.exitCode() == 0;
-        };
-        _mounted = run(mkfs, {"-q", "-F", "-m", "0", _image}) && run("mount", {"-o", "loop", _image, folder});
-        if (!_mounted) _why += QStringLiteral(", nor a loop disk");
-    }
-    ~SmallDisk() {
-        if (_mounted) ::umount2(QFile::encodeName(_folder).constData(), MNT_DETACH);
-        if (!_image.isEmpty()) QFile::remove(_image);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return _mounted; }
-    std::string why() const { return _why.toStdString(); }
-
-    qint64 free() const {
-        struct statvfs disk {};
-        if (::statvfs(QFile::encodeName(_folder).constData(), &disk) != 0) return -1;
-        return qint64(disk.f_bavail) * qint64(disk.f_frsize);
-    }
-    // Fills the disk with a file of its own until `room` bytes or less are left.
-    bool fill(qint64 room) {
-        const int fd = ::open(QFile::encodeName(filler()).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd < 0) return false;
-        const QByteArray block(64 * 1024, 'f');
-        for (qint64 left = free(); left > room; left = free()) {
-            const qint64 step = std::min<qint64>(block.size(), std::max<qint64>(left - room, 512));
-            if (::write(fd, block.constData(), size_t(step)) <= 0) break;
-        }
-        ::fsync(fd);
-        ::close(fd);
-        return free() <= room;
-    }
-    bool empty() { return QFile::remove(filler()); }
-
-private:
-    QString filler() const { return _folder + "/filler"; }
-
-    QString _folder;
-    QString _image;
-    QString _why;
-    bool _mounted = false;
-};
+using testing_support::SmallDisk;
 
 bool whole(const QByteArray& state) { return QJsonDocument::fromJson(state).isObject(); }
 
