@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -27,12 +28,13 @@ bool whole(const QByteArray& state) { return QJsonDocument::fromJson(state).isOb
 
 // On a 12 MB disk filled to a few KB while the peers run: the comments answered go on being
 // answered, a made account's password change and new nickname are refused with their endpoints'
-// words (the account logs in with the password and name it had), the saver's failures name the system's
-// reason, the state file stays the whole file written before the disk filled, and the stop says the campus
-// could not be saved, with the reason, and fails. After the disk is emptied the next start reads the file:
-// the account made and the comment written before the disk filled are there. Failed before: the saver renamed
-// a short file over the good one and said nothing of the disk, the password change was answered "修改成功",
-// and the next start set the file aside as damaged.
+// words (the account logs in with the password and name it had), the saver's failures name the
+// system's reason, the state file stays the whole file written before the disk filled, and the
+// stop says the campus could not be saved, with the reason, and fails. After the disk is emptied
+// the next start reads the file: the account made and the comment written before the disk filled
+// are there. Failed before: the saver renamed a short file over the good one and said nothing of
+// the disk, the password change and the nickname were answered as saved, the stop said
+// "campus-peers stopped" with 0, and the next start set the file aside as damaged.
 TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCannotKeep) {
     PeersProcess peers;
     ASSERT_TRUE(QDir().mkpath(peers.stateFolder()));
