@@ -8,7 +8,6 @@
 // message refused never reaches her: the one he sends once she let him again is the first she gets.
 #include "CampusRecordReads.h"
 
-#include "QuietChatHost.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
@@ -192,7 +191,9 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
                 "the notice is " + QJsonDocument(QJsonObject::fromVariantMap(notice)).toJson().toStdString()};
         return {false, notice.value("message").toString(), {}};
     };
-    // Her page as he reads it: refused when it offers him neither writing nor greeting.
+    // Her page as he reads it: refused when it offers him neither writing nor (with greeting) a
+    // greeting; let when it offers him writing and a greeting until he greeted her.
+    bool greeted = false;
     const auto pageOffers = [&](bool greeting) {
         return [&, greeting]() -> Outcome {
             const QJsonObject page = personPage(manager, kMing, kHong);
@@ -201,7 +202,7 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
             const std::string seen = "flagMessage " + std::to_string(page.value("flagMessage").toInt()) +
                                      ", canSayHello " + std::to_string(page.value("canSayHello").toInt());
             if (!writes && (!greeting || !greets)) return {false, QStringLiteral("-"), seen};
-            return {writes && (!greeting || greets), {}, seen};
+            return {writes && (!greeting || greets != greeted), {}, seen};
         };
     };
     const auto follow = [&] {
@@ -218,8 +219,10 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
     };
     // A greeting is said once: let again when the answer says it was said.
     const auto greet = [&] {
-        return answered(ask(post(kMing, peers::PeopleDetailPeer::kSayHello, {{"codeUser", kHong}})),
-                        QStringLiteral("你已经打过招呼了"));
+        const QJsonObject answer =
+            ask(post(kMing, peers::PeopleDetailPeer::kSayHello, {{"codeUser", kHong}}));
+        if (text(answer.value("state")) == QLatin1String("1")) greeted = true;
+        return answered(answer, QStringLiteral("你已经打过招呼了"));
     };
     const auto unfollow = [&](const char* from, const char* to) {
         ask(post(from, peers::UserCenterPeer::kRemoveAttention, {{"codeUser", QString::fromLatin1(to)}}));
@@ -241,11 +244,11 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
          post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}}),
          post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "0"}}),
          {},
-         {{"follow (addAttention)", follow},
+         {{"her page's flagMessage and canSayHello", pageOffers(true)},
+          {"follow (addAttention)", follow},
           {"follow (friendService attention)", followThroughFriends},
           {"a comment on her post up10002-0", comment},
           {"a greeting", greet},
-          {"her page's flagMessage and canSayHello", pageOffers(true)},
           {"a private message through the chat server", privateMessage}}},
         // 我关注的人 off: she follows him, he does not follow her.
         {"消息设置 我关注的人 off",
@@ -282,11 +285,11 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
           {"a private message through the chat server", privateMessage}}},
     };
     // The words of the black list's refusals, row by row.
-    const QStringList blacklistWords{QString::fromUtf8(kFollowBlacklisted),
+    const QStringList blacklistWords{QStringLiteral("-"),
+                                     QString::fromUtf8(kFollowBlacklisted),
                                      QString::fromUtf8(kFollowBlacklisted),
                                      QString::fromUtf8(kCommentBlacklisted),
                                      QString::fromUtf8(kGreetBlacklisted),
-                                     QStringLiteral("-"),
                                      blacklisted};
 
     const auto restart = [&] {
@@ -302,8 +305,12 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
             const QString words = rule.words.isEmpty() ? blacklistWords.value(qsizetype(i)) : rule.words;
             const QString expected =
                 QString::fromUtf8(row.what).startsWith("her page") ? QStringLiteral("-") : words;
-            EXPECT_EQ(outcome.let, let) << outcome.detail;
-            if (!let) EXPECT_EQ(outcome.words.toStdString(), expected.toStdString()) << outcome.detail;
+            const auto told = [](bool let, const QString& words) {
+                return let ? std::string("let") : "refused with \"" + words.toStdString() + "\"";
+            };
+            if (told(outcome.let, outcome.words) != told(let, expected))
+                ADD_FAILURE() << "is " << told(outcome.let, outcome.words) << ", should be "
+                              << told(let, expected) << " (" << outcome.detail << ")";
         }
     };
     for (const Rule& rule : rules) {
