@@ -52,9 +52,9 @@ private:
 PersonRules personRules();
 
 // The chat server's copy of the rules (PersonRules::chatRules()), written whole to path (a new file
-// synced and renamed over the old): set where it goes (empty: nowhere), then write it after every
-// change that may move a rule, before the change is answered. False, told on the error output, when
-// it could not be written.
+// renamed over the old, so the server never reads half of it): set where it goes (empty: nowhere), then write
+// it after every change that may move a rule, before the change is answered. False, told on the error output,
+// when it could not be written.
 void setChatRulesPath(const QString& path);
 bool writeChatRules();
 

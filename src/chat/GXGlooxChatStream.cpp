@@ -20,8 +20,6 @@ public:
     explicit GXGlooxChatStreamHandlers(GXGlooxChatStream& stream) : _stream(stream) {}
 
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
-        // gloox counts the messages it reads itself.
         // A message the server will not pass on to its receiver (who does not take it from us);
         // other errors go the way they always went.
         if (message.subtype() == gloox::Message::Error && message.error() &&
@@ -29,6 +27,8 @@ public:
             refused(message);
             return;
         }
+        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        // gloox counts the messages it reads itself.
         deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
                 message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
                 receipt ? receipt->id() : std::string(), 0);
