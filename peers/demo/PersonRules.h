@@ -28,6 +28,8 @@ public:
     static constexpr char kGreetBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
     static constexpr char kMessageBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
     static constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
+    // A black list or message settings refused because the chat server could not be told them.
+    static constexpr char kRulesNotKept[] = "设置失败，请稍后再试";
 
     explicit PersonRules(const CampusRecord& record) : _record(record) {}
 

@@ -80,9 +80,15 @@ void installFollows(HttpTestServer& http) {
         asked.formFields.append({QStringLiteral("codeUsers"), let.join(',')});
         return andTheChatRules(before, asked);
     });
-    for (const char* path : {UserCenterPeer::kRemoveAttention, UserCenterPeer::kPullBlack})
-        wrap(http, "POST", path, andTheChatRules);
-    wrap(http, "POST", AccountSettingsPeer::kSaveNoticeSet, andTheChatRules);
+    wrap(http, "POST", UserCenterPeer::kRemoveAttention, andTheChatRules);
+    // A rule the chat server cannot be told (its rules cannot be written: the disk is full, the
+    // folder gone) is refused before anything changes, so what the campus holds is what it enforces.
+    for (const char* path : {UserCenterPeer::kPullBlack, AccountSettingsPeer::kSaveNoticeSet})
+        wrap(http, "POST", path, [](const Handler& before, const Request& request) {
+            if (!demo::callerCode(request).isEmpty() && !demo::writeChatRules())
+                return refused(QString::fromUtf8(PersonRules::kRulesNotKept));
+            return andTheChatRules(before, request);
+        });
 }
 
 // Comments on a person's post, or answering their comment.

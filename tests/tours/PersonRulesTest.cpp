@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -37,6 +39,7 @@ constexpr char kCommentBlacklisted[] = "对方已将你加入黑名单，你不�
 constexpr char kGreetBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
 constexpr char kMessageBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
 constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
+constexpr char kRulesNotKept[] = "设置失败，请稍后再试";
 
 // The chat host of one student's chat side: the notices the session hands on (from "102").
 class NoticeHost final : public GXChatSessionHost {
@@ -329,6 +332,62 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
     for (const QString& refused : refusedTexts)
         EXPECT_FALSE(hong.received(kMing).contains(refused)) << refused.toStdString();
     EXPECT_FALSE(refusedTexts.isEmpty());
+}
+
+// A rule the chat server cannot be told (its rules file cannot be written) is refused with words and
+// changes nothing; once the file can be written, the same rule is taken and written there.
+TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto ask = [&](const Ask& a) {
+        return envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student, a.fields);
+    };
+    const QString rules = tourPeers()->chat.folder() + "/private-rules.json";
+    // A folder in its place: no file is renamed over it.
+    ASSERT_TRUE(QFile::exists(rules)) << "no rules after the start";
+    ASSERT_TRUE(QFile::remove(rules));
+    ASSERT_TRUE(QDir().mkpath(rules));
+    const Ask blacklist =
+        post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}});
+    const Ask allOff = post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+                            {{"flagAttention", "0"}, {"flagFan", "0"}, {"flagStranger", "0"}});
+    for (const Ask& rule : {blacklist, allOff}) {
+        SCOPED_TRACE(rule.path.toStdString());
+        const QJsonObject answer = ask(rule);
+        EXPECT_EQ(text(answer.value("state")), "0") << QJsonDocument(answer).toJson().toStdString();
+        EXPECT_EQ(text(answer.value("msg")).toStdString(), std::string(kRulesNotKept));
+    }
+    const auto herBlacklist = [&] {
+        return ask({kHong, "GET", QString::fromLatin1(peers::UserCenterPeer::kUserBlackList), {}, {}})
+            .value("data");
+    };
+    EXPECT_TRUE(rowWith(herBlacklist(), "codeUser", kMing).isEmpty()) << "he is on her black list";
+    const QJsonObject settings =
+        ask({kHong, "GET", QString::fromLatin1(peers::AccountSettingsPeer::kNoticeSetInfo), {}, {}})
+            .value("data")
+            .toObject();
+    for (const char* flag : {"flagAttention", "flagFan", "flagStranger"})
+        EXPECT_EQ(settings.value(flag).toInt(), 1) << flag;
+    EXPECT_EQ(personPage(manager, kMing, kHong).value("flagMessage").toInt(), 1);
+
+    // The file can be written again: the rule is taken, and the chat server reads it.
+    ASSERT_TRUE(QDir(rules).removeRecursively());
+    EXPECT_EQ(text(ask(blacklist).value("state")), "1");
+    EXPECT_FALSE(rowWith(herBlacklist(), "codeUser", kMing).isEmpty());
+    QFile file(rules);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_TRUE(written.value("people")
+                    .toObject()
+                    .value(kHong)
+                    .toObject()
+                    .value("blacklist")
+                    .toArray()
+                    .contains(QJsonValue(QString::fromLatin1(kMing))));
 }
 
 }  // namespace CAMPUS_TEST_FILE
