@@ -7,7 +7,6 @@
 #include "peers/UserHomePeer.h"
 #include "chat/GXChatCell.h"
 #include "chat/GXChatRoomModerationMenu.h"
-#include "app/GXTabBar.h"
 #include "circles/GXCircleDetailsView.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
@@ -139,6 +138,8 @@ TEST_F(ActedOnTour, APhotoPutOnTheWallShowsWithItsSuccess) {
     ASSERT_TRUE(driver().isVisible(added)) << describe();
     EXPECT_TRUE(sameColour(drawnAtCentreOf(added), colour))
         << "the new slot draws " << colourName(drawnAtCentreOf(added)).toStdString();
+    // The home as it stands once the message has gone.
+    driver().waitFor([&] { return !driver().find(QStringLiteral("上传成功")); });
 }
 
 // 小明, who runs 棋艺社, holds a schoolmate's head in its room: the moderation menu comes, and his
@@ -171,8 +172,8 @@ TEST_F(ActedOnTour, ALongPressOnAHeadInTheRoomOpensTheMenuAndNoPage) {
     EXPECT_TRUE(waitForScreen("GXUserDetailsViewController")) << describe();
 }
 
-// 小红 changes her head on her phone while 小明's runs: his conversation with her draws the new
-// head, and so does his row of it in 消息.
+// 小红 changes her head on her phone while 小明's runs: when he comes back to 消息 from another tab,
+// his row of their conversation draws her new head, as the conversation does.
 TEST_F(ActedOnTour, AHeadChangedIsTheNewHeadOnTheMessagesRow) {
     const QColor colour("#3a7d44");
     FriendCell* row = messagesRow(QStringLiteral("小红"));
@@ -182,22 +183,8 @@ TEST_F(ActedOnTour, AHeadChangedIsTheNewHeadOnTheMessagesRow) {
 
     changeHeadElsewhere("10002", colour);
     ASSERT_FALSE(HasFatalFailure());
-    // PROBE
-    {
-        auto* tabs = driver().find<GXTabBar>();
-        ASSERT_TRUE(tabs);
-        const int before = int(testing_support::tourPeers()->http.requests(QStringLiteral("/sid/imService/vid/chatFriends")).size());
-        driver().tap(tabs->itemChat()->button());
-        driver().settle(3000);
-        row = messagesRow(QStringLiteral("小红"));
-        ADD_FAILURE() << "probe: retap draws " << colourName(drawnAtCentreOf(row->avatar())).toStdString() << " " << row->mchatter()->f_iconUrl.toStdString()
-                      << " syncs " << before << " -> " << testing_support::tourPeers()->http.requests(QStringLiteral("/sid/imService/vid/chatFriends")).size();
-    }
-    // His conversation with her asks for her profile.
-    ASSERT_TRUE(driver().tap(QStringLiteral("小红"))) << describe();
-    ASSERT_TRUE(waitForScreen("ChatingViewController")) << describe();
-    driver().settle(3000);
-    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << describe();
+    ASSERT_TRUE(waitForScreen("GXUserCenterRootViewController")) << describe();
     row = messagesRow(QStringLiteral("小红"));
     ASSERT_TRUE(row) << describe();
     // Her head has its download's time.
