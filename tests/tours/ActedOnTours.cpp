@@ -3,11 +3,11 @@
 #include "TourSteps.h"
 
 #include "chat/FriendCell.h"
-#include "demo/DemoAccounts.h"
-#include "peers/UserHomePeer.h"
 #include "chat/GXChatCell.h"
 #include "chat/GXChatRoomModerationMenu.h"
 #include "circles/GXCircleDetailsView.h"
+#include "demo/DemoAccounts.h"
+#include "peers/UserHomePeer.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
 #include "platform/WindowCapture.h"
@@ -19,11 +19,11 @@
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdlib>
 
@@ -37,7 +37,9 @@ bool sameColour(const QColor& drawn, const QColor& expected) {
            std::abs(drawn.green() - expected.green()) <= 12 && std::abs(drawn.blue() - expected.blue()) <= 12;
 }
 
-QString colourName(const QColor& colour) { return colour.isValid() ? colour.name() : QStringLiteral("nothing"); }
+QString colourName(const QColor& colour) {
+    return colour.isValid() ? colour.name() : QStringLiteral("nothing");
+}
 
 // A picture of one colour, as a student picks it from the album.
 void pickPicture(const QColor& colour, const QString& name) {
@@ -56,8 +58,8 @@ protected:
     QColor drawnAtCentreOf(const pf::View* view) {
         constexpr double kScale = 2.0;
         const QImage shot = pf::WindowCapture::capture(driver().window(), kScale);
-        const QPointF centre =
-            QPointF(view->mapTo(driver().window(), QPoint(0, 0))) + QPointF(view->width(), view->height()) / 2;
+        const QPointF centre = QPointF(view->mapTo(driver().window(), QPoint(0, 0))) +
+                               QPointF(view->width(), view->height()) / 2;
         const QPoint at = (centre * kScale).toPoint();
         return shot.rect().contains(at) ? shot.pixelColor(at) : QColor();
     }
@@ -79,7 +81,8 @@ protected:
         photo.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
         photo.setBody(testing_support::pngOfColour(160, 160, colour));
         form->append(photo);
-        QNetworkRequest request(testing_support::tourPeers()->http.url(QString::fromLatin1(peers::UserHomePeer::kAvatarUpload)));
+        QNetworkRequest request(
+            testing_support::tourPeers()->http.url(QString::fromLatin1(peers::UserHomePeer::kAvatarUpload)));
         request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + code);
         QNetworkReply* reply = manager.post(request, form);
         form->setParent(reply);
@@ -98,9 +101,9 @@ protected:
                                    .toVariant()
                                    .toString();
         ASSERT_FALSE(fileId.isEmpty()) << body.toStdString();
-        const QByteArray answer =
-            testing_support::askTourPeers(manager, "POST", QString::fromLatin1(peers::UserHomePeer::kUpdateUserPhoto),
-                                          code, QUrlQuery{{QStringLiteral("fileId"), fileId}});
+        const QByteArray answer = testing_support::askTourPeers(
+            manager, "POST", QString::fromLatin1(peers::UserHomePeer::kUpdateUserPhoto), code,
+            QUrlQuery{{QStringLiteral("fileId"), fileId}});
         ASSERT_EQ(QJsonDocument::fromJson(answer).object().value("json").toObject().value("state").toInt(), 1)
             << answer.toStdString();
     }
@@ -155,8 +158,9 @@ TEST_F(ActedOnTour, ALongPressOnAHeadInTheRoomOpensTheMenuAndNoPage) {
     GXChatCell* line = nullptr;
     ASSERT_TRUE(driver().waitFor([&] {
         for (pf::View* view : driver().findAll("GXChatCell"))
-            if (auto* cell = qobject_cast<GXChatCell*>(view);
-                cell && !cell->ismine() && !cell->msg().m_senderId.isEmpty() && driver().isVisible(cell->ivHead()))
+            if (auto* cell = qobject_cast<GXChatCell*>(view); cell && !cell->ismine() &&
+                                                              !cell->msg().m_senderId.isEmpty() &&
+                                                              driver().isVisible(cell->ivHead()))
                 line = cell;
         return line != nullptr;
     })) << describe();

@@ -59,9 +59,8 @@ protected:
         const auto readsHeld = [&] { return int(gate.held().filter(kReminders).size()); };
         const int before = readsHeld();
         for (int i = 0; i < GXHTTPQueue::kMaxConcurrent; ++i) {
-            AccountService::reminders(&readers, [this](AccountService::Reminders, const ServiceFailure&) {
-                ++readsHeard;
-            });
+            AccountService::reminders(
+                &readers, [this](AccountService::Reminders, const ServiceFailure&) { ++readsHeard; });
         }
         ASSERT_TRUE(
             driver().waitFor([&] { return readsHeld() == before + GXHTTPQueue::kMaxConcurrent; }, 1000))

@@ -323,11 +323,10 @@ TEST_F(GXUserCenterEditTest, PickerRowsSaveTheirFieldAndForceTheUserReload) {
 // A choice whose save failed (no answer, or a refusal) goes back to the saved value: the row shows
 // what the record holds, not the choice the server never took.
 TEST_F(GXUserCenterEditTest, AChoiceWhoseSaveFailedShowsTheSavedValueAgain) {
-    const QJsonObject profile{{"nameUser", "小明同学"},   {"nameDepartment", "计算机学院"},
-                              {"codeDepartment", "0931"}, {"schoolYear", "2012"},
-                              {"codeSchool", "10286"},    {"codeHometown", "320100"},
-                              {"nameHometown", "南京"},   {"birthday", "1994-05-06"},
-                              {"codeSex", 1}};
+    const QJsonObject profile{
+        {"nameUser", "小明同学"}, {"nameDepartment", "计算机学院"}, {"codeDepartment", "0931"},
+        {"schoolYear", "2012"},   {"codeSchool", "10286"},          {"codeHometown", "320100"},
+        {"nameHometown", "南京"}, {"birthday", "1994-05-06"},       {"codeSex", 1}};
     GXUserCenterEditViewController* screen = open(profile);
     GXAcademy other;
     other.code = QStringLiteral("0932");
@@ -356,7 +355,9 @@ TEST_F(GXUserCenterEditTest, AChoiceWhoseSaveFailedShowsTheSavedValueAgain) {
         {"department", {2, 0}, "计算机学院", [&] { screen->academyChosen(other); }},
         {"year", {2, 1}, "2012", [&] { screen->yearPickViewDidSelectYear(nullptr, "2013"); }},
         {"hometown", {2, 3}, "南京", [&] { screen->districtChosen(away); }},
-        {"birthday", {2, 4}, "1994-05-06",
+        {"birthday",
+         {2, 4},
+         "1994-05-06",
          [&] {
              picker.picker()->setDate(QDateTime(QDate(1995, 1, 2), QTime(0, 0)));
              screen->didFinishPicking(&picker);
