@@ -2,6 +2,7 @@
 #include "platform/Bundle.h"
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
+#include "platform/DurableWriter.h"
 #include "platform/EndSignals.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
@@ -279,6 +280,9 @@ int applicationMain(int argc, char** argv,
     // A refused launch ends the process: the delegate has said why.
     if (!app.launch(options)) return 1;
     const int result = qtApp.exec();
+    // The student's files written off the window's thread reach the disk before the end, within a
+    // deadline (a disk that does not answer does not keep the program).
+    DurableWriter::flushAll(DurableWriter::kEndFlushMs);
     Dispatcher::drainBackground();
     return result;
 }
