@@ -32,9 +32,9 @@ QStringList& requiredModules() {
     return names;
 }
 
-QStringList& modulesLoadedAtStart() {
-    static QStringList names;
-    return names;
+QList<Bundle::ModuleCheck>& modulesLoadedAtStart() {
+    static QList<Bundle::ModuleCheck> checks;
+    return checks;
 }
 
 }  // namespace
@@ -125,9 +125,9 @@ QFunctionPointer Bundle::resolveInFile(const QString& path, const char* symbol) 
     return function;
 }
 
-void Bundle::setRequiredModules(const QStringList& names, const QStringList& loadedAtStart) {
+void Bundle::setRequiredModules(const QStringList& names, const QList<ModuleCheck>& checkedAtStart) {
     requiredModules() = names;
-    modulesLoadedAtStart() = loadedAtStart;
+    modulesLoadedAtStart() = checkedAtStart;
 }
 
 QString Bundle::missingResources() {
@@ -158,13 +158,27 @@ QString Bundle::missingResources() {
             .arg(absent.join(QStringLiteral(", ")),
                  modules.isEmpty() ? QStringLiteral("(no module folder)") : modules);
     }
-    // A module file that is there but does not load (damaged, built for another system, missing
-    // a library of its own) keeps the program from starting as a missing one does.
-    for (const QString& name : std::as_const(modulesLoadedAtStart())) {
-        if (!requiredModules().contains(name)) continue;
-        QLibrary library(modules + QLatin1Char('/') + name + QStringLiteral(".so"));
+    return {};
+}
+
+QString Bundle::modulesThatDoNotLoad() {
+    // A module file that is there but does not load (damaged, built for another system, missing a
+    // library of its own) or lacks a function keeps the program from starting as a missing one
+    // does: its functions are looked up now, not at their first use.
+    const QString modules = folders().modules;
+    for (const ModuleCheck& check : std::as_const(modulesLoadedAtStart())) {
+        if (!requiredModules().contains(check.name)) continue;
+        QLibrary library(modules + QLatin1Char('/') + check.name + QStringLiteral(".so"));
         if (!library.load())
-            return QStringLiteral("module %1 does not load: %2").arg(name, library.errorString());
+            return QStringLiteral("module %1 does not load: %2").arg(check.name, library.errorString());
+        QStringList lacking;
+        for (const QByteArray& function : check.functions) {
+            if (!library.resolve(function.constData())) lacking << QString::fromLatin1(function);
+        }
+        if (!lacking.isEmpty()) {
+            return QStringLiteral("module %1 does not load: it lacks %2")
+                .arg(check.name, lacking.join(QStringLiteral(", ")));
+        }
     }
     return {};
 }

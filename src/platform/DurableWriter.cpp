@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <set>
 
@@ -14,8 +15,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-std::mutex g_writersMutex;
-std::set<DurableWriter*> g_writers;
+// Kept for the whole process (writers that live as long are flushed by the end of the run).
+std::mutex& g_writersMutex = *new std::mutex;
+std::set<DurableWriter*>& g_writers = *new std::set<DurableWriter*>;
+std::atomic<int> g_testDelayMs{0};
 
 }  // namespace
 
@@ -63,7 +66,8 @@ void DurableWriter::write(QByteArray bytes, bool forgetPrevious) {
         std::lock_guard lock(_mutex);
         // The first change of a burst sets when the burst is written; a failed write waiting for
         // its retry goes with this change instead.
-        if (!_hasPending || !_lastOk) _due = SteadyClock::now() + std::chrono::milliseconds(_timing.delayMs);
+        const int delayMs = g_testDelayMs.load() > 0 ? g_testDelayMs.load() : _timing.delayMs;
+        if (!_hasPending || !_lastOk) _due = SteadyClock::now() + std::chrono::milliseconds(delayMs);
         _pending = std::move(bytes);
         _hasPending = true;
         _forgetPrevious = _forgetPrevious || forgetPrevious;
@@ -159,6 +163,8 @@ void DurableWriter::run() {
         if (_stopping && !ok) return;
     }
 }
+
+void DurableWriter::setDelayForTesting(int delayMs) { g_testDelayMs.store(delayMs); }
 
 bool DurableWriter::flushAll(int timeoutMs) {
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));

@@ -65,6 +65,9 @@ public:
 
     // Flushes every writer of the process, all within one deadline; false when one did not make it.
     static bool flushAll(int timeoutMs = kEndFlushMs);
+    // Tests: every burst waits this long (0: each writer's own delay), so a test's whole run is one
+    // burst whatever the machine's load.
+    static void setDelayForTesting(int delayMs);
 
     static constexpr int kFlushMs = 5000;
     static constexpr int kEndFlushMs = 3000;

@@ -68,8 +68,8 @@ DurableFile::Options keychainFileOptions() {
 }
 
 // The changes of a login (the password, its token, the chat key, the session) come together: they
-// are written as one.
-constexpr int kKeychainWriteDelayMs = 3000;
+// are written as one, once they have had time to come (a launch's login on a slow network).
+constexpr int kKeychainWriteDelayMs = 10000;
 
 }  // namespace
 
