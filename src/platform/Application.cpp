@@ -232,20 +232,23 @@ namespace {
 // When no frame is painted (no display answers), the modules are checked this long after the launch.
 constexpr int kModuleCheckLatestMs = 1000;
 
-// The modules the start loads are checked once its first frame is out, on the loop's next turn (a
-// start measured at its first frame has ended by then), at the latest kModuleCheckLatestMs after
+// The modules the start loads are checked once its first frame is out, two turns of the loop later
+// (a start measured at its first frame has ended by then), at the latest kModuleCheckLatestMs after
 // the launch: the frame waits for none of them. Both roads to a password come after the check: the
 // login screen follows the splash, and the automatic login follows the answer to the splash's
-// request, which goes out at the first paint. A module that does not load ends the loop.
-void checkModulesOnceTheFrameIsOut(Application& app, QString* failure) {
-    auto done = std::make_shared<bool>(false);
-    const auto check = [done, failure] {
-        if (std::exchange(*done, true)) return;
-        *failure = Bundle::modulesThatDoNotLoad();
-        if (!failure->isEmpty()) QCoreApplication::exit(StartFailure::kExitCode);
+// request, which goes out at the first paint; should a password be encrypted or decrypted first
+// all the same, that use runs the check (Bundle::resolveInModule). A module that does not load
+// ends the loop.
+void checkModulesOnceTheFrameIsOut(Application& app) {
+    Bundle::setModulesFailedHandler([] { QCoreApplication::exit(StartFailure::kExitCode); });
+    const auto check = [] {
+        if (!Bundle::modulesChecked()) Bundle::modulesThatDoNotLoad();
     };
-    if (Window* window = app.keyWindow())
-        WindowCapture::afterFirstPaint(window, 0, [check, &app] { Dispatcher::main(check, &app); });
+    if (Window* window = app.keyWindow()) {
+        WindowCapture::afterFirstPaint(window, 0, [check, &app] {
+            Dispatcher::main([check, &app] { Clock::shared().schedule(0, check, &app); }, &app);
+        });
+    }
     Clock::shared().schedule(kModuleCheckLatestMs, check, &app);
 }
 
@@ -280,8 +283,6 @@ int applicationMain(int argc, char** argv,
         std::fflush(stdout);
     }
 
-    // A module the start loads that does not load, found once the first frame is out.
-    QString lateFailure;
     int result = 0;
     {
         Application app(delegateFactory ? delegateFactory() : nullptr);
@@ -309,15 +310,18 @@ int applicationMain(int argc, char** argv,
         });
         // A refused launch ends the process: the delegate has said why.
         if (!app.launch(options)) return 1;
-        checkModulesOnceTheFrameIsOut(app, &lateFailure);
+        checkModulesOnceTheFrameIsOut(app);
         result = qtApp.exec();
         // The student's files written off the window's thread reach the disk before the end, within
         // a deadline (a disk that does not answer does not keep the program).
         DurableWriter::flushAll(DurableWriter::kEndFlushMs);
         Dispatcher::drainBackground();
     }
-    // Said in a window of its own once the application's has gone, as a missing module is.
-    if (!lateFailure.isEmpty()) return StartFailure::report(lateFailure);
+    // A module the start loads that does not load, found once the first frame was out: said in a
+    // window of its own once the application's has gone, as a missing module is.
+    Bundle::setModulesFailedHandler({});
+    if (Bundle::modulesChecked() && !Bundle::modulesThatDoNotLoad().isEmpty())
+        return StartFailure::report(Bundle::modulesThatDoNotLoad());
     return result;
 }
 

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+#include <functional>
+#include <mutex>
+
 namespace pf {
 
 Q_LOGGING_CATEGORY(lcBundle, "campus.platform.bundle")
@@ -111,6 +114,12 @@ QFunctionPointer Bundle::resolveInModule(const QString& name, const char* symbol
         qCWarning(lcBundle) << "no module folder: module" << name << "not loaded";
         return nullptr;
     }
+    // A module the start checks is used only once it passed that check (run here when this use
+    // comes first).
+    const auto& checked = modulesLoadedAtStart();
+    const bool startChecks = std::any_of(checked.begin(), checked.end(),
+                                         [&name](const ModuleCheck& check) { return check.name == name; });
+    if (startChecks && requiredModules().contains(name) && !modulesThatDoNotLoad().isEmpty()) return nullptr;
     return resolveInFile(folders().modules + QLatin1Char('/') + name + QStringLiteral(".so"), symbol);
 }
 
@@ -161,7 +170,49 @@ QString Bundle::missingResources() {
     return {};
 }
 
+namespace {
+
+// The start's check of its modules: run once, by the start or by the first use of one of them.
+struct ModulesCheck {
+    std::mutex mutex;
+    bool done = false;
+    QString failure;
+    std::function<void()> failed;
+};
+
+ModulesCheck& modulesCheck() {
+    static ModulesCheck check;
+    return check;
+}
+
+}  // namespace
+
+void Bundle::setModulesFailedHandler(std::function<void()> failed) {
+    std::lock_guard lock(modulesCheck().mutex);
+    modulesCheck().failed = std::move(failed);
+}
+
+bool Bundle::modulesChecked() {
+    std::lock_guard lock(modulesCheck().mutex);
+    return modulesCheck().done;
+}
+
 QString Bundle::modulesThatDoNotLoad() {
+    ModulesCheck& state = modulesCheck();
+    std::function<void()> failed;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.done) return state.failure;
+        state.done = true;
+        state.failure = checkModules();
+        if (state.failure.isEmpty()) return {};
+        failed = state.failed;
+    }
+    if (failed) failed();
+    return state.failure;
+}
+
+QString Bundle::checkModules() {
     // A module file that is there but does not load (damaged, built for another system, missing a
     // library of its own) or lacks a function keeps the program from starting as a missing one
     // does: its functions are looked up now, not at their first use.

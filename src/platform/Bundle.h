@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace pf {
 
 // Where the program finds the files it ships with: its resources, its modules and its icon. Found
@@ -58,10 +60,15 @@ public:
     // everything is in place. Loads nothing.
     static QString missingResources();
     // The start's check of the modules it loads: why one of them does not load or lacks a function
-    // (the first found), else empty.
+    // (the first found), else empty. Runs once, from the start or from the first use of one of
+    // those modules (resolveInModule), whichever comes first; later calls answer its result. A
+    // failure calls the handler (the start ends), once.
     static QString modulesThatDoNotLoad();
+    static bool modulesChecked();
+    static void setModulesFailedHandler(std::function<void()> failed);
 
 private:
+    static QString checkModules();
     struct Folders;
     static const Folders& folders();
 };
