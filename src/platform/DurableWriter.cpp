@@ -20,6 +20,12 @@ std::mutex& g_writersMutex = *new std::mutex;
 std::set<DurableWriter*>& g_writers = *new std::set<DurableWriter*>;
 std::atomic<int> g_testDelayMs{0};
 
+// A program that ends without flushing (a tool that stores a value and returns from main) still
+// leaves its files written: the writers that live for the process are flushed as it ends.
+struct FlushAtTheEnd {
+    ~FlushAtTheEnd() { DurableWriter::flushAll(DurableWriter::kEndFlushMs); }
+} g_flushAtTheEnd;
+
 }  // namespace
 
 DurableWriter::DurableWriter(QString path, DurableFile::Options options, Timing timing)

@@ -1,4 +1,5 @@
 #include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
 #include "platform/Keychain.h"
 #include "platform/TestMode.h"
 #include "platform/UserDefaults.h"
@@ -130,9 +131,11 @@ TEST_F(UserDefaultsTest, TypedGettersAnswerAsThePhoneDoes) {
 
 // The file follows by itself, off the main thread: no synchronize() is needed.
 TEST_F(UserDefaultsTest, ChangesReachTheFileFromTheMainLoopWithoutSynchronize) {
+    pf::DurableWriter::setDelayForTesting(100);  // a burst settles sooner than the program's
     defaults().setObject(QString("value-written-later"), "IsTermReg");
     EXPECT_FALSE(plainFileHolds("value-written-later"));
     EXPECT_TRUE(testing_support::spinUntil([] { return plainFileHolds("value-written-later"); }, 30000));
+    pf::DurableWriter::setDelayForTesting(0);
 }
 
 // (With its last good copy a damaged file reads that copy: DurableFileTest.)
