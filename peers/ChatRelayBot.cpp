@@ -79,7 +79,7 @@ QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fr
     out.insert("nameUser", _names.value(fromCode, fromCode));
     if (const QString icon = _icons.value(fromCode); !icon.isEmpty()) out.insert("iconUser", icon);
     out.insert("timestamp", QString::number(at > 0 ? at : QDateTime::currentMSecsSinceEpoch()));
-    const int role = _roles.value(circleId).value(fromCode);
+    const int role = _rules.role ? _rules.role(circleId, fromCode) : _roles.value(circleId).value(fromCode);
     out.insert("isCircleOwner", role == 1 ? "1" : "0");
     out.insert("isCircleManager", role == 2 ? "1" : "0");
     return out;
@@ -101,16 +101,23 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
     const QVariantMap body = QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
     const QString type = body.value("type").toString();
     const QString circle = body.value("idCircle").toString();
+    emit bodyReceived(fromCode, body);
     if (_user == QLatin1String("103") && !circle.isEmpty()) {
         if (type == QLatin1String("101")) {
             _rooms[circle].insert(fromCode);
         } else if (type == QLatin1String("102")) {
             _rooms[circle].remove(fromCode);
+        } else if (const std::optional<QString> withheld =
+                       _rules.withheld ? _rules.withheld(circle, fromCode) : std::nullopt) {
+            if (!withheld->isEmpty()) send(fromCode, {{"type", *withheld}, {"idCircle", circle}});
+            ++_withheld;
         } else {
             const QVariantMap out = roomMessage(circle, fromCode, body);
             const QString outText = QString::fromUtf8(
                 QJsonDocument(QJsonObject::fromVariantMap(out)).toJson(QJsonDocument::Compact));
-            for (const QString& member : _rooms.value(circle)) {
+            const QStringList members =
+                _rules.listeners ? _rules.listeners(circle) : QStringList(_rooms.value(circle).values());
+            for (const QString& member : members) {
                 if (member == fromCode) continue;
                 gloox::Message message(gloox::Message::Chat,
                                        gloox::JID((member + "@" + _domain).toStdString()),

@@ -15,6 +15,7 @@
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
+#include "demo/CircleRules.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/UserCenterPeer.h"
 
@@ -171,6 +172,11 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     joins->keepIn(campusJoins());
     peer.useJoins(joins);
     peer.useLedger(campusLedger());
+    // Who may join an activity for certified students or for one circle's members is the circle's
+    // rules as the record has them now.
+    peer.setJoinRule([](const ActivitiesPeer::Activity& a, const QString& user) {
+        return demo::CircleRules::activityRefusal(a.range, a.circleId, a.circleName, user);
+    });
     const bool seeding = demo::campusRecord().seeding();
     const char* const kTitles[] = {"校园十佳歌手大赛", "人工智能前沿讲座", "秋季运动会", "读书分享会",
                                    "创新创业沙龙",     "摄影作品展",       "迎新晚会",   "志愿者招募"};
