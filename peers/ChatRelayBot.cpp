@@ -19,8 +19,10 @@ class ChatRelayBotHandlers final : public gloox::MessageHandler {
 public:
     explicit ChatRelayBotHandlers(ChatRelayBot& bot) : _bot(bot) {}
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (message.body().empty()) return;
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        if (receipt && receipt->rcpt() == gloox::Receipt::Received)
+            emit _bot.receiptReceived(QString::fromStdString(receipt->id()));
+        if (message.body().empty()) return;
         _bot.received(QString::fromStdString(message.from().username()),
                       QString::fromStdString(message.body()), QString::fromStdString(message.id()),
                       receipt && receipt->rcpt() == gloox::Receipt::Request,
@@ -69,6 +71,19 @@ void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
     // Each message its own id, as every client gives them (the receiver keeps one copy per id).
     message.setID(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
     _client->send(message);
+}
+
+QString ChatRelayBot::sendWithReceipt(const QString& toCode, const QVariantMap& body) {
+    if (!_online) return {};
+    const QString text =
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
+    gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
+                           text.toStdString());
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.setID(id.toStdString());
+    message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
+    _client->send(message);
+    return id;
 }
 
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,

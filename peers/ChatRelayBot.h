@@ -55,6 +55,9 @@ public:
 
     // Sends body from this user to the user code.
     void send(const QString& toCode, const QVariantMap& body);
+    // The same, asking for a delivery receipt (receiptReceived with the id answers it); the
+    // message's id, empty while offline.
+    QString sendWithReceipt(const QString& toCode, const QVariantMap& body);
     // Members the relay knows of a room before any join packet (its circle's members); a quit
     // packet takes a known member out like any other.
     void setRoomMembers(const QString& circleId, const QSet<QString>& codes) { _rooms[circleId] += codes; }
@@ -85,6 +88,8 @@ signals:
     void online();
     // Every message with a body it receives: the sender's user code and the body read as JSON.
     void bodyReceived(const QString& fromCode, const QVariantMap& body);
+    // A delivery receipt for the message of this id (sendWithReceipt).
+    void receiptReceived(const QString& id);
 
 private:
     friend class ChatRelayBotHandlers;

@@ -9,13 +9,13 @@
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
+#include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
-#include "demo/CircleRules.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/UserCenterPeer.h"
 
@@ -197,6 +197,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         a.location = "大学生活动中心";
         a.organizer = "校学生会";
         a.methodJoin = i % 2 ? "2" : "1";
+        // Every ninth is for certified students only.
+        if (i % 9 == 7) a.range = 2;
         peer.addActivity(a);
         // Its participants are people of the campus (circle members, seeds of the record): the
         // count it shows is their list.

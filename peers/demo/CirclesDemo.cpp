@@ -699,7 +699,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 moderate(
                     [](const HttpTestServer::Request& r) {
                         return std::optional<Act>(r.field("flagShutup") == QLatin1String("1") ? Act::Mute
-                                                                                                : Act::Unmute);
+                                                                                              : Act::Unmute);
                     },
                     [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
                        const HttpTestServer::Request& r) {
@@ -714,26 +714,26 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 moderate(
                     [](const HttpTestServer::Request& r) {
                         return std::optional<Act>(r.field("state") == QLatin1String("1") ? Act::Blacklist
-                                                                                           : Act::Unblacklist);
+                                                                                         : Act::Unblacklist);
                     },
                     [](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
                        const HttpTestServer::Request& r) {
-                    const QString code = r.field("codeUser");
-                    const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
-                    if (r.field("state") != QLatin1String("1")) {
-                        if (blacked) record.setStanding(id, code, Standing::Visitor);
-                        return;
-                    }
-                    if (blacked) return;
-                    // A person of the campus is named as their page names them when the list is
-                    // read: the record keeps a copy only of someone the campus does not know.
-                    for (const QJsonObject& row : currentMembers(c))
-                        if (row.value("codeUser").toString() == code && !demo::campusPerson(code))
-                            record.setBlacklistedName(id, code, row.value("nameUser").toString());
-                    record.setStanding(id, code, Standing::Blacklisted);
-                    // Out of the circle: told in its room, which they neither hear nor speak in now.
-                    demo::tellInRoom(id, code, QStringLiteral("103"));
-                }));
+                        const QString code = r.field("codeUser");
+                        const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
+                        if (r.field("state") != QLatin1String("1")) {
+                            if (blacked) record.setStanding(id, code, Standing::Visitor);
+                            return;
+                        }
+                        if (blacked) return;
+                        // A person of the campus is named as their page names them when the list is
+                        // read: the record keeps a copy only of someone the campus does not know.
+                        for (const QJsonObject& row : currentMembers(c))
+                            if (row.value("codeUser").toString() == code && !demo::campusPerson(code))
+                                record.setBlacklistedName(id, code, row.value("nameUser").toString());
+                        record.setStanding(id, code, Standing::Blacklisted);
+                        // Out of the circle: told in its room, which they neither hear nor speak in now.
+                        demo::tellInRoom(id, code, QStringLiteral("103"));
+                    }));
     http.handle("POST", kCircleService + "/postCircleMemManager",
                 moderate(
                     [](const HttpTestServer::Request& r) {
@@ -742,20 +742,21 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     },
                     [](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
                        const HttpTestServer::Request& r) {
-                    const QString code = r.field("codeUser");
-                    const Standing now = record.standingOf(id, code);
-                    // Only a member becomes a vice-owner: not the owner, a visitor or an applicant.
-                    const auto member = [&] {
-                        for (const QJsonObject& row : currentMembers(c))
-                            if (row.value("codeUser").toString() == code) return code != c.owner;
-                        return false;
-                    };
-                    if (r.field("typeMember") == QLatin1String("2")) {
-                        if (now != Standing::Vice && member()) record.setStanding(id, code, Standing::Vice);
-                    } else if (now == Standing::Vice) {
-                        record.setStanding(id, code, Standing::Member);
-                    }
-                }));
+                        const QString code = r.field("codeUser");
+                        const Standing now = record.standingOf(id, code);
+                        // Only a member becomes a vice-owner: not the owner, a visitor or an applicant.
+                        const auto member = [&] {
+                            for (const QJsonObject& row : currentMembers(c))
+                                if (row.value("codeUser").toString() == code) return code != c.owner;
+                            return false;
+                        };
+                        if (r.field("typeMember") == QLatin1String("2")) {
+                            if (now != Standing::Vice && member())
+                                record.setStanding(id, code, Standing::Vice);
+                        } else if (now == Standing::Vice) {
+                            record.setStanding(id, code, Standing::Member);
+                        }
+                    }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.handle("POST", kCircleService + "/getCircleMemberApply",
                 [server = &http](const HttpTestServer::Request& request) {
@@ -779,14 +780,14 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 });
     http.handle("POST", kCircleService + "/postCircleMemberAgree",
                 moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                            const HttpTestServer::Request& r) {
+                                    const HttpTestServer::Request& r) {
                     for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
                         if (record.standingOf(id, code.trimmed()) == Standing::Applicant)
                             record.setStanding(id, code.trimmed(), Standing::Member);
                 }));
     http.handle("POST", kCircleService + "/postCircleMemberRefuse",
                 moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                            const HttpTestServer::Request& r) {
+                                    const HttpTestServer::Request& r) {
                     if (record.standingOf(id, r.field("codeUser")) == Standing::Applicant)
                         record.setStanding(id, r.field("codeUser"), Standing::Visitor);
                 }));

@@ -5,9 +5,9 @@
 // posts. p1 to p3 and p5 to p8 are in no circle. The posts in a circle are the circle pages' own
 // circles' and moderated by their managers.
 #include "demo/CampusRecord.h"
-#include "demo/CircleRules.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
+#include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -428,8 +428,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             if (!code.isEmpty() && !facts)
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("帖子不存在"));
             // The circle's black list keeps its people from commenting on its posts.
-            if (const QString refusal = facts ? demo::CircleRules::commentRefusal(facts->post.circleId, code)
-                                              : QString();
+            if (const QString refusal =
+                    facts ? demo::CircleRules::commentRefusal(facts->post.circleId, code) : QString();
                 !refusal.isEmpty())
                 return HttpTestServer::Reply::envelope(0, 1, refusal);
             const HttpTestServer::Reply reply =
