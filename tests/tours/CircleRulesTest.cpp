@@ -139,8 +139,9 @@ TEST(CircleRules, EveryCircleRuleActsOnTheOneItRulesAndOutlivesARestart) {
     };
     const auto must = [&](const QByteArray& who, const QString& path, const QUrlQuery& fields) {
         return [=, &ask] {
+            // Not fatal: a later row stands on its own.
             const QJsonObject reply = ask(who, path, fields);
-            ASSERT_EQ(reply.value("state").toInt(), 1)
+            EXPECT_EQ(reply.value("state").toInt(), 1)
                 << path.toStdString() << ": " << QJsonDocument(reply).toJson().toStdString();
         };
     };
@@ -353,20 +354,17 @@ TEST(CircleRules, EveryCircleRuleActsOnTheOneItRulesAndOutlivesARestart) {
         SCOPED_TRACE(rule.what);
         phones.forget();
         rule.set();
-        if (HasFatalFailure()) return;
         EXPECT_EQ(rule.ruled(), rule.refused) << "while set";
         restart();
         if (HasFatalFailure()) return;
         EXPECT_EQ(rule.ruled(), rule.refused) << "while set, after a restart";
         rule.takeBack();
-        if (HasFatalFailure()) return;
         phones.forget();
         EXPECT_EQ(rule.allowed(), rule.done) << "taken back";
         restart();
         if (HasFatalFailure()) return;
         EXPECT_EQ(rule.allowed(), rule.done) << "taken back, after a restart";
         rule.after();
-        if (HasFatalFailure()) return;
     }
 }
 
