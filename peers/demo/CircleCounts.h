@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,10 @@ struct CircleFrame {
     bool certifiedOnly = false;
 };
 std::optional<CircleFrame> circleFrame(const QString& circleId);
+
+// Every row of a circle's member list as its members read it (their heads files of the server at
+// base), for the checks of a circle's members where nobody asking may read the list.
+QList<QJsonObject> circleMemberRows(const QString& circleId, const QString& base);
 
 // What every row of a circle shows of it, as its owner last saved it ("nameCircle", "descCircle",
 // "imageCircle", "idImage", "rangeCircle", "codeCirclecat", "nameCirclecat"), its files on the

@@ -844,6 +844,13 @@ int demo::circleMemberCount(const QString& circleId) {
     return int(currentMembers(*c).size());
 }
 
+QList<QJsonObject> demo::circleMemberRows(const QString& circleId, const QString& base) {
+    QList<QJsonObject> rows;
+    if (const auto c = demoCircle(circleId))
+        for (const QJsonObject& row : currentMembers(*c)) rows << withHead(row, base);
+    return rows;
+}
+
 std::optional<demo::CircleFrame> demo::circleFrame(const QString& circleId) {
     const auto c = demoCircle(circleId);
     if (!c) return std::nullopt;

@@ -7,7 +7,9 @@
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
+#include "chat/GXChatInputBar.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXCircleChatroomController.h"
 #include "circles/CellCircleSearch.h"
 #include "circles/CellForCircleMemberApplyList.h"
 #include "circles/CellForCircleMemberList.h"
@@ -356,9 +358,14 @@ protected:
     QString student() const override { return QStringLiteral("student2"); }
     // Her line typed and sent in the open room, once the relay confirmed it.
     void say(const QString& words) {
-        ASSERT_TRUE(driver().tap(QStringLiteral("请在此输入内容"))) << describe();
+        auto* room = qobject_cast<GXCircleChatroomController*>(driver().screen());
+        ASSERT_TRUE(room && room->inputBar()) << describe();
+        // A minute after her last line: the room holds back lines in quick succession.
+        clock().advance(60 * 1000);
+        driver().tap(room->inputBar()->tfdInputbox());
         ASSERT_TRUE(driver().type(words));
-        ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return room->inputBar()->btnSend()->isEnabled(); })) << describe();
+        driver().tap(room->inputBar()->btnSend());
         ASSERT_TRUE(driver().waitFor([&] {
             for (const ChatMsg& msg : app()->managedObjectContext()->roomHistory(QStringLiteral("31")))
                 if (msg.m_msgContent == words && msg.m_needUpload == ChatMsg::kSent) return true;
