@@ -520,14 +520,14 @@ void TourDriver::waitQuiet() {
     QElapsedTimer timer;
     timer.start();
     int last = _requestCount ? _requestCount() : 0;
-    int lastWork = _inFlight ? _inFlight() : 0;
+    int lastWork = _inFlight && !_workHeld ? _inFlight() : 0;
     QElapsedTimer still;
     still.start();
     QElapsedTimer workStill;
     workStill.start();
     while (timer.elapsed() < 5000) {
         spinUntil([] { return false; }, 5);
-        const int work = _inFlight ? _inFlight() : 0;
+        const int work = _inFlight && !_workHeld ? _inFlight() : 0;
         if (work != lastWork) {
             lastWork = work;
             workStill.restart();

@@ -44,6 +44,10 @@ public:
                std::function<int()> inFlight = {});
     ~TourDriver() override;
 
+    // A tour that holds the application's requests unanswered on purpose says so: the steps then
+    // stop waiting for the application's own work (only for the peers' replies).
+    void setWorkHeldOnPurpose(bool held) { _workHeld = held; }
+
     // The application's key window (the splash's, then the main one).
     pf::Window* window() const;
 
@@ -168,6 +172,7 @@ private:
     std::function<int()> _requestCount;
     std::function<bool()> _quiet;
     std::function<int()> _inFlight;
+    bool _workHeld = false;
     QStringList _toasts;
     QStringList _cutLabels;
     Looks _looks;

@@ -56,6 +56,7 @@ protected:
 
     // Reads of the session, as many as the queue runs at once, each held by the gate.
     void hangReads() {
+        driver().setWorkHeldOnPurpose(true);
         const auto readsHeld = [&] { return int(gate.held().filter(kReminders).size()); };
         const int before = readsHeld();
         for (int i = 0; i < GXHTTPQueue::kMaxConcurrent; ++i) {
