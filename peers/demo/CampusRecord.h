@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace peers::demo {
 
@@ -392,6 +393,8 @@ private:
     // under the lock, and a change made while the copy lives copies the containers it changes.
     CampusRecord(const CampusRecord&) = default;
     CampusRecord copied() const;
+    // A copy let go of once encoded: its shares given back under the record's lock.
+    void letGo(std::unique_ptr<CampusRecord> copy) const;
     // toJsonBytes's work but for the long lists (the comments, the chats), on a copy that no other
     // thread sees.
     QJsonObject encoded() const;
@@ -497,6 +500,8 @@ private:
             _byArrival = std::make_shared<ByArrival>();
             _next = 0;
         }
+        // The share of the comments this holds, taken out: a copy's, given back under the lock.
+        std::shared_ptr<const ByArrival> takeShare() { return std::exchange(_byArrival, nullptr); }
 
     private:
         ByArrival& own() {
