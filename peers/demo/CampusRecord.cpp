@@ -413,7 +413,9 @@ CampusRecord CampusRecord::copied() const {
     // The indexes are not written: the copy lets go of them before the lock does, so the record's
     // next change does not copy them.
     copy._commentsOn = {};
+    copy._commentsOnBy = {};
     copy._commentsBy = {};
+    copy._answersTo = {};
     copy._commentIds = {};
     return copy;
 }
