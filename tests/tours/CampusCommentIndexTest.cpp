@@ -6,6 +6,10 @@
 // ends of pages and before and after a restart of the peers.
 #include "CampusRecordReads.h"
 
+#include "demo/PublishedPosts.h"
+#include "demo/RelatedRows.h"
+#include "peers/PostDetailPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -362,6 +366,104 @@ TEST(CampusRecord, TheFriendsFeedTellsEveryCommentOnceAcrossPagesAndARestart) {
         EXPECT_EQ(commentCount(http, kHong), hongCount) << "after a restart";
         const auto [told, first] = teaser(http);
         EXPECT_EQ(told, first) << "after a restart";
+    });
+}
+
+// A post's page and its further pages, in each order the client asks (newest first, oldest first,
+// the poster's only), and 与我相关 a page at a time, read only what they show: each gives what the
+// walk over the whole thread (the post's own comments, then the record's) or the whole list gives,
+// with the floors, the count and whether the reader commented; as both students, with runs of one
+// time longer than a page.
+TEST(CampusRecord, APageOfAThreadOrOf与我相关GivesWhatTheWholeOfItGives) {
+    StateFilePeers peers("paged-reads");
+    QNetworkAccessManager manager;
+    peers.run([&](peers::HttpTestServer& http, peers::ThriftTestServer&) {
+        CampusRecord& record = peers::demo::campusRecord();
+        const QString post = QStringLiteral("p1");  // 小明's own post
+        const qint64 at = record.factTime() + 1000;
+        for (int i = 0; i < 57; ++i) {
+            CampusRecord::Comment c;
+            c.targetId = post;
+            c.author = i % 3 == 0 ? kMing : kHong;
+            c.replyTo = i % 5 == 0 ? kMing : QString();
+            c.content = QStringLiteral("一层又一层%1").arg(i);
+            c.timestamp = at + i / 6;
+            record.addComment(c);
+        }
+        // 小红's answers to 小明 elsewhere, some at the times of those on his post.
+        for (int i = 0; i < 9; ++i) {
+            CampusRecord::Comment c;
+            c.targetId = QStringLiteral("p%1").arg(2 + i % 3);
+            c.author = kHong;
+            c.replyTo = kMing;
+            c.content = QStringLiteral("回你一句%1").arg(i);
+            c.timestamp = at + i;
+            record.addComment(c);
+        }
+        const std::optional<peers::PostDetailPeer::Post> whole = peers::demo::postDetailDemoPeer().post(post);
+        ASSERT_TRUE(whole.has_value());
+        const QString creator = whole->fields.value("codeCreator").toString();
+        ASSERT_EQ(creator, kMing);
+        for (const char* reader : {kMing, kHong})
+            for (const QString mode : {"0", "1", "2"}) {
+                SCOPED_TRACE(std::string(reader) + " in mode " + mode.toStdString());
+                // The walk: the whole thread in the mode's order, each comment's floor its place + 1.
+                QStringList expected;
+                for (qsizetype i = 0; i < whole->comments.size(); ++i)
+                    if (mode != "2" || whole->comments[i].codeUser == creator)
+                        expected.append(whole->comments[i].id + "@" + QString::number(i + 1));
+                if (mode == "0") std::reverse(expected.begin(), expected.end());
+                const bool commented = std::any_of(whole->comments.begin(), whole->comments.end(),
+                                                   [&](const auto& c) { return c.codeUser == reader; });
+                QJsonObject page = envelopeOf(manager, http, "POST", peers::PostDetailPeer::kDetail, reader,
+                                              {{"idPost", post}, {"modeView", mode}})
+                                       .value("data")
+                                       .toObject();
+                EXPECT_EQ(page.value("countComments").toInt(), whole->comments.size());
+                EXPECT_EQ(page.value("isComment").toInt(), commented ? 1 : 0);
+                QStringList read;
+                const char* list = "commentsList";
+                for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
+                    const QJsonArray rows = page.value(QLatin1String(list)).toArray();
+                    EXPECT_LE(rows.size(), peers::PostDetailPeer::kCommentPage);
+                    for (const QJsonValue& row : rows)
+                        read.append(row.toObject().value("idComment").toString() + "@" +
+                                    QString::number(row.toObject().value("floor").toInt()));
+                    const QUrl next(page.value("moreComments").toString());
+                    if (next.isEmpty()) break;
+                    page = envelopeOf(manager, http, "GET",
+                                      next.path() + "?" + next.query(QUrl::FullyEncoded), reader, {})
+                               .value("data")
+                               .toObject();
+                    list = "list";
+                }
+                EXPECT_EQ(read, expected);
+            }
+        // 与我相关 a page at a time against the whole of it, cut as a page is cut: up to 20 rows older
+        // than the last page's last, then every further one of the last one's time.
+        for (const char* reader : {kMing, kHong}) {
+            SCOPED_TRACE(reader);
+            const QJsonArray all = peers::demo::relatedTo(reader, {}, http.baseUrl(),
+                                                          std::numeric_limits<qint64>::max(), 1 << 30);
+            ASSERT_GT(all.size(), 20);
+            const auto timeOf = [](const QJsonValue& row) {
+                return row.toObject().value("timestamp").toInteger();
+            };
+            EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                                       [&](const auto& x, const auto& y) { return timeOf(x) > timeOf(y); }));
+            qint64 before = std::numeric_limits<qint64>::max();
+            qsizetype next = 0;
+            for (int pages = 0; pages < 100; ++pages) {
+                const QJsonArray page = peers::demo::relatedTo(reader, {}, http.baseUrl(), before, 20);
+                QJsonArray cut;
+                while (next < all.size() && (cut.size() < 20 || timeOf(all[next]) == timeOf(cut.last())))
+                    cut.append(all[next++]);
+                ASSERT_EQ(page, cut) << "page " << pages;
+                if (page.isEmpty()) break;
+                before = timeOf(page.last());
+            }
+            EXPECT_EQ(next, all.size());
+        }
     });
 }
 
