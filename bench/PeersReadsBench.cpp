@@ -84,6 +84,11 @@ std::unique_ptr<Peers> startPeers(const QString& folder) {
     return running;
 }
 
+// The data of an answer's envelope.
+QJsonObject dataOf(const HttpTestServer::Reply& reply) {
+    return QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("data").toObject();
+}
+
 HttpTestServer::Reply call(const HttpTestServer& http, const Ask& ask, const char* student) {
     HttpTestServer::Request request;
     request.method = ask.method;
@@ -158,6 +163,7 @@ struct Figures {
     double relatedMs = 0;       // 与我相关's first page
     double relatedMoreMs = 0;   // its next page
     double postPageMs[3] = {};  // the long thread's post page, its first 20 comments, by modeView
+    int postPageShown[3] = {};  // the comments each showed
     double waitMs = 0;          // the longest answer while the state file is written
     double writeMs = 0;
 };
@@ -173,12 +179,11 @@ Figures measure(const HttpTestServer& http, int repeats) {
     // first one's last row, as the list asks for more.
     const Ask related{"POST", "/sid/feedService/vid/sevenFeedList", {{"scope", "2"}, {"timestamp", "0"}}};
     f.relatedMs = medianMs(repeats, [&] { call(http, related, kMing); });
-    const QJsonArray first = QJsonDocument::fromJson(call(http, related, kMing).body)
-                                 .object()
-                                 .value("data")
-                                 .toObject()
-                                 .value("list")
-                                 .toArray();
+    const QJsonArray first = dataOf(call(http, related, kMing)).value("list").toArray();
+    if (first.isEmpty()) {
+        std::fprintf(stderr, "与我相关 is empty\n");
+        std::exit(1);
+    }
     const QString next = QString::number(first.last().toObject().value("timestamp").toInteger());
     const Ask relatedMore{"POST",
                           "/sid/feedService/vid/sevenFeedList",
@@ -204,14 +209,14 @@ Figures measure(const HttpTestServer& http, int repeats) {
                  }) /
         kComments;
     // Newest first, oldest first, the poster's own only.
-    for (int mode = 0; mode < 3; ++mode)
-        f.postPageMs[mode] = medianMs(repeats, [&] {
-            call(http,
-                 {"POST",
-                  "/sid/postService/vid/postInfo",
-                  {{"idPost", kLongThread}, {"modeView", QString::number(mode)}}},
-                 kMing);
-        });
+    for (int mode = 0; mode < 3; ++mode) {
+        const Ask postPage{"POST",
+                           "/sid/postService/vid/postInfo",
+                           {{"idPost", kLongThread}, {"modeView", QString::number(mode)}}};
+        f.postPageMs[mode] = medianMs(repeats, [&] { call(http, postPage, kMing); });
+        f.postPageShown[mode] =
+            int(dataOf(call(http, postPage, kMing)).value("commentsList").toArray().size());
+    }
     peers::demo::flushCampusState();
     // A whole write on another thread, as the saver writes; meanwhile 小明's counts are asked for
     // again and again, each answer timed.
@@ -291,6 +296,11 @@ int peersReadsMain(int argc, char** argv) {
         }
         std::printf("run %d, a whole state write (the longest): seeded %.2f ms, +50,000 kept %.2f ms\n", r,
                     seeded.writeMs, grown.writeMs);
+        std::printf(
+            "run %d, comments the post's pages showed (newest, oldest, the poster's): seeded %d, %d, %d; "
+            "+50,000 kept %d, %d, %d\n",
+            r, seeded.postPageShown[0], seeded.postPageShown[1], seeded.postPageShown[2],
+            grown.postPageShown[0], grown.postPageShown[1], grown.postPageShown[2]);
         std::fflush(stdout);
         peers::demo::flushCampusState();
         peers::demo::useStateFile({});
