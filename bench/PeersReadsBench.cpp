@@ -1,9 +1,11 @@
 // The demo peers' answers as the campus grows: the demo installed on a state file as the peers start
 // (the seeded campus), then the same peers with 50,000 more kept comments and chat messages by and
-// between the two demo students (6,000 of the comments on one post's thread). Each row is timed at
-// both sizes in the same run, the seeded figure the floor: a launch's requests, 好友动态 (the friends'
-// feed's first page), the chat tab (its chat friends and the teaser of the friends' news), a comment
-// on the long thread, and the longest an answer waits while the state file is written whole. The
+// between the two demo students (6,000 of the comments on one post's thread, 小明's own post). Each
+// row is timed at both sizes in the same run, the seeded figure the floor: a launch's requests, the
+// feed in both scopes the client asks (好友动态, 与我相关: a first page and the next), the chat tab
+// (its chat friends and the teaser of the friends' news), a comment on the long thread, its post's
+// page in the three orders the client asks, and the longest an answer waits while the state file is
+// written whole. The
 // handlers are called as the peers' HTTP thread calls them, without the network between. Each run
 // prints its lines; pin the process to one core (taskset) so both sizes share it alike.
 #include "Benches.h"
@@ -17,6 +19,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -77,6 +82,11 @@ std::unique_ptr<Peers> startPeers(const QString& folder) {
     peers::DemoModule::serversStarted();
     peers::demo::flushCampusState();
     return running;
+}
+
+// The data of an answer's envelope.
+QJsonObject dataOf(const HttpTestServer::Reply& reply) {
+    return QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("data").toObject();
 }
 
 HttpTestServer::Reply call(const HttpTestServer& http, const Ask& ask, const char* student) {
@@ -150,8 +160,11 @@ struct Figures {
     double feedMs = 0;
     double chatTabMs = 0;
     double commentMs = 0;
-    double postPageMs = 0;  // the long thread's post page, its first 20 comments
-    double waitMs = 0;      // the longest answer while the state file is written
+    double relatedMs = 0;       // 与我相关's first page
+    double relatedMoreMs = 0;   // its next page
+    double postPageMs[3] = {};  // the long thread's post page, its first 20 comments, by modeView
+    int postPageShown[3] = {};  // the comments each showed
+    double waitMs = 0;          // the longest answer while the state file is written
     double writeMs = 0;
 };
 
@@ -162,6 +175,20 @@ Figures measure(const HttpTestServer& http, int repeats) {
     });
     const Ask feed{"POST", "/sid/feedService/vid/sevenFeedList", {{"scope", "1"}, {"timestamp", "0"}}};
     f.feedMs = medianMs(repeats, [&] { call(http, feed, kMing); });
+    // 与我相关: 小明's (every comment on his long thread is one of its rows), then the page after the
+    // first one's last row, as the list asks for more.
+    const Ask related{"POST", "/sid/feedService/vid/sevenFeedList", {{"scope", "2"}, {"timestamp", "0"}}};
+    f.relatedMs = medianMs(repeats, [&] { call(http, related, kMing); });
+    const QJsonArray first = dataOf(call(http, related, kMing)).value("list").toArray();
+    if (first.isEmpty()) {
+        std::fprintf(stderr, "与我相关 is empty\n");
+        std::exit(1);
+    }
+    const QString next = QString::number(first.last().toObject().value("timestamp").toInteger());
+    const Ask relatedMore{"POST",
+                          "/sid/feedService/vid/sevenFeedList",
+                          {{"scope", "2"}, {"action", "more"}, {"timestamp", next}}};
+    f.relatedMoreMs = medianMs(repeats, [&] { call(http, relatedMore, kMing); });
     f.chatTabMs = medianMs(repeats, [&] {
         call(http, {"POST", "/sid/imService/vid/chatFriends", {}}, kMing);
         call(http, {"POST", "/sid/feedService/vid/getNewFriendFeedRemind", {}}, kMing);
@@ -181,10 +208,15 @@ Figures measure(const HttpTestServer& http, int repeats) {
                              kHong);
                  }) /
         kComments;
-    f.postPageMs = medianMs(repeats, [&] {
-        call(http, {"POST", "/sid/postService/vid/postInfo", {{"idPost", kLongThread}, {"modeView", "0"}}},
-             kMing);
-    });
+    // Newest first, oldest first, the poster's own only.
+    for (int mode = 0; mode < 3; ++mode) {
+        const Ask postPage{"POST",
+                           "/sid/postService/vid/postInfo",
+                           {{"idPost", kLongThread}, {"modeView", QString::number(mode)}}};
+        f.postPageMs[mode] = medianMs(repeats, [&] { call(http, postPage, kMing); });
+        f.postPageShown[mode] =
+            int(dataOf(call(http, postPage, kMing)).value("commentsList").toArray().size());
+    }
     peers::demo::flushCampusState();
     // A whole write on another thread, as the saver writes; meanwhile 小明's counts are asked for
     // again and again, each answer timed.
@@ -234,8 +266,12 @@ int peersReadsMain(int argc, char** argv) {
                           "the chat tab (chat friends, the teaser):",
                           "a comment on a 6,000-comment thread:",
                           "the longest answer during a state write:",
-                          "its post's page (the first 20 comments):"};
-    constexpr int kRows = 6;
+                          "its post's page, newest first (20 comments):",
+                          "its post's page, oldest first:",
+                          "its post's page, the poster's only:",
+                          "与我相关, the first page:",
+                          "与我相关, the next page:"};
+    constexpr int kRows = 10;
     std::vector<double> ratios[kRows];
     for (int r = 1; r <= runs; ++r) {
         QTemporaryDir folder;
@@ -244,16 +280,27 @@ int peersReadsMain(int argc, char** argv) {
         const Figures seeded = measure(running->http, repeats);
         grow(kKept);
         const Figures grown = measure(running->http, repeats);
-        const double pairs[kRows][2] = {
-            {seeded.launchMs, grown.launchMs},   {seeded.feedMs, grown.feedMs},
-            {seeded.chatTabMs, grown.chatTabMs}, {seeded.commentMs, grown.commentMs},
-            {seeded.waitMs, grown.waitMs},       {seeded.postPageMs, grown.postPageMs}};
+        const double pairs[kRows][2] = {{seeded.launchMs, grown.launchMs},
+                                        {seeded.feedMs, grown.feedMs},
+                                        {seeded.chatTabMs, grown.chatTabMs},
+                                        {seeded.commentMs, grown.commentMs},
+                                        {seeded.waitMs, grown.waitMs},
+                                        {seeded.postPageMs[0], grown.postPageMs[0]},
+                                        {seeded.postPageMs[1], grown.postPageMs[1]},
+                                        {seeded.postPageMs[2], grown.postPageMs[2]},
+                                        {seeded.relatedMs, grown.relatedMs},
+                                        {seeded.relatedMoreMs, grown.relatedMoreMs}};
         for (int i = 0; i < kRows; ++i) {
             printRow(r, rows[i], pairs[i][0], pairs[i][1]);
             ratios[i].push_back(pairs[i][1] / pairs[i][0]);
         }
         std::printf("run %d, a whole state write (the longest): seeded %.2f ms, +50,000 kept %.2f ms\n", r,
                     seeded.writeMs, grown.writeMs);
+        std::printf(
+            "run %d, comments the post's pages showed (newest, oldest, the poster's): seeded %d, %d, %d; "
+            "+50,000 kept %d, %d, %d\n",
+            r, seeded.postPageShown[0], seeded.postPageShown[1], seeded.postPageShown[2],
+            grown.postPageShown[0], grown.postPageShown[1], grown.postPageShown[2]);
         std::fflush(stdout);
         peers::demo::flushCampusState();
         peers::demo::useStateFile({});

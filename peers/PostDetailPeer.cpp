@@ -140,6 +140,44 @@ struct PostDetailPeer::State {
         merged.post.comments.append(ledger->comments(postid));
         return merged;
     }
+    // Whether the ledger gives a page of a thread without the rest of it.
+    bool pagedLedger() const {
+        return ledger && ledger->threadPage && ledger->commented && ledger->commentCount && ledger->complete;
+    }
+    // A page of a post's thread (its own comments, then the ledger's) in the order of the view mode,
+    // as orderedComments cuts it, reading of the ledger's comments only those the page shows.
+    CommentPage threadPage(const QString& postid, const Post& post, const QString& mode, qsizetype from,
+                           qsizetype count) const {
+        from = std::max<qsizetype>(from, 0);
+        const QString creator = post.fields.value("codeCreator").toString();
+        const bool onlyCreator = mode == QLatin1String("2");
+        const bool newestFirst = !onlyCreator && mode != QLatin1String("1");
+        QList<qsizetype> own;
+        for (qsizetype i = 0; i < post.comments.size(); ++i)
+            if (!onlyCreator || post.comments[i].codeUser == creator) own.append(i);
+        if (newestFirst) std::reverse(own.begin(), own.end());
+        // Newest first the ledger's come first; else the post's own do.
+        const qsizetype ledgerStart = newestFirst ? 0 : own.size();
+        const qsizetype ledgerFrom = std::max<qsizetype>(from - ledgerStart, 0);
+        const qsizetype ledgerCount = std::max<qsizetype>(from + count - std::max(from, ledgerStart), 0);
+        const Ledger::ThreadPage theirs = ledger->threadPage(postid, onlyCreator ? creator : QString(),
+                                                             newestFirst, ledgerFrom, ledgerCount);
+        const qsizetype ownStart = newestFirst ? theirs.total : 0;
+        CommentPage page;
+        page.total = own.size() + theirs.total;
+        qsizetype next = 0;  // the next of the ledger's page
+        for (qsizetype at = from; at < std::min(page.total, from + count); ++at) {
+            if (at >= ownStart && at < ownStart + own.size()) {
+                const qsizetype i = own[at - ownStart];
+                page.rows.append(detailCommentJson(post.comments[i], int(i) + 1, personHead));
+            } else if (next < theirs.comments.size()) {
+                const auto& [place, bare] = theirs.comments[next++];
+                page.rows.append(detailCommentJson(ledger->complete(bare),
+                                                   int(post.comments.size() + place) + 1, personHead));
+            }
+        }
+        return page;
+    }
     // As withLedger, the ledger's comments bare where it makes them whole one at a time (their
     // authors' names, the people they mention): for the answers that show a page of them.
     PostRecord withBareThread(const QString& postid, const PostRecord& record) const {
@@ -202,17 +240,19 @@ struct PostDetailPeer::State {
 
     QJsonObject detail(const QString& postid, const PostRecord& given, const QString& code,
                        const QString& mode) const {
-        const PostRecord record = withBareThread(postid, given);
+        const bool paged = pagedLedger();
+        const PostRecord record = paged ? withoutThread(postid, given) : withBareThread(postid, given);
         const Post& post = record.post;
         QJsonObject o = post.fields;
         o["idPost"] = postid;
-        o["countComments"] = int(post.comments.size());
+        o["countComments"] = int(post.comments.size()) + (paged ? ledger->commentCount(postid) : 0);
         o["isTop"] = marked(postid, record, false) ? 1 : 0;
         o["isEssence"] = marked(postid, record, true) ? 1 : 0;
         o["isMyFavorite"] = favorite(postid, record, code) ? 1 : 0;
         o["canComments"] = 1;
         o["isComment"] = std::any_of(post.comments.begin(), post.comments.end(),
-                                     [&](const Comment& c) { return c.codeUser == code; })
+                                     [&](const Comment& c) { return c.codeUser == code; }) ||
+                                 (paged && ledger->commented(postid, code))
                              ? 1
                              : 0;
         o["posters"] = post.posters;
@@ -243,7 +283,8 @@ struct PostDetailPeer::State {
         o["joinList"] = detailSlice(post.participants, 0, 8);
         if (!post.participants.isEmpty()) o["moreJoin"] = joinLink(postid, 0);
         const CommentPage comments =
-            orderedComments(post, mode, personHead, 0, kCommentPage, wholeComment(given, record));
+            paged ? threadPage(postid, post, mode, 0, kCommentPage)
+                  : orderedComments(post, mode, personHead, 0, kCommentPage, wholeComment(given, record));
         o["commentsList"] = comments.rows;
         if (comments.total > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
         return o;
@@ -319,10 +360,15 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
             const QString mode = request.queryItem("modeView");
             const int page = request.queryItem("page").toInt();
-            const State::PostRecord read = state.withBareThread(postid, *post);
-            const CommentPage comments =
-                orderedComments(read.post, mode, state.personHead, page * kCommentPage, kCommentPage,
-                                state.wholeComment(*post, read));
+            CommentPage comments;
+            if (state.pagedLedger()) {
+                comments = state.threadPage(postid, state.withoutThread(postid, *post).post, mode,
+                                            qsizetype(page) * kCommentPage, kCommentPage);
+            } else {
+                const State::PostRecord read = state.withBareThread(postid, *post);
+                comments = orderedComments(read.post, mode, state.personHead, page * kCommentPage,
+                                           kCommentPage, state.wholeComment(*post, read));
+            }
             QJsonObject data{{"list", comments.rows}};
             data["moreComments"] =
                 comments.total > (page + 1) * kCommentPage ? commentsLink(postid, mode, page + 1) : QString();

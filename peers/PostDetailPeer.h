@@ -121,6 +121,20 @@ public:
         // How many comments the ledger holds on a post, without reading them; unset: comments() is
         // read and counted.
         std::function<int(const QString& postid)> commentCount;
+        // A page of the ledger's comments on a post, bare as bareComments gives them: count of them
+        // from the from-th on, oldest or newest first, of one author only when one is given; each
+        // with its place among the ledger's comments on the post (0: the oldest), and how many
+        // there are (of that author). Whether a person has a comment among them. With both (and
+        // commentCount, complete) a post's page reads only the comments it shows; unset:
+        // bareComments is read.
+        struct ThreadPage {
+            QList<QPair<qsizetype, Comment>> comments;
+            qsizetype total = 0;
+        };
+        std::function<ThreadPage(const QString& postid, const QString& author, bool newestFirst,
+                                 qsizetype from, qsizetype count)>
+            threadPage;
+        std::function<bool(const QString& postid, const QString& code)> commented;
         // The author of a comment on a post the ledger holds; empty for none of that id there.
         std::function<QString(const QString& postid, const QString& commentId)> commentAuthor;
         // False when the ledger holds no such comment of that person.

@@ -1,6 +1,8 @@
 #include "demo/CampusRecord.h"
 #include "demo/JsonBytes.h"
 
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <iterator>
 
@@ -411,15 +413,33 @@ CampusRecord CampusRecord::copied() const {
     // The indexes are not written: the copy lets go of them before the lock does, so the record's
     // next change does not copy them.
     copy._commentsOn = {};
+    copy._commentsOnBy = {};
     copy._commentsBy = {};
+    copy._answersTo = {};
     copy._commentIds = {};
     return copy;
 }
 
 QJsonObject CampusRecord::toJson() const { return QJsonDocument::fromJson(toJsonBytes()).object(); }
 
+void CampusRecord::letGo(std::unique_ptr<CampusRecord> copy) const {
+    std::shared_ptr<const Comments::ByArrival> comments;
+    {
+        std::lock_guard lock(_mutex);
+        // The copy's shares go back under the lock: a change that then finds a part the record's
+        // alone changes it in place, and the lock orders that after every read of the copy.
+        comments = copy->_comments.takeShare();
+        if (comments.use_count() > 1) comments.reset();
+        copy.reset();
+    }
+    // Comments the copy alone still held (a change copied them away meanwhile) are freed after the
+    // lock: nothing changes a comment's texts in place.
+}
+
 QByteArray CampusRecord::toJsonBytes() const {
-    const CampusRecord copy = copied();
+    // The copy is let go of under the lock once it is encoded (letGo).
+    std::unique_ptr<CampusRecord> kept(new CampusRecord(copied()));
+    const CampusRecord& copy = *kept;
     // The record's other parts as an object, then its long lists, written straight to bytes, in
     // the object before its closing brace.
     QByteArray out = QJsonDocument(copy.encoded()).toJson(QJsonDocument::Compact);
@@ -444,6 +464,7 @@ QByteArray CampusRecord::toJsonBytes() const {
     out += ",\"chats\":";
     copy.chatsTo(out);
     out += '}';
+    letGo(std::move(kept));
     return out;
 }
 

@@ -11,12 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace peers::demo {
 
@@ -82,6 +86,25 @@ public:
     int commentCountBy(const QString& code) const;
     QList<Comment> commentsOn(const QString& kind, const QString& targetId) const;  // oldest first
     int commentCountOn(const QString& kind, const QString& targetId) const;
+    // A page of a thread: count of its comments from the from-th on, oldest first or newest first,
+    // of one author only when author is given; each with its place in the whole thread (0: its
+    // oldest), and how many the thread holds (of that author). Costs the page, not the thread.
+    struct ThreadPage {
+        QList<QPair<qsizetype, Comment>> comments;
+        qsizetype total = 0;
+    };
+    ThreadPage threadPage(const QString& kind, const QString& targetId, const QString& author,
+                          bool newestFirst, qsizetype from, qsizetype count) const;
+    bool hasCommentOn(const QString& kind, const QString& targetId, const QString& code) const;
+    // The posts with a comment (kind "1"), in no order.
+    QStringList commentedPosts() const;
+    // What others said to a person (with replyTo them, on anything) or on the posts given (theirs),
+    // newest first (of one time: those on posts, then on activities, then on subjects, each in the
+    // order they came in), less those of the ids in told: from the first older than before on,
+    // count of them, then every further one of the last one's time. Costs what it gives and the
+    // posts given, not the campus.
+    QList<Comment> commentsFor(const QString& code, const QStringList& theirPosts, const QSet<QString>& told,
+                               qint64 before, int count) const;
     QList<Comment> commentsOf(const QString& kind) const;  // in the order they came in
 
     // Votes: who chose what on a post. A second vote of the same person is refused.
@@ -394,6 +417,8 @@ private:
     // under the lock, and a change made while the copy lives copies the containers it changes.
     CampusRecord(const CampusRecord&) = default;
     CampusRecord copied() const;
+    // A copy let go of once encoded: its shares given back under the record's lock.
+    void letGo(std::unique_ptr<CampusRecord> copy) const;
     // toJsonBytes's work but for the long lists (the comments, the chats), on a copy that no other
     // thread sees.
     QJsonObject encoded() const;
@@ -499,6 +524,8 @@ private:
             _byArrival = std::make_shared<ByArrival>();
             _next = 0;
         }
+        // The share of the comments this holds, taken out: a copy's, given back under the lock.
+        std::shared_ptr<const ByArrival> takeShare() { return std::exchange(_byArrival, nullptr); }
 
     private:
         ByArrival& own() {
@@ -517,9 +544,15 @@ private:
             return newer != other.newer ? newer < other.newer : arrival < other.arrival;
         }
     };
+    // A thread's (time, arrival) pairs, oldest first, that tells a pair's place and the pair of a
+    // place at the cost of a walk down the tree.
+    using Thread = __gnu_pbds::tree<std::pair<qint64, qint64>, __gnu_pbds::null_type, std::less<>,
+                                    __gnu_pbds::rb_tree_tag, __gnu_pbds::tree_order_statistics_node_update>;
     Comments _comments;
-    QHash<QString, std::set<std::pair<qint64, qint64>>> _commentsOn;  // (time, arrival): oldest first
+    QHash<QString, Thread> _commentsOn;
+    QHash<QString, Thread> _commentsOnBy;  // each author's comments in a thread ("thread\nauthor")
     QHash<QString, std::set<AuthorsPlace>> _commentsBy;
+    QHash<QString, std::set<AuthorsPlace>> _answersTo;  // the comments with replyTo a person
     QHash<QString, qint64> _commentIds;
     int _nextComment = 1;
     QMap<QString, QMap<QString, QStringList>> _votes;

@@ -4,7 +4,9 @@
 #include "demo/CampusRecord.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace peers::demo {
@@ -16,24 +18,38 @@ QString threadKey(const QString& kind, const QString& targetId) {
     return kind + QLatin1Char('\n') + targetId;
 }
 
+// An author's comments in a thread.
+QString authorKey(const QString& thread, const QString& author) {
+    return thread + QLatin1Char('\n') + author;
+}
+
+// Takes a pair out of an index of the record; an entry left empty goes.
+template <class Index, class Key, class Pair>
+void takeOut(Index& index, const Key& key, const Pair& pair) {
+    if (auto entry = index.find(key); entry != index.end()) {
+        entry->erase(pair);
+        if (entry->empty()) index.erase(entry);
+    }
+}
+
 }  // namespace
 
 void CampusRecord::indexComment(const Comment& comment, qint64 arrival) {
-    _commentsOn[threadKey(comment.kind, comment.targetId)].insert({comment.timestamp, arrival});
+    const QString thread = threadKey(comment.kind, comment.targetId);
+    _commentsOn[thread].insert({comment.timestamp, arrival});
+    _commentsOnBy[authorKey(thread, comment.author)].insert({comment.timestamp, arrival});
     _commentsBy[comment.author].insert({-comment.timestamp, arrival});
+    if (!comment.replyTo.isEmpty()) _answersTo[comment.replyTo].insert({-comment.timestamp, arrival});
     _commentIds.insert(comment.id, arrival);
 }
 
 void CampusRecord::unindexComment(const Comment& comment, qint64 arrival) {
-    const QString key = threadKey(comment.kind, comment.targetId);
-    if (auto thread = _commentsOn.find(key); thread != _commentsOn.end()) {
-        thread->erase({comment.timestamp, arrival});
-        if (thread->empty()) _commentsOn.erase(thread);
-    }
-    if (auto by = _commentsBy.find(comment.author); by != _commentsBy.end()) {
-        by->erase({-comment.timestamp, arrival});
-        if (by->empty()) _commentsBy.erase(by);
-    }
+    const QString thread = threadKey(comment.kind, comment.targetId);
+    takeOut(_commentsOn, thread, std::pair{comment.timestamp, arrival});
+    takeOut(_commentsOnBy, authorKey(thread, comment.author), std::pair{comment.timestamp, arrival});
+    takeOut(_commentsBy, comment.author, AuthorsPlace{-comment.timestamp, arrival});
+    if (!comment.replyTo.isEmpty())
+        takeOut(_answersTo, comment.replyTo, AuthorsPlace{-comment.timestamp, arrival});
     _commentIds.remove(comment.id);
 }
 
@@ -53,7 +69,9 @@ void CampusRecord::keepComment(Comment comment) {
 
 void CampusRecord::indexComments() {
     _commentsOn.clear();
+    _commentsOnBy.clear();
     _commentsBy.clear();
+    _answersTo.clear();
     _commentIds.clear();
     for (const auto& [arrival, c] : _comments.byArrival()) indexComment(c, arrival);
 }
@@ -165,6 +183,97 @@ int CampusRecord::commentCountOn(const QString& kind, const QString& targetId) c
     std::lock_guard lock(_mutex);
     const auto thread = _commentsOn.constFind(threadKey(kind, targetId));
     return thread == _commentsOn.cend() ? 0 : int(thread->size());
+}
+
+CampusRecord::ThreadPage CampusRecord::threadPage(const QString& kind, const QString& targetId,
+                                                  const QString& author, bool newestFirst, qsizetype from,
+                                                  qsizetype count) const {
+    std::lock_guard lock(_mutex);
+    ThreadPage page;
+    const QString thread = threadKey(kind, targetId);
+    const auto all = _commentsOn.constFind(thread);
+    if (all == _commentsOn.cend()) return page;
+    const Thread* read = &*all;
+    if (!author.isEmpty()) {
+        const auto theirs = _commentsOnBy.constFind(authorKey(thread, author));
+        if (theirs == _commentsOnBy.cend()) return page;
+        read = &*theirs;
+    }
+    page.total = qsizetype(read->size());
+    for (qsizetype at = std::max<qsizetype>(from, 0); at < std::min(page.total, from + count); ++at) {
+        const auto pair = read->find_by_order(std::size_t(newestFirst ? page.total - 1 - at : at));
+        page.comments.append({qsizetype(all->order_of_key(*pair)), _comments.at(pair->second)});
+    }
+    return page;
+}
+
+bool CampusRecord::hasCommentOn(const QString& kind, const QString& targetId, const QString& code) const {
+    std::lock_guard lock(_mutex);
+    return _commentsOnBy.contains(authorKey(threadKey(kind, targetId), code));
+}
+
+QStringList CampusRecord::commentedPosts() const {
+    std::lock_guard lock(_mutex);
+    QStringList posts;
+    const QString onAPost = threadKey(QStringLiteral("1"), {});
+    for (auto it = _commentsOn.cbegin(); it != _commentsOn.cend(); ++it)
+        if (it.key().startsWith(onAPost)) posts.append(it.key().mid(onAPost.size()));
+    return posts;
+}
+
+QList<CampusRecord::Comment> CampusRecord::commentsFor(const QString& code, const QStringList& theirPosts,
+                                                       const QSet<QString>& told, qint64 before,
+                                                       int count) const {
+    std::lock_guard lock(_mutex);
+    // Of one time: on posts, on activities, on subjects, then as they came in.
+    const auto kindRank = [](const QString& kind) {
+        return kind == QLatin1String("1")   ? 0
+               : kind == QLatin1String("2") ? 1
+               : kind == QLatin1String("3") ? 2
+                                            : 3;
+    };
+    struct Found {
+        qint64 at;
+        int rank;
+        qint64 arrival;
+        bool operator<(const Found& other) const {
+            if (at != other.at) return at > other.at;
+            if (rank != other.rank) return rank < other.rank;
+            return arrival < other.arrival;
+        }
+    };
+    std::set<Found> found;
+    // Each source gives its first count (and the further ones of the last one's time): together they
+    // hold the first count of all.
+    const auto take = [&](auto first, auto last, auto arrivalOf) {
+        int taken = 0;
+        qint64 lastAt = 0;
+        for (auto it = first; it != last; ++it) {
+            const Comment& c = _comments.at(arrivalOf(*it));
+            if (taken >= count && c.timestamp != lastAt) break;
+            if (c.author == code || told.contains(c.id) || kindRank(c.kind) > 2) continue;
+            found.insert({c.timestamp, kindRank(c.kind), arrivalOf(*it)});
+            ++taken;
+            lastAt = c.timestamp;
+        }
+    };
+    if (const auto answers = _answersTo.constFind(code); answers != _answersTo.cend())
+        take(answers->lower_bound({-before + 1, std::numeric_limits<qint64>::min()}), answers->end(),
+             [](const AuthorsPlace& p) { return p.arrival; });
+    for (const QString& post : theirPosts) {
+        const auto thread = _commentsOn.constFind(threadKey(QStringLiteral("1"), post));
+        if (thread == _commentsOn.cend()) continue;
+        // Newest first: back from the first of the time before.
+        const auto end = thread->lower_bound({before, std::numeric_limits<qint64>::min()});
+        take(std::make_reverse_iterator(end), std::make_reverse_iterator(thread->begin()),
+             [](const std::pair<qint64, qint64>& p) { return p.second; });
+    }
+    QList<Comment> out;
+    for (const Found& f : found) {
+        if (out.size() >= count && f.at != out.last().timestamp) break;
+        out.append(_comments.at(f.arrival));
+    }
+    return out;
 }
 
 QList<CampusRecord::Comment> CampusRecord::commentsOf(const QString& kind) const {

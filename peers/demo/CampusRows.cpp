@@ -109,6 +109,22 @@ PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment) {
     return c;
 }
 
+namespace {
+
+// A comment of the record as a post's thread holds it, bare: without its author's name and the
+// people it mentions (the ledger's complete makes it whole).
+PostDetailPeer::Comment bareComment(const CampusRecord::Comment& c) {
+    PostDetailPeer::Comment bare;
+    bare.id = c.id;
+    bare.codeUser = c.author;
+    bare.content = c.content;
+    bare.timestamp = c.timestamp;
+    bare.replyCodeUser = c.replyTo;
+    return bare;
+}
+
+}  // namespace
+
 PostDetailPeer::Ledger campusLedger() {
     PostDetailPeer::Ledger ledger;
     ledger.isFavorite = [](const QString& postid, const QString& code) {
@@ -129,16 +145,21 @@ PostDetailPeer::Ledger campusLedger() {
     };
     ledger.bareComments = [](const QString& postid) {
         QList<PostDetailPeer::Comment> thread;
-        for (const CampusRecord::Comment& c : campusRecord().commentsOn(QStringLiteral("1"), postid)) {
-            PostDetailPeer::Comment bare;
-            bare.id = c.id;
-            bare.codeUser = c.author;
-            bare.content = c.content;
-            bare.timestamp = c.timestamp;
-            bare.replyCodeUser = c.replyTo;
-            thread.append(bare);
-        }
+        for (const CampusRecord::Comment& c : campusRecord().commentsOn(QStringLiteral("1"), postid))
+            thread.append(bareComment(c));
         return thread;
+    };
+    ledger.threadPage = [](const QString& postid, const QString& author, bool newestFirst, qsizetype from,
+                           qsizetype count) {
+        const CampusRecord::ThreadPage read =
+            campusRecord().threadPage(QStringLiteral("1"), postid, author, newestFirst, from, count);
+        PostDetailPeer::Ledger::ThreadPage page;
+        page.total = read.total;
+        for (const auto& [place, c] : read.comments) page.comments.append({place, bareComment(c)});
+        return page;
+    };
+    ledger.commented = [](const QString& postid, const QString& code) {
+        return campusRecord().hasCommentOn(QStringLiteral("1"), postid, code);
     };
     ledger.complete = [](const PostDetailPeer::Comment& bare) {
         CampusRecord::Comment c;

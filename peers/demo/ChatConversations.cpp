@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -19,11 +20,13 @@
 namespace peers::demo {
 namespace {
 
-// How far the server's file was read (complete lines only).
+// How far the server's file was read (complete lines only), and how many messages without an id
+// each sender had in each millisecond so far ("from\nat").
 struct Reading {
     std::mutex mutex;
     QString path;
     qint64 offset = 0;
+    QHash<QString, int> idless;
 };
 
 Reading& reading() {
@@ -44,6 +47,7 @@ const DemoModule::Forgetting kForgetReading([] {
     std::lock_guard lock(reading().mutex);
     reading().path.clear();
     reading().offset = 0;
+    reading().idless.clear();
 });
 
 // Watches the file once it is there (a watch is on a file that exists), and folds what it holds.
@@ -69,9 +73,6 @@ std::optional<CampusRecord::ChatMessage> privateMessage(const QJsonObject& line)
     message.id = textOf(line.value("id"));
     message.at = textOf(line.value("at")).toLongLong();
     if (message.from.isEmpty() || message.to.isEmpty() || message.at <= 0) return std::nullopt;
-    // A stanza without an id is known by the time the server took it: the file is read again from
-    // its start by the next peers on the same chat folder, and it must not go in twice.
-    if (message.id.isEmpty()) message.id = QStringLiteral("at-%1").arg(message.at);
     if (isSystemUser(message.from) || isSystemUser(message.to)) return std::nullopt;
     const QJsonObject body = QJsonDocument::fromJson(textOf(line.value("body")).toUtf8()).object();
     if (body.contains("idCircle")) return std::nullopt;
@@ -94,6 +95,7 @@ void readChatMessagesFrom(const QString& path) {
         if (reading().path == path) return;
         reading().path = path;
         reading().offset = 0;
+        reading().idless.clear();
     }
     if (path.isEmpty()) {
         watcher().reset();
@@ -121,8 +123,18 @@ void foldChatMessages() {
     // What the server kept since the last fold is one change of the campus (one write of the file).
     QList<CampusRecord::ChatMessage> messages;
     for (const QByteArray& line : added.left(end).split('\n')) {
-        const auto message = privateMessage(QJsonDocument::fromJson(line).object());
-        if (message) messages.append(*message);
+        auto message = privateMessage(QJsonDocument::fromJson(line).object());
+        if (!message) continue;
+        // A stanza without an id is known by the time the server took it and its place among its
+        // sender's of that millisecond: the next peers on the same chat folder read the file again
+        // from its start and give each the same id, so none goes in twice, and two of one
+        // millisecond stay two.
+        if (message->id.isEmpty()) {
+            const int earlier = reading().idless[message->from + '\n' + QString::number(message->at)]++;
+            message->id = earlier == 0 ? QStringLiteral("at-%1").arg(message->at)
+                                       : QStringLiteral("at-%1-%2").arg(message->at).arg(earlier + 1);
+        }
+        messages.append(*message);
     }
     campusRecord().addChatMessages(messages);
 }

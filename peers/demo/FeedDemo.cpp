@@ -410,28 +410,19 @@ void namedAsTheirPages(QJsonObject& row, const QString& base) {
     }
 }
 
-// Up to 20 items older than the cursor ("0": the newest), and every further item of the last one's
-// time: the next page begins older than it, so none of that time is skipped.
-QJsonArray page(const QJsonArray& all, const QString& cursor) {
-    const qint64 before =
-        cursor.isEmpty() || cursor == "0" ? std::numeric_limits<qint64>::max() : cursor.toLongLong();
-    QJsonArray out;
-    for (const QJsonValue& value : all) {
-        const qint64 at = value.toObject().value("timestamp").toInteger();
-        if (at >= before) continue;
-        if (out.size() >= kPage && at != out.last().toObject().value("timestamp").toInteger()) break;
-        out.append(value);
-    }
-    return out;
+// A page holds up to kPage rows older than the cursor ("0": the newest), and every further row of
+// the last one's time: the next page begins older than it, so none of that time is skipped. The
+// time a page's rows are older than: a cursor's, or none for the first page.
+qint64 pageBefore(const QString& cursor) {
+    return cursor.isEmpty() || cursor == "0" ? std::numeric_limits<qint64>::max() : cursor.toLongLong();
 }
 
-// A page of the friends' feed as page() cuts it: what people did since the seeding, then the demo's
-// own rows, each only as the record holds it for this reader; of the demo's rows, those of the
-// people the reader follows and the reader's own (the others' rows are so already). Of one time,
-// the record's rows come first. The record's rows are read only as far as the page goes.
+// A page of the friends' feed: what people did since the seeding, then the demo's own rows, each
+// only as the record holds it for this reader; of the demo's rows, those of the people the reader
+// follows and the reader's own (the others' rows are so already). Of one time, the record's rows
+// come first. The record's rows are read only as far as the page goes.
 QJsonArray friendsPage(const Feed& feed, const QString& reader, const QString& base, const QString& cursor) {
-    const qint64 before =
-        cursor.isEmpty() || cursor == "0" ? std::numeric_limits<qint64>::max() : cursor.toLongLong();
+    const qint64 before = pageBefore(cursor);
     const auto timeOf = [](const QJsonObject& row) { return row.value("timestamp").toInteger(); };
     QList<QJsonObject> demoRows;
     for (const QJsonValue& value : feed.friends) {
@@ -497,10 +488,10 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
                 return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
             const Feed feed = makeFeed(http->baseUrl());
             const QString reader = demo::callerCode(request);
-            QJsonArray rows =
-                request.field("scope") == "2"
-                    ? page(demo::relatedTo(reader, feed.mine, http->baseUrl()), request.field("timestamp"))
-                    : friendsPage(feed, reader, http->baseUrl(), request.field("timestamp"));
+            QJsonArray rows = request.field("scope") == "2"
+                                  ? demo::relatedTo(reader, feed.mine, http->baseUrl(),
+                                                    pageBefore(request.field("timestamp")), kPage)
+                                  : friendsPage(feed, reader, http->baseUrl(), request.field("timestamp"));
             for (auto it = rows.begin(); it != rows.end(); ++it) {
                 QJsonObject row = it->toObject();
                 namedAsTheirPages(row, http->baseUrl());

@@ -11,8 +11,11 @@ namespace peers::demo {
 // post, an activity or a subject naming them, an answer to a comment of theirs, a comment on their
 // post, an activity's or a subject's own text naming them), with the demo's own rows the record
 // does not make (seeded: a comment on a blocked post, told to every reader as naming them), newest
-// first; the addresses completed with base.
-QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base);
+// first; the addresses completed with base. A page of it: from the first row older than before on,
+// count of them, then every further one of the last one's time (a next page before that time misses
+// none). Costs the page, not the campus.
+QJsonArray relatedTo(const QString& code, const QJsonArray& seeded, const QString& base, qint64 before,
+                     int count);
 
 // A row 与我相关 starts with, the same for each demo student: its kind (302 a comment on a post of
 // theirs, 401 a post naming them, 402 a comment naming them on a post, 403 on an activity, 404 on a

@@ -17,6 +17,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace peers {
 namespace {
@@ -198,36 +200,38 @@ void demo::seedRelatedRows(const QList<RelatedSeed>& seeds) {
     }
 }
 
-// 与我相关 of a person: the mentions of them in the record, the comments of others answering theirs
-// or on their posts, the activities and subjects whose own text names them, and the demo's rows the
-// record does not make (seeded: a comment on a blocked post, which names the reader); newest first.
-QJsonArray demo::relatedTo(const QString& code, const QJsonArray& seeded, const QString& base) {
-    QList<QJsonObject> rows;
+// 与我相关 of a person, a page of it: the mentions of them in the record, the comments of others
+// answering theirs or on their posts, the activities and subjects whose own text names them, and
+// the demo's rows the record does not make (seeded: a comment on a blocked post, which names the
+// reader); newest first, and of one time in that order (each in its own order). Each part is read
+// newest first and only as far as the page goes: the comments through the record's indexes, a few
+// at a time, as the rows they make fill the page.
+QJsonArray demo::relatedTo(const QString& code, const QJsonArray& seeded, const QString& base, qint64 before,
+                           int count) {
     const demo::CampusRecord& record = demo::campusRecord();
-    const QString onAnActivity = QStringLiteral("2");
-    const QString onASubject = QStringLiteral("3");
-    QSet<QString> onActivities, onSubjects;
-    for (const demo::CampusRecord::Comment& c : record.commentsOf(onAnActivity)) onActivities.insert(c.id);
-    for (const demo::CampusRecord::Comment& c : record.commentsOf(onASubject)) onSubjects.insert(c.id);
-    QSet<QString> told;  // the comments told once already
-    for (const demo::CampusRecord::Mention& m : record.mentionsOf(code)) {
-        told.insert(m.commentId);
-        if (!m.commentId.isEmpty() &&
-            (onActivities.contains(m.commentId) || onSubjects.contains(m.commentId))) {
-            const int type = onActivities.contains(m.commentId) ? 403 : 404;
-            if (const QJsonObject row = objectRow(type, m.from, m.postId, m.timestamp, m.text, code, base);
-                !row.isEmpty())
-                rows.append(row);
-            continue;
-        }
+    const auto timeOf = [](const QJsonObject& row) { return row.value("timestamp").toInteger(); };
+    const auto newestFirst = [&](QList<QJsonObject>& rows) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const QJsonObject& a, const QJsonObject& b) { return timeOf(a) > timeOf(b); });
+    };
+    // The mentions of them; the comments they tell are not told again.
+    QList<demo::CampusRecord::Mention> mentions = record.mentionsOf(code);
+    QSet<QString> told;
+    for (const demo::CampusRecord::Mention& m : std::as_const(mentions)) told.insert(m.commentId);
+    mentions.removeIf([&](const demo::CampusRecord::Mention& m) { return m.timestamp >= before; });
+    std::stable_sort(mentions.begin(), mentions.end(),
+                     [](const auto& a, const auto& b) { return a.timestamp > b.timestamp; });
+    const auto mentionRow = [&](const demo::CampusRecord::Mention& m) -> QJsonObject {
         if (!m.commentId.isEmpty()) {
-            if (const QJsonObject row = commentRow(402, m.postId, m.from, m.text, m.timestamp, code, base);
-                !row.isEmpty())
-                rows.append(row);
-            continue;
+            const std::optional<demo::CampusRecord::Comment> c = record.comment(m.commentId);
+            const QString kind = c ? c->kind : QString();
+            if (kind == QLatin1String("2") || kind == QLatin1String("3"))
+                return objectRow(kind == QLatin1String("2") ? 403 : 404, m.from, m.postId, m.timestamp,
+                                 m.text, code, base);
+            return commentRow(402, m.postId, m.from, m.text, m.timestamp, code, base);
         }
         QJsonObject row = demo::postRow(m.postId, code, base);
-        if (row.isEmpty()) continue;
+        if (row.isEmpty()) return row;
         const auto person = demo::demoPerson(m.from);
         row["feedType"] = 401;
         row["timestamp"] = m.timestamp;
@@ -235,52 +239,109 @@ QJsonArray demo::relatedTo(const QString& code, const QJsonArray& seeded, const 
         row["nameUser"] = demo::personName(m.from);
         row["codeSex"] = person ? person->sex : 1;
         if (person) row["iconUser"] = base + person->photo;
-        rows.append(row);
-    }
-    QHash<QString, QString> creators;  // each post's author, asked once
-    for (const demo::CampusRecord::Comment& c : record.commentsOf(QStringLiteral("1"))) {
-        if (c.author == code || told.contains(c.id)) continue;
-        // An answer to a comment of theirs ("回复了你的评论"), then a comment on their own post.
-        int type = 0;
-        if (c.replyTo == code) {
-            type = 402;
-        } else {
-            auto creator = creators.constFind(c.targetId);
-            if (creator == creators.cend())
-                creator = creators.insert(c.targetId, demo::postDetailDemoPeer().creatorOf(c.targetId));
-            if (*creator == code) type = 302;
+        return row;
+    };
+    // The comments of others: an answer to a comment of theirs ("回复了你的评论"; on a post, an
+    // activity or a subject), then a comment on a post of their own.
+    QStringList theirPosts;
+    for (const QString& post : record.commentedPosts())
+        if (demo::postDetailDemoPeer().creatorOf(post) == code) theirPosts.append(post);
+    const auto commentRowOf = [&](const demo::CampusRecord::Comment& c) -> QJsonObject {
+        if (c.kind != QLatin1String("1"))
+            return objectRow(c.kind == QLatin1String("2") ? 403 : 404, c.author, c.targetId, c.timestamp,
+                             c.content, code, base);
+        return commentRow(c.replyTo == code ? 402 : 302, c.targetId, c.author, c.content, c.timestamp, code,
+                          base);
+    };
+    QList<demo::CampusRecord::Comment> comments;
+    qsizetype nextComment = 0;
+    qint64 commentsBefore = before;
+    bool commentsLeft = true;
+    // The next comment row (empty: none left), reading more of the record when those read are used.
+    const auto nextCommentRow = [&]() -> QJsonObject {
+        for (;;) {
+            if (nextComment == comments.size()) {
+                if (!commentsLeft) return {};
+                comments = record.commentsFor(code, theirPosts, told, commentsBefore, count);
+                nextComment = 0;
+                if (comments.isEmpty()) {
+                    commentsLeft = false;
+                    return {};
+                }
+                commentsBefore = comments.last().timestamp;
+            }
+            if (QJsonObject row = commentRowOf(comments.at(nextComment++)); !row.isEmpty()) return row;
         }
-        if (type == 0) continue;
-        if (const QJsonObject row =
-                commentRow(type, c.targetId, c.author, c.content, c.timestamp, code, base);
-            !row.isEmpty())
-            rows.append(row);
-    }
-    // An answer to a comment of theirs on an activity or a subject: the row of a comment there.
-    for (const QString& kind : {onAnActivity, onASubject})
-        for (const demo::CampusRecord::Comment& c : record.commentsOf(kind)) {
-            if (c.author == code || c.replyTo != code || told.contains(c.id)) continue;
-            if (const QJsonObject row = objectRow(kind == onAnActivity ? 403 : 404, c.author, c.targetId,
-                                                  c.timestamp, c.content, code, base);
-                !row.isEmpty())
-                rows.append(row);
-        }
-    rows << contentMentions(code, base);
-    // The demo's own rows, as each reader reads them: the comment names the reader.
+    };
+    qsizetype nextMention = 0;
+    const auto nextMentionRow = [&]() -> QJsonObject {
+        while (nextMention < mentions.size())
+            if (QJsonObject row = mentionRow(mentions.at(nextMention++)); !row.isEmpty()) return row;
+        return {};
+    };
+    // The texts that name them, and the demo's own rows as each reader reads them (the comment names
+    // the reader).
+    QList<QJsonObject> named;
+    for (const QJsonObject& row : contentMentions(code, base))
+        if (timeOf(row) < before) named.append(row);
+    newestFirst(named);
+    QList<QJsonObject> demoRows;
     for (const QJsonValue& value : seeded) {
         QJsonObject row = value.toObject();
+        if (timeOf(row) >= before) continue;
         if (row.value("feedType").toInt() == 402)
             row["shareComments"] =
                 QStringLiteral("@%1 %2").arg(demo::personName(code), row.value("shareComments").toString());
-        rows.append(row);
+        demoRows.append(row);
     }
-    // In one order of time, so the pages by time stamp hold each row once.
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("timestamp").toInteger() > b.value("timestamp").toInteger();
-    });
-    QJsonArray all;
-    for (const QJsonObject& row : rows) all.append(row);
-    return all;
+    newestFirst(demoRows);
+    // The four parts merged, newest first; of one time, in the order above.
+    struct Part {
+        std::function<QJsonObject()> next;
+        std::optional<QJsonObject> head;  // nullopt: the part is done
+    };
+    qsizetype nextNamed = 0, nextDemo = 0;
+    Part parts[] = {
+        {nextMentionRow, {}},
+        {nextCommentRow, {}},
+        {[&]() -> QJsonObject { return nextNamed < named.size() ? named.at(nextNamed++) : QJsonObject(); },
+         {}},
+        {[&]() -> QJsonObject {
+             return nextDemo < demoRows.size() ? demoRows.at(nextDemo++) : QJsonObject();
+         },
+         {}},
+    };
+    // The named and the demo's rows may be empty objects themselves (a row of an object the campus
+    // lacks): their ends are their counts.
+    const auto left = [&](int part) {
+        if (part == 2) return nextNamed < named.size();
+        if (part == 3) return nextDemo < demoRows.size();
+        return true;
+    };
+    for (int part = 0; part < 4; ++part) {
+        const bool more = left(part);
+        QJsonObject row = parts[part].next();
+        if (more && (part >= 2 || !row.isEmpty())) parts[part].head = row;
+    }
+    QJsonArray page;
+    for (;;) {
+        int best = -1;
+        for (int part = 0; part < 4; ++part)
+            if (parts[part].head && (best < 0 || timeOf(*parts[part].head) > timeOf(*parts[best].head)))
+                best = part;
+        if (best < 0) break;
+        const QJsonObject row = *parts[best].head;
+        if (page.size() >= count && timeOf(row) != page.last().toObject().value("timestamp").toInteger())
+            break;
+        page.append(row);
+        const bool more = left(best);
+        QJsonObject next = more ? parts[best].next() : QJsonObject();
+        if (more && (best >= 2 || !next.isEmpty()))
+            parts[best].head = next;
+        else
+            parts[best].head.reset();
+    }
+    return page;
 }
 
 }  // namespace peers

@@ -6,6 +6,10 @@
 // ends of pages and before and after a restart of the peers.
 #include "CampusRecordReads.h"
 
+#include "demo/PublishedPosts.h"
+#include "demo/RelatedRows.h"
+#include "peers/PostDetailPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -37,6 +41,7 @@ QList<CampusRecord::Comment> everyComment(const CampusRecord& record) {
         c.author = o.value("author").toString();
         c.content = o.value("content").toString();
         c.timestamp = o.value("at").toString().toLongLong();
+        c.replyTo = o.value("replyTo").toString();
         all.append(c);
     }
     return all;
@@ -87,6 +92,76 @@ void expectReadsOfTheWalk(const CampusRecord& record, const std::string& when) {
         EXPECT_EQ(record.commentCountOn(kind, target), thread.size())
             << "the count of " << kind << " " << target;
     }
+    // A page of a thread (of one author or all), either way, from any place: the walk's thread
+    // sliced, each comment with its place in the whole thread.
+    for (const auto& [kind, target] : {std::pair{"1", "p1"}, {"1", "p2"}, {"3", "p1"}}) {
+        QList<CampusRecord::Comment> thread;
+        for (const CampusRecord::Comment& c : all)
+            if (c.kind == kind && c.targetId == target) thread.append(c);
+        std::stable_sort(thread.begin(), thread.end(),
+                         [](const auto& x, const auto& y) { return x.timestamp < y.timestamp; });
+        for (const QString author : {"", "a", "b", "c", "nobody"}) {
+            QList<QPair<qsizetype, CampusRecord::Comment>> theirs;
+            for (qsizetype i = 0; i < thread.size(); ++i)
+                if (author.isEmpty() || thread[i].author == author) theirs.append({i, thread[i]});
+            EXPECT_EQ(record.hasCommentOn(kind, target, author), !author.isEmpty() && !theirs.isEmpty())
+                << kind << " " << target << " " << author.toStdString();
+            for (const bool newestFirst : {false, true}) {
+                QList<QPair<qsizetype, CampusRecord::Comment>> ordered = theirs;
+                if (newestFirst) std::reverse(ordered.begin(), ordered.end());
+                for (const auto& [from, count] : {std::pair{0, 2}, {1, 3}, {0, 100}, {4, 2}, {9, 5}}) {
+                    const CampusRecord::ThreadPage page =
+                        record.threadPage(kind, target, author, newestFirst, from, count);
+                    std::string expected, got;
+                    for (qsizetype k = from; k < std::min<qsizetype>(ordered.size(), from + count); ++k)
+                        expected +=
+                            std::to_string(ordered[k].first) + ":" + ordered[k].second.id.toStdString() + " ";
+                    for (const auto& [place, c] : page.comments)
+                        got += std::to_string(place) + ":" + c.id.toStdString() + " ";
+                    EXPECT_EQ(got, expected) << kind << " " << target << " by '" << author.toStdString()
+                                             << "' newest first " << newestFirst << " from " << from;
+                    EXPECT_EQ(page.total, ordered.size());
+                }
+            }
+        }
+    }
+    // What others said to a person or on their posts, a few at a time from a time on: the walk's,
+    // newest first (of one time: on posts, activities, subjects, each as they came in), less the
+    // told ones.
+    QSet<QString> posts;
+    for (const CampusRecord::Comment& c : all)
+        if (c.kind == "1") posts.insert(c.targetId);
+    const QStringList commented = record.commentedPosts();
+    EXPECT_EQ(QSet<QString>(commented.begin(), commented.end()), posts);
+    const auto rank = [](const QString& kind) { return kind == "1" ? 0 : kind == "2" ? 1 : 2; };
+    for (const QString code : {"a", "b", "c"})
+        for (const QStringList& theirPosts :
+             {QStringList{}, QStringList{"p1"}, QStringList{"p1", "p2", "p3"}})
+            for (const QSet<QString>& told : {QSet<QString>{}, QSet<QString>{"rc3", "rc4", "given"}}) {
+                QList<CampusRecord::Comment> expected;
+                for (const CampusRecord::Comment& c : all)
+                    if (c.author != code && !told.contains(c.id) &&
+                        (c.replyTo == code || (c.kind == "1" && theirPosts.contains(c.targetId))))
+                        expected.append(c);
+                std::stable_sort(expected.begin(), expected.end(), [&](const auto& x, const auto& y) {
+                    return x.timestamp != y.timestamp ? x.timestamp > y.timestamp
+                                                      : rank(x.kind) < rank(y.kind);
+                });
+                for (const int few : {1, 2, 50}) {
+                    QList<CampusRecord::Comment> walked;
+                    qint64 before = std::numeric_limits<qint64>::max();
+                    for (int reads = 0; reads < 100; ++reads) {
+                        const QList<CampusRecord::Comment> batch =
+                            record.commentsFor(code, theirPosts, told, before, few);
+                        if (batch.isEmpty()) break;
+                        walked += batch;
+                        before = batch.last().timestamp;
+                    }
+                    EXPECT_EQ(ids(walked), ids(expected))
+                        << "for " << code.toStdString() << " on " << theirPosts.join(',').toStdString()
+                        << ", " << told.size() << " told, " << few << " at a time";
+                }
+            }
     for (const CampusRecord::Comment& c : all) {
         const auto found = record.comment(c.id);
         ASSERT_TRUE(found.has_value()) << c.id.toStdString();
@@ -96,8 +171,10 @@ void expectReadsOfTheWalk(const CampusRecord& record, const std::string& when) {
 }
 
 CampusRecord::Comment made(const QString& id, const QString& author, const QString& kind,
-                           const QString& target, qint64 at, const QString& content) {
+                           const QString& target, qint64 at, const QString& content,
+                           const QString& replyTo = {}) {
     CampusRecord::Comment c;
+    c.replyTo = replyTo;
     c.id = id;
     c.author = author;
     c.kind = kind;
@@ -142,6 +219,18 @@ TEST(CampusRecord, IndexedCommentReadsGiveWhatAWalkOverEveryCommentGives) {
          }},
         {"a comment after the removals",
          [](CampusRecord& r) { r.addComment(made({}, "b", "1", "p1", 1001, "late")); }},
+        {"answers to people on posts, an activity and a subject, some of one time, one to oneself",
+         [](CampusRecord& r) {
+             r.addComment(made({}, "b", "1", "p3", 1001, "answer on a post", "a"));
+             r.addComment(made({}, "c", "3", "s1", 1001, "answer on a subject", "a"));
+             r.addComment(made({}, "b", "2", "p9", 1001, "answer on an activity", "a"));
+             r.addComment(made({}, "a", "1", "p1", 1000, "answer to oneself", "a"));
+             r.addComment(made({}, "c", "1", "p1", 998, "answer to b", "b"));
+         }},
+        {"a kept id given an answer: an answer to the one it answers now",
+         [](CampusRecord& r) { r.addComment(made("given", "c", "1", "p2", 1003, "now an answer", "a")); }},
+        {"the same id again without: no longer an answer",
+         [](CampusRecord& r) { r.addComment(made("given", "c", "1", "p2", 1004, "no answer again")); }},
     };
     for (const Step& step : steps) {
         step.change(record);
@@ -277,6 +366,104 @@ TEST(CampusRecord, TheFriendsFeedTellsEveryCommentOnceAcrossPagesAndARestart) {
         EXPECT_EQ(commentCount(http, kHong), hongCount) << "after a restart";
         const auto [told, first] = teaser(http);
         EXPECT_EQ(told, first) << "after a restart";
+    });
+}
+
+// A post's page and its further pages, in each order the client asks (newest first, oldest first,
+// the poster's only), and 与我相关 a page at a time, read only what they show: each gives what the
+// walk over the whole thread (the post's own comments, then the record's) or the whole list gives,
+// with the floors, the count and whether the reader commented; as both students, with runs of one
+// time longer than a page.
+TEST(CampusRecord, APageOfAThreadOrOf与我相关GivesWhatTheWholeOfItGives) {
+    StateFilePeers peers("paged-reads");
+    QNetworkAccessManager manager;
+    peers.run([&](peers::HttpTestServer& http, peers::ThriftTestServer&) {
+        CampusRecord& record = peers::demo::campusRecord();
+        const QString post = QStringLiteral("p1");  // 小明's own post
+        const qint64 at = record.factTime() + 1000;
+        for (int i = 0; i < 57; ++i) {
+            CampusRecord::Comment c;
+            c.targetId = post;
+            c.author = i % 3 == 0 ? kMing : kHong;
+            c.replyTo = i % 5 == 0 ? kMing : QString();
+            c.content = QStringLiteral("一层又一层%1").arg(i);
+            c.timestamp = at + i / 6;
+            record.addComment(c);
+        }
+        // 小红's answers to 小明 elsewhere, some at the times of those on his post.
+        for (int i = 0; i < 9; ++i) {
+            CampusRecord::Comment c;
+            c.targetId = QStringLiteral("p%1").arg(2 + i % 3);
+            c.author = kHong;
+            c.replyTo = kMing;
+            c.content = QStringLiteral("回你一句%1").arg(i);
+            c.timestamp = at + i;
+            record.addComment(c);
+        }
+        const std::optional<peers::PostDetailPeer::Post> whole = peers::demo::postDetailDemoPeer().post(post);
+        ASSERT_TRUE(whole.has_value());
+        const QString creator = whole->fields.value("codeCreator").toString();
+        ASSERT_EQ(creator, kMing);
+        for (const char* reader : {kMing, kHong})
+            for (const QString mode : {"0", "1", "2"}) {
+                SCOPED_TRACE(std::string(reader) + " in mode " + mode.toStdString());
+                // The walk: the whole thread in the mode's order, each comment's floor its place + 1.
+                QStringList expected;
+                for (qsizetype i = 0; i < whole->comments.size(); ++i)
+                    if (mode != "2" || whole->comments[i].codeUser == creator)
+                        expected.append(whole->comments[i].id + "@" + QString::number(i + 1));
+                if (mode == "0") std::reverse(expected.begin(), expected.end());
+                const bool commented = std::any_of(whole->comments.begin(), whole->comments.end(),
+                                                   [&](const auto& c) { return c.codeUser == reader; });
+                QJsonObject page = envelopeOf(manager, http, "POST", peers::PostDetailPeer::kDetail, reader,
+                                              {{"idPost", post}, {"modeView", mode}})
+                                       .value("data")
+                                       .toObject();
+                EXPECT_EQ(page.value("countComments").toInt(), whole->comments.size());
+                EXPECT_EQ(page.value("isComment").toInt(), commented ? 1 : 0);
+                QStringList read;
+                const char* list = "commentsList";
+                for (int pages = 0; pages < 20 && !page.isEmpty(); ++pages) {
+                    const QJsonArray rows = page.value(QLatin1String(list)).toArray();
+                    EXPECT_LE(rows.size(), peers::PostDetailPeer::kCommentPage);
+                    for (const QJsonValue& row : rows)
+                        read.append(row.toObject().value("idComment").toString() + "@" +
+                                    QString::number(row.toObject().value("floor").toInt()));
+                    const QUrl next(page.value("moreComments").toString());
+                    if (next.isEmpty()) break;
+                    page = envelopeOf(manager, http, "GET",
+                                      next.path() + "?" + next.query(QUrl::FullyEncoded), reader, {})
+                               .value("data")
+                               .toObject();
+                    list = "list";
+                }
+                EXPECT_EQ(read, expected);
+            }
+        // 与我相关 a page at a time against the whole of it, cut as a page is cut: up to 20 rows older
+        // than the last page's last, then every further one of the last one's time.
+        for (const char* reader : {kMing, kHong}) {
+            SCOPED_TRACE(reader);
+            const QJsonArray all = peers::demo::relatedTo(reader, {}, http.baseUrl(),
+                                                          std::numeric_limits<qint64>::max(), 1 << 30);
+            ASSERT_GT(all.size(), 20);
+            const auto timeOf = [](const QJsonValue& row) {
+                return row.toObject().value("timestamp").toInteger();
+            };
+            EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                                       [&](const auto& x, const auto& y) { return timeOf(x) > timeOf(y); }));
+            qint64 before = std::numeric_limits<qint64>::max();
+            qsizetype next = 0;
+            for (int pages = 0; pages < 100; ++pages) {
+                const QJsonArray page = peers::demo::relatedTo(reader, {}, http.baseUrl(), before, 20);
+                QJsonArray cut;
+                while (next < all.size() && (cut.size() < 20 || timeOf(all[next]) == timeOf(cut.last())))
+                    cut.append(all[next++]);
+                ASSERT_EQ(page, cut) << "page " << pages;
+                if (page.isEmpty()) break;
+                before = timeOf(page.last());
+            }
+            EXPECT_EQ(next, all.size());
+        }
     });
 }
 

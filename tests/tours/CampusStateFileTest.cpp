@@ -434,6 +434,57 @@ TEST(CampusRecord, ABatchOfFoldedChatMessagesIsOneWriteOfTheStateFile) {
     EXPECT_TRUE(saved.contains("burst-0") && saved.contains("burst-2999"));
 }
 
+// Messages the chat server kept without a stanza id: two of one sender in one millisecond are two
+// messages, a third of that millisecond folded later a third; the next peers read the server's file
+// again from its start and keep none of them twice.
+TEST(CampusRecord, ChatMessagesWithoutAnIdInOneMillisecondAreEachKeptOnce) {
+    StateFilePeers peersOnFile("idless-chats");
+    QTemporaryDir serverFiles;
+    ASSERT_TRUE(serverFiles.isValid());
+    const QString log = serverFiles.path() + "/messages.jsonl";
+    constexpr qint64 kAt = 1700000000000LL;
+    const auto append = [&](const char* from, const char* to, const QString& id, const QString& text) {
+        QFile lines(log);
+        ASSERT_TRUE(lines.open(QIODevice::Append));
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"type", "1"}, {"message", text}}).toJson(QJsonDocument::Compact);
+        QJsonObject line{
+            {"from", from}, {"to", to}, {"at", QString::number(kAt)}, {"body", QString::fromUtf8(body)}};
+        if (!id.isEmpty()) line.insert("id", id);
+        lines.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n");
+    };
+    // The texts of the two students' messages of that millisecond, in the order kept.
+    const auto kept = [] {
+        QStringList texts;
+        for (const auto& m : peers::demo::campusRecord().chatBetween(kMing, kHong))
+            if (m.at == kAt) texts << m.content;
+        return texts;
+    };
+    append(kMing, kHong, {}, QStringLiteral("甲"));
+    append(kMing, kHong, {}, QStringLiteral("乙"));
+    append(kHong, kMing, {}, QStringLiteral("丙"));
+    append(kMing, kHong, QStringLiteral("with-id"), QStringLiteral("丁"));
+    const QStringList all{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                          QStringLiteral("丁"), QStringLiteral("戊")};
+    peersOnFile.run([&](peers::HttpTestServer&) {
+        peers::demo::readChatMessagesFrom(log);
+        peers::demo::foldChatMessages();
+        append(kMing, kHong, {}, QStringLiteral("戊"));
+        peers::demo::foldChatMessages();
+        peers::demo::foldChatMessages();
+        EXPECT_EQ(kept(), all);
+        ASSERT_TRUE(peers::demo::flushCampusState());
+        peers::demo::readChatMessagesFrom({});
+    });
+    peersOnFile.run([&](peers::HttpTestServer&) {
+        EXPECT_EQ(kept(), all) << "read back from the state file";
+        peers::demo::readChatMessagesFrom(log);
+        peers::demo::foldChatMessages();
+        EXPECT_EQ(kept(), all) << "the server's file read again from its start";
+        peers::demo::readChatMessagesFrom({});
+    });
+}
+
 // What people wrote comes back from the state file character for character, whatever it holds:
 // quotes, backslashes, line breaks and other control characters, text of every script and
 // emoji, in a comment (with the people it answers and mentions) and a chat message. The file reads
