@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -48,15 +49,13 @@ struct Peers {
         return answer.value("data").toObject();
     }
     // Every row of a paged people list (its "more" pages too), by code.
-    QMap<QString, QJsonObject> rows(const char* student, const QString& path, QUrlQuery fields = {}) const {
+    QMap<QString, QJsonObject> rows(const char* student, QString path, const QUrlQuery& fields = {}) const {
         QMap<QString, QJsonObject> all;
-        for (int page = 1; page <= 10; ++page) {
-            fields.removeAllQueryItems("page");
-            fields.addQueryItem("page", QString::number(page));
+        for (int page = 1; page <= 20 && !path.isEmpty(); ++page) {
             const QJsonObject data = ask(student, path, fields);
             for (const QJsonValue& row : data.value("list").toArray())
                 all.insert(text(row.toObject().value("codeUser")), row.toObject());
-            if (text(data.value("more")).isEmpty()) break;
+            path = text(data.value("more"));  // the next page's path and query
         }
         return all;
     }
@@ -109,6 +108,7 @@ QStringList expectNotIn(const QMap<QString, QJsonObject>& rows, const QString& c
 
 QList<Fact> facts() {
     using UC = peers::UserCenterPeer;
+    static const auto common = std::make_shared<int>(0);
     return {
         {"小红's new nickname and department, in 找朋友's search",
          [](const Peers& p) {
@@ -172,13 +172,18 @@ QList<Fact> facts() {
          },
          false,
          true},
+        // The friends in common before her follow (none: she is not listed), one more after.
         {"小红 follows one whom 小明 follows, in his 可能认识",
-         [](const Peers& p) { p.ask(kHong, UC::kAddAttention, {{"codeUser", "20011"}}); },
-         [](const Peers& p) {
+         [common](const Peers& p) {
+             *common = p.rows(kMing, PeopleFindPeer::kMaybeKnow).value(kHong).value("sameFriend").toInt();
+             p.ask(kHong, UC::kAddAttention, {{"codeUser", "20011"}});
+         },
+         [common](const Peers& p) {
              const auto his = p.rows(kMing, PeopleFindPeer::kMaybeKnow);
              QStringList wrong = expectIn(his, kHong, "his 可能认识");
-             if (his.value(kHong).value("sameFriend").toInt() != 1)
-                 wrong << "his 可能认识 counts " + text(his.value(kHong).value("sameFriend")) + " in common";
+             if (his.value(kHong).value("sameFriend").toInt() != *common + 1)
+                 wrong << "his 可能认识 counts " + text(his.value(kHong).value("sameFriend")) +
+                              " in common, before her follow " + QString::number(*common);
              return wrong;
          }},
         {"小红's points, in her level on her home and her page",
