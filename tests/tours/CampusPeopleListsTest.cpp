@@ -9,7 +9,11 @@
 #include "CampusRecordReads.h"
 #include "TakeawayPlatform.h"
 
+#include "support/TestSupport.h"
+#include "support/TourFixture.h"
+
 #include "demo/CampusRecord.h"
+#include "demo/ChatDemo.h"
 #include "demo/PeoplePresence.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
@@ -18,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QSet>
@@ -276,6 +282,51 @@ TEST(CampusPeopleLists, ABatchOrderTakesWhatItOrderedOutOfTheCart) {
         const Platform hers{thrift, platformSession(thrift, kHong)};
         EXPECT_EQ(lines(Takeaway::cart()(hers)), before) << "after the restart";
     });
+}
+
+// The system cards the relay "100" sent each student, as the chat server kept them (its file of
+// messages outlives a restart of the peers, as the run command's chat folder does).
+int cardsTo(const QString& student) {
+    QFile log(tourPeers()->chat.messageLogPath());
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    int cards = 0;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value("from").toString() == QLatin1String("100") && o.value("to").toString() == student) ++cards;
+    }
+    return cards;
+}
+
+// Waits until the relay "100" of the running peers is logged in and has done what its login does
+// (the cards go out as it logs in): a note of its own reaches the chat server's file after them.
+bool relayDone() {
+    const QString probe = QStringLiteral("probe-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (!testing_support::spinUntil(
+            [&] { return peers::demo::sendChatFrom("100", "102", {{"type", "0"}, {"message", probe}}); }, 20000))
+        return false;
+    return testing_support::spinUntil(
+        [&] {
+            QFile log(tourPeers()->chat.messageLogPath());
+            return log.open(QIODevice::ReadOnly) && log.readAll().contains(probe.toUtf8());
+        },
+        20000);
+}
+
+// Each system card goes to each student once: twelve the first start, none more at the next two
+// starts on the same state file and chat folder. Failed before: every start sent twelve more (36
+// after two restarts).
+TEST(CampusPeopleLists, TheSystemCardsGoToEachStudentOnceAcrossRestarts) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        if (start > 0) ASSERT_TRUE(testing_support::restartTourPeers());
+        ASSERT_TRUE(relayDone()) << "the relay did not log in";
+        for (const char* student : {kMing, kHong}) EXPECT_EQ(cardsTo(QString::fromLatin1(student)), 12) << student;
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE
