@@ -37,7 +37,8 @@ constexpr const char* kFindHometownNames[] = {"南京市", "苏州市", "杭州�
 // The campus, in Nanjing: the people found nearby are around it.
 constexpr double kCampusLatitude = 32.0584;
 constexpr double kCampusLongitude = 118.79647;
-constexpr double kMetresPerDegree = 111320.0;
+constexpr double kMetresPerDegree = 111320.0;  // of latitude
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // Where a person last said they were, kept with their settings in the campus record.
 constexpr char kPlaceSetting[] = "place";
 constexpr const char* kFindCertify[] = {"校学生会主席", "校园十佳歌手", "摄影协会会长"};
@@ -46,11 +47,11 @@ QString findPersonCode(int i) { return demo::foundPersonCode(i); }
 
 // A place so many metres from the campus, in a direction of its own for each index.
 void placeAround(PeopleFindPeer::Person& p, int index, double metres) {
-    const double bearing = index * 47 * 3.14159265358979323846 / 180.0;
+    const double bearing = index * 47 * kRadiansPerDegree;
     p.placed = true;
     p.latitude = kCampusLatitude + metres * std::cos(bearing) / kMetresPerDegree;
     p.longitude = kCampusLongitude + metres * std::sin(bearing) /
-                                         (kMetresPerDegree * std::cos(kCampusLatitude * 3.14159265358979323846 / 180.0));
+                                         (kMetresPerDegree * std::cos(kCampusLatitude * kRadiansPerDegree));
 }
 
 // How many people both follow (neither of the two themselves).

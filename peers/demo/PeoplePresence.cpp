@@ -1,7 +1,7 @@
 #include "demo/PeoplePresence.h"
 
-#include "demo/DemoAccounts.h"
 #include "demo/CampusRows.h"
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/PeopleDetailPeer.h"
 

@@ -23,8 +23,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSet>
 
@@ -101,7 +101,7 @@ struct Fact {
     const char* what;
     std::function<void(const Peers&)> save;
     std::function<QStringList(const Peers&)> read;
-    bool kept = true;       // in the state file: read again after the restart
+    bool kept = true;        // in the state file: read again after the restart
     bool doneAgain = false;  // not kept (who is online): done again after the restart, then read
 };
 
@@ -129,7 +129,9 @@ QList<Fact> facts() {
                                 "the search for 小红");
          }},
         {"小红's home town 南京市, in both students' 老乡",
-         [](const Peers& p) { p.ask(kHong, UC::kSaveUserInfo, {{"districtCode", "320100"}}); },
+         [](const Peers& p) {
+             p.ask(kHong, UC::kSaveUserInfo, {{"districtCode", "320100"}});
+         },
          [](const Peers& p) {
              const auto his = p.rows(kMing, PeopleFindPeer::kTownsman);
              QStringList wrong = expectIn(his, kHong, "his 老乡") +
@@ -140,7 +142,9 @@ QList<Fact> facts() {
          },
          false},
         {"小明's home town 苏州市 (the client's 320200), in 老乡",
-         [](const Peers& p) { p.ask(kMing, UC::kSaveUserInfo, {{"districtCode", "320200"}}); },
+         [](const Peers& p) {
+             p.ask(kMing, UC::kSaveUserInfo, {{"districtCode", "320200"}});
+         },
          [](const Peers& p) {
              const auto his = p.rows(kMing, PeopleFindPeer::kTownsman);
              QStringList wrong = expectNotIn(p.rows(kHong, PeopleFindPeer::kTownsman), kMing, "her 老乡");
@@ -152,9 +156,7 @@ QList<Fact> facts() {
              return wrong;
          }},
         {"where 小明 says he is, in 附近",
-         [](const Peers& p) {
-             p.ask(kMing, PeopleFindPeer::kNearby, kAtCampus);
-         },
+         [](const Peers& p) { p.ask(kMing, PeopleFindPeer::kNearby, kAtCampus); },
          [](const Peers& p) {
              const auto atCampus = p.rows(kHong, PeopleFindPeer::kNearby, kAtCampus);
              const auto inSydney = p.rows(kHong, PeopleFindPeer::kNearby, kInSydney);
@@ -176,8 +178,7 @@ QList<Fact> facts() {
                  wrong << "棋艺社's members online lack her";
              return wrong;
          },
-         false,
-         true},
+         false, true},
         // The friends in common before her follow (none: she is not listed), one more after.
         {"小红 follows one whom 小明 follows, in his 可能认识",
          [common](const Peers& p) {
@@ -204,8 +205,8 @@ QList<Fact> facts() {
              const int points = home.value("point").toInt();
              if (points != 105 || text(home.value("grade")) != QStringLiteral("3") ||
                  home.value("nextPoint").toInt() != 200)
-                 wrong << "her home: " + QString::number(points) + " points, level " + text(home.value("grade")) +
-                              ", next " + text(home.value("nextPoint"));
+                 wrong << "her home: " + QString::number(points) + " points, level " +
+                              text(home.value("grade")) + ", next " + text(home.value("nextPoint"));
              if (text(p.page(kMing, kHong).value("grade")) != QStringLiteral("3"))
                  wrong << "her page: level " + text(p.page(kMing, kHong).value("grade"));
              return wrong;
@@ -257,7 +258,8 @@ TEST(CampusPeopleLists, ABatchOrderTakesWhatItOrderedOutOfTheCart) {
     const auto lines = [](const QJsonObject& cart) {
         QMap<QString, int> quantities;
         for (const QJsonValue& line : cart.value("data").toObject().value("lines").toArray())
-            quantities[text(line.toObject().value("productId"))] += text(line.toObject().value("quantity")).toInt();
+            quantities[text(line.toObject().value("productId"))] +=
+                text(line.toObject().value("quantity")).toInt();
         return quantities;
     };
     QMap<QString, int> before;
@@ -292,7 +294,8 @@ int cardsTo(const QString& student) {
     int cards = 0;
     for (const QByteArray& line : log.readAll().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.value("from").toString() == QLatin1String("100") && o.value("to").toString() == student) ++cards;
+        if (o.value("from").toString() == QLatin1String("100") && o.value("to").toString() == student)
+            ++cards;
     }
     return cards;
 }
@@ -302,7 +305,10 @@ int cardsTo(const QString& student) {
 bool relayDone() {
     const QString probe = QStringLiteral("probe-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     if (!testing_support::spinUntil(
-            [&] { return peers::demo::sendChatFrom("100", "102", {{"type", "0"}, {"message", probe}}); }, 20000))
+            [&] {
+                return peers::demo::sendChatFrom("100", "102", {{"type", "0"}, {"message", probe}});
+            },
+            20000))
         return false;
     return testing_support::spinUntil(
         [&] {
@@ -325,7 +331,8 @@ TEST(CampusPeopleLists, TheSystemCardsGoToEachStudentOnceAcrossRestarts) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         if (start > 0) ASSERT_TRUE(testing_support::restartTourPeers());
         ASSERT_TRUE(relayDone()) << "the relay did not log in";
-        for (const char* student : {kMing, kHong}) EXPECT_EQ(cardsTo(QString::fromLatin1(student)), 12) << student;
+        for (const char* student : {kMing, kHong})
+            EXPECT_EQ(cardsTo(QString::fromLatin1(student)), 12) << student;
     }
 }
 

@@ -47,7 +47,8 @@ protected:
     void leaveFindPeople() {
         for (int i = 0; i < 4; ++i) {
             const QString screen = driver().screenClass();
-            if (screen != QLatin1String("FriendSearch3Controller") && screen != QLatin1String("LaoxiangController"))
+            if (screen != QLatin1String("FriendSearch3Controller") &&
+                screen != QLatin1String("LaoxiangController"))
                 return;
             driver().back();
         }
@@ -119,8 +120,9 @@ TEST_F(PeopleListsTour, ABatchOrderFromTheCartTakesWhatItOrderedOutOfTheCart) {
         EXPECT_TRUE(driver().tap(QStringLiteral("校园外卖"))) << describe();
         EXPECT_TRUE(driver().waitForText(QStringLiteral("人气店铺"))) << describe();
         pf::View* cartButton = nullptr;
-        EXPECT_TRUE(driver().waitFor([&] { return (cartButton = driver().findClass("KQDragView")) != nullptr; }))
-            << describe();
+        EXPECT_TRUE(driver().waitFor([&] {
+            return (cartButton = driver().findClass("KQDragView")) != nullptr;
+        })) << describe();
         if (!cartButton) return false;
         driver().tap(cartButton);
         return reached("CartController") &&
@@ -131,13 +133,15 @@ TEST_F(PeopleListsTour, ABatchOrderFromTheCartTakesWhatItOrderedOutOfTheCart) {
         driver().settle(800);
         QMap<QString, CartListCell*> rows;
         for (pf::View* view : driver().findAll("CartListCell"))
-            rows.insert(static_cast<CartListCell*>(view)->nameLabel()->text(), static_cast<CartListCell*>(view));
+            rows.insert(static_cast<CartListCell*>(view)->nameLabel()->text(),
+                        static_cast<CartListCell*>(view));
         return rows;
     };
     const QString kept = QStringLiteral("芒果绿茶");
     ASSERT_TRUE(openCart()) << describe();
     const auto before = cartGoods();
-    ASSERT_EQ(QSet<QString>(before.keyBegin(), before.keyEnd()), (QSet<QString>{kOrdered, kept})) << describe();
+    ASSERT_EQ(QSet<QString>(before.keyBegin(), before.keyEnd()), (QSet<QString>{kOrdered, kept}))
+        << describe();
     driver().tap(before.value(kept)->selectedButton());
     auto* bar = driver().find<CartBottomView>();
     ASSERT_TRUE(bar) << describe();
