@@ -5,6 +5,7 @@
 #include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/PeoplePresence.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -121,7 +122,11 @@ void foldChatMessages() {
     // What the server kept since the last fold is one change of the campus (one write of the file).
     QList<CampusRecord::ChatMessage> messages;
     for (const QByteArray& line : added.left(end).split('\n')) {
-        const auto message = privateMessage(QJsonDocument::fromJson(line).object());
+        const QJsonObject kept = QJsonDocument::fromJson(line).object();
+        // Whoever writes in a chat (a private one or a room) is on the campus at that time.
+        if (const QString from = textOf(kept.value("from")); !isSystemUser(from))
+            peoplePresence().noteActive(from, textOf(kept.value("at")).toLongLong());
+        const auto message = privateMessage(kept);
         if (message) messages.append(*message);
     }
     campusRecord().addChatMessages(messages);

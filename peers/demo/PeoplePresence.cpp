@@ -15,7 +15,14 @@ namespace peers::demo {
 void PeoplePresence::noteActive(const QString& code) {
     if (code.isEmpty()) return;
     std::lock_guard lock(_mutex);
-    _lastActive[code] = now();
+    _lastActive[code] = std::max(_lastActive[code], now());
+}
+
+void PeoplePresence::noteActive(const QString& code, qint64 at) {
+    if (code.isEmpty() || at <= 0) return;
+    std::lock_guard lock(_mutex);
+    qint64& last = _lastActive[code];
+    last = std::max(last, at);
 }
 
 namespace {

@@ -22,8 +22,10 @@ public:
     // How long a person stays online after their client's last request.
     static constexpr qint64 kOnlineForMs = 10 * 60 * 1000;
 
-    // Notes that a person's client asked something now.
+    // Notes that a person's client asked something now, or did something at a time (milliseconds
+    // since the epoch: a chat message the chat server took); the latest counts.
     void noteActive(const QString& code);
+    void noteActive(const QString& code, qint64 at);
     bool isOnline(const QString& code) const;
     // "N小时前在线" (at least one hour) for someone offline who was online before; empty for someone
     // online or never heard from.

@@ -14,7 +14,10 @@
 
 #include "demo/CampusRecord.h"
 #include "demo/ChatDemo.h"
+#include "demo/DemoAccounts.h"
 #include "demo/PeoplePresence.h"
+#include "peers/ChatRelayBot.h"
+#include "peers/ProsodyServer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -334,6 +337,30 @@ TEST(CampusPeopleLists, TheSystemCardsGoToEachStudentOnceAcrossRestarts) {
         for (const char* student : {kMing, kHong})
             EXPECT_EQ(cardsTo(QString::fromLatin1(student)), 12) << student;
     }
+}
+
+// 小红 chatting from her phone, her client asking nothing else of the peers, is online for 小明: on
+// her page and in 随机在线. Failed before: her page said what the demo seeded.
+TEST(CampusPeopleLists, AStudentChattingIsOnlineForTheOther) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const Peers p{manager, tourPeers()->http};
+    peers::ProsodyServer& chat = tourPeers()->chat;
+    peers::ChatRelayBot hers(QStringLiteral("10002"), QString::fromLatin1(peers::demo::kStudents[1].chatKey),
+                             chat.host());
+    hers.setCaCertificates({chat.caCertificatePath()});
+    hers.start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return hers.isOnline(); }, 20000));
+    EXPECT_EQ(p.page(kMing, kHong).value("isOnline").toInt(), 0) << "online before she wrote";
+    hers.send(QStringLiteral("10001"), {{"type", "1"}, {"message", QStringLiteral("在吗？")}});
+    // Her message taken by the chat server and read by the peers.
+    EXPECT_TRUE(testing_support::spinUntil([&] { return p.page(kMing, kHong).value("isOnline").toInt() == 1; },
+                                           20000));
+    EXPECT_TRUE(p.randomOnline(kMing).contains(kHong));
 }
 
 }  // namespace CAMPUS_TEST_FILE
