@@ -1,22 +1,29 @@
 #include "ProsodyServer.h"
 
+#include "platform/DurableFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <csignal>
+#include <utility>
 
 namespace peers {
 
@@ -84,6 +91,78 @@ module:hook("message/bare", keep, 10);
 module:hook("message/full", keep, 10);
 )lua";
 
+// The server module of filterPrivateMessages(): a private message its receiver's rules refuse is
+// answered with an error and a notice to its sender, and goes no further (a higher priority than the
+// message log's and the delivery's).
+constexpr char kPrivateRulesModule[] = R"lua(-- Written by the campus test peers.
+local jid_split = require "util.jid".split;
+local json = require "util.json";
+local st = require "util.stanza";
+local new_id = require "util.id".medium;
+local now = require "util.time".now;
+local file_name = module:get_option_string("campus_private_rules");
+
+local function rules()
+	local file = io.open(file_name, "r");
+	if not file then return nil; end
+	local text = file:read("*a");
+	file:close();
+	local ok, read = pcall(json.decode, text);
+	if not ok or type(read) ~= "table" then
+		module:log("error", "the rules in %s do not read", file_name);
+		return nil;
+	end
+	return read;
+end
+
+local function among(list, code)
+	if type(list) ~= "table" then return false; end
+	for _, entry in ipairs(list) do
+		if entry == code then return true; end
+	end
+	return false;
+end
+
+-- The words a receiver's rules refuse the sender with; nil when the message may go.
+local function refusal(read, from, to)
+	if among(read.system, from) or among(read.system, to) then return nil; end
+	local person = type(read.people) == "table" and read.people[to];
+	if type(person) ~= "table" then return nil; end
+	if among(person.blacklist, from) then return read.blacklisted; end
+	local followed = among(person.follows, from);
+	local fan = among(person.fans, from);
+	if (followed and person.attention) or (fan and person.fan) or (not followed and not fan and person.stranger) then
+		return nil;
+	end
+	return read.settings;
+end
+
+local function filter(event)
+	local origin, stanza = event.origin, event.stanza;
+	if origin.type ~= "c2s" then return; end
+	local kind = stanza.attr.type or "normal";
+	if kind ~= "chat" and kind ~= "normal" then return; end
+	local body = stanza:get_child_text("body");
+	if not body or body == "" then return; end
+	local from_node, from_host = jid_split(stanza.attr.from);
+	local to_node, to_host = jid_split(stanza.attr.to);
+	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
+	local read = rules();
+	if not read then return; end
+	local words = refusal(read, from_node, to_node);
+	if not words then return; end
+	origin.send(st.error_reply(stanza, "cancel", "not-acceptable", words));
+	local notice = json.encode({ type = "16"; message = words; codeUser = to_node;
+		timestamp = string.format("%.0f", now() * 1000) });
+	module:send(st.message({ from = read.notice .. "@" .. module.host; to = stanza.attr.from;
+		type = "chat"; id = new_id() }):text_tag("body", notice));
+	return true;
+end
+
+module:hook("message/bare", filter, 20);
+module:hook("message/full", filter, 20);
+)lua";
+
 // The iterations of the accounts' salted keys: the server's own default for the passwords it sets.
 constexpr int kScramIterations = 10000;
 
@@ -107,6 +186,74 @@ bool runOpenssl(const QStringList& arguments, const QString& folder, QString* er
     return true;
 }
 
+// Files the server reads whole (its configuration, a module, an account): replaced whole, synced,
+// the old file left as it was when the new one cannot be written. Readable by their owner alone.
+pf::DurableFile::Options ownFile() {
+    pf::DurableFile::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return options;
+}
+
+// The fields of an account file ("iteration_count", "salt", "server_key", "stored_key"); empty when
+// the file is missing, cut short or lacks one.
+QMap<QString, QString> accountFields(const QString& file) {
+    QFile account(file);
+    if (!account.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(account.readAll());
+    if (!text.trimmed().endsWith(QLatin1String("};"))) return {};
+    static const QRegularExpression field(
+        QStringLiteral(R"re(\["(\w+)"\]\s*=\s*(?:"((?:[^"\\]|\\.)*)"|(\d+))\s*;)re"));
+    static const QRegularExpression escape(QStringLiteral(R"re(\\(\d{1,3}|.))re"));
+    QMap<QString, QString> fields;
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        QString value = match.captured(match.capturedLength(3) > 0 ? 3 : 2);
+        // A Lua string's escapes: \ddd a byte, \x the character itself.
+        QString plain;
+        qsizetype at = 0;
+        for (auto e = escape.globalMatch(value); e.hasNext();) {
+            const auto m = e.next();
+            plain += value.mid(at, m.capturedStart() - at);
+            bool number = false;
+            const int byte = m.captured(1).toInt(&number);
+            plain += number ? QChar(byte) : m.captured(1).at(0);
+            at = m.capturedEnd();
+        }
+        fields.insert(match.captured(1), plain + value.mid(at));
+    }
+    for (const char* needed : {"iteration_count", "salt", "server_key", "stored_key"})
+        if (fields.value(QLatin1String(needed)).isEmpty()) return {};
+    return fields;
+}
+
+// The SCRAM-SHA-1 keys of a password with a salt: the stored key and the server key, in hex.
+std::pair<QByteArray, QByteArray> scramKeys(const QString& password, const QByteArray& salt, int iterations) {
+    const QByteArray salted =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, password.toUtf8(), salt, iterations, 20);
+    const QByteArray clientKey =
+        QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha1);
+    return {QCryptographicHash::hash(clientKey, QCryptographicHash::Sha1).toHex(),
+            QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha1).toHex()};
+}
+
+// Whether the process runs prosody on this configuration file (its command line names it).
+bool runsConfiguration(qint64 pid, const QByteArray& configuration) {
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(configuration);
+}
+
+// Waits until the process no longer runs that configuration; false when it still does after
+// timeoutMs.
+bool waitUntilGone(qint64 pid, const QByteArray& configuration, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (runsConfiguration(pid, configuration)) {
+        if (waited.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 }  // namespace
 
 struct ProsodyServer::Impl {
@@ -120,9 +267,14 @@ struct ProsodyServer::Impl {
     bool portTaken = false;
     qint64 logStart = 0;
     bool messageLog = false;
+    bool privateRules = false;
 
     QString path(const QString& name) const { return folder + '/' + name; }
+    QString accountPath(const QString& user) const {
+        return path("data/" + storeName(options.host) + "/accounts/" + storeName(user.toLower()) + ".dat");
+    }
     bool prepareFolder();
+    void endLeftServer();
     bool certificatesLast();  // this folder's certificates are there and good for a day more
     bool makeCertificates();
     bool writeConfig();
@@ -143,6 +295,28 @@ bool ProsodyServer::Impl::prepareFolder() {
     }
     for (const char* sub : {"data", "certs"}) QDir(folder).mkpath(sub);
     return true;
+}
+
+// Where the process id of the server these peers started is kept while it runs, beside the server's
+// own pid file (which the server writes only once it has started).
+constexpr char kOwnPidFile[] = "peers-prosody.pid";
+
+void ProsodyServer::Impl::endLeftServer() {
+    const QByteArray configuration = QFile::encodeName(path("prosody.cfg.lua"));
+    for (const char* name : {kOwnPidFile, "prosody.pid"}) {
+        QFile file(path(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        bool number = false;
+        const qint64 pid = file.readAll().trimmed().toLongLong(&number);
+        if (!number || pid <= 1 || pid == ::getpid() || !runsConfiguration(pid, configuration)) continue;
+        qCWarning(lcProsody) << "a chat server of" << folder << "left by an earlier run (process" << pid
+                             << ") still runs: it is ended";
+        ::kill(pid_t(pid), SIGTERM);
+        if (waitUntilGone(pid, configuration, 5000)) continue;
+        ::kill(pid_t(pid), SIGKILL);
+        if (!waitUntilGone(pid, configuration, 2000))
+            qCWarning(lcProsody) << "the chat server" << pid << "of" << folder << "does not end";
+    }
 }
 
 bool ProsodyServer::Impl::certificatesLast() {
@@ -189,21 +363,36 @@ bool ProsodyServer::Impl::writeConfig() {
         " } }\n";
     if (messageLog) {
         QDir(folder).mkpath("plugins");
-        QFile module(path("plugins/mod_campus_message_log.lua"));
-        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            module.write(kMessageLogModule) != qint64(sizeof(kMessageLogModule) - 1)) {
-            error = QStringLiteral("cannot write the message log module");
+        QString why;
+        if (!pf::DurableFile::replace(path("plugins/mod_campus_message_log.lua"),
+                                      QByteArrayView(kMessageLogModule, sizeof(kMessageLogModule) - 1),
+                                      ownFile(), &why)) {
+            error = QStringLiteral("cannot write the message log module: %1").arg(why);
             return false;
         }
         config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
         config += "campus_message_log = " + luaString(path("messages.jsonl")) + "\n";
-    } else {
+    }
+    if (privateRules) {
+        QDir(folder).mkpath("plugins");
+        QFile module(path("plugins/mod_campus_private_rules.lua"));
+        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            module.write(kPrivateRulesModule) != qint64(sizeof(kPrivateRulesModule) - 1)) {
+            error = QStringLiteral("cannot write the private rules module");
+            return false;
+        }
+        config += "campus_private_rules = " + luaString(path("private-rules.json")) + "\n";
+    }
+    if (!messageLog && !privateRules) {
         config += "plugin_paths = { }\n";
+    } else if (!messageLog) {
+        config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
     }
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
     config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
               (options.tls ? "\"tls\"; " : "") + (options.streamManagement ? "\"smacks\"; " : "") +
               (messageLog ? "\"campus_message_log\"; " : "") +
+              (privateRules ? "\"campus_private_rules\"; " : "") +
               "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
@@ -227,12 +416,10 @@ bool ProsodyServer::Impl::writeConfig() {
         config += "Component " + luaString("conference." + options.host) + " \"muc\"\n";
         config += "  restrict_room_creation = false\n";
     }
-    QFile file(path("prosody.cfg.lua"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("cannot write the prosody configuration");
+    if (QString why; !pf::DurableFile::replace(path("prosody.cfg.lua"), config, ownFile(), &why)) {
+        error = QStringLiteral("cannot write the prosody configuration: %1").arg(why);
         return false;
     }
-    file.write(config);
     return true;
 }
 
@@ -317,6 +504,7 @@ bool ProsodyServer::start(int timeoutMs) {
 }
 
 bool ProsodyServer::startOnce(int timeoutMs) {
+    _d->endLeftServer();
     _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
     // What this start logs comes after what the log holds already.
     _d->logStart = QFileInfo(_d->path("prosody.log")).size();
@@ -326,14 +514,23 @@ bool ProsodyServer::startOnce(int timeoutMs) {
     _d->process->setWorkingDirectory(_d->folder);
     _d->process->setStandardOutputFile(_d->path("prosody.out"));
     _d->process->setStandardErrorFile(_d->path("prosody.out"), QIODevice::Append);
-    // The server goes with us, also when we are killed.
-    _d->process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // The server goes with us, also when we are killed: told by the kernel when the thread that
+    // started it ends, and at once when we ended before it could ask to be told.
+    const pid_t parent = ::getpid();
+    _d->process->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
+    });
     _d->process->start(QStringLiteral("prosody"), {"-F", "--config", _d->path("prosody.cfg.lua")});
     if (!_d->process->waitForStarted(5000)) {
         _d->error = QStringLiteral("prosody did not start: %1").arg(_d->process->errorString());
         _d->process.reset();
         return false;
     }
+    // For a later start that finds it still running (endLeftServer).
+    if (QString why; !pf::DurableFile::replace(
+            _d->path(kOwnPidFile), QByteArray::number(_d->process->processId()) + '\n', ownFile(), &why))
+        qCWarning(lcProsody).noquote() << "the chat server's process id is not kept:" << why;
     if (!_d->waitUntilServing(timeoutMs)) {
         qCWarning(lcProsody) << _d->error << "- see" << logPath();
         stop();
@@ -352,6 +549,7 @@ void ProsodyServer::stop() {
             }
         }
         _d->process.reset();
+        if (!_d->folder.isEmpty()) QFile::remove(_d->path(kOwnPidFile));
     }
     if (_d->temporary) {
         _d->temporary.reset();
@@ -365,29 +563,52 @@ bool ProsodyServer::addAccount(const QString& user, const QString& password) {
     if (!_d->prepareFolder()) return false;
     // Stored as the server stores a password it was given (its SCRAM-SHA-1 keys, salted), never in
     // the clear: a folder the peers keep from run to run holds no chat key.
-    const QString accounts = _d->path("data/" + storeName(_d->options.host) + "/accounts");
-    QDir().mkpath(accounts);
-    QFile file(accounts + '/' + storeName(user.toLower()) + ".dat");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QString file = _d->accountPath(user);
+    QDir().mkpath(QFileInfo(file).path());
     const QByteArray salt = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
-    const QByteArray salted = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, password.toUtf8(),
-                                                                 salt, kScramIterations, 20);
-    const QByteArray clientKey =
-        QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha1);
-    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha1).toHex();
-    const QByteArray serverKey =
-        QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha1).toHex();
+    const auto [storedKey, serverKey] = scramKeys(password, salt, kScramIterations);
     const QByteArray account = "return {\n\t[\"iteration_count\"] = " + QByteArray::number(kScramIterations) +
                                ";\n\t[\"salt\"] = " + luaString(QString::fromLatin1(salt)) +
                                ";\n\t[\"server_key\"] = \"" + serverKey + "\";\n\t[\"stored_key\"] = \"" +
                                storedKey + "\";\n};\n";
-    return file.write(account) == account.size();
+    QString why;
+    if (!pf::DurableFile::replace(file, account, ownFile(), &why)) {
+        _d->error = QStringLiteral("cannot keep the chat account %1: %2").arg(user, why);
+        return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::hasAccount(const QString& user) const {
+    return !_d->folder.isEmpty() && !accountFields(_d->accountPath(user)).isEmpty();
+}
+
+bool ProsodyServer::acceptsPassword(const QString& user, const QString& password) const {
+    if (_d->folder.isEmpty()) return false;
+    const QMap<QString, QString> fields = accountFields(_d->accountPath(user));
+    if (fields.isEmpty()) return false;
+    const auto [storedKey, serverKey] =
+        scramKeys(password, fields.value("salt").toLatin1(), fields.value("iteration_count").toInt());
+    return storedKey == fields.value("stored_key").toLatin1() &&
+           serverKey == fields.value("server_key").toLatin1();
+}
+
+bool ProsodyServer::removeAccount(const QString& user) {
+    if (_d->folder.isEmpty()) return true;
+    const QString file = _d->accountPath(user);
+    return QFile::remove(file) || !QFileInfo::exists(file);
 }
 
 void ProsodyServer::keepMessageLog() { _d->messageLog = true; }
 
 QString ProsodyServer::messageLogPath() const {
     return _d->messageLog && !_d->folder.isEmpty() ? _d->path("messages.jsonl") : QString();
+}
+
+void ProsodyServer::filterPrivateMessages() { _d->privateRules = true; }
+
+QString ProsodyServer::privateRulesPath() const {
+    return _d->privateRules && !_d->folder.isEmpty() ? _d->path("private-rules.json") : QString();
 }
 
 QString ProsodyServer::host() const { return _d->options.host; }
