@@ -362,6 +362,21 @@ private:
         }
         for (auto& product : d.products)
             if (newBuyerOf.count(product.id) > 0) ++product.base.soldOrderCount;
+        // What was ordered leaves the cart: the pieces ordered of each goods item, its line once none
+        // is left.
+        for (const auto& [goods, pieces] : taken) {
+            int64_t left = pieces;
+            for (auto line = mine.cart.begin(); line != mine.cart.end() && left > 0;) {
+                if (line->product.id != goods) {
+                    ++line;
+                    continue;
+                }
+                const int64_t off = std::min<int64_t>(left, line->quantity);
+                line->quantity -= static_cast<int32_t>(off);
+                left -= off;
+                line = line->quantity > 0 ? line + 1 : mine.cart.erase(line);
+            }
+        }
         return made;
     }
 

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace peers {
@@ -32,6 +33,22 @@ struct PeopleFindPeer::State {
         return nullptr;
     }
     std::optional<FollowGraph> graph;
+    Now now;
+    Placed placed;
+
+    // Everybody as they are now for the caller, in the order added.
+    QList<Person> current(const QString& me) const {
+        if (!now) return people;
+        QList<Person> all;
+        all.reserve(people.size());
+        for (const Person& p : people) all.append(now(p, me));
+        return all;
+    }
+    std::optional<Person> currentPerson(const QString& code, const QString& me) const {
+        const Person* p = person(code);
+        if (!p) return std::nullopt;
+        return now ? now(*p, me) : *p;
+    }
 
     bool follows_(const QString& from, const QString& to) const {
         if (graph) return graph->follows(from, to);
@@ -73,6 +90,24 @@ Reply pagedReply(const QJsonArray& all, int page, int size, const QString& path,
     return Reply::ok(data);
 }
 
+// How far apart two places are on the earth, in metres.
+double metresBetween(double latitude1, double longitude1, double latitude2, double longitude2) {
+    constexpr double kEarthMetres = 6371000.0;
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    const double dLatitude = (latitude2 - latitude1) * kRadians;
+    const double dLongitude = (longitude2 - longitude1) * kRadians;
+    const double a = std::sin(dLatitude / 2) * std::sin(dLatitude / 2) +
+                     std::cos(latitude1 * kRadians) * std::cos(latitude2 * kRadians) *
+                         std::sin(dLongitude / 2) * std::sin(dLongitude / 2);
+    return 2 * kEarthMetres * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+// A distance as the nearby list tells it: metres below a kilometre, else kilometres.
+QString distanceText(int metres) {
+    if (metres < 1000) return QString::number(metres) + QStringLiteral("米");
+    return QString::number(metres / 1000.0, 'f', 1) + QStringLiteral("公里");
+}
+
 // The sex filter of "action": "1" men, "2" women, anything else everybody.
 bool passesFilter(const PeopleFindPeer::Person& p, const QString& action) {
     if (action == QLatin1String("1")) return p.sex != 2;
@@ -110,6 +145,16 @@ QStringList PeopleFindPeer::followsOf(const QString& code) const {
 void PeopleFindPeer::setHometown(const QString& code, const QString& district) {
     std::lock_guard lock(_state->mutex);
     _state->hometowns[code] = district;
+}
+
+void PeopleFindPeer::useNow(Now now) {
+    std::lock_guard lock(_state->mutex);
+    _state->now = std::move(now);
+}
+
+void PeopleFindPeer::usePlaced(Placed placed) {
+    std::lock_guard lock(_state->mutex);
+    _state->placed = std::move(placed);
 }
 
 void PeopleFindPeer::setRecommended(const QStringList& codes) {
@@ -150,7 +195,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         return [state, path, keep, extra](const Request& request, const QString& me) {
             QJsonArray all;
             const QString action = request.field("action");
-            for (const Person& p : state->people) {
+            for (const Person& p : state->current(me)) {
                 if (p.code == me || !keep(p, me) || !passesFilter(p, action)) continue;
                 QJsonObject o = state->entry(p, me);
                 if (extra) extra(o, p);
@@ -165,7 +210,8 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         const QString key = request.field("key");
         QJsonArray all;
         if (!key.trimmed().isEmpty()) {
-            for (const Person& p : state->people)
+            // By the names and departments people go by now.
+            for (const Person& p : state->current(me))
                 if (p.name.contains(key) || p.department.contains(key)) all.append(state->entry(p, me));
         }
         QUrlQuery query;
@@ -180,21 +226,41 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
                               if (p.schoolmate) o.insert("sameSchool", "1");
                               o.insert("sameFriend", p.commonFriends);
                           }));
-    serve(kNearby, [state, kindList](const Request& request, const QString& me) -> Reply {
-        if (request.field("latitude").isEmpty() || request.field("longitude").isEmpty())
+    serve(kNearby, [state](const Request& request, const QString& me) -> Reply {
+        bool latitudeRead = false;
+        bool longitudeRead = false;
+        const double latitude = request.field("latitude").toDouble(&latitudeRead);
+        const double longitude = request.field("longitude").toDouble(&longitudeRead);
+        if (!latitudeRead || !longitudeRead || std::abs(latitude) > 90 || std::abs(longitude) > 180)
             return Reply::envelope(0, 1, QStringLiteral("无法获取你的位置"));
-        return kindList(
-            kNearby, [](const Person& p, const QString&) { return p.distanceMetres > 0; },
-            [](QJsonObject& o, const Person& p) {
-                o.insert("distance", QString::number(p.distanceMetres) + "米");
-            })(request, me);
+        // The caller is where they say, for the others' lists too.
+        if (state->placed) state->placed(me, latitude, longitude);
+        // Everyone within reach of the caller's place, nearest first.
+        QList<QPair<int, Person>> near;
+        const QString action = request.field("action");
+        for (const Person& p : state->current(me)) {
+            if (p.code == me || !passesFilter(p, action)) continue;
+            const int metres =
+                p.placed ? int(std::lround(metresBetween(latitude, longitude, p.latitude, p.longitude)))
+                         : p.distanceMetres;
+            if ((p.placed || metres > 0) && metres <= kNearbyMetres) near.append({metres, p});
+        }
+        std::stable_sort(near.begin(), near.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QJsonArray all;
+        for (const auto& [metres, p] : near) {
+            QJsonObject o = state->entry(p, me);
+            o.insert("distance", distanceText(metres));
+            all.append(o);
+        }
+        return pagedReply(all, pageOf(request), kListPage, QString::fromLatin1(kNearby), QUrlQuery());
     });
     serve(kTownsman, [state, hometown](const Request& request, const QString& me) -> Reply {
         const QString home = hometown ? hometown(me) : state->hometowns.value(me);
         if (home.isEmpty()) return Reply::envelope(1, 1, QString::fromUtf8(kNoHometown), QJsonObject{});
         QJsonArray all;
         const QString action = request.field("action");
-        for (const Person& p : state->people) {
+        for (const Person& p : state->current(me)) {
             if (p.code == me || p.hometown != home || !passesFilter(p, action)) continue;
             QJsonObject o = state->entry(p, me);
             if (!p.hometownName.isEmpty()) o.insert("nameDistrict", p.hometownName);
@@ -203,8 +269,9 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         return pagedReply(all, pageOf(request), kListPage, QString::fromLatin1(kTownsman), QUrlQuery());
     });
     serve(kHotPerson, [state](const Request&, const QString& me) {
+        const QList<Person> people = state->current(me);
         QList<const Person*> ranked;
-        for (const Person& p : state->people)
+        for (const Person& p : people)
             if (p.topIndex > 0) ranked.append(&p);
         std::stable_sort(ranked.begin(), ranked.end(),
                          [](const Person* a, const Person* b) { return a->topIndex > b->topIndex; });
@@ -221,7 +288,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
     serve(kRecommend, [state](const Request&, const QString& me) {
         QJsonArray list;
         for (const QString& code : state->recommended)
-            if (const Person* p = state->person(code); p && !state->follows_(me, code))
+            if (const auto p = state->currentPerson(code, me); p && !state->follows_(me, code))
                 list.append(state->entry(*p, me));
         return Reply::ok(QJsonObject{{"list", list}});
     });
@@ -239,9 +306,10 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         return Reply::ok();
     });
     serve(kRandomOnline, [state](const Request& request, const QString& me) {
+        const QList<Person> people = state->current(me);
         QList<const Person*> online;
         const QString action = request.field("action");
-        for (const Person& p : state->people)
+        for (const Person& p : people)
             if (p.code != me && p.online && passesFilter(p, action)) online.append(&p);
         // Each batch starts further along the online people.
         QJsonArray list;
@@ -257,7 +325,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
     serve(kAttentionNameList, [state](const Request&, const QString& me) {
         QJsonArray list;
         for (const auto& [code, at] : state->follows.value(me))
-            if (const Person* p = state->person(code))
+            if (const auto p = state->currentPerson(code, me))
                 list.append(QJsonObject{{"nameUser", p->name}, {"codeUser", p->code}});
         return Reply::ok(QJsonObject{{"list", list}});
     });
@@ -270,7 +338,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         QJsonArray list;
         for (const auto& [code, at] : follows) {
             if (older && stamp > 0 && at >= stamp) continue;
-            const Person* p = state->person(code);
+            const auto p = state->currentPerson(code, me);
             if (!p) continue;
             QJsonObject o = state->entry(*p, me);
             o.insert("timestamp", QString::number(at));

@@ -39,6 +39,8 @@ public:
     static constexpr int kListPage = 15;
     static constexpr int kAttentionPage = 20;
     static constexpr int kOnlineBatch = 12;
+    // The nearby list: people within this many metres of the caller, nearest first.
+    static constexpr int kNearbyMetres = 5000;
 
     struct Person {
         QString code;
@@ -51,8 +53,11 @@ public:
         QString avatarPath;  // on the same server; empty: none
         bool online = false;
         bool schoolmate = true;
-        int commonFriends = 0;
-        int distanceMetres = 0;
+        int commonFriends = 0;   // with the caller
+        int distanceMetres = 0;  // without a place: how far from any caller (0: not nearby)
+        bool placed = false;     // where they are is known (latitude, longitude in degrees)
+        double latitude = 0;
+        double longitude = 0;
         int topIndex = 0;  // the talent index; 0: not ranked
         int topTrend = 0;
         QString certify;  // certification text; empty: none
@@ -82,6 +87,16 @@ public:
     void useFollowGraph(FollowGraph graph);
     // The hometown of a user when no Hometown hook is given (see install).
     void setHometown(const QString& code, const QString& district);
+    // The people as they are now, for a caller: whoever keeps their facts (a campus record) gives a
+    // person as added with the name, department, sex, home town, whether online, place and the
+    // friends in common with the caller as they are when a list is asked. Called with this peer's
+    // state locked. Without it, every person stays as added.
+    using Now = std::function<Person(const Person& added, const QString& caller)>;
+    void useNow(Now now);
+    // Where a caller of the nearby list says they are (kept by whoever keeps the people's places,
+    // so the others find them near); called with this peer's state locked.
+    using Placed = std::function<void(const QString& caller, double latitude, double longitude)>;
+    void usePlaced(Placed placed);
     // The recommended users (codes, in order).
     void setRecommended(const QStringList& codes);
 

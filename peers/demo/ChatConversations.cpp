@@ -5,6 +5,7 @@
 #include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/PeoplePresence.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -123,7 +124,11 @@ void foldChatMessages() {
     // What the server kept since the last fold is one change of the campus (one write of the file).
     QList<CampusRecord::ChatMessage> messages;
     for (const QByteArray& line : added.left(end).split('\n')) {
-        auto message = privateMessage(QJsonDocument::fromJson(line).object());
+        const QJsonObject kept = QJsonDocument::fromJson(line).object();
+        // Whoever writes in a chat (a private one or a room) is on the campus at that time.
+        if (const QString from = textOf(kept.value("from")); !isSystemUser(from))
+            peoplePresence().noteActive(from, textOf(kept.value("at")).toLongLong());
+        auto message = privateMessage(kept);
         if (!message) continue;
         // A stanza without an id is known by the time the server took it and its place among its
         // sender's of that millisecond: the next peers on the same chat folder read the file again

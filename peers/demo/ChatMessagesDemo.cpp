@@ -123,6 +123,10 @@ void chatSeedMedia(const QString& folder) {
     if (voice.open(QIODevice::WriteOnly)) voice.write("campus-voice 4000");
 }
 
+// The setting of a student that names the system cards sent to them ("1,2,…": by their place in
+// chatCards).
+constexpr char kCardsSent[] = "systemCardsSent";
+
 // One card of every kind from the system user "100", each naming something the demo holds (a feed
 // post, an activity, one of the circle pages, a student).
 QList<QVariantMap> chatCards(const QString& host) {
@@ -223,14 +227,27 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
     peers.http.handle("POST", "/file/sid/message/flagTemp/0/", chatUpload);
     peers.http.handle("GET", "/fileserver/file/", chatDownload);
 
-    // The system cards wait on the chat server (offline delivery) until each student logs in.
+    // The system cards wait on the chat server (offline delivery) until each student logs in. Each
+    // card goes to a student once: the cards sent are kept with the student's settings in the
+    // campus record (and its state file), so a later start sends only a card not sent before.
     HttpTestServer* http = &peers.http;
     DemoModule::whenRelayOnline("100", [http](ChatRelayBot& bot) {
         // The file server's address once it listens.
         const QString host = http->baseUrl() + "/";
+        const QList<QVariantMap> cards = chatCards(host);
+        demo::CampusRecord& record = demo::campusRecord();
+        const QString key = QString::fromLatin1(kCardsSent);
         for (const auto& student : demo::kStudents) {
-            for (const QVariantMap& body : chatCards(host))
-                bot.send(QString::fromLatin1(student.userCode), body);
+            const QString code = QString::fromLatin1(student.userCode);
+            QStringList sent = record.settingsOf(code).value(key).split(',', Qt::SkipEmptyParts);
+            const qsizetype before = sent.size();
+            for (int i = 0; i < cards.size(); ++i) {
+                const QString card = QString::number(i + 1);
+                if (sent.contains(card)) continue;
+                bot.send(code, cards.at(i));
+                sent << card;
+            }
+            if (sent.size() != before) record.setSetting(code, key, sent.join(','));
         }
     });
 });

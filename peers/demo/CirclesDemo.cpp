@@ -13,6 +13,7 @@
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedRows.h"
+#include "demo/PeoplePresence.h"
 #include "demo/PublishedPosts.h"
 #include "demo/RoomNotices.h"
 #include "demo/UserCenterDemo.h"
@@ -377,8 +378,7 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
                        {"codeSex", member.sex},
                        {"nameSchool", member.school},
                        {"nameDepartment", member.department},
-                       {"isCircleCreator2", owner ? 1 : (i == 3 ? 2 : 0)},
-                       {"isOnline", i % 3 == 0 ? 1 : 0}};
+                       {"isCircleCreator2", owner ? 1 : (i == 3 ? 2 : 0)}};
 }
 
 // A circle's members as its lists give them now: the demo's rows less the blacklisted, then the
@@ -395,6 +395,8 @@ QList<QJsonObject> currentMembers(const DemoCircle& c) {
         if (row.value("isCircleCreator2").toInt() != 1)
             row["isCircleCreator2"] = vices.contains(code) ? 2 : 0;
         row["isShutup"] = muted.contains(code) ? "1" : "0";
+        // Online as the campus knows them now.
+        row["isOnline"] = demo::peoplePresence().isOnline(code) ? 1 : 0;
         return row;
     };
     QSet<QString> listed;
@@ -411,8 +413,7 @@ QList<QJsonObject> currentMembers(const DemoCircle& c) {
         QJsonObject row{{"codeUser", code},
                         {"nameUser", applicantName(code)},
                         {"indexLetter", "T"},
-                        {"isCircleCreator2", 0},
-                        {"isOnline", 0}};
+                        {"isCircleCreator2", 0}};
         if (const auto person = demo::campusPerson(code)) {
             row["codeSex"] = person->sex;
             row["nameSchool"] = person->school;

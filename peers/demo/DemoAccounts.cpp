@@ -6,6 +6,7 @@
 #include "demo/CampusRecord.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PeoplePresence.h"
 #include "demo/StateSaver.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
@@ -458,9 +459,12 @@ QString callerCode(const HttpTestServer::Request& request) {
     const QByteArray session = request.cookie("idSession");
     if (!session.startsWith(kSessionPrefix)) return {};
     const QByteArray code = session.mid(int(std::strlen(kSessionPrefix)));
-    for (const Account& student : kStudents)
-        if (code == student.userCode) return QString::fromLatin1(code);
-    return isCreatedUserCode(code.toStdString()) ? QString::fromLatin1(code) : QString();
+    bool known = false;
+    for (const Account& student : kStudents) known = known || code == student.userCode;
+    if (!known && !isCreatedUserCode(code.toStdString())) return {};
+    // A request of a person's session is their client in use: they are online now.
+    peoplePresence().noteActive(QString::fromLatin1(code));
+    return QString::fromLatin1(code);
 }
 
 namespace {

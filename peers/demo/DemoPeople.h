@@ -71,6 +71,20 @@ bool profileComplete(const QString& code);
 // The name of a home town by its district code, as the hometown picker names it; empty for a code
 // it does not offer.
 QString districtName(const QString& code);
+// The district code of a home town's name, as the hometown picker codes it (the client's district
+// list); empty for a name it does not offer.
+QString districtCode(const QString& name);
+// Where a person stands in the points system now: the points they have (the demo's seeded ones
+// and what they earned since), the level those points reach and the points of the next level (the
+// top level's own threshold at the top).
+struct PointsStanding {
+    int points = 0;
+    int level = 1;
+    int nextPoints = 0;
+};
+PointsStanding standingOf(const QString& code);
+// The level a number of points reaches and the points of the next one.
+PointsStanding standingFor(int points);
 // A demo student's e-mail before they change it (the account settings' too).
 QString studentMail(const QString& code);
 // The age in whole years a birthday ("yyyy-MM-dd") gives on a day, and its star sign; empty for a

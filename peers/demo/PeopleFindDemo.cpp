@@ -2,9 +2,15 @@
 // schoolmates, fellow townsmen (student1's hometown is saved already; student2 has none until it
 // picks one), people one may know, people nearby, twenty-five ranked talents, online users and the
 // recommended follows. Avatars under "/fs/people/".
+//
+// Every list reads the people as the campus record has them when it is asked: the names and
+// departments they go by, their home towns, who is online (PeoplePresence), where the students last
+// said they were, and the friends in common counted from the follows.
+#include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PeoplePresence.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -15,6 +21,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QSet>
+
+#include <cmath>
 #include <memory>
 
 namespace peers {
@@ -22,12 +31,66 @@ namespace {
 
 constexpr int kFindableSchoolmates = 38;  // the user centre's and the user pages' further ones
 constexpr const char* kFindColours[] = {"#e57373", "#64b5f6", "#81c784", "#ffb74d", "#ba68c8", "#4db6ac"};
-// Hometowns: Nanjing (student1's, from its profile), Suzhou, Hangzhou.
-constexpr const char* kFindHometownCodes[] = {"320100", "320500", "330100"};
+// Hometowns: Nanjing (student1's, from its profile), Suzhou, Hangzhou; coded as the client's
+// district list codes them.
 constexpr const char* kFindHometownNames[] = {"南京市", "苏州市", "杭州市"};
+// The campus, in Nanjing: the people found nearby are around it.
+constexpr double kCampusLatitude = 32.0584;
+constexpr double kCampusLongitude = 118.79647;
+constexpr double kMetresPerDegree = 111320.0;  // of latitude
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// Where a person last said they were, kept with their settings in the campus record.
+constexpr char kPlaceSetting[] = "place";
 constexpr const char* kFindCertify[] = {"校学生会主席", "校园十佳歌手", "摄影协会会长"};
 
 QString findPersonCode(int i) { return demo::foundPersonCode(i); }
+
+// A place so many metres from the campus, in a direction of its own for each index.
+void placeAround(PeopleFindPeer::Person& p, int index, double metres) {
+    const double bearing = index * 47 * kRadiansPerDegree;
+    p.placed = true;
+    p.latitude = kCampusLatitude + metres * std::cos(bearing) / kMetresPerDegree;
+    p.longitude = kCampusLongitude + metres * std::sin(bearing) /
+                                         (kMetresPerDegree * std::cos(kCampusLatitude * kRadiansPerDegree));
+}
+
+// How many people both follow (neither of the two themselves).
+int followedByBoth(const demo::CampusRecord& record, const QString& a, const QString& b) {
+    if (a == b) return 0;
+    QSet<QString> followed;
+    for (const demo::CampusRecord::Follow& f : record.followsOf(a)) followed.insert(f.to);
+    int common = 0;
+    for (const demo::CampusRecord::Follow& f : record.followsOf(b))
+        if (f.to != a && followed.contains(f.to)) ++common;
+    return common;
+}
+
+// A person as the campus record has them now, for the caller.
+PeopleFindPeer::Person personNow(const PeopleFindPeer::Person& added, const QString& caller) {
+    PeopleFindPeer::Person p = added;
+    if (const auto person = demo::campusPerson(p.code)) {
+        p.name = person->name;
+        p.department = person->department;
+        p.sex = person->sex;
+    }
+    // The home town their profile has (a student's, saved or not), else the demo's.
+    const QJsonObject profile = demo::wholeProfile(p.code);
+    if (profile.contains("codeHometown")) {
+        p.hometown = profile.value("codeHometown").toVariant().toString();
+        p.hometownName = demo::districtName(p.hometown);
+    }
+    p.online = demo::peoplePresence().isOnline(p.code);
+    const demo::CampusRecord& record = demo::campusRecord();
+    const QStringList place =
+        record.settingsOf(p.code).value(QString::fromLatin1(kPlaceSetting)).split(',', Qt::SkipEmptyParts);
+    if (place.size() == 2) {
+        p.placed = true;
+        p.latitude = place.at(0).toDouble();
+        p.longitude = place.at(1).toDouble();
+    }
+    p.commonFriends = followedByBoth(record, caller, p.code);
+    return p;
+}
 
 void writeFindAvatar(const QString& path, const char* colour, const QString& initial) {
     QImage image(120, 120, QImage::Format_RGB32);
@@ -86,14 +149,13 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         p.name = name;
         p.department = person.department;
         p.sex = person.sex;
-        p.hometown = QString::fromLatin1(kFindHometownCodes[i % 3]);
         p.hometownName = QString::fromUtf8(kFindHometownNames[i % 3]);
+        p.hometown = demo::districtCode(p.hometownName);
         p.introduction = i % 4 == 3 ? QString() : "大家好，我是" + name;
         p.avatarPath = person.photo;
-        p.online = i % 3 != 1;
         p.schoolmate = i % 5 != 4;
-        p.commonFriends = i % 4;
-        p.distanceMetres = i < 20 ? 80 + i * 37 : 0;
+        // The first twenty are about the campus.
+        if (i < 20) placeAround(p, i, 80 + i * 37);
         p.topIndex = i < 25 ? 9800 - i * 317 : 0;
         p.topTrend = i % 3 - 1;
         p.certify = i < 25 && i % 4 == 0 ? QString::fromUtf8(kFindCertify[(i / 4) % 3]) : QString();
@@ -116,6 +178,14 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         p.schoolmate = false;
         peer.addPerson(p);
     }
+    // Most of them follow some of the people student1 follows (schoolmates 10 to 12): friends in
+    // common with him (seeds of the record).
+    if (demo::campusRecord().seeding()) {
+        qint64 at = 1690000000000LL;
+        for (int i = 0; i < demo::kFoundPeople; ++i)
+            for (int j = 0; j < i % 4; ++j)
+                userCenterDemoPeer().follow(findPersonCode(i), schoolmateCode(10 + j), at += 60000);
+    }
     // The recommendation offers eight of them.
     QStringList recommended;
     for (int i = 25; i < 33; ++i) recommended << findPersonCode(i);
@@ -126,6 +196,14 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
     peer.useFollowGraph(
         {[](const QString& from, const QString& to) { return userCenterDemoPeer().follows(from, to); },
          [](const QString& from, const QString& to, qint64) { userCenterDemoPeer().follow(from, to); }});
+    peer.useNow(personNow);
+    // Where a student says they are when they ask who is nearby is kept, for the others' lists.
+    peer.usePlaced([](const QString& caller, double latitude, double longitude) {
+        demo::CampusRecord& record = demo::campusRecord();
+        const QString key = QString::fromLatin1(kPlaceSetting);
+        const QString place = QString::number(latitude, 'f', 6) + ',' + QString::number(longitude, 'f', 6);
+        if (record.settingsOf(caller).value(key) != place) record.setSetting(caller, key, place);
+    });
     // The demo session cookie names the caller; the hometown is their whole profile's.
     peer.install(
         peers.http, demo::callerCode,

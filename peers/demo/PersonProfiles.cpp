@@ -23,13 +23,16 @@ struct StudentProfile {
     const char* birthday;
     qint64 qq;
     const char* mobile;
-    const char* level;
+    int points;  // before anything they earn on the campus
 };
 constexpr StudentProfile kStudentProfiles[] = {
-    {"王小明", "软件工程", "320100", "南京市", "1995-06-01", 123456789, "13800000001", "3"},
+    {"王小明", "软件工程", "320100", "南京市", "1995-06-01", 123456789, "13800000001", 120},
     // No home town until she saves one (the fellow townsmen ask for it first).
-    {"李小红", "英语", "", "", "1996-03-15", 234567890, "13800000002", "2"},
+    {"李小红", "英语", "", "", "1996-03-15", 234567890, "13800000002", 60},
 };
+
+// The points each level starts at, from level 1 on (the level help page tells the same table).
+constexpr int kLevelPoints[] = {0, 50, 100, 200, 350, 500, 800, 1200, 1800, 2600, 3600, 5000};
 static_assert(std::size(kStudentProfiles) == kStudents.size());
 
 constexpr char kSchoolCode[] = "10286";
@@ -49,6 +52,28 @@ QString districtName(const QString& code) {
     for (const District& district : kDistricts)
         if (code == QLatin1String(district.code)) return QString::fromUtf8(district.name);
     return {};
+}
+
+QString districtCode(const QString& name) {
+    for (const District& district : kDistricts)
+        if (name == QString::fromUtf8(district.name)) return QString::fromLatin1(district.code);
+    return {};
+}
+
+PointsStanding standingFor(int points) {
+    PointsStanding standing{points, 1, kLevelPoints[1]};
+    for (std::size_t i = 1; i < std::size(kLevelPoints) && points >= kLevelPoints[i]; ++i) {
+        standing.level = int(i) + 1;
+        standing.nextPoints = i + 1 < std::size(kLevelPoints) ? kLevelPoints[i + 1] : kLevelPoints[i];
+    }
+    return standing;
+}
+
+PointsStanding standingOf(const QString& code) {
+    int points = 0;
+    for (std::size_t s = 0; s < kStudents.size(); ++s)
+        if (code == QLatin1String(kStudents[s].userCode)) points = kStudentProfiles[s].points;
+    return standingFor(points + campusRecord().pointsEarned(code));
 }
 
 bool profileComplete(const QString& code) {
@@ -102,7 +127,7 @@ QJsonObject wholeProfile(const QString& code) {
         profile.insert("qq", own.qq);
         profile.insert("mail", studentMail(code));
         profile.insert("mobile", QString::fromLatin1(own.mobile));
-        profile.insert("grade", QString::fromLatin1(own.level));
+        profile.insert("grade", QString::number(standingOf(code).level));
     }
     // What they saved over the demo's facts (the nickname, sex, department and year are the
     // person's already).

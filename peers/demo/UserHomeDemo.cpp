@@ -70,11 +70,8 @@ QJsonObject homeProfile(const demo::Account& account) {
         {"codeSex", account.sex},
         {"introduction",
          "你好，我是" + QString::fromUtf8(account.nickname) + "，喜欢摄影、爬山和在图书馆看书。"},
-        {"grade", "3"},
         {"gradeIntro", "/help/grade.html"},
         {"pointIntro", "/help/point.html"},
-        {"point", 120},
-        {"nextPoint", 200},
         {"attentionCount", 25},
         {"fanCount", 26},
         {"postCount", 5},
@@ -295,8 +292,8 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         const QByteArray name = demo::createdAccountName(account).toUtf8();
         const demo::Account person{account.userCode.c_str(), "", "", "", name.constData()};
         QJsonObject profile = homeProfile(person);
-        for (const char* key : {"attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount",
-                                "activityCount", "point"})
+        for (const char* key :
+             {"attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount", "activityCount"})
             profile.insert(QLatin1String(key), 0);
         profile.insert("introduction", QString());
         // Its school and sex are its own to give (the profile editor): none yet.
@@ -323,8 +320,12 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             const QJsonObject counts = demo::campusCounts(me);
             for (auto it = counts.begin(); it != counts.end(); ++it) data.insert(it.key(), it.value());
             putOwnPictures(data, me, server->baseUrl());
-            // The points the daily-login score earned them (ChatMessagesDemo.cpp) on top of the demo's.
-            data.insert("point", data.value("point").toInt() + demo::campusRecord().pointsEarned(me));
+            // The points as they stand now (the daily-login score and first comments earn them), the
+            // level they reach and the next level's points.
+            const demo::PointsStanding standing = demo::standingOf(me);
+            data.insert("point", standing.points);
+            data.insert("grade", QString::number(standing.level));
+            data.insert("nextPoint", standing.nextPoints);
             // Complete as the record has their profile now (no prompt to complete it otherwise).
             data.insert("flagFinish", demo::profileComplete(me) ? 1 : 0);
             // The signature is the person's one, as the profile editor saved it.

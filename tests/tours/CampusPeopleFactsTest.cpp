@@ -211,7 +211,7 @@ QList<Kind> kinds() {
         {"可能认识", PeopleFindPeer::kMaybeKnow, {}, "list", kPerson},
         {"附近的人",
          PeopleFindPeer::kNearby,
-         {{"latitude", "30.5"}, {"longitude", "114.3"}},
+         {{"latitude", "32.0584"}, {"longitude", "118.79647"}},
          "list",
          kPerson},
         {"达人", PeopleFindPeer::kHotPerson, {}, "list", kPerson},

@@ -463,8 +463,8 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
          platform(kHong, takeaway.submit(2002, 3005, "小红")),
          {{"the goods as hers", platform(kHong, Takeaway::goods(3005)), moved("orderCount", 1)},
           {"what her limit leaves her", platform(kHong, Takeaway::goods(3005)), moved("left", -1)},
-          {"her cart's line", platform(kHong, Takeaway::cart()),
-           holds("orderCount", "1", "productId", "3005")},
+          // What she ordered leaves her cart (it stayed there before).
+          {"her cart's line", platform(kHong, Takeaway::cart()), unlisted("productId", "3005")},
           {"the goods as his", platform(kMing, Takeaway::goods(3005)), moved("orderCount", 0)},
           {"the pieces sold as his", platform(kMing, Takeaway::goods(3005)), moved("soldCount", 1)},
           {"the buyers as his", platform(kMing, Takeaway::goods(3005)), moved("soldOrderCount", 1)}}},
