@@ -524,6 +524,7 @@ QJsonObject CampusRecord::encoded() const {
     chatUploadsTo(json);
     json["factTimes"] = factTimesJson();
     noticesTo(json);
+    visitsTo(json);
     return json;
 }
 
@@ -628,6 +629,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     chatUploadsFrom(json);
     factTimesFromJson(json.value("factTimes").toObject());
     noticesFrom(json);
+    visitsFrom(json);
     _seeding = false;
 }
 
@@ -659,6 +661,7 @@ void CampusRecord::clear() {
     clearChatUploads();
     clearFactTimes();
     clearNotices();
+    _visits.clear();
     _seeding = true;
 }
 
