@@ -441,7 +441,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             const QString id = demo::campusRecord().addComment(comment);
             // The post's author and everyone it names are told (their reminders allowing).
             demo::noticeComment(code, postId, comment.content);
-            demo::noticeMentions(code, demo::recordMentions(code, postId, id, comment.content, comment.timestamp),
+            demo::noticeMentions(code,
+                                 demo::recordMentions(code, postId, id, comment.content, comment.timestamp),
                                  comment.kind, postId, comment.content);
             // The first comment on a post (not an answer to one) earns its author the point the
             // post's page tells them of, once.

@@ -311,7 +311,8 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
                                        {"detail", detail}});
     // Everyone it names finds it in their 与我相关 and is told; so is everyone in its circle.
     const QString said = title + QLatin1Char(' ') + content;
-    demo::noticeMentions(author, demo::recordMentions(author, id, {}, said, now), QStringLiteral("1"), id, said);
+    demo::noticeMentions(author, demo::recordMentions(author, id, {}, said, now), QStringLiteral("1"), id,
+                         said);
     demo::noticeCirclePost(author, circleId, id, title.isEmpty() ? content : title);
 
     addToOwnList(id, author, item);

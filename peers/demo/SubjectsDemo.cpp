@@ -273,8 +273,8 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         const QString commentId = demo::campusRecord().addComment(comment);
         // Whoever it names finds it in their 与我相关 and is told, as with a post's or an activity's
         // comment.
-        demo::noticeMentions(me, demo::recordMentions(me, id, commentId, content, comment.timestamp), kKind, id,
-                             content);
+        demo::noticeMentions(me, demo::recordMentions(me, id, commentId, content, comment.timestamp), kKind,
+                             id, content);
         return Reply::ok();
     });
     http->handle("POST", servicePath("/delComment"), [](const Request& request) {

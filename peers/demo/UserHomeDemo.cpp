@@ -258,19 +258,26 @@ void installOwnPictures(HttpTestServer& http) {
 // one visited (the first time that day).
 void installVisits(HttpTestServer& http) {
     using Request = HttpTestServer::Request;
-    demo::wrapHandler(http, "POST", PeopleDetailPeer::kUserInfo, [](const auto& before, const Request& request) {
-        const HttpTestServer::Reply reply = before(request);
-        const QString me = demo::callerCode(request);
-        const QString code = request.field("codeUser");
-        if (reply.status != 200 || me.isEmpty() || code.isEmpty() || code == me ||
-            QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("state").toInt() != 1)
+    demo::wrapHandler(
+        http, "POST", PeopleDetailPeer::kUserInfo, [](const auto& before, const Request& request) {
+            const HttpTestServer::Reply reply = before(request);
+            const QString me = demo::callerCode(request);
+            const QString code = request.field("codeUser");
+            if (reply.status != 200 || me.isEmpty() || code.isEmpty() || code == me ||
+                QJsonDocument::fromJson(reply.body)
+                        .object()
+                        .value("json")
+                        .toObject()
+                        .value("state")
+                        .toInt() != 1)
+                return reply;
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            const qint64 last = demo::campusRecord().visit(code, me, now);
+            if (last == 0 ||
+                QDateTime::fromMSecsSinceEpoch(last).date() != QDateTime::fromMSecsSinceEpoch(now).date())
+                demo::noticeVisit(me, code);
             return reply;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const qint64 last = demo::campusRecord().visit(code, me, now);
-        if (last == 0 || QDateTime::fromMSecsSinceEpoch(last).date() != QDateTime::fromMSecsSinceEpoch(now).date())
-            demo::noticeVisit(me, code);
-        return reply;
-    });
+        });
 }
 
 // The visitors of a person's home: those who opened their page, the latest first, then the demo's
