@@ -13,6 +13,9 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+
 namespace peers::demo {
 
 namespace {
@@ -40,25 +43,29 @@ QString quoted(const QString& text) {
     return simple.size() > kQuoted ? simple.left(kQuoted) + QStringLiteral("…") : simple;
 }
 
-// Sends the notice from the relay's thread (the application's), now when called there.
-void send(const QString& to, const QString& type, const QString& from, const QString& url,
-          const QString& message) {
+// Runs work on the relay's thread (the application's), after everything posted there before it.
+void onRelayThread(std::function<void()> work) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+// Sends the notice now, on the relay's thread.
+void sendNow(const QString& to, const QString& type, const QString& from, const QString& url,
+             const QString& message) {
     const QVariantMap body{{"type", type},
                            {"message", message},
                            {"url", url},
                            {"codeUser", from},
                            {"nameUser", personName(from)},
                            {"timestamp", QString::number(QDateTime::currentMSecsSinceEpoch())}};
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    QMetaObject::invokeMethod(
-        app,
-        [to, body] {
-            if (!sendChatFrom(QString::fromLatin1(kNoticeAccount), to, body))
-                qWarning("a notice of type %s to %s was dropped: the notice account is not logged in",
-                         qPrintable(body.value("type").toString()), qPrintable(to));
-        },
-        Qt::QueuedConnection);
+    if (!sendChatFrom(QString::fromLatin1(kNoticeAccount), to, body))
+        qWarning("a notice of type %s to %s was dropped: the notice account is not logged in",
+                 qPrintable(type), qPrintable(to));
+}
+
+void send(const QString& to, const QString& type, const QString& from, const QString& url,
+          const QString& message) {
+    onRelayThread([=] { sendNow(to, type, from, url, message); });
 }
 
 // Whether a notice of from's deed goes to to at all.
@@ -80,16 +87,11 @@ void noticeFan(const QString& from, const QString& to) {
     if (!concerns(from, to)) return;
     // The count as the home tells it once the follow is in, read on the relay's thread (the follow
     // is made under the user centre's lock).
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    QMetaObject::invokeMethod(
-        app,
-        [from, to] {
-            if (!campusRecord().follows(from, to)) return;
-            send(to, QStringLiteral("2"), from, from,
-                 QString::number(campusCounts(to).value(QStringLiteral("fanCount")).toInt()));
-        },
-        Qt::QueuedConnection);
+    onRelayThread([from, to] {
+        if (!campusRecord().follows(from, to)) return;
+        sendNow(to, QStringLiteral("2"), from, from,
+                QString::number(campusCounts(to).value(QStringLiteral("fanCount")).toInt()));
+    });
 }
 
 void noticeMentions(const QString& from, const QStringList& named, const QString& kind,
