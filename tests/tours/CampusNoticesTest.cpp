@@ -189,16 +189,21 @@ TEST(CampusRecord, EachEventSendsItsNoticeOnceToTheOneItConcernsUnlessTheirRemin
         const auto got = inbox(row.on.concerned).take();
         ASSERT_TRUE(got);
         const QList<QVariantMap> notices = ofType(*got, row.type);
-        ASSERT_EQ(notices.size(), 1) << "notices of type " << row.type << " to " << row.on.concerned;
+        if (notices.size() != 1) {
+            ADD_FAILURE() << notices.size() << " notices of type " << row.type << " to " << row.on.concerned
+                          << ", not one";
+            continue;
+        }
         const QVariantMap& notice = notices.first();
         EXPECT_EQ(notice.value("url").toString(), id);
         EXPECT_EQ(notice.value("codeUser").toString(), QLatin1String(row.on.actor));
         EXPECT_FALSE(notice.value("nameUser").toString().isEmpty());
         EXPECT_FALSE(notice.value("message").toString().isEmpty());
-        if (QByteArray(row.type) == "2")
+        if (QByteArray(row.type) == "2") {
             EXPECT_EQ(
                 notice.value("message").toString(),
                 text(ask(row.on.concerned, kIndex, {}, "GET").value("data").toObject().value("fanCount")));
+        }
         const auto own = inbox(row.on.actor).take();
         ASSERT_TRUE(own);
         for (const QVariantMap& mine : *own)
