@@ -29,6 +29,8 @@ using namespace campus_record_reads;
 
 const QString kPublish = QStringLiteral("/sid/postService/vid/topicPostWithCircle");
 const QString kComment = QStringLiteral("/sid/postService/vid/commentPost");
+const QString kActivityComment = QStringLiteral("/sid/activityService/vid/postActivityComment");
+const QString kSubjectComment = QStringLiteral("/sid/subjectService/vid/comment");
 const QString kReminders = QStringLiteral("/sid/userCenterService/vid/saveNotifyrecSet");
 const QStringList kReminderKeys{"flagComment",        "flagAt",      "flagForward",   "flagCircleFeed",
                                 "flagCircleAnnounce", "flagNewPost", "flagNewVisitor"};
@@ -123,6 +125,12 @@ TEST(CampusRecord, EachEventSendsItsNoticeOnceToTheOneItConcernsUnlessTheirRemin
                        : QString();
         };
     };
+    // His comment naming her on an activity or a subject; the id of what it comments on.
+    const auto atOn = [&](const QString& path, const char* key, const QString& id, const QString& said) {
+        return ok(kMing, path, {{QString::fromLatin1(key), id}, {QStringLiteral("comments"), said}})
+                   ? id
+                   : QString();
+    };
     const int herVisitors = number(ask(kHong, kIndex, {}, "GET").value("data"), "visitorCount");
 
     const NoticeRow table[] = {
@@ -141,6 +149,20 @@ TEST(CampusRecord, EachEventSendsItsNoticeOnceToTheOneItConcernsUnlessTheirRemin
          "flagAt",
          {kMing, kHong, newPost(kMing, QStringLiteral("@小红 周六下棋"))},
          Deed{kMing, kHong, newPost(kMing, QStringLiteral("@小红 周日也行"))}},
+        {"an @ of her in an activity's comment",
+         "6",
+         "flagAt",
+         {kMing, kHong,
+          [&] { return atOn(kActivityComment, "idActivity", "a1", QStringLiteral("@小红 一起报名")); }},
+         Deed{kMing, kHong,
+              [&] { return atOn(kActivityComment, "idActivity", "a1", QStringLiteral("@小红 带上水")); }}},
+        {"an @ of her in a subject's comment",
+         "7",
+         "flagAt",
+         {kMing, kHong,
+          [&] { return atOn(kSubjectComment, "idSubject", "3", QStringLiteral("@小红 这个专题不错")); }},
+         Deed{kMing, kHong,
+              [&] { return atOn(kSubjectComment, "idSubject", "3", QStringLiteral("@小红 再看看")); }}},
         // A new fan has no reminder of its own; the message is the follower count.
         {"a new fan (addAttention)", "2", nullptr, {kHong, kMing, follow(kHong, kMing, false)}, std::nullopt},
         {"a new fan (the people finder's attention)",
