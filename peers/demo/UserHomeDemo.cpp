@@ -1,7 +1,8 @@
 // The current user's home: the centre of each demo student (student1 with two photos, student2
-// with five, of which the home shows four), fifteen medals, seven visitors and a background; the
-// picture uploads and the photo-wall changes keep their state. Also the level page's neighbours
-// (medal and certification descriptions, the help pages).
+// with five, of which the home shows four), fifteen medals, seven visitors (after those who opened
+// the student's page, which the campus record counts) and a background; the picture uploads and the
+// photo-wall changes keep their state. Also the level page's neighbours (medal and certification
+// descriptions, the help pages).
 #include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
