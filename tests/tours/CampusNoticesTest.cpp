@@ -233,6 +233,13 @@ TEST(CampusRecord, EachEventSendsItsNoticeOnceToTheOneItConcernsUnlessTheirRemin
                 << "told of their own deed: " << mine.value("message").toString().toStdString();
     }
 
+    // His second visit that day is no new visitor: nothing is sent, and her 访客 counts him once.
+    ASSERT_TRUE(hers.take());
+    ASSERT_FALSE(visit(kMing, kHong)().isEmpty());
+    const auto again = hers.take();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ofType(*again, "14").size(), 0) << "a second visit the same day told again";
+
     // Her 访客 counts his visit, first; his counts hers. The same after the peers started again
     // from their state file.
     const auto visitors = [&] {
