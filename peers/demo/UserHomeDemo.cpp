@@ -264,14 +264,13 @@ void installVisits(HttpTestServer& http) {
             const HttpTestServer::Reply reply = before(request);
             const QString me = demo::callerCode(request);
             const QString code = request.field("codeUser");
-            if (reply.status != 200 || me.isEmpty() || code.isEmpty() || code == me ||
-                QJsonDocument::fromJson(reply.body)
-                        .object()
-                        .value("json")
-                        .toObject()
-                        .value("state")
-                        .toInt() != 1)
-                return reply;
+            const bool shown = reply.status == 200 && QJsonDocument::fromJson(reply.body)
+                                                              .object()
+                                                              .value("json")
+                                                              .toObject()
+                                                              .value("state")
+                                                              .toInt() == 1;
+            if (!shown || me.isEmpty() || code.isEmpty() || code == me) return reply;
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             const qint64 last = demo::campusRecord().visit(code, me, now);
             if (last == 0 ||
