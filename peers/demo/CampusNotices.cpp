@@ -7,6 +7,8 @@
 #include "demo/ChatDemo.h"
 #include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/ChatRelayBot.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,7 +51,22 @@ void onRelayThread(std::function<void()> work) {
         QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
-// Sends the notice now, on the relay's thread.
+// Notices the notice account could not send yet (it was not logged in): sent once it is, in the
+// order they came; past kWaiting of them the oldest goes. The relay's thread only.
+constexpr qsizetype kWaiting = 500;
+QList<std::pair<QString, QVariantMap>>& waiting() {
+    static QList<std::pair<QString, QVariantMap>> notices;
+    return notices;
+}
+
+void sendWaiting() {
+    QList<std::pair<QString, QVariantMap>>& notices = waiting();
+    while (!notices.isEmpty() &&
+           sendChatFrom(QString::fromLatin1(kNoticeAccount), notices.first().first, notices.first().second))
+        notices.removeFirst();
+}
+
+// Sends the notice now, on the relay's thread (after those still waiting).
 void sendNow(const QString& to, const QString& type, const QString& from, const QString& url,
              const QString& message) {
     const QVariantMap body{{"type", type},
@@ -58,10 +75,27 @@ void sendNow(const QString& to, const QString& type, const QString& from, const 
                            {"codeUser", from},
                            {"nameUser", personName(from)},
                            {"timestamp", QString::number(QDateTime::currentMSecsSinceEpoch())}};
-    if (!sendChatFrom(QString::fromLatin1(kNoticeAccount), to, body))
-        qWarning("a notice of type %s to %s was dropped: the notice account is not logged in",
-                 qPrintable(type), qPrintable(to));
+    QList<std::pair<QString, QVariantMap>>& notices = waiting();
+    notices.append({to, body});
+    sendWaiting();
+    if (notices.size() > kWaiting) {
+        qWarning(
+            "a notice of type %s to %s was dropped: %lld later ones wait for the notice account to log in",
+            qPrintable(notices.first().second.value("type").toString()), qPrintable(notices.first().first),
+            static_cast<long long>(kWaiting));
+        notices.removeFirst();
+    }
 }
+
+// The peers that start anew send nothing of the earlier ones'; theirs go once the notice account
+// is logged in, and again after each time it connects anew.
+const DemoModule::Forgetting kForgetWaiting([] { waiting().clear(); });
+const DemoModule::Registration kNotices("notices", [](DemoPeers&) {
+    DemoModule::whenRelayOnline(QString::fromLatin1(kNoticeAccount), [](ChatRelayBot& relay) {
+        sendWaiting();
+        QObject::connect(&relay, &ChatRelayBot::online, &relay, [] { sendWaiting(); });
+    });
+});
 
 void send(const QString& to, const QString& type, const QString& from, const QString& url,
           const QString& message) {

@@ -8,8 +8,8 @@
 // "type", "message" (what its banner says), "url" (the id of what a tap opens), "codeUser" and
 // "nameUser" (who did it) and "timestamp". None to the one who did it, and none of a kind the
 // person turned off in their reminders (提醒设置: their settings in the campus record, "0" off; on
-// until they save one). Any thread: each is sent a moment later from the relay's own thread, and
-// dropped (with a warning) while the relay is not logged in.
+// until they save one). Any thread: each is sent a moment later from the relay's own thread; while
+// the notice account is not logged in they wait (the latest 500) until it is.
 namespace peers::demo {
 
 // "1": from commented on postId; to the post's author ("flagComment").
