@@ -428,6 +428,9 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
 }
 
 void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, const Reply& reply) {
+    const bool keepAlive = !sameName(request.header("Connection"), "close");
+    const QByteArray wire =
+        reply.drop ? QByteArray() : HttpWire::serialize(reply, keepAlive, request.method == "HEAD");
     {
         std::lock_guard lock(mutex);
         const bool textual = reply.contentType.contains("json") || reply.contentType.startsWith("text/");
@@ -441,6 +444,7 @@ void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, cons
                           reply.outcome};
         if (exchange.outcome.isEmpty() && reply.contentType.contains("json"))
             exchange.outcome = envelopeState(reply.body);
+        exchange.cutInHead = reply.cutShort && wire.size() / 2 < wire.indexOf("\r\n\r\n") + 4;
         exchanges.append(exchange);
         if (!logPath.isEmpty()) appendLogLine(logPath, logName, exchange, reply.drop);
     }
@@ -449,8 +453,6 @@ void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, cons
         socket->abort();
         return;
     }
-    const bool keepAlive = !sameName(request.header("Connection"), "close");
-    const QByteArray wire = HttpWire::serialize(reply, keepAlive, request.method == "HEAD");
     if (reply.cutShort) {
         // Half the reply, then an orderly close: the client reads an end of stream before the
         // end its head announced (or before the head's end).

@@ -162,8 +162,9 @@ public:
         QString path;
         int status = 0;
         bool routed = true;
-        QByteArray body;     // the reply's body when it is JSON or text (empty for files and pictures)
-        QByteArray outcome;  // the reply's outcome, else "state=<n>" of a community envelope
+        QByteArray body;         // the reply's body when it is JSON or text (empty for files and pictures)
+        QByteArray outcome;      // the reply's outcome, else "state=<n>" of a community envelope
+        bool cutInHead = false;  // a reply cut halfway that closed before its head had ended
     };
     QList<Exchange> exchanges() const;
 

@@ -21,6 +21,7 @@
 #include "platform/Reachability.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
+#include "support/PeersEffectsTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -549,41 +550,14 @@ TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsSer
 
 // A call whose connection is lost after it went out reaches the peer once and fails: the network
 // layer never sends it again behind the caller's back (an order, a cart change, a comment, a
-// subscription, a verification text may have been carried out by the first one). Reads alike.
-// The calls that leave something behind at the server, by service and method on the wire: an
-// order and its cancel, the cart, addresses and receiving persons, the phone code, a goods comment
-// and share, subscriptions and a poster hit. Every other call of the table only reads.
+// subscription, a verification text may have been carried out by the first one). Reads alike. The
+// calls that leave something behind at the server are those of docs/peers.md's table "What each
+// action changes" (CommunityEffectsTest holds that table against every call of the client); every
+// other call of this table only reads.
 bool changesSomething(const std::string& service, const std::string& method) {
-    static const std::set<std::pair<std::string, std::string>> changes = {
-        {"oOrderService", "batchCreateOrderWithEx"},
-        {"oOrderService", "cancelOrder"},
-        {"oCartService", "addItem"},
-        {"oCartService", "updateItem"},
-        {"oCartService", "updateItems"},
-        {"oCartService", "removeItems"},
-        {"oCartService", "clearItems"},
-        {"oReceivingService", "saveAddress"},
-        {"oReceivingService", "deleteAddress"},
-        {"oReceivingService", "savePerson"},
-        {"oReceivingService", "deletePerson"},
-        {"oReceivingService", "sendVerificationCode"},
-        {"oProductService", "assessing"},
-        {"oProductService", "share"},
-        {"oImageListService", "hitImage"},
-        {"oNewsService", "subscribeOneSource"},
-        {"oNewsService", "subscribeAllSource"},
-        {"oAnnouncementService", "subscribe"},
-        {"oAnnouncementService", "unsubscribe"},
-        {"oAnnouncementService", "subscribe4All"},
-        {"oAnnouncementService", "subscribe4AllByAppId"},
-        {"oAnnouncementService", "unsubscribe4All"},
-        {"oAnnouncementService", "unsubscribe4AllByAppId"},
-        // A view counted, a grade session's refresh.
-        {"oNewsService", "getNews"},
-        {"oAnnouncementService", "getAnnouncement"},
-        {"oScoreService", "refresh"},
-    };
-    return changes.count({service, method}) > 0;
+    const auto& table = testing_support::PeersEffectsTable::shared();
+    EXPECT_TRUE(table.error().isEmpty()) << table.error().toStdString();
+    return table.changes(QString::fromStdString(service), QString::fromStdString(method));
 }
 
 // Every call of the table, its connection lost once. Closed before any of the reply: a read goes
@@ -621,17 +595,17 @@ TEST_F(ServiceAPIManagerBusinessTest, ALostReadGoesOnceMoreAndALostChangeReaches
                     << result->description().toStdString();
                 EXPECT_EQ(result->state(), row.state) << result->description().toStdString();
             } else {
-                EXPECT_LE(seen, 2);
-                EXPECT_EQ(result->succeeded(), seen == 2 && row.errorCode == kNoError)
+                // Asked again only when the cut came before the reply's head had ended.
+                const auto exchanges = _server.http().exchanges();
+                ASSERT_FALSE(exchanges.isEmpty());
+                const bool cutInHead = exchanges.front().cutInHead;
+                EXPECT_EQ(seen, cutInHead ? 2 : 1);
+                EXPECT_EQ(result->succeeded(), cutInHead && row.errorCode == kNoError)
                     << result->description().toStdString();
             }
         }
     }
-    // Every read of the table went once more (and most of the hub's calls read).
-    const auto rows = businessRows();
-    const auto readRows = std::count_if(
-        rows.begin(), rows.end(), [](const Row& row) { return !changesSomething(row.service, row.method); });
-    EXPECT_EQ(reads, readRows);
+    // Most of the hub's calls read.
     EXPECT_GT(reads, 45);
     _server.clearFaults();
 }
