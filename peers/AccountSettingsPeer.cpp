@@ -47,11 +47,10 @@ struct AccountSettingsPeer::State {
     bool passwordMatches(const Entry& e, const QString& given) const {
         return passwords ? passwords->matches(e.user.code, given) : given == e.user.password;
     }
-    void changePassword(Entry& e, const QString& password) {
-        if (passwords)
-            passwords->change(e.user.code, password);
-        else
-            e.user.password = password;
+    bool changePassword(Entry& e, const QString& password) {
+        if (passwords) return passwords->change(e.user.code, password);
+        e.user.password = password;
+        return true;
     }
 
     Entry& entry(const QString& code) {
@@ -117,7 +116,9 @@ void AccountSettingsPeer::install(HttpTestServer& server, Caller caller) {
             if (hasField(request, "passwordNew")) {
                 if (state->hasPassword(e) && !state->passwordMatches(e, settingsField(request, "password")))
                     return Reply::envelope(0, 1, QStringLiteral("原密码错误"));
-                state->changePassword(e, settingsField(request, "passwordNew"));
+                // A change that cannot be kept is refused: the old password stays the one.
+                if (!state->changePassword(e, settingsField(request, "passwordNew")))
+                    return Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
                 return Reply::envelope(1, 1, QStringLiteral("修改成功"));
             }
             if (hasField(request, "nameUser")) e.user.name = settingsField(request, "nameUser");

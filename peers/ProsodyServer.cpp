@@ -1,22 +1,29 @@
 #include "ProsodyServer.h"
 
+#include "platform/DurableFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <csignal>
+#include <utility>
 
 namespace peers {
 
@@ -107,6 +114,74 @@ bool runOpenssl(const QStringList& arguments, const QString& folder, QString* er
     return true;
 }
 
+// Files the server reads whole (its configuration, a module, an account): replaced whole, synced,
+// the old file left as it was when the new one cannot be written. Readable by their owner alone.
+pf::DurableFile::Options ownFile() {
+    pf::DurableFile::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return options;
+}
+
+// The fields of an account file ("iteration_count", "salt", "server_key", "stored_key"); empty when
+// the file is missing, cut short or lacks one.
+QMap<QString, QString> accountFields(const QString& file) {
+    QFile account(file);
+    if (!account.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(account.readAll());
+    if (!text.trimmed().endsWith(QLatin1String("};"))) return {};
+    static const QRegularExpression field(
+        QStringLiteral(R"re(\["(\w+)"\]\s*=\s*(?:"((?:[^"\\]|\\.)*)"|(\d+))\s*;)re"));
+    static const QRegularExpression escape(QStringLiteral(R"re(\\(\d{1,3}|.))re"));
+    QMap<QString, QString> fields;
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        QString value = match.captured(match.capturedLength(3) > 0 ? 3 : 2);
+        // A Lua string's escapes: \ddd a byte, \x the character itself.
+        QString plain;
+        qsizetype at = 0;
+        for (auto e = escape.globalMatch(value); e.hasNext();) {
+            const auto m = e.next();
+            plain += value.mid(at, m.capturedStart() - at);
+            bool number = false;
+            const int byte = m.captured(1).toInt(&number);
+            plain += number ? QChar(byte) : m.captured(1).at(0);
+            at = m.capturedEnd();
+        }
+        fields.insert(match.captured(1), plain + value.mid(at));
+    }
+    for (const char* needed : {"iteration_count", "salt", "server_key", "stored_key"})
+        if (fields.value(QLatin1String(needed)).isEmpty()) return {};
+    return fields;
+}
+
+// The SCRAM-SHA-1 keys of a password with a salt: the stored key and the server key, in hex.
+std::pair<QByteArray, QByteArray> scramKeys(const QString& password, const QByteArray& salt, int iterations) {
+    const QByteArray salted =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, password.toUtf8(), salt, iterations, 20);
+    const QByteArray clientKey =
+        QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha1);
+    return {QCryptographicHash::hash(clientKey, QCryptographicHash::Sha1).toHex(),
+            QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha1).toHex()};
+}
+
+// Whether the process runs prosody on this configuration file (its command line names it).
+bool runsConfiguration(qint64 pid, const QByteArray& configuration) {
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(configuration);
+}
+
+// Waits until the process no longer runs that configuration; false when it still does after
+// timeoutMs.
+bool waitUntilGone(qint64 pid, const QByteArray& configuration, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (runsConfiguration(pid, configuration)) {
+        if (waited.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 }  // namespace
 
 struct ProsodyServer::Impl {
@@ -122,7 +197,11 @@ struct ProsodyServer::Impl {
     bool messageLog = false;
 
     QString path(const QString& name) const { return folder + '/' + name; }
+    QString accountPath(const QString& user) const {
+        return path("data/" + storeName(options.host) + "/accounts/" + storeName(user.toLower()) + ".dat");
+    }
     bool prepareFolder();
+    void endLeftServer();
     bool certificatesLast();  // this folder's certificates are there and good for a day more
     bool makeCertificates();
     bool writeConfig();
@@ -143,6 +222,28 @@ bool ProsodyServer::Impl::prepareFolder() {
     }
     for (const char* sub : {"data", "certs"}) QDir(folder).mkpath(sub);
     return true;
+}
+
+// Where the process id of the server these peers started is kept while it runs, beside the server's
+// own pid file (which the server writes only once it has started).
+constexpr char kOwnPidFile[] = "peers-prosody.pid";
+
+void ProsodyServer::Impl::endLeftServer() {
+    const QByteArray configuration = QFile::encodeName(path("prosody.cfg.lua"));
+    for (const char* name : {kOwnPidFile, "prosody.pid"}) {
+        QFile file(path(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        bool number = false;
+        const qint64 pid = file.readAll().trimmed().toLongLong(&number);
+        if (!number || pid <= 1 || pid == ::getpid() || !runsConfiguration(pid, configuration)) continue;
+        qCWarning(lcProsody) << "a chat server of" << folder << "left by an earlier run (process" << pid
+                             << ") still runs: it is ended";
+        ::kill(pid_t(pid), SIGTERM);
+        if (waitUntilGone(pid, configuration, 5000)) continue;
+        ::kill(pid_t(pid), SIGKILL);
+        if (!waitUntilGone(pid, configuration, 2000))
+            qCWarning(lcProsody) << "the chat server" << pid << "of" << folder << "does not end";
+    }
 }
 
 bool ProsodyServer::Impl::certificatesLast() {
@@ -189,10 +290,11 @@ bool ProsodyServer::Impl::writeConfig() {
         " } }\n";
     if (messageLog) {
         QDir(folder).mkpath("plugins");
-        QFile module(path("plugins/mod_campus_message_log.lua"));
-        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            module.write(kMessageLogModule) != qint64(sizeof(kMessageLogModule) - 1)) {
-            error = QStringLiteral("cannot write the message log module");
+        QString why;
+        if (!pf::DurableFile::replace(path("plugins/mod_campus_message_log.lua"),
+                                      QByteArrayView(kMessageLogModule, sizeof(kMessageLogModule) - 1),
+                                      ownFile(), &why)) {
+            error = QStringLiteral("cannot write the message log module: %1").arg(why);
             return false;
         }
         config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
@@ -227,12 +329,10 @@ bool ProsodyServer::Impl::writeConfig() {
         config += "Component " + luaString("conference." + options.host) + " \"muc\"\n";
         config += "  restrict_room_creation = false\n";
     }
-    QFile file(path("prosody.cfg.lua"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("cannot write the prosody configuration");
+    if (QString why; !pf::DurableFile::replace(path("prosody.cfg.lua"), config, ownFile(), &why)) {
+        error = QStringLiteral("cannot write the prosody configuration: %1").arg(why);
         return false;
     }
-    file.write(config);
     return true;
 }
 
@@ -317,6 +417,7 @@ bool ProsodyServer::start(int timeoutMs) {
 }
 
 bool ProsodyServer::startOnce(int timeoutMs) {
+    _d->endLeftServer();
     _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
     // What this start logs comes after what the log holds already.
     _d->logStart = QFileInfo(_d->path("prosody.log")).size();
@@ -326,14 +427,23 @@ bool ProsodyServer::startOnce(int timeoutMs) {
     _d->process->setWorkingDirectory(_d->folder);
     _d->process->setStandardOutputFile(_d->path("prosody.out"));
     _d->process->setStandardErrorFile(_d->path("prosody.out"), QIODevice::Append);
-    // The server goes with us, also when we are killed.
-    _d->process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // The server goes with us, also when we are killed: told by the kernel when the thread that
+    // started it ends, and at once when we ended before it could ask to be told.
+    const pid_t parent = ::getpid();
+    _d->process->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
+    });
     _d->process->start(QStringLiteral("prosody"), {"-F", "--config", _d->path("prosody.cfg.lua")});
     if (!_d->process->waitForStarted(5000)) {
         _d->error = QStringLiteral("prosody did not start: %1").arg(_d->process->errorString());
         _d->process.reset();
         return false;
     }
+    // For a later start that finds it still running (endLeftServer).
+    if (QString why; !pf::DurableFile::replace(
+            _d->path(kOwnPidFile), QByteArray::number(_d->process->processId()) + '\n', ownFile(), &why))
+        qCWarning(lcProsody).noquote() << "the chat server's process id is not kept:" << why;
     if (!_d->waitUntilServing(timeoutMs)) {
         qCWarning(lcProsody) << _d->error << "- see" << logPath();
         stop();
@@ -352,6 +462,7 @@ void ProsodyServer::stop() {
             }
         }
         _d->process.reset();
+        if (!_d->folder.isEmpty()) QFile::remove(_d->path(kOwnPidFile));
     }
     if (_d->temporary) {
         _d->temporary.reset();
@@ -365,23 +476,40 @@ bool ProsodyServer::addAccount(const QString& user, const QString& password) {
     if (!_d->prepareFolder()) return false;
     // Stored as the server stores a password it was given (its SCRAM-SHA-1 keys, salted), never in
     // the clear: a folder the peers keep from run to run holds no chat key.
-    const QString accounts = _d->path("data/" + storeName(_d->options.host) + "/accounts");
-    QDir().mkpath(accounts);
-    QFile file(accounts + '/' + storeName(user.toLower()) + ".dat");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QString file = _d->accountPath(user);
+    QDir().mkpath(QFileInfo(file).path());
     const QByteArray salt = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
-    const QByteArray salted = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, password.toUtf8(),
-                                                                 salt, kScramIterations, 20);
-    const QByteArray clientKey =
-        QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha1);
-    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha1).toHex();
-    const QByteArray serverKey =
-        QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha1).toHex();
+    const auto [storedKey, serverKey] = scramKeys(password, salt, kScramIterations);
     const QByteArray account = "return {\n\t[\"iteration_count\"] = " + QByteArray::number(kScramIterations) +
                                ";\n\t[\"salt\"] = " + luaString(QString::fromLatin1(salt)) +
                                ";\n\t[\"server_key\"] = \"" + serverKey + "\";\n\t[\"stored_key\"] = \"" +
                                storedKey + "\";\n};\n";
-    return file.write(account) == account.size();
+    QString why;
+    if (!pf::DurableFile::replace(file, account, ownFile(), &why)) {
+        _d->error = QStringLiteral("cannot keep the chat account %1: %2").arg(user, why);
+        return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::hasAccount(const QString& user) const {
+    return !_d->folder.isEmpty() && !accountFields(_d->accountPath(user)).isEmpty();
+}
+
+bool ProsodyServer::acceptsPassword(const QString& user, const QString& password) const {
+    if (_d->folder.isEmpty()) return false;
+    const QMap<QString, QString> fields = accountFields(_d->accountPath(user));
+    if (fields.isEmpty()) return false;
+    const auto [storedKey, serverKey] =
+        scramKeys(password, fields.value("salt").toLatin1(), fields.value("iteration_count").toInt());
+    return storedKey == fields.value("stored_key").toLatin1() &&
+           serverKey == fields.value("server_key").toLatin1();
+}
+
+bool ProsodyServer::removeAccount(const QString& user) {
+    if (_d->folder.isEmpty()) return true;
+    const QString file = _d->accountPath(user);
+    return QFile::remove(file) || !QFileInfo::exists(file);
 }
 
 void ProsodyServer::keepMessageLog() { _d->messageLog = true; }

@@ -9,6 +9,10 @@ namespace peers {
 // A prosody chat server of our own: its configuration, data, pid file and log live in a temporary
 // folder, it listens for clients on one loopback port and is stopped (and the folder removed) by
 // stop() or the destructor. Bandwidth limits are off so chat traffic is not throttled.
+//
+// The server ends with the process that started it however that ends (a kill included). A start
+// in a kept folder first ends a server of that folder still running (one left by an earlier run:
+// its process names this folder's configuration), which would hold the port and the data.
 class ProsodyServer final {
 public:
     struct Options {
@@ -43,8 +47,15 @@ public:
     bool isRunning() const;
 
     // Creates or replaces an account, kept as the server keeps a password it sets (salted SCRAM-SHA-1
-    // keys, never the password itself); works before and while the server runs.
+    // keys, never the password itself); works before and while the server runs. The account file
+    // is replaced whole: false (the file as it was, the reason in errorString()) when it cannot be.
     bool addAccount(const QString& user, const QString& password);
+    // Whether the folder holds a whole account file of the user (without checking its password).
+    bool hasAccount(const QString& user) const;
+    // Whether the user's stored keys take this password.
+    bool acceptsPassword(const QString& user, const QString& password) const;
+    // Removes the user's account file; true when none is left.
+    bool removeAccount(const QString& user);
 
     // From the next start on, every chat message between two users of the host (a body, sent to a
     // user of the host by a user of the host) is appended to messageLogPath() before the server

@@ -24,7 +24,6 @@
 #include <QLoggingCategory>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcDemoAccounts, "campus.peers.accounts")
@@ -216,8 +216,10 @@ bool addCreatedAccount(const CreatedAccount& given) {
         seedStudents(s);
         // The chat account first: the client connects right after the reply that names it.
         if (s.chat && !s.chat->addAccount(QString::fromStdString(account.userCode),
-                                          QString::fromStdString(account.chatKey)))
+                                          QString::fromStdString(account.chatKey))) {
+            qCWarning(lcDemoAccounts).noquote() << s.chat->errorString();
             return false;
+        }
         if (const auto found = s.created.find(account.idsNo); found != s.created.end())
             replaced = found->second;
         if (const auto found = s.passwords.find(account.userCode); found != s.passwords.end())
@@ -228,7 +230,8 @@ bool addCreatedAccount(const CreatedAccount& given) {
     }
     // On disk before the answer that names it: the account logs in again after any stop. One
     // that cannot be written is refused, and the store is as the file has it: the next write,
-    // which the saver tries until it goes through, leaves it out.
+    // which the saver tries until it goes through, leaves it out. Its chat account goes too (the
+    // one it replaced comes back): the next account made may take its user code.
     saver().markStale();
     if (!saver().flush()) {
         {
@@ -241,6 +244,15 @@ bool addCreatedAccount(const CreatedAccount& given) {
                 s.passwords[account.userCode] = *replacedSecret;
             else
                 s.passwords.erase(account.userCode);
+            if (s.chat) {
+                const QString code = QString::fromStdString(account.userCode);
+                const bool back = replaced && replaced->userCode == account.userCode
+                                      ? s.chat->addAccount(code, QString::fromStdString(replaced->chatKey))
+                                      : s.chat->removeAccount(code);
+                if (!back)
+                    qCWarning(lcDemoAccounts).noquote() << "the chat account of the refused account" << code
+                                                        << "cannot be taken back:" << s.chat->errorString();
+            }
         }
         saver().markStale();
         return false;
@@ -249,21 +261,32 @@ bool addCreatedAccount(const CreatedAccount& given) {
     return true;
 }
 
-void renameCreatedAccount(const std::string& userCode, const std::string& nickname) {
+bool renameCreatedAccount(const std::string& userCode, const std::string& nickname) {
     Store& s = store();
     std::optional<CreatedAccount> renamed;
+    std::string before;
     {
         std::lock_guard lock(s.mutex);
         for (auto& [ids, account] : s.created) {
             if (account.userCode != userCode) continue;
-            account.nickname = nickname;
+            before = std::exchange(account.nickname, nickname);
             renamed = account;
         }
     }
-    if (!renamed) return;
+    if (!renamed) return true;
+    // On disk before its answer, as the account itself: one that cannot be kept is taken back.
     saver().markStale();
-    saver().flush();
+    if (!saver().flush()) {
+        {
+            std::lock_guard lock(s.mutex);
+            for (auto& [ids, account] : s.created)
+                if (account.userCode == userCode && account.nickname == nickname) account.nickname = before;
+        }
+        saver().markStale();
+        return false;
+    }
     publish(*renamed);
+    return true;
 }
 
 QString useStateFile(const QString& path) {
@@ -368,11 +391,15 @@ void installCreatedAccounts(ProsodyServer& chat) {
         std::lock_guard lock(s.mutex);
         seedStudents(s);
         s.chat = &chat;
-        for (const auto& [ids, account] : s.created) {
-            chat.addAccount(QString::fromStdString(account.userCode),
-                            QString::fromStdString(account.chatKey));
-            accounts.push_back(account);
-        }
+        for (const auto& [ids, account] : s.created) accounts.push_back(account);
+    }
+    // The chat accounts of a kept folder are as the account's making wrote them (its chat key never
+    // changes): only one missing or cut short is written again, off the store's lock.
+    for (const CreatedAccount& account : accounts) {
+        const QString code = QString::fromStdString(account.userCode);
+        if (chat.hasAccount(code)) continue;
+        if (!chat.addAccount(code, QString::fromStdString(account.chatKey)))
+            qCWarning(lcDemoAccounts).noquote() << chat.errorString();
     }
     for (const CreatedAccount& account : accounts) publish(account);
     // The settings' password is the one the account logs in with.
@@ -388,7 +415,7 @@ void installCreatedAccounts(ProsodyServer& chat) {
              const auto found = st.passwords.find(code.toStdString());
              return found != st.passwords.end() && matches(found->second, given);
          },
-         [](const QString& code, const QString& password) { setPassword(code, password); }});
+         [](const QString& code, const QString& password) { return setPassword(code, password); }});
 }
 
 void forgetChatServer(const ProsodyServer& chat) {
@@ -397,18 +424,34 @@ void forgetChatServer(const ProsodyServer& chat) {
     if (s.chat == &chat) s.chat = nullptr;
 }
 
-void setPassword(const QString& userCode, const QString& password) {
+bool setPassword(const QString& userCode, const QString& password) {
     Store& s = store();
+    const std::string code = userCode.toStdString();
+    const Secret secret = secretFor(password);
     std::unique_lock lock(s.mutex);
     seedStudents(s);
-    s.passwords[userCode.toStdString()] = secretFor(password);
-    const bool created = std::any_of(s.created.begin(), s.created.end(), [&](const auto& entry) {
-        return entry.second.userCode == userCode.toStdString();
-    });
-    if (!created) return;
+    const std::optional<Secret> before =
+        s.passwords.count(code) ? std::optional<Secret>(s.passwords[code]) : std::nullopt;
+    s.passwords[code] = secret;
+    const bool created = std::any_of(s.created.begin(), s.created.end(),
+                                     [&](const auto& entry) { return entry.second.userCode == code; });
+    if (!created) return true;
+    lock.unlock();
+    // A made account's password is on disk before its answer: one that cannot be kept is taken
+    // back, and the account logs in with the password it had.
+    saver().markStale();
+    if (saver().flush()) return true;
+    lock.lock();
+    if (const auto now = s.passwords.find(code);
+        now != s.passwords.end() && now->second.salt == secret.salt) {
+        if (before)
+            now->second = *before;
+        else
+            s.passwords.erase(now);
+    }
     lock.unlock();
     saver().markStale();
-    saver().flush();
+    return false;
 }
 
 QString callerCode(const HttpTestServer::Request& request) {

@@ -77,15 +77,17 @@ std::string nextCreatedUserCode(int floor);
 // Keeps the account (replacing one of the same campus account number): its chat account on the
 // chat server of installCreatedAccounts(), its settings and its person in the user centre, and
 // the state file, before it returns. False when the chat server would not take it, or the state
-// file could not be written (the store then holds what it held before).
+// file could not be written (the store and the chat server's accounts then hold what they held
+// before).
 bool addCreatedAccount(const CreatedAccount& account);
 // Work of a demo module for every created account, the loaded ones included (its person, its
 // settings, its home), run again when its nickname changes. Register while installing.
 void whenAccountMade(std::function<void(const CreatedAccount&)> work);
 // Drops the work registered so far (DemoModule::installAll starts every install over).
 void forgetAccountWork();
-// A new nickname (the profile saved after a registration).
-void renameCreatedAccount(const std::string& userCode, const std::string& nickname);
+// A new nickname (the profile saved after a registration), in the state file before it returns:
+// false when it cannot be written (the account keeps the nickname it had).
+bool renameCreatedAccount(const std::string& userCode, const std::string& nickname);
 
 // Where created accounts and the campus are kept across runs (empty: for this run only); loads what
 // the file holds, after writing what the file used before was still owed. Call before
@@ -142,8 +144,10 @@ struct LoginMatch {
     QString nickname;
 };
 std::optional<LoginMatch> communityLogin(const QString& name, const QString& password, const QString& token);
-// Sets the password of a demo person (what the settings' password change does).
-void setPassword(const QString& userCode, const QString& password);
+// Sets the password of a demo person (what the settings' password change does). A made account's
+// is in the state file before it returns: false when it cannot be written (the account keeps the
+// password it had). A demo student's changed password is kept in memory only.
+bool setPassword(const QString& userCode, const QString& password);
 
 // The login token of a community user code.
 QByteArray loginToken(const QByteArray& userCode);

@@ -75,7 +75,9 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
         if (chosen.status != 200 || envelope.value("state").toInt() != 1) return chosen;
     }
     const QString nickname = request.field("nameUser").trimmed();
-    if (!nickname.isEmpty()) demo::renameCreatedAccount(me.toStdString(), nickname.toStdString());
+    // The nickname is the account's, on disk before the answer: one that cannot be kept is refused.
+    if (!nickname.isEmpty() && !demo::renameCreatedAccount(me.toStdString(), nickname.toStdString()))
+        return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("保存失败，请稍后再试"));
     if (!sex.isEmpty()) demo::campusRecord().setProfileField(me, "codeSex", sex);
     return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("保存成功"));
 }

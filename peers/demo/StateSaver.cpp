@@ -1,9 +1,10 @@
 #include "demo/StateSaver.h"
 
+#include "platform/DurableFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -104,15 +105,17 @@ bool StateSaver::writeIfStale() {
     const QDateTime takenAt = QDateTime::currentDateTime();
     const std::optional<Contents> contents = _snapshot();
     if (!contents) return true;
+    // Every byte checked, synced and renamed over the file only when whole: a write the disk did not
+    // take leaves the last good file in place. The reason names the system's own words.
     QString why;
     QDir().mkpath(QFileInfo(contents->path).path());
-    QSaveFile file(contents->path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(contents->bytes);
-        if (!file.commit()) why = file.errorString();
-    } else {
-        why = file.errorString();
+    pf::DurableFile::Options ownFile;
+    ownFile.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!pf::DurableFile::replace(contents->path, contents->bytes, ownFile, &why)) {
+        // Said without the file's name, which the words around it give.
+        if (const QString named = contents->path + QStringLiteral(": "); why.startsWith(named))
+            why = why.mid(named.size());
+        if (why.isEmpty()) why = QStringLiteral("not written");
     }
     const auto ended = Clock::now();
     std::unique_lock lock(_mutex);

@@ -22,6 +22,8 @@ namespace peers::demo {
 // often than it changes. A burst of changes (a batch of folded chat messages, quick taps of two
 // students) is one write.
 //
+// The file is replaced whole (platform/DurableFile.h): a write the disk does not take in full, sync
+// included, leaves the last good file where it was and is a failure, told with the system's reason.
 // A write that fails (the folder gone, the disk full) leaves what it held pending: the saver tries
 // again, kRetryFirst after the first failure and twice as long after each next, up to kRetryMost,
 // tells each failure and, once, the write that goes through again. flush() writes what is pending at

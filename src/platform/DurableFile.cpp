@@ -88,7 +88,8 @@ bool DurableFile::Writer::open() {
             QStringLiteral("%1.tmp-%2")
                 .arg(_path)
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Unbuffered: each write reaches the system at once, and a failed one says why.
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             _file = std::move(file);
         } else if (file->exists()) {
             continue;
@@ -107,8 +108,18 @@ bool DurableFile::Writer::open() {
 bool DurableFile::Writer::write(QByteArrayView bytes) {
     if (_failed || !_file) return false;
     if (faulted(Step::Write, _path)) return injected(Step::Write);
-    if (_file->write(bytes.data(), bytes.size()) != bytes.size())
-        return fail(QStringLiteral("write failed: %1").arg(_file->errorString()));
+    const qint64 written = _file->write(bytes.data(), bytes.size());
+    if (written != bytes.size()) {
+        // A write the disk took in part sets no error: the rest asked for again fails with the
+        // system's reason (a full disk's "No space left on device").
+        if (written >= 0 && _file->error() == QFileDevice::NoError)
+            _file->write(bytes.data() + written, bytes.size() - written);
+        return fail(
+            QStringLiteral("write failed: %1")
+                .arg(_file->error() != QFileDevice::NoError
+                         ? _file->errorString()
+                         : QStringLiteral("the disk took %1 of %2 bytes").arg(written).arg(bytes.size())));
+    }
     _written += bytes.size();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
@@ -16,11 +17,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,7 +43,8 @@ constexpr Student kHong{"10002", "chat-10002"};  // 小红
 // (its home and temporary folder there too, so the chat CA is published there).
 class PeersRun {
 public:
-    PeersRun(const QString& folder, const QString& state) {
+    // chatPort 0: a free one.
+    PeersRun(const QString& folder, const QString& state, quint16 chatPort = 0) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", folder + "/home");
         env.insert("XDG_DATA_HOME", folder + "/home/data");
@@ -46,8 +52,8 @@ public:
         _peers.setProcessEnvironment(env);
         _peers.setProcessChannelMode(QProcess::MergedChannels);
         _peers.start(QStringLiteral(CAMPUS_PEERS_EXE),
-                     {"--http-port", "0", "--thrift-port", "0", "--chat-port", "0", "--no-notices",
-                      "--state-file", state, "--request-log", folder + "/requests.log"});
+                     {"--http-port", "0", "--thrift-port", "0", "--chat-port", QString::number(chatPort),
+                      "--no-notices", "--state-file", state, "--request-log", folder + "/requests.log"});
         _ca = folder + "/campus-peers-chat-ca.crt";
     }
     ~PeersRun() {
@@ -105,6 +111,24 @@ public:
         if (_peers.exitStatus() != QProcess::NormalExit || _peers.exitCode() != 0)
             return "the peers ended with " + std::to_string(_peers.exitCode()) + ": " + _output.toStdString();
         return {};
+    }
+    // A student's phone logs in to the chat server; what went wrong, or empty.
+    // The phone stays logged in as long as the caller keeps it (when given).
+    std::string chatLogin(const Student& student, std::unique_ptr<peers::ChatRelayBot>* kept = nullptr) {
+        auto phone = std::make_unique<peers::ChatRelayBot>(QString::fromLatin1(student.userCode),
+                                                           QString::fromLatin1(student.chatKey),
+                                                           QStringLiteral("localhost"));
+        phone->setCaCertificates({_ca});
+        phone->start(_chatPort);
+        const bool online = testing_support::spinUntil([&] { return phone->isOnline(); }, 30000);
+        if (kept) *kept = std::move(phone);
+        return online ? std::string() : "the student did not log in to the chat server";
+    }
+    // Ends the peers at once (SIGKILL): nothing of theirs runs on.
+    void hardKill() {
+        ::kill(static_cast<pid_t>(_peers.processId()), SIGKILL);
+        _peers.waitForFinished(30000);
+        _output += _peers.readAll();
     }
     const QByteArray& output() const { return _output; }
 
@@ -207,6 +231,80 @@ TEST(PeersEndSignal, AMessageTheChatServerTookBeforeAnyListOutlivesTheEnd) {
         }
         EXPECT_TRUE(again.end(SIGTERM).empty());
     }
+}
+
+// The chat server of the peers' chat folder that runs, as its process id; 0 when none does.
+pid_t chatServerOf(const QString& chatFolder) {
+    const QByteArray config = QFile::encodeName(chatFolder + "/prosody.cfg.lua");
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(config))
+            return pid;
+    }
+    return 0;
+}
+
+// Killed at once (SIGKILL), the peers leave no chat server behind, and the run command started again
+// on the same chat port and folder serves chat: a student logs in. A chat server of the folder still
+// running when a start comes (one killed peers left, or one of an older build) is ended by the
+// start. Failed before for the server left running: the start's own server could not take the port
+// and the left one went on serving the folder.
+TEST(PeersChatServer, AStartAfterAHardKillServesChatOnTheSamePortAndFolder) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/peers-chat-kill-XXXXXX");
+    ASSERT_TRUE(folder.isValid());
+    const QString state = folder.path() + "/state.json";
+    const QString chatFolder = folder.path() + "/state-chat";
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    // Whatever this test leaves running goes with it.
+    const auto endLeft = qScopeGuard([&] {
+        if (const pid_t left = chatServerOf(chatFolder)) ::kill(left, SIGKILL);
+    });
+    {
+        PeersRun run(folder.path(), state, port);
+        ASSERT_TRUE(run.serving()) << run.output().toStdString();
+        // Killed while a student's phone is logged in.
+        std::unique_ptr<peers::ChatRelayBot> phone;
+        const std::string login = run.chatLogin(kMing, &phone);
+        ASSERT_TRUE(login.empty()) << login;
+        run.hardKill();
+    }
+    EXPECT_TRUE(testing_support::spinUntil([&] { return chatServerOf(chatFolder) == 0; }, 15000))
+        << "the chat server runs on after the peers were killed: process " << chatServerOf(chatFolder);
+
+    {
+        PeersRun again(folder.path(), state, port);
+        ASSERT_TRUE(again.serving()) << again.output().toStdString();
+        const std::string login = again.chatLogin(kHong);
+        EXPECT_TRUE(login.empty()) << login;
+        EXPECT_TRUE(again.end(SIGTERM).empty());
+    }
+
+    // A chat server of the folder that no peers started holds the port (as one an older build left
+    // behind): the next start ends it and serves.
+    qint64 left = 0;
+    ASSERT_TRUE(QProcess::startDetached("prosody", {"-F", "--config", chatFolder + "/prosody.cfg.lua"},
+                                        chatFolder, &left));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            return probe.waitForConnected(200);
+        },
+        30000))
+        << "the left chat server did not take the port";
+    PeersRun third(folder.path(), state, port);
+    ASSERT_TRUE(third.serving()) << third.output().toStdString();
+    EXPECT_NE(chatServerOf(chatFolder), pid_t(left)) << "the left chat server runs on";
+    const std::string login = third.chatLogin(kMing);
+    EXPECT_TRUE(login.empty()) << login;
+    EXPECT_TRUE(third.end(SIGTERM).empty());
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -80,8 +80,12 @@ const QWidget* drawnAt(const QWidget* parent, const QPoint& point) {
     return parent;
 }
 
-TourDriver::TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet)
-    : _clock(clock), _requestCount(std::move(requestCount)), _quiet(std::move(quiet)) {
+TourDriver::TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet,
+                       std::function<int()> inFlight)
+    : _clock(clock),
+      _requestCount(std::move(requestCount)),
+      _quiet(std::move(quiet)),
+      _inFlight(std::move(inFlight)) {
     // Toasts go into whichever window is first: watched on the whole application.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -490,21 +494,34 @@ int TourDriver::dismissNotices(const std::function<void()>& beforeEach) {
 
 void TourDriver::waitQuiet() {
     // The replies of the loopback peers: wait until every request is answered and no new one came
-    // for a moment (the application sends its next request from the reply of the last one).
+    // for a moment (the application sends its next request from the reply of the last one), and
+    // until the application's own work has ended: on a loaded machine a request it made may take
+    // a while to reach the peers, and a reply a while to be read. Work that stands still for a
+    // second is taken as waiting on purpose (a server that never answers).
+    constexpr qint64 kStillWorkMs = 1000;
     QElapsedTimer timer;
     timer.start();
     int last = _requestCount ? _requestCount() : 0;
+    int lastWork = _inFlight ? _inFlight() : 0;
     QElapsedTimer still;
     still.start();
+    QElapsedTimer workStill;
+    workStill.start();
     while (timer.elapsed() < 5000) {
         spinUntil([] { return false; }, 5);
+        const int work = _inFlight ? _inFlight() : 0;
+        if (work != lastWork) {
+            lastWork = work;
+            workStill.restart();
+        }
         const int now = _requestCount ? _requestCount() : 0;
         if (now != last) {
             last = now;
             still.restart();
             continue;
         }
-        if ((!_quiet || _quiet()) && still.elapsed() >= 30) break;
+        const bool workDone = work == 0 || workStill.elapsed() >= kStillWorkMs;
+        if ((!_quiet || _quiet()) && still.elapsed() >= 30 && workDone) break;
     }
     // What the event loop does between two events: posted work, then the views let go.
     QCoreApplication::sendPostedEvents();

@@ -36,8 +36,12 @@ class TourDriver final : public QObject {
     Q_OBJECT
 public:
     // quiet: whether every request the peers received was answered (the driver also waits until
-    // the count of requests stops moving).
-    TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet);
+    // the count of requests stops moving). inFlight: the application's own work under way (its
+    // requests, running or waiting, and its background tasks): a request the application has made
+    // may reach the peers late on a busy machine, so the driver waits for that work to end too, or
+    // to stand still for a second (a request left unanswered on purpose).
+    TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet,
+               std::function<int()> inFlight = {});
     ~TourDriver() override;
 
     // The application's key window (the splash's, then the main one).
@@ -160,6 +164,7 @@ private:
     ManualClock& _clock;
     std::function<int()> _requestCount;
     std::function<bool()> _quiet;
+    std::function<int()> _inFlight;
     QStringList _toasts;
     QStringList _cutLabels;
     Looks _looks;

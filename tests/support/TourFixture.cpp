@@ -28,6 +28,7 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXBuildManager.h"
+#include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
 #include "sharing/ShareManager.h"
 #include "support/ScopedApplicationContext.h"
@@ -371,7 +372,11 @@ void TourTest::launch() {
     TourPeers* peers = tourPeers();
     _driver = std::make_unique<TourDriver>(
         _clock, [peers] { return peers->http.requestCount() + peers->thrift.callCount(); },
-        [peers] { return peers->http.exchanges().size() >= peers->http.requestCount(); });
+        [peers] { return peers->http.exchanges().size() >= peers->http.requestCount(); },
+        [] {
+            const GXHTTPQueue& queue = GXHTTPQueue::shared();
+            return queue.runningCount() + queue.waitingCount() + pf::Dispatcher::backgroundPending();
+        });
     // The splash hands over to the tabs; the launch notices (the system notices, the upgrade offer)
     // follow the login's replies, one dialog after another.
     _driver->settle(2000);

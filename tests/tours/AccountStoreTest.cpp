@@ -1,9 +1,12 @@
 // The demo peers' account store across a restart: what the state file keeps, what a login finds.
 #include "demo/DemoAccounts.h"
+#include "peers/ProsodyServer.h"
 #include "support/TestSupport.h"
 #include "support/TourFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,6 +88,105 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     useStateFile(state);
     EXPECT_TRUE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("changed9"), {}));
     EXPECT_FALSE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("secret77"), {}));
+}
+
+// The store on a chat server of a kept folder (not started: accounts are written all the same), a
+// state file beside it; everything the store held goes at the end.
+class ChatAccountsTest : public ::testing::Test {
+protected:
+    ChatAccountsTest() : chat(options()) {}
+    ~ChatAccountsTest() override {
+        forgetChatServer(chat);
+        forgetCreatedAccounts();
+        useStateFile({});
+    }
+    peers::ProsodyServer::Options options() {
+        peers::ProsodyServer::Options o;
+        o.folder = folder.path() + "/chat";
+        return o;
+    }
+    QString state() const { return folder.path() + "/state/state.json"; }
+    // The chat server's account file of a user code.
+    QString chatAccount(const std::string& code) const {
+        return folder.path() + "/chat/data/localhost/accounts/" + QString::fromStdString(code) + ".dat";
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    CreatedAccount account(const char* mail) const {
+        CreatedAccount made;
+        made.idsNo = std::string("mail:") + mail;
+        made.userCode = nextCreatedUserCode(10101);
+        made.chatKey = std::string("chat-") + mail;
+        made.mail = mail;
+        made.password = "secret77";
+        return made;
+    }
+
+    testing_support::TourPeersSetAside aside;
+    QTemporaryDir folder{testing_support::temporaryHome() + "/chat-accounts-XXXXXX"};
+    peers::ProsodyServer chat;
+};
+
+// A registration the state file cannot take is refused, and leaves no chat account behind: the
+// next account, which gets the same user code, logs in to the chat with its own key. Failed
+// before: the refused account's chat account stayed in the kept folder.
+TEST_F(ChatAccountsTest, ARefusedRegistrationLeavesNoChatAccount) {
+    ASSERT_TRUE(QDir().mkpath(folder.path() + "/state"));
+    useStateFile(state());
+    installCreatedAccounts(chat);
+    // The state file's folder is a file: nothing can be written there.
+    ASSERT_TRUE(QDir(folder.path()).rename("state", "state-away"));
+    QFile blocker(folder.path() + "/state");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const CreatedAccount refused = account("refused@school.edu");
+    EXPECT_FALSE(addCreatedAccount(refused));
+    EXPECT_FALSE(isCreatedUserCode(refused.userCode));
+    EXPECT_FALSE(QFileInfo::exists(chatAccount(refused.userCode)))
+        << "the refused account's chat account stays";
+
+    ASSERT_TRUE(QFile::remove(folder.path() + "/state"));
+    ASSERT_TRUE(QDir(folder.path()).rename("state-away", "state"));
+    const CreatedAccount made = account("made@school.edu");
+    EXPECT_EQ(made.userCode, refused.userCode);
+    ASSERT_TRUE(addCreatedAccount(made));
+    EXPECT_TRUE(
+        chat.acceptsPassword(QString::fromStdString(made.userCode), QString::fromStdString(made.chatKey)));
+}
+
+// A start finds the chat accounts of the kept folder as the last run wrote them: a whole one stays
+// as it is (not hashed nor written again), a missing or cut one is written whole. Failed before:
+// every start wrote every account again, in place.
+TEST_F(ChatAccountsTest, AStartWritesOnlyTheChatAccountsThatAreNotWhole) {
+    useStateFile(state());
+    installCreatedAccounts(chat);
+    std::vector<CreatedAccount> made;
+    for (const char* mail : {"whole@school.edu", "missing@school.edu", "cut@school.edu"}) {
+        made.push_back(account(mail));
+        ASSERT_TRUE(addCreatedAccount(made.back()));
+    }
+    forgetChatServer(chat);
+    const QByteArray whole = bytesOf(chatAccount(made[0].userCode));
+    ASSERT_FALSE(whole.isEmpty());
+    ASSERT_TRUE(QFile::remove(chatAccount(made[1].userCode)));
+    {
+        QFile cut(chatAccount(made[2].userCode));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+    }
+
+    // The peers stop and start again on the same folder.
+    forgetCreatedAccounts();
+    useStateFile(state());
+    installCreatedAccounts(chat);
+    EXPECT_EQ(bytesOf(chatAccount(made[0].userCode)), whole) << "a whole chat account was written again";
+    for (const CreatedAccount& account : made) {
+        SCOPED_TRACE(account.mail);
+        EXPECT_TRUE(chat.acceptsPassword(QString::fromStdString(account.userCode),
+                                         QString::fromStdString(account.chatKey)));
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE
