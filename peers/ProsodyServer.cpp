@@ -91,6 +91,78 @@ module:hook("message/bare", keep, 10);
 module:hook("message/full", keep, 10);
 )lua";
 
+// The server module of filterPrivateMessages(): a private message its receiver's rules refuse is
+// answered with an error and a notice to its sender, and goes no further (a higher priority than the
+// message log's and the delivery's).
+constexpr char kPrivateRulesModule[] = R"lua(-- Written by the campus test peers.
+local jid_split = require "util.jid".split;
+local json = require "util.json";
+local st = require "util.stanza";
+local new_id = require "util.id".medium;
+local now = require "util.time".now;
+local file_name = module:get_option_string("campus_private_rules");
+
+local function rules()
+	local file = io.open(file_name, "r");
+	if not file then return nil; end
+	local text = file:read("*a");
+	file:close();
+	local ok, read = pcall(json.decode, text);
+	if not ok or type(read) ~= "table" then
+		module:log("error", "the rules in %s do not read", file_name);
+		return nil;
+	end
+	return read;
+end
+
+local function among(list, code)
+	if type(list) ~= "table" then return false; end
+	for _, entry in ipairs(list) do
+		if entry == code then return true; end
+	end
+	return false;
+end
+
+-- The words a receiver's rules refuse the sender with; nil when the message may go.
+local function refusal(read, from, to)
+	if among(read.system, from) or among(read.system, to) then return nil; end
+	local person = type(read.people) == "table" and read.people[to];
+	if type(person) ~= "table" then return nil; end
+	if among(person.blacklist, from) then return read.blacklisted; end
+	local followed = among(person.follows, from);
+	local fan = among(person.fans, from);
+	if (followed and person.attention) or (fan and person.fan) or (not followed and not fan and person.stranger) then
+		return nil;
+	end
+	return read.settings;
+end
+
+local function filter(event)
+	local origin, stanza = event.origin, event.stanza;
+	if origin.type ~= "c2s" then return; end
+	local kind = stanza.attr.type or "normal";
+	if kind ~= "chat" and kind ~= "normal" then return; end
+	local body = stanza:get_child_text("body");
+	if not body or body == "" then return; end
+	local from_node, from_host = jid_split(stanza.attr.from);
+	local to_node, to_host = jid_split(stanza.attr.to);
+	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
+	local read = rules();
+	if not read then return; end
+	local words = refusal(read, from_node, to_node);
+	if not words then return; end
+	origin.send(st.error_reply(stanza, "cancel", "not-acceptable", words));
+	local notice = json.encode({ type = "16"; message = words; codeUser = to_node;
+		timestamp = string.format("%.0f", now() * 1000) });
+	module:send(st.message({ from = read.notice .. "@" .. module.host; to = stanza.attr.from;
+		type = "chat"; id = new_id() }):text_tag("body", notice));
+	return true;
+end
+
+module:hook("message/bare", filter, 20);
+module:hook("message/full", filter, 20);
+)lua";
+
 // The iterations of the accounts' salted keys: the server's own default for the passwords it sets.
 constexpr int kScramIterations = 10000;
 
@@ -195,6 +267,7 @@ struct ProsodyServer::Impl {
     bool portTaken = false;
     qint64 logStart = 0;
     bool messageLog = false;
+    bool privateRules = false;
 
     QString path(const QString& name) const { return folder + '/' + name; }
     QString accountPath(const QString& user) const {
@@ -299,13 +372,27 @@ bool ProsodyServer::Impl::writeConfig() {
         }
         config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
         config += "campus_message_log = " + luaString(path("messages.jsonl")) + "\n";
-    } else {
+    }
+    if (privateRules) {
+        QDir(folder).mkpath("plugins");
+        QFile module(path("plugins/mod_campus_private_rules.lua"));
+        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            module.write(kPrivateRulesModule) != qint64(sizeof(kPrivateRulesModule) - 1)) {
+            error = QStringLiteral("cannot write the private rules module");
+            return false;
+        }
+        config += "campus_private_rules = " + luaString(path("private-rules.json")) + "\n";
+    }
+    if (!messageLog && !privateRules) {
         config += "plugin_paths = { }\n";
+    } else if (!messageLog) {
+        config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
     }
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
     config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
               (options.tls ? "\"tls\"; " : "") + (options.streamManagement ? "\"smacks\"; " : "") +
               (messageLog ? "\"campus_message_log\"; " : "") +
+              (privateRules ? "\"campus_private_rules\"; " : "") +
               "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
@@ -516,6 +603,12 @@ void ProsodyServer::keepMessageLog() { _d->messageLog = true; }
 
 QString ProsodyServer::messageLogPath() const {
     return _d->messageLog && !_d->folder.isEmpty() ? _d->path("messages.jsonl") : QString();
+}
+
+void ProsodyServer::filterPrivateMessages() { _d->privateRules = true; }
+
+QString ProsodyServer::privateRulesPath() const {
+    return _d->privateRules && !_d->folder.isEmpty() ? _d->path("private-rules.json") : QString();
 }
 
 QString ProsodyServer::host() const { return _d->options.host; }

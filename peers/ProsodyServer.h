@@ -64,6 +64,19 @@ public:
     void keepMessageLog();
     QString messageLogPath() const;  // empty until keepMessageLog()
 
+    // From the next start on, a private message between two users of the host is refused when the
+    // rules file (privateRulesPath(), written by whoever keeps the rules; none: nothing refused)
+    // says its receiver does not take it: the sender gets an error reply under the message's id
+    // (not-acceptable, with the refusal's words) and a notice from the rules' notice user (type
+    // "16", the words, the receiver's code), and the message goes nowhere (nor into the message
+    // log). The file is read for every such message, so a rule written before a change is
+    // answered holds for the next message. Its form: {"people": {receiver: {"blacklist": [codes],
+    // "attention", "fan", "stranger": whether the people they follow, their fans and everyone else
+    // may write, "follows": [codes], "fans": [codes]}}, "system": [codes never refused], "notice":
+    // code, "blacklisted": words, "settings": words}.
+    void filterPrivateMessages();
+    QString privateRulesPath() const;  // empty until filterPrivateMessages() and a folder
+
     QString host() const;
     QString roomHost() const;  // "conference.<host>"
     quint16 clientPort() const;

@@ -213,6 +213,8 @@ public:
     // A person's account and notice settings as they saved them (reply keys, texts).
     void setSetting(const QString& code, const QString& key, const QString& value);
     QMap<QString, QString> settingsOf(const QString& code) const;
+    // Everyone who saved a setting or keeps a black list (whose own rules may refuse someone).
+    QStringList peopleWithOwnRules() const;
     // The remark from gives to (empty: none).
     void setAlias(const QString& from, const QString& to, const QString& alias);
     QString aliasOf(const QString& from, const QString& to) const;

@@ -123,6 +123,16 @@ QMap<QString, QString> CampusRecord::settingsOf(const QString& code) const {
     return _own.value(code).settings;
 }
 
+QStringList CampusRecord::peopleWithOwnRules() const {
+    std::lock_guard lock(_mutex);
+    QStringList out;
+    for (auto it = _own.begin(); it != _own.end(); ++it)
+        if (!it->settings.isEmpty()) out << it.key();
+    for (auto it = _blocked.begin(); it != _blocked.end(); ++it)
+        if (!it->isEmpty() && !out.contains(it.key())) out << it.key();
+    return out;
+}
+
 void CampusRecord::setAlias(const QString& from, const QString& to, const QString& alias) {
     {
         std::lock_guard lock(_mutex);

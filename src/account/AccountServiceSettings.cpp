@@ -61,6 +61,9 @@ void AccountService::logout(const QObject* owner, const QByteArray& pushToken, A
     // Without fields the request would go as a GET: the service expects a form POST either way.
     request.method = QStringLiteral("POST");
     request.checkSession = false;
+    // The session's other calls may all hang on a server that does not answer: the logout does
+    // not wait behind them (it is bounded by its own time-out).
+    request.atOnce = true;
     if (!pushToken.isEmpty()) request.field(QStringLiteral("token"), TARVELPush::tokenDescription(pushToken));
     sendAction(owner, request, std::move(done));
 }

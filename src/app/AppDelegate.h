@@ -339,8 +339,9 @@ private:
     std::unique_ptr<GXChatOutbox> _chatOutbox;
     std::unique_ptr<GXChatMediaSender> _chatMedia;
 
-    // The automatic login's attempts without an answer, and the next one's timer.
-    LoginBackoff _autoLoginBackoff;
+    // The automatic login's attempts without an answer, and the next one's timer: the first goes
+    // again within seconds (a connection that dropped once), the back-off grows from there.
+    LoginBackoff _autoLoginBackoff{LoginBackoff::kQuickFirstPauseMs};
     pf::Clock::TimerId _autoLoginRetry = 0;
     // What waits for the automatic login to open the session, in the order it asked.
     std::vector<std::function<void()>> _afterAutoLogin;

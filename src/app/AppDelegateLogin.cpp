@@ -70,12 +70,15 @@ void AppDelegate::runAutoLogin(bool animated, std::function<void()> block, bool 
         if (failure && failure.layer() != ServiceFailure::Layer::Envelope) {
             // The service did not answer the login (no reply, an HTTP error, a page that is no
             // envelope such as a network's sign-in portal): the stored login stays and goes again.
+            // The home the splash uncovers says the login failed; the retries go quietly.
             qCInfo(lcAppLogin).noquote() << "automatic login without an answer:" << failure.description();
             scheduleAutoLoginRetry();
             if (!retry) {
                 const bool noReply = failure.layer() == ServiceFailure::Layer::Network;
-                after(noReply ? kSplashFadeAfterFailureMs : kSplashFadeAfterLoginMs,
-                      [this] { disappearSplash(); });
+                after(noReply ? kSplashFadeAfterFailureMs : kSplashFadeAfterLoginMs, [this] {
+                    disappearSplash();
+                    GXTipView::tipNetworkFail();
+                });
             }
             return;
         }

@@ -26,6 +26,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcFriends, "campus.chat.friends")
 
 namespace {
@@ -98,6 +100,9 @@ void FriendViewController::viewWillAppear(bool animated) {
     getSectionData();
     refreshBadge();
     getFriendLatestFeed();
+    // Shown again (from another tab, or a screen above it gone): the rows are brought in step with
+    // the server, so that a partner's new name or head shows without a tap on the tab.
+    if (std::exchange(_appeared, true)) downloadChatFriends(true);
 }
 
 void FriendViewController::setInbox(GXChatInbox* inbox) {
@@ -114,13 +119,17 @@ void FriendViewController::setInbox(GXChatInbox* inbox) {
         GXActivity::hide(true);
     });
     // The stored list stays as it was; the student learns the sync did not get through.
-    connect(_inbox, &GXChatInbox::syncFailed, this, [] { GXTipView::tipNetworkFail(); });
+    connect(_inbox, &GXChatInbox::syncFailed, this, [this] {
+        if (!std::exchange(_quietSync, false)) GXTipView::tipNetworkFail();
+    });
 }
 
-void FriendViewController::downloadChatFriends() {
+void FriendViewController::downloadChatFriends(bool quiet) {
     if (!_inbox || !isViewLoaded() || _inbox->isUpdatingFriends()) return;
     _inbox->downloadChatFriends();
-    if (!_inbox->isUpdatingFriends() || _syncProgress) return;
+    if (!_inbox->isUpdatingFriends()) return;
+    _quietSync = quiet;
+    if (quiet || _syncProgress) return;
     _syncProgress = true;
     GXActivity::show(true);
 }

@@ -109,8 +109,9 @@ protected:
 
 private:
     void openChat(const std::shared_ptr<Chatter>& chatter);
-    // The chat-friend sync with its progress indicator; a network failure shows once.
-    void downloadChatFriends();
+    // The chat-friend sync with its progress indicator; a network failure shows once. A quiet one
+    // (the tab shown again) shows neither: the rows it brings in step say enough.
+    void downloadChatFriends(bool quiet = false);
     // A greeting the user sent from a user's page ("hellosent").
     void helloSent(const QVariantMap& info);
     // The owner of this tab's requests; clearRequests() replaces it, which cancels them.
@@ -132,5 +133,7 @@ private:
     QPointer<pf::TableView> _table;
     std::unique_ptr<QObject> _requests = std::make_unique<QObject>();
     bool _syncProgress = false;
+    bool _quietSync = false;  // the running sync tells no failure
+    bool _appeared = false;   // shown once already (the first showing follows the load's sync)
     bool _deleting = false;
 };

@@ -46,9 +46,20 @@ GXChatCell::GXChatCell(const QString& reuseIdentifier) : GXCell(Style::Default, 
     _ivHead->setCornerRadius(3.5);
     _ivHead->setClipsToBounds(true);
     _ivHead->setUserInteractionEnabled(true);
-    _ivHead->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { onTap(); }));
-    _ivHead->addGestureRecognizer(
-        new pf::LongPressGestureRecognizer([this](pf::GestureRecognizer*) { onLongPress(); }));
+    // A press held until the long press acted (the moderation menu) is no tap when it lifts: the
+    // tap asks as the finger lifts, before the long press's end clears the mark on the next turn.
+    auto* tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { onTap(); });
+    tap->setShouldBegin([this](pf::GestureRecognizer*) { return !_headLongPressed; });
+    _ivHead->addGestureRecognizer(tap);
+    _ivHead->addGestureRecognizer(new pf::LongPressGestureRecognizer([this](pf::GestureRecognizer* press) {
+        using State = pf::GestureRecognizer::State;
+        if (press->state() == State::Began) {
+            _headLongPressed = onLongPress();
+        } else if (press->state() == State::Ended || press->state() == State::Cancelled) {
+            QMetaObject::invokeMethod(
+                this, [this] { _headLongPressed = false; }, Qt::QueuedConnection);
+        }
+    }));
     contentView()->addSubview(_ivHead);
     _ivCertification = new pf::ImageView(pf::Image::named(QStringLiteral("com_ic_vip_1")));
     _ivCertification->setHidden(true);
@@ -257,9 +268,11 @@ void GXChatCell::onTap() {
     if (_headDelegate && !id.isEmpty()) _headDelegate->onHeaderClicked(id);
 }
 
-void GXChatCell::onLongPress() {
+bool GXChatCell::onLongPress() {
     const QString id = tappedUserId();
-    if (_enableHeadLongPressed && _headDelegate && !id.isEmpty()) _headDelegate->onHeaderLongPressed(id);
+    if (!_enableHeadLongPressed || !_headDelegate || id.isEmpty()) return false;
+    _headDelegate->onHeaderLongPressed(id);
+    return true;
 }
 
 #include "moc_GXChatCell.cpp"

@@ -74,7 +74,8 @@ protected:
     // Places the warning mark and the spinner beside the bubble (spinner offset from the top).
     void placeMarks(double spinnerTop);
     void onTap();
-    void onLongPress();
+    // Whether the long press acted (the delegate was told).
+    bool onLongPress();
     QString tappedUserId() const;
     // The current user's photo from the chat cache, else the default for the user's gender while
     // the photo downloads.
@@ -90,6 +91,8 @@ protected:
     HeaderClicking* _headDelegate = nullptr;
     int _cellStatus = -1;
     bool _enableHeadLongPressed = false;
+    // A long press on the head acted during the touch now lifting: its release is no tap.
+    bool _headLongPressed = false;
     bool _ismine = false;
 
     pf::ImageView* _ivFrame = nullptr;

@@ -414,11 +414,15 @@ void GXChatInputBar::recorderFinished(bool written) {
         _endAction = EndAction::Send;
         qCInfo(lcChatInput) << "record:" << (_recorder ? _recorder->currentTime() : 0.0);
     }
-    // A file the device could not write is never sent.
+    // A file the device could not write is never sent: a note meant to go is told lost.
     if (_endAction == EndAction::Send && written) {
         sendRecording();
-    } else if (_recorder) {
-        _recorder->deleteRecording();
+    } else {
+        if (_endAction == EndAction::Send) {
+            qCWarning(lcChatInput) << "the recording was not written";
+            GXTipView::showWithTitle(QString::fromUtf8(kNotStored));
+        }
+        if (_recorder) _recorder->deleteRecording();
     }
     _endAction = EndAction::None;
     clearTimer();

@@ -42,6 +42,9 @@ public:
         QString from;
         QString to;
         bool chat = false;  // of type "chat"
+        // Of type "error": the server refused the message of this id (one of ours) and says why.
+        bool error = false;
+        QString errorText;
         QString body;
         QString id;
         Receipt receipt = Receipt::None;

@@ -3,6 +3,7 @@
 #include "chat/GlooxQtDriver.h"
 
 #include <gloox/client.h>
+#include <gloox/error.h>
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
 #include <gloox/presence.h>
@@ -19,11 +20,31 @@ public:
     explicit GXGlooxChatStreamHandlers(GXGlooxChatStream& stream) : _stream(stream) {}
 
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        // A message the server will not pass on to its receiver (who does not take it from us);
+        // other errors go the way they always went.
+        if (message.subtype() == gloox::Message::Error && message.error() &&
+            message.error()->error() == gloox::StanzaErrorNotAcceptable) {
+            refused(message);
+            return;
+        }
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
         // gloox counts the messages it reads itself.
         deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
                 message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
                 receipt ? receipt->id() : std::string(), 0);
+    }
+
+    // The server's refusal of a message we sent, under its id.
+    void refused(const gloox::Message& message) {
+        if (!_stream._events.message) return;
+        GXChatStream::Message refusal;
+        refusal.from = QString::fromStdString(message.from().full());
+        refusal.to = QString::fromStdString(message.to().full());
+        refusal.id = QString::fromStdString(message.id());
+        refusal.error = true;
+        if (const gloox::Error* error = message.error())
+            refusal.errorText = QString::fromStdString(error->text());
+        _stream._events.message(refusal);
     }
 
     void deliver(const std::string& from, const std::string& to, bool chat, const std::string& body,

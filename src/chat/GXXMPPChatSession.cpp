@@ -332,6 +332,10 @@ void GXXMPPChatSession::onConnected() {
 }
 
 void GXXMPPChatSession::onMessage(const GXChatStream::Message& message) {
+    if (message.error) {
+        sendRefused(message.id, message.errorText);
+        return;
+    }
     // A receipt for one of ours ends its wait; a body goes on to the router.
     if (message.receipt == GXChatStream::Receipt::Received) receiptArrived(message.receiptId);
     if (message.receipt == GXChatStream::Receipt::Received && message.body.isEmpty()) {
@@ -523,6 +527,20 @@ void GXXMPPChatSession::finishSend(const QString& stanzaId, int state) {
         return;
     }
     if (pending.done && (!pending.hasContext || pending.context)) pending.done(state);
+}
+
+void GXXMPPChatSession::sendRefused(const QString& stanzaId, const QString& why) {
+    // The server will not pass it on (the receiver does not take it): failed for good, neither
+    // completed by the acknowledgement that follows nor sent again at the next login.
+    const auto it = _pending.find(stanzaId);
+    if (it == _pending.end()) return;
+    qCInfo(lcXmpp) << "the chat server refused a message:" << why;
+    if (it->timer) pf::Clock::shared().cancel(it->timer);
+    Pending pending = std::move(*it);
+    _pending.erase(it);
+    _queue.removeAll(stanzaId);
+    if (!pending.reported && pending.done && (!pending.hasContext || pending.context))
+        pending.done(ChatMsg::kSendFailed);
 }
 
 void GXXMPPChatSession::receiptArrived(const QString& stanzaId) {

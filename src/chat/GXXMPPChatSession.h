@@ -40,7 +40,9 @@ class GXChatInbox;
 // session asks it to acknowledge what was sent, and a message is sent when the acknowledged count
 // covers it; without stream management, when the message was written to the TLS stream. The
 // continuation gets state 3 when the session could not start or neither came within 5 s; an
-// acknowledgement that comes later still marks the stored message sent (sentLate()).
+// acknowledgement that comes later still marks the stored message sent (sentLate()). A message the
+// server refuses to pass on (an error "not-acceptable" under its id: the receiver does not take it
+// from this user, whose notice "16" says why) gets state 3 at once, for good.
 //
 // A stream lost by accident is resumed where the server allows it, so nothing the server already
 // has is sent again; after a full login the messages the server never acknowledged go again under
@@ -189,6 +191,8 @@ private:
     void write(const QString& stanzaId, Pending& pending);
     void finishSend(const QString& stanzaId, int state);
     void receiptArrived(const QString& stanzaId);
+    // The server refused our message of that id (why: its words): the send failed.
+    void sendRefused(const QString& stanzaId, const QString& why);
     void sendReceipt(const QString& to, const QString& stanzaId);
     // What became of a received message: nothing of it is to be kept, it was stored anew or had
     // been stored before (inside a batch: once the batch is committed), or it could not be stored.

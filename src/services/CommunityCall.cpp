@@ -7,6 +7,7 @@ std::shared_ptr<GXHTTPRequest> CommunityCall::build(const CommunityRequest& requ
     if (!request.method.isEmpty()) http->setRequestMethod(request.method);
     http->setNeedSessionCheck(request.checkSession);
     http->setEffect(request.effect);
+    http->setGoesAtOnce(request.atOnce);
     if (request.timeoutSeconds) http->setTimeOutSeconds(*request.timeoutSeconds);
     if (request.compressed) http->setAllowCompressedResponse(*request.compressed);
     return http;

@@ -43,6 +43,8 @@ struct CommunityRequest {
     EnvelopeRule rule = EnvelopeRule::StateAndStatus;
     // A form POST even without fields (an empty form body).
     bool form = false;
+    // Goes on the wire at once, past the queue's four (GXHTTPRequest::goesAtOnce).
+    bool atOnce = false;
     // What an accepted envelope whose payload does not convert answers (CommunityCall::send).
     ServiceFailure unreadable = ServiceFailure::reply(QStringLiteral("unreadable payload"));
 

@@ -33,6 +33,12 @@ void GXHTTPQueue::resetSharedForTesting() { ApplicationContext::current().resetH
 
 void GXHTTPQueue::add(std::shared_ptr<GXHTTPRequest> request) {
     if (!request) return;
+    if (request->goesAtOnce()) {
+        // Running before it starts: a request that ends at once finds itself among them.
+        _running.push_back(request);
+        request->startNow();
+        return;
+    }
     _waiting.push_back(std::move(request));
     startNext();
 }

@@ -15,8 +15,10 @@ class GXHTTPRequest;
 class SessionTicket;
 
 // The shared operation queue of the HTTP layer: requests run at most four at a time, in the order
-// they were started, on the main thread's event loop; their replies are reported there. At the end
-// of the run (pf::Dispatcher::drainBackground) every request is stopped without its blocks.
+// they were started, on the main thread's event loop; their replies are reported there. A request
+// that goes at once (GXHTTPRequest::goesAtOnce, a logout) starts when it is added, beside them,
+// whatever they wait for. At the end of the run (pf::Dispatcher::drainBackground) every request is
+// stopped without its blocks.
 class GXHTTPQueue final : public QObject {
     Q_OBJECT
 public:

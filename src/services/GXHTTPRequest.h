@@ -105,6 +105,11 @@ public:
     // connection closes before any of its reply goes once more, a change never goes twice.
     RequestEffect effect() const { return _effect; }
     void setEffect(RequestEffect effect) { _effect = effect; }
+    // A request that takes no place in the queue's four (a logout, which must not wait behind the
+    // session's hanging reads): it goes on the wire as soon as it is started. Its own time-out and
+    // deadline bound it as any other's.
+    bool goesAtOnce() const { return _goesAtOnce; }
+    void setGoesAtOnce(bool atOnce) { _goesAtOnce = atOnce; }
 
     // Headers in the order set; a name set again replaces its value (names compare exactly).
     void addRequestHeader(const QByteArray& name, const QByteArray& value);
@@ -154,7 +159,7 @@ public:
     void setSessionTicket(std::shared_ptr<SessionTicket> ticket) { _session = std::move(ticket); }
 
     // --- running ---
-    // Queues the request on the shared queue (at most four run at once).
+    // Queues the request on the shared queue (at most four run at once; see goesAtOnce()).
     void startAsynchronous();
     // Drops the blocks and stops the request; neither block runs afterwards.
     void clearDelegatesAndCancel();
@@ -252,6 +257,7 @@ private:
     QUrl _url;
     QString _method = QStringLiteral("GET");
     bool _needSessionCheck = true;
+    bool _goesAtOnce = false;
     bool _isReloging = false;
     qint32 _failCount = 0;
     bool _replayed = false;

@@ -19,5 +19,5 @@ qint64 LoginBackoff::failed() {
 void LoginBackoff::reset() {
     _waiting = false;
     _until = 0;
-    _next = kFirstPauseMs;
+    _next = _first;
 }

@@ -157,8 +157,11 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
     showProgress();
     UserProfileService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
         hideProgress();
-        if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
-        if (failure) return (void)GXTipView::showWithTitle(UserProfileService::refusalText(failure));
+        if (failure) {
+            if (restoreUnsavedChoice(key, sent)) refreshUI();
+            if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
+            return (void)GXTipView::showWithTitle(UserProfileService::refusalText(failure));
+        }
         // Only the field the server took counts as saved: another field whose save failed keeps
         // showing as changed.
         markSaved(key, sent);
@@ -200,6 +203,31 @@ void GXUserCenterEditViewController::markSaved(const QString& key, const GXUserI
         s.mail = w.mail;
     else if (key == QLatin1String("mobile"))
         s.mobile = w.mobile;
+}
+
+bool GXUserCenterEditViewController::restoreUnsavedChoice(const QString& key, const GXUserInfo& sent) {
+    GXUserInfo& e = _userInfoEditing;
+    const GXUserInfo& s = _userInfo;
+    const auto restore = [](auto& shown, const auto& chosen, const auto& saved) {
+        if (shown != chosen) return false;
+        shown = saved;
+        return true;
+    };
+    if (key == QLatin1String("codeDepartment")) {
+        if (!e.academy.isEqualToAcademy(sent.academy)) return false;
+        e.academy = s.academy;
+        return true;
+    }
+    if (key == QLatin1String("schoolYear")) return restore(e.schoolYear, sent.schoolYear, s.schoolYear);
+    if (key == QLatin1String("districtCode")) {
+        if (e.hometownCode != sent.hometownCode) return false;
+        e.hometownCode = s.hometownCode;
+        e.hometownName = s.hometownName;
+        return true;
+    }
+    if (key == QLatin1String("birthday")) return restore(e.birthday, sent.birthday, s.birthday);
+    if (key == QLatin1String("codeSex")) return restore(e.sex, sent.sex, s.sex);
+    return false;
 }
 
 int GXUserCenterEditViewController::numberOfSections(pf::TableView*) { return 4; }

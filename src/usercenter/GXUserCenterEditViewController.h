@@ -91,6 +91,10 @@ private:
     void signatureFinished(const QString& text);
     // Copies the field of key from `sent` (the working copy as its save sent it) into the saved copy.
     void markSaved(const QString& key, const GXUserInfo& sent);
+    // A choice of key (a picker's or the sex sheet's) whose save failed: the row shows the saved
+    // value again, unless a later choice replaced `sent` meanwhile. Typed text stays as typed (a
+    // change that leaving its field again sends). Whether a row changed.
+    bool restoreUnsavedChoice(const QString& key, const GXUserInfo& sent);
     void showProgress();
     void hideProgress();
 

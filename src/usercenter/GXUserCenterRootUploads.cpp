@@ -236,7 +236,7 @@ void GXUserCenterRootViewController::addImageToPhotoWall(
             photo->mdlLargePhotoUrl = _strImage;
             _strImage.clear();
             GXTipView::showWithTitle(QCoreApplication::translate("UserCenter", "上传成功"));
-            if (_userPhotoCell) _userPhotoCell->reloadPhotos();
+            showPhotoWall();
         }));
 }
 
@@ -253,12 +253,12 @@ void GXUserCenterRootViewController::updateImagePhotoWall(
                 revertPhotoWall(photo);
                 return;
             }
-            if (_userPhotoCell) _userPhotoCell->reloadPhotos();
             photo->mdlPhotoId = photo->photoidNew;
             photo->photoidNew.clear();
             photo->mdlPhotoUrl = _strImage;
             photo->mdlLargePhotoUrl = _strImage;
             _strImage.clear();
+            showPhotoWall();
             GXTipView::showWithTitle(QCoreApplication::translate("UserCenter", "更新成功"));
         }));
 }
@@ -275,8 +275,13 @@ void GXUserCenterRootViewController::revertPhotoWall(
     } else if (GXUserCenterModel* model = modelUser()) {
         model->arrPhoto.removeAll(photo);
     }
-    if (_userPhotoCell && modelUser()) _userPhotoCell->setArrPhoto(modelUser()->arrPhoto);
+    showPhotoWall();
     reloadTableData();
+}
+
+void GXUserCenterRootViewController::showPhotoWall() {
+    // The wall row draws its own copy of the list: it is handed the model's again.
+    if (_userPhotoCell && modelUser()) _userPhotoCell->setArrPhoto(modelUser()->arrPhoto);
 }
 
 void GXUserCenterRootViewController::delImageFromPhotoWall(

@@ -104,6 +104,8 @@ public:
     void updateImagePhotoWall(const std::shared_ptr<GXUserCenterPhotoWallModel>& photo);
     void delImageFromPhotoWall(const std::shared_ptr<GXUserCenterPhotoWallModel>& photo);
     void revertPhotoWall(const std::shared_ptr<GXUserCenterPhotoWallModel>& photo);
+    // The wall row shows the photos of the model as they are now.
+    void showPhotoWall();
     void revertBGToDefault();
     // The background setter over the window, on a picked picture or a photo of the wall; once the
     // server took the new background the header shows it.

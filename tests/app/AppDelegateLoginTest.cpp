@@ -15,6 +15,7 @@
 #include "services/GXSessionState.h"
 #include "services/LoginBackoff.h"
 #include "session/GXUserCenterModel.h"
+#include "support/ScreenToasts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -487,11 +488,19 @@ struct LaunchLoginCase {
 };
 
 class LaunchLoginFailureTest : public AppDelegateLoginTest,
-                               public ::testing::WithParamInterface<LaunchLoginCase> {};
+                               public ::testing::WithParamInterface<LaunchLoginCase> {
+protected:
+    // The splash goes 0.8 s after a login without an answer, and fades for 0.3 s.
+    static constexpr qint64 kSplashFadeMs = 1200;
+    // "Within seconds": a student still looking at the home sees the login go again.
+    static constexpr qint64 kFirstRetryAtMostMs = 5000;
+    static inline const QString kNetworkFailText = QStringLiteral("网络异常, 请稍后再试");
+};
 
 // Only the service's refusal of the login forgets the stored login and asks the student for it.
-// Any other failure keeps it, shows no login screen, and the login goes again under the back-off
-// (60 s, then 120 s) until the service answers it; then it goes no more.
+// Any other failure keeps it, shows no login screen, says on the home that the login failed, and
+// the login goes again within seconds and then under a growing back-off until the service answers
+// it; then it goes no more.
 TEST_P(LaunchLoginFailureTest, OnlyARefusalForgetsTheStoredLogin) {
     const LaunchLoginCase& c = GetParam();
     storeAccount();
@@ -508,8 +517,18 @@ TEST_P(LaunchLoginFailureTest, OnlyARefusalForgetsTheStoredLogin) {
     EXPECT_EQ(delegate->isInLogProcess(), !c.kept);
     EXPECT_EQ(defaults().stringForKey("loingName"), "student1");
 
-    const qint64 first = LoginBackoff::kFirstPauseMs;
-    clock.advance(first - 1);
+    // The first retry waits seconds, not a minute.
+    const qint64 first = c.kept ? delegate->autoLoginRetryRemainingMs() : LoginBackoff::kFirstPauseMs;
+    if (c.kept) {
+        EXPECT_GT(first, kSplashFadeMs);
+        EXPECT_LE(first, kFirstRetryAtMostMs);
+    }
+    // Once the splash is gone, the home says the login failed (a refusal shows the login screen).
+    clock.advance(kSplashFadeMs);
+    flush();
+    const QStringList told = testing_support::takeToasts(*delegate->window());
+    EXPECT_EQ(told.contains(kNetworkFailText), c.kept) << told.join(" | ").toStdString();
+    clock.advance(first - kSplashFadeMs - 1);
     settleNetwork();
     EXPECT_EQ(autoLogins(), 1);
     clock.advance(1);
@@ -554,6 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Reply::raw("<html><body>Please sign in to the network</body></html>", "text/html"),
                         true},
         LaunchLoginCase{"HTTP 502", Reply::withStatus(502, "<html>Bad Gateway</html>"), true},
+        LaunchLoginCase{"connection dropped", Reply::dropped(), true},
         LaunchLoginCase{"garbage body",
                         Reply::raw(QByteArray("\x1f\x8b\x08garbage{{", 12), "application/json"), true},
         LaunchLoginCase{"refusal", Reply::envelope(0, 0, "用户名或密码错误"), false}),

@@ -626,13 +626,26 @@ TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {
 }
 
 // A picture or a voice note whose file the disk does not take is not sent (its message would name
-// a file that is not there): the student is told, and nothing is left in the chat folder.
+// a file that is not there): the student is told, and nothing is left in the chat folder. For a
+// voice note that is the chat folder's copy or the recorder's own file, whichever fails.
 TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
     using Step = pf::DurableFile::Step;
+    const auto recordNote = [&] {
+        bar->recordButtonClick();
+        bar->startRecord();
+        clock.advance(2000);
+        bar->completeRecored();
+        testing_support::spin();
+    };
+    const auto noteAddress = [&] {
+        return GXFileManager::chatFilePathForURL(
+            QUrl(GXChatInputBar::audioAddress(pf::Clock::shared().wallTime() + 2000)));
+    };
     struct Row {
         const char* name;
         std::function<QString()> path;  // the chat file the message would name
         std::function<void()> send;
+        std::function<QString()> failing{};  // the file the disk does not take; unset: path
     } rows[] = {
         {"picture",
          [&] {
@@ -646,18 +659,8 @@ TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
              bar->imageButtonClick();
              testing_support::spin();
          }},
-        {"voice note",
-         [&] {
-             return GXFileManager::chatFilePathForURL(
-                 QUrl(GXChatInputBar::audioAddress(pf::Clock::shared().wallTime() + 2000)));
-         },
-         [&] {
-             bar->recordButtonClick();
-             bar->startRecord();
-             clock.advance(2000);
-             bar->completeRecored();
-             testing_support::spin();
-         }},
+        {"voice note", noteAddress, recordNote},
+        {"voice note, the recorder's own file", noteAddress, recordNote, &GXChatInputBar::recordingPath},
     };
     for (const Row& row : rows) {
         for (const Step step : {Step::Open, Step::Sync, Step::Rename}) {
@@ -667,7 +670,7 @@ TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
             testing_support::takeToasts(*window);
             const QString path = row.path();
             {
-                testing_support::DiskFault fault(step, path);
+                testing_support::DiskFault fault(step, row.failing ? row.failing() : path);
                 row.send();
             }
             EXPECT_TRUE(images.isEmpty());

@@ -419,6 +419,37 @@ TEST_F(FriendViewControllerTest, AFailedSyncShowsTheNetworkToastOnceAndKeepsTheL
     EXPECT_EQ(networkToasts(), before + 1);
 }
 
+// Shown again (from another tab, or a conversation closed), the tab brings its rows in step with
+// the server without a word: no progress indicator, and a failure is not told (the first load and
+// a tap on the tab tell theirs).
+TEST_F(FriendViewControllerTest, ShownAgainTheTabSyncsQuietly) {
+    // A screen pushed over the tab and closed.
+    const auto showAgain = [&] {
+        nav->pushViewController(new pf::ViewController(), false);
+        nav->popToViewController(tab, false);
+    };
+    conversation("u1", 0, kNow);
+    tab->getSectionData();
+    showAgain();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !inbox->isUpdatingFriends(); }));
+    testing_support::takeToasts(*window);
+    const qsizetype before = server.requests(kChatFriends).size();
+    server.reply("POST", kChatFriends, HttpTestServer::Reply::withStatus(503).delay(50));
+    showAgain();
+    EXPECT_TRUE(inbox->isUpdatingFriends());
+    EXPECT_EQ(GXActivity::counter(), 0);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !inbox->isUpdatingFriends(); }));
+    testing_support::spin();
+    EXPECT_EQ(server.requests(kChatFriends).size(), before + 1);
+    EXPECT_EQ(testing_support::takeToasts(*window), QStringList());
+    EXPECT_EQ(order(), QStringList{"u1"});
+    // A tap on the tab still tells its failure.
+    tab->appDidBecomeActive();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !inbox->isUpdatingFriends(); }));
+    testing_support::spin();
+    EXPECT_EQ(testing_support::takeToasts(*window), QStringList{"网络异常, 请稍后再试"});
+}
+
 // The friends' feed row reads the teaser the feed builds from the reply's item; the item is kept,
 // so a tab made later shows it before any news, and keeps it when the news says nothing new.
 TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaserAndKeepsIt) {

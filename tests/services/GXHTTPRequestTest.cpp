@@ -716,6 +716,37 @@ TEST_F(GXHTTPRequestTest, AtMostFourRunAtOnce) {
     EXPECT_EQ(_server.requestCount("/n"), 6);
 }
 
+// A request that goes at once (the logout) is on the wire while the four running places are held
+// and others wait behind them; it takes no place of theirs: the one waiting still waits after it.
+TEST_F(GXHTTPRequestTest, ARequestThatGoesAtOnceDoesNotWaitBehindTheFour) {
+    _server.reply("GET", "/held", Reply::ok().delay(60000));
+    _server.reply("POST", "/logout", Reply::ok());
+    auto owner = std::make_unique<QObject>();
+    Outcome held;
+    for (int i = 0; i <= GXHTTPQueue::kMaxConcurrent; ++i) {
+        auto request = make("/held", held);
+        request->setOwner(owner.get());
+        request->startAsynchronous();
+    }
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return _server.requestCount("/held") == GXHTTPQueue::kMaxConcurrent; }));
+    Outcome logout;
+    auto atOnce = make("/logout", logout);
+    atOnce->setRequestMethod("POST");
+    atOnce->setGoesAtOnce(true);
+    atOnce->startAsynchronous();
+    EXPECT_EQ(GXHTTPQueue::shared().runningCount(), GXHTTPQueue::kMaxConcurrent + 1);
+    EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 1);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(logout); }));
+    EXPECT_EQ(logout.completions, 1);
+    testing_support::spin();
+    EXPECT_EQ(GXHTTPQueue::shared().runningCount(), GXHTTPQueue::kMaxConcurrent);
+    EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 1);
+    EXPECT_EQ(_server.requestCount("/held"), GXHTTPQueue::kMaxConcurrent);
+    owner.reset();
+    testing_support::spin();
+}
+
 TEST_F(GXHTTPRequestTest, CancelledRequestCallsNothing) {
     _server.reply("GET", "/n", Reply::ok());
     Outcome outcome;

@@ -266,6 +266,24 @@ void TourDriver::tapAt(const QPointF& point) {
     settle();
 }
 
+void TourDriver::longPress(pf::View* view, int ms) {
+    pf::Window* const win = window();
+    if (!view || !win || !win->windowHandle()) return;
+    cutLabelsSeen();
+    look();
+    _lastTapped = view;
+    const QPoint at = centreInWindow(view).toPoint();
+    QWidget* target = win->childAt(at);
+    if (!target) target = win;
+    const QPoint local = target->mapFrom(win, at);
+    const QPointer<QWidget> held(target);
+    press(target, local);
+    settle(ms);
+    // The finger lifts from the widget it pressed, whatever came over it meanwhile.
+    if (held) release(held, local);
+    settle();
+}
+
 QAbstractButton* TourDriver::findPlainButton(const QString& text) const {
     pf::Window* const win = window();
     if (!win) return nullptr;

@@ -74,6 +74,9 @@ public:
     void tap(pf::View* view);
     // Taps a point of the window (real press and release on the widget there), then settles.
     void tapAt(const QPointF& at);
+    // Presses the centre of the view, holds it for ms of the application's clock (settling
+    // meanwhile), releases it where it was pressed, then settles.
+    void longPress(pf::View* view, int ms = 800);
     // Finds the text (scrolling the lists to it when needed) and taps it; false when it is
     // nowhere to be found.
     bool tap(const QString& text, bool contains = false);

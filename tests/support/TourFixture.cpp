@@ -129,11 +129,12 @@ public:
     ::testing::AddGlobalTestEnvironment(new TourPeersEnvironment);
 
 // The checked-in configuration (the run command's developer build) moved to this run's ports.
-std::unique_ptr<GXBuildManager> tourConfiguration(RunningPeers& peers) {
+// httpAddress: where the application reaches the HTTP peers.
+std::unique_ptr<GXBuildManager> tourConfiguration(RunningPeers& peers, const QString& httpAddress) {
     QFile source(QStringLiteral(CAMPUS_SOURCE_RESOURCES) + "/configurations.json");
     if (!source.open(QIODevice::ReadOnly)) return nullptr;
     QByteArray text = source.readAll();
-    text.replace("http://127.0.0.1:18080", peers.http.baseUrl().toUtf8());
+    text.replace("http://127.0.0.1:18080", httpAddress.toUtf8());
     text.replace("http://127.0.0.1:18090", peers.thrift.baseUrl().toUtf8());
     text.replace("\"15222\"", "\"" + QByteArray::number(peers.chat->clientPort()) + "\"");
     text.replace("\"campus-peers-chat-ca.crt\"", "\"" + peers.chat->caCertificatePath().toUtf8() + "\"");
@@ -294,7 +295,7 @@ void TourTest::SetUp() {
     // A start that failed has failed the tour already: it ends here, before its body.
     if (!peers && HasFailure()) FAIL() << "no tour without the demo peers";
     if (!peers) GTEST_SKIP() << "the chat server (prosody) cannot run here";
-    auto configuration = tourConfiguration(*runningPeers());
+    auto configuration = tourConfiguration(*runningPeers(), httpPeersAddress(peers->http));
     ASSERT_TRUE(configuration) << "no configuration";
     _context =
         std::make_unique<ScopedApplicationContext>(configuration->dictionary(), configuration->options());

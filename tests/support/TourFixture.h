@@ -97,6 +97,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual QString student() const { return QStringLiteral("student1"); }
+    // Where the application reaches the HTTP peers: their own address, unless the tour puts a
+    // server of its own in between (it answers that server's address; asked once the peers run).
+    virtual QString httpPeersAddress(const peers::HttpTestServer& peers) { return peers.baseUrl(); }
 
     TourDriver& driver() { return *_driver; }
     AppDelegate* app() const { return _delegate; }

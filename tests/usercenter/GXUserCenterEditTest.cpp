@@ -320,6 +320,81 @@ TEST_F(GXUserCenterEditTest, PickerRowsSaveTheirFieldAndForceTheUserReload) {
     GXAppContext::setShared(nullptr);
 }
 
+// A choice whose save failed (no answer, or a refusal) goes back to the saved value: the row shows
+// what the record holds, not the choice the server never took.
+TEST_F(GXUserCenterEditTest, AChoiceWhoseSaveFailedShowsTheSavedValueAgain) {
+    const QJsonObject profile{
+        {"nameUser", "小明同学"}, {"nameDepartment", "计算机学院"}, {"codeDepartment", "0931"},
+        {"schoolYear", "2012"},   {"codeSchool", "10286"},          {"codeHometown", "320100"},
+        {"nameHometown", "南京"}, {"birthday", "1994-05-06"},       {"codeSex", 1}};
+    GXUserCenterEditViewController* screen = open(profile);
+    GXAcademy other;
+    other.code = QStringLiteral("0932");
+    other.name = QStringLiteral("软件学院");
+    GXDistrict away;
+    away.code = QStringLiteral("320200");
+    away.name = QStringLiteral("无锡");
+    WQDatePicker picker;
+    const auto chooseSex = [&](const QString& button) {
+        screen->didSelectRow(screen->table(), {2, 5});
+        pf::ActionSheet* sheet = nullptr;
+        for (pf::View* v : window->subviews())
+            if (auto* s = qobject_cast<pf::ActionSheet*>(v)) sheet = s;
+        ASSERT_TRUE(sheet);
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitleAtIndex(i) == button) return sheet->tapButtonForTesting(i);
+        ADD_FAILURE() << "no button " << button.toStdString();
+    };
+    const struct {
+        const char* name;
+        pf::IndexPath row;
+        const char* saved;  // what the row shows before and after
+        std::function<void()> choose;
+    } choices[] = {
+        {"sex", {2, 5}, "男", [&] { chooseSex(QStringLiteral("女")); }},
+        {"department", {2, 0}, "计算机学院", [&] { screen->academyChosen(other); }},
+        {"year", {2, 1}, "2012", [&] { screen->yearPickViewDidSelectYear(nullptr, "2013"); }},
+        {"hometown", {2, 3}, "南京", [&] { screen->districtChosen(away); }},
+        {"birthday",
+         {2, 4},
+         "1994-05-06",
+         [&] {
+             picker.picker()->setDate(QDateTime(QDate(1995, 1, 2), QTime(0, 0)));
+             screen->didFinishPicking(&picker);
+         }},
+    };
+    const struct {
+        const char* name;
+        Reply fault;
+        QString toast;
+    } failures[] = {
+        {"no answer", Reply::dropped(), QString::fromUtf8(kNetworkFail)},
+        {"refused", Reply::envelope(0, 1, "资料保存失败"), QStringLiteral("资料保存失败")},
+    };
+    for (const auto& failure : failures) {
+        peer->setFault(UserCenterPeer::kSaveUserInfo, failure.fault);
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(std::string(failure.name) + ", " + choice.name);
+            server.clearRecord();
+            toasts();
+            ASSERT_EQ(screen->fieldAt(choice.row)->text(), QString::fromUtf8(choice.saved));
+            choice.choose();
+            settle();
+            EXPECT_EQ(saves(), 1);
+            EXPECT_EQ(toasts(), QStringList{failure.toast});
+            EXPECT_EQ(screen->fieldAt(choice.row)->text(), QString::fromUtf8(choice.saved));
+        }
+    }
+    EXPECT_EQ(peer->profileOf(kMe).value("codeSex").toVariant().toInt(), 1);
+    // The same choice, answered this time, is saved and shown.
+    peer->setFault(UserCenterPeer::kSaveUserInfo, std::nullopt);
+    chooseSex(QStringLiteral("女"));
+    settle();
+    EXPECT_EQ(screen->fieldAt({2, 5})->text(), "女");
+    EXPECT_EQ(peer->profileOf(kMe).value("codeSex").toVariant().toInt(), 2);
+    EXPECT_EQ(GXActivity::counter(), 0);
+}
+
 // A touch outside the table (on the bar) ends the editing of the current field; one on the table
 // leaves it to the table.
 TEST_F(GXUserCenterEditTest, ATouchOutsideTheTableEndsEditing) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "demo/CampusRecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace peers::demo {
+
+// What one person may do to another on the campus, as the record is now: every endpoint that lets
+// a student act on someone (follow, comment, greet) and the chat server's filter of private
+// messages ask here, so a rule is decided in one place and takes effect on the one it rules.
+//
+// A person's own black list keeps those on it from following them, commenting on what they wrote,
+// greeting them and writing to them. Their message settings (消息设置, "flagAttention",
+// "flagFan", "flagStranger", "1" when never saved) say who may write to them: the people they
+// follow, their fans, everyone else; someone both followed and a fan may write when either is let.
+// The system users ("100" to "103") are ruled by neither.
+class PersonRules final {
+public:
+    enum class Act { Follow, Comment, Greet, Message };
+
+    // The words a refusal is told with: the endpoint's message (shown as a toast) or the chat
+    // server's notice to the sender.
+    static constexpr char kFollowBlacklisted[] = "对方已将你加入黑名单，你不能关注Ta";
+    static constexpr char kCommentBlacklisted[] = "对方已将你加入黑名单，你不能评论Ta";
+    static constexpr char kGreetBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
+    static constexpr char kMessageBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
+    static constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
+    // A black list or message settings refused because the chat server could not be told them.
+    static constexpr char kRulesNotKept[] = "设置失败，请稍后再试";
+
+    explicit PersonRules(const CampusRecord& record) : _record(record) {}
+
+    // Empty when from may do the act to to; otherwise the words of the refusal.
+    QString refusal(Act act, const QString& from, const QString& to) const;
+    bool may(Act act, const QString& from, const QString& to) const {
+        return refusal(act, from, to).isEmpty();
+    }
+
+    // What the chat server's filter reads (compact JSON): for each person whose black list or
+    // message settings refuse anyone, the people on the black list, the three settings, whom they
+    // follow and who follows them, and the words of each refusal; the system users, never refused;
+    // the notice user the refusals come from.
+    QByteArray chatRules() const;
+
+private:
+    bool blacklisted(const QString& by, const QString& code) const;
+    const CampusRecord& _record;
+};
+
+// The rules of the running peers' campus.
+PersonRules personRules();
+
+// The chat server's copy of the rules (PersonRules::chatRules()), written whole to path (a new file
+// renamed over the old, so the server never reads half of it): set where it goes (empty: nowhere), then write
+// it after every change that may move a rule, before the change is answered. False, told on the error output,
+// when it could not be written.
+void setChatRulesPath(const QString& path);
+bool writeChatRules();
+
+}  // namespace peers::demo

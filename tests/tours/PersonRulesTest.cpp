@@ -1,0 +1,394 @@
+// A student's own rules act on the one they rule. 小红 puts 小明 on her black list, or turns one of
+// her message settings (消息设置) off; he then tries, as the client does, what the rule forbids him:
+// to follow her (the user centre's follow and the friend service's), to comment on her post, to greet
+// her, to read her page's offers, to write to her through the real chat server. Each is refused with
+// the words his client shows (the endpoint's message; the chat server's error under his message's
+// id, which leaves it failed on his screen, and its notice "16"), also after the peers started again
+// from their state file; and once she takes the rule back it is let again, after a restart too. A
+// message refused never reaches her: the one he sends once she let him again is the first she gets.
+#include "CampusRecordReads.h"
+
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXXMPPChatSession.h"
+#include "peers/AccountSettingsPeer.h"
+#include "peers/PeopleDetailPeer.h"
+#include "peers/PeopleFindPeer.h"
+#include "peers/PostComposerPeer.h"
+#include "peers/UserCenterPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using namespace campus_record_reads;
+// The words the client shows for each refusal (the endpoint's message, the chat notice's).
+constexpr char kFollowBlacklisted[] = "对方已将你加入黑名单，你不能关注Ta";
+constexpr char kCommentBlacklisted[] = "对方已将你加入黑名单，你不能评论Ta";
+constexpr char kGreetBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
+constexpr char kMessageBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
+constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
+constexpr char kRulesNotKept[] = "设置失败，请稍后再试";
+
+// The chat host of one student's chat side: the notices the session hands on (from "102").
+class NoticeHost final : public GXChatSessionHost {
+public:
+    bool shouldReconnect() const override { return false; }
+    void setShouldReconnect(bool) override {}
+    bool canTip() const override { return false; }
+    void setCanTip(bool) override {}
+    void enableTip() override {}
+    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
+    void handleNoticeBody(const QVariantMap& body) override { notices.append(body); }
+    QList<QVariantMap> notices;
+};
+
+// One student's chat side of the application (store, inbox, session, outbox) on the tour peers'
+// chat server; start() logs in again (after the peers started again), keeping the store.
+struct ChatSide {
+    ChatSide(QString user, QString storePath) : user(std::move(user)), storePath(std::move(storePath)) {}
+    QString user, storePath;
+    NoticeHost host;
+    std::unique_ptr<GXChatStore> store;
+    std::unique_ptr<GXChatInbox> inbox;
+    std::unique_ptr<GXXMPPChatSession> session;
+    std::unique_ptr<GXChatOutbox> outbox;
+
+    bool start() {
+        stop();
+        peers::ProsodyServer& chat = tourPeers()->chat;
+        QString key;
+        for (const auto& account : peers::demo::kStudents)
+            if (user == QLatin1String(account.userCode)) key = QString::fromLatin1(account.chatKey);
+        store = std::make_unique<GXChatStore>(storePath);
+        inbox = std::make_unique<GXChatInbox>(store.get());
+        inbox->setCurrentUser(user);
+        session = std::make_unique<GXXMPPChatSession>(&host);
+        session->setStore(store.get());
+        session->setInbox(inbox.get());
+        session->setCaCertificates({chat.caCertificatePath()});
+        session->setServer("127.0.0.1", chat.clientPort());
+        session->setAccount(user, key);
+        outbox = std::make_unique<GXChatOutbox>(store.get(), session.get(), user);
+        session->setupStream();
+        session->connect();
+        return testing_support::spinUntil([this] { return session->isOnline(); }, 20000);
+    }
+    void stop() {
+        outbox.reset();
+        session.reset();
+        inbox.reset();
+        store.reset();
+    }
+    std::shared_ptr<Chatter> conversationWith(const QString& code) {
+        if (auto c = inbox->getSpecificUser(code)) return c;
+        auto c = store->newChatter();
+        c->f_id = code;
+        c->f_receiverId = user;
+        store->saveChatter(*c);
+        return c;
+    }
+    // The texts code sent us, oldest first.
+    QStringList received(const QString& code) {
+        QStringList texts;
+        for (const ChatMsg& m : store->privateHistory(*conversationWith(code)))
+            if (m.m_senderId == code) texts << m.m_msgContent;
+        return texts;
+    }
+};
+
+// What a try ended with: let, or refused with the words the client shows.
+struct Outcome {
+    bool let = false;
+    QString words;
+    std::string detail;  // what else was seen, for a failure
+};
+
+// An endpoint's answer: let when its state is 1 (or, for what is done once only, its words say it
+// was done before); refused with its message otherwise.
+Outcome answered(const QJsonObject& envelope, const QString& doneBefore = {}) {
+    const QString words = text(envelope.value("msg"));
+    const bool let =
+        text(envelope.value("state")) == QLatin1String("1") || (!doneBefore.isEmpty() && words == doneBefore);
+    return {let, let ? QString() : words,
+            QJsonDocument(envelope).toJson(QJsonDocument::Compact).toStdString()};
+}
+
+struct Row {
+    const char* what;
+    std::function<Outcome()> tryIt;  // as 小明
+};
+
+// A rule 小红 sets and takes back, the relation of the two it needs, and the rows it rules.
+struct Rule {
+    const char* what;
+    std::function<void()> given;
+    Ask set;
+    Ask takeBack;
+    QString words;  // of every refusal
+    std::vector<Row> rows;
+};
+
+TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackAlsoAfterARestart) {
+    // On peers of its own from the seeds: the tours after it find the campus they would alone.
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto ask = [&](const Ask& a) {
+        return envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student, a.fields);
+    };
+    const auto done = [&](const Ask& a) {
+        const QJsonObject answer = ask(a);
+        EXPECT_EQ(text(answer.value("state")), "1")
+            << a.path.toStdString() << ": " << QJsonDocument(answer).toJson().toStdString();
+    };
+    QTemporaryDir stores;
+    ChatSide ming(kMing, stores.filePath("ming.sqlite"));
+    ChatSide hong(kHong, stores.filePath("hong.sqlite"));
+    ASSERT_TRUE(ming.start() && hong.start()) << "the students did not log in to the chat server";
+
+    // 小明 writes to her: refused when his message ends failed with the server's notice "16" (her
+    // code, the words); let when it ends sent and reaches her (the first of his texts she gets since
+    // the last let one: none refused came before it).
+    QStringList refusedTexts;
+    int serial = 0;
+    const auto privateMessage = [&]() -> Outcome {
+        const QString words = QStringLiteral("第%1条私信").arg(++serial);
+        const qsizetype notices = ming.host.notices.size();
+        const qsizetype had = hong.received(kMing).size();
+        const ChatMsg sent = ming.outbox->sendText(ming.conversationWith(kHong), words);
+        const auto state = [&] { return ming.store->message(sent.rowId)->m_needUpload; };
+        if (!testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000))
+            return {false, {}, "still sending"};
+        if (state() == ChatMsg::kSent) {
+            const bool reached =
+                testing_support::spinUntil([&] { return hong.received(kMing).size() > had; }, 10000);
+            const QStringList got = hong.received(kMing).mid(had);
+            if (!reached || got != QStringList{words})
+                return {false, {}, "sent, but she got " + got.join(" | ").toStdString()};
+            return {true, {}, {}};
+        }
+        refusedTexts << words;
+        if (!testing_support::spinUntil([&] { return ming.host.notices.size() > notices; }, 10000))
+            return {false, {}, "failed without a notice, state " + std::to_string(state())};
+        const QVariantMap notice = ming.host.notices.last();
+        if (notice.value("type").toString() != QLatin1String("16") ||
+            notice.value("codeUser").toString() != QLatin1String(kHong))
+            return {
+                false,
+                {},
+                "the notice is " + QJsonDocument(QJsonObject::fromVariantMap(notice)).toJson().toStdString()};
+        return {false, notice.value("message").toString(), {}};
+    };
+    // Her page as he reads it: refused when it offers him neither writing nor (with greeting) a
+    // greeting; let when it offers him writing and a greeting until he greeted her.
+    bool greeted = false;
+    const auto pageOffers = [&](bool greeting) {
+        return [&, greeting]() -> Outcome {
+            const QJsonObject page = personPage(manager, kMing, kHong);
+            const bool writes = page.value("flagMessage").toInt() == 1;
+            const bool greets = page.value("canSayHello").toInt() == 1;
+            const std::string seen = "flagMessage " + std::to_string(page.value("flagMessage").toInt()) +
+                                     ", canSayHello " + std::to_string(page.value("canSayHello").toInt());
+            if (!writes && (!greeting || !greets)) return {false, QStringLiteral("-"), seen};
+            return {writes && (!greeting || greets != greeted), {}, seen};
+        };
+    };
+    const auto follow = [&] {
+        return answered(ask(
+            post(kMing, peers::UserCenterPeer::kAddAttention, {{"codeUser", kHong}, {"isRecommend", "0"}})));
+    };
+    const auto followThroughFriends = [&] {
+        return answered(
+            ask(post(kMing, peers::PeopleFindPeer::kAttention, {{"codeUsers", kHong}, {"action", "1"}})));
+    };
+    const auto comment = [&] {
+        return answered(ask(post(kMing, QString::fromLatin1(peers::PostComposerPeer::kCommentPost),
+                                 {{"idPost", "up10002-0"}, {"comments", "楼主说得对"}})));
+    };
+    // A greeting is said once: let again when the answer says it was said.
+    const auto greet = [&] {
+        const QJsonObject answer =
+            ask(post(kMing, peers::PeopleDetailPeer::kSayHello, {{"codeUser", kHong}}));
+        if (text(answer.value("state")) == QLatin1String("1")) greeted = true;
+        return answered(answer, QStringLiteral("你已经打过招呼了"));
+    };
+    const auto unfollow = [&](const char* from, const char* to) {
+        ask(post(from, peers::UserCenterPeer::kRemoveAttention, {{"codeUser", QString::fromLatin1(to)}}));
+    };
+    const auto follows = [&](const char* from, const char* to) {
+        done(post(from, peers::UserCenterPeer::kAddAttention,
+                  {{"codeUser", QString::fromLatin1(to)}, {"isRecommend", "0"}}));
+    };
+    const auto settings = [](const char* attention, const char* fan, const char* stranger) {
+        return post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+                    {{"flagAttention", attention}, {"flagFan", fan}, {"flagStranger", stranger}});
+    };
+    const QString blacklisted = QString::fromUtf8(kMessageBlacklisted);
+    const QString notTaken = QString::fromUtf8(kMessageSettings);
+
+    std::vector<Rule> rules{
+        {"her black list",
+         [] {},
+         post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}}),
+         post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "0"}}),
+         {},
+         {{"her page's flagMessage and canSayHello", pageOffers(true)},
+          {"follow (addAttention)", follow},
+          {"follow (friendService attention)", followThroughFriends},
+          {"a comment on her post up10002-0", comment},
+          {"a greeting", greet},
+          {"a private message through the chat server", privateMessage}}},
+        // 我关注的人 off: she follows him, he does not follow her.
+        {"消息设置 我关注的人 off",
+         [&] {
+             follows(kHong, kMing);
+             unfollow(kMing, kHong);
+         },
+         settings("0", "1", "1"),
+         settings("1", "1", "1"),
+         notTaken,
+         {{"her page's flagMessage", pageOffers(false)},
+          {"a private message through the chat server", privateMessage}}},
+        // 我的粉丝 off: he follows her, she does not follow him.
+        {"消息设置 我的粉丝 off",
+         [&] {
+             follows(kMing, kHong);
+             unfollow(kHong, kMing);
+         },
+         settings("1", "0", "1"),
+         settings("1", "1", "1"),
+         notTaken,
+         {{"her page's flagMessage", pageOffers(false)},
+          {"a private message through the chat server", privateMessage}}},
+        // 陌生人 off: neither follows the other.
+        {"消息设置 陌生人 off",
+         [&] {
+             unfollow(kMing, kHong);
+             unfollow(kHong, kMing);
+         },
+         settings("1", "1", "0"),
+         settings("1", "1", "1"),
+         notTaken,
+         {{"her page's flagMessage", pageOffers(false)},
+          {"a private message through the chat server", privateMessage}}},
+    };
+    // The words of the black list's refusals, row by row.
+    const QStringList blacklistWords{QStringLiteral("-"),
+                                     QString::fromUtf8(kFollowBlacklisted),
+                                     QString::fromUtf8(kFollowBlacklisted),
+                                     QString::fromUtf8(kCommentBlacklisted),
+                                     QString::fromUtf8(kGreetBlacklisted),
+                                     blacklisted};
+
+    const auto restart = [&] {
+        ming.stop();
+        hong.stop();
+        return testing_support::restartTourPeers() != nullptr && ming.start() && hong.start();
+    };
+    const auto tryAll = [&](const Rule& rule, bool let, const char* when) {
+        for (size_t i = 0; i < rule.rows.size(); ++i) {
+            const Row& row = rule.rows[i];
+            SCOPED_TRACE(std::string(row.what) + ", " + when);
+            const Outcome outcome = row.tryIt();
+            const QString words = rule.words.isEmpty() ? blacklistWords.value(qsizetype(i)) : rule.words;
+            const QString expected =
+                QString::fromUtf8(row.what).startsWith("her page") ? QStringLiteral("-") : words;
+            const auto told = [](bool let, const QString& words) {
+                return let ? std::string("let") : "refused with \"" + words.toStdString() + "\"";
+            };
+            if (told(outcome.let, outcome.words) != told(let, expected))
+                ADD_FAILURE() << "is " << told(outcome.let, outcome.words) << ", should be "
+                              << told(let, expected) << " (" << outcome.detail << ")";
+        }
+    };
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.what);
+        rule.given();
+        done(rule.set);
+        tryAll(rule, false, "the rule set");
+        ASSERT_TRUE(restart()) << "the peers did not start again from their state file";
+        tryAll(rule, false, "the rule set, after a restart");
+        done(rule.takeBack);
+        tryAll(rule, true, "the rule taken back");
+        ASSERT_TRUE(restart()) << "the peers did not start again from their state file";
+        tryAll(rule, true, "the rule taken back, after a restart");
+    }
+    // Nothing refused ever reached her.
+    for (const QString& refused : refusedTexts)
+        EXPECT_FALSE(hong.received(kMing).contains(refused)) << refused.toStdString();
+    EXPECT_FALSE(refusedTexts.isEmpty());
+}
+
+// A rule the chat server cannot be told (its rules file cannot be written) is refused with words and
+// changes nothing; once the file can be written, the same rule is taken and written there.
+TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto ask = [&](const Ask& a) {
+        return envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student, a.fields);
+    };
+    const QString rules = tourPeers()->chat.folder() + "/private-rules.json";
+    // A folder in its place: no file is renamed over it.
+    ASSERT_TRUE(QFile::exists(rules)) << "no rules after the start";
+    ASSERT_TRUE(QFile::remove(rules));
+    ASSERT_TRUE(QDir().mkpath(rules));
+    const Ask blacklist =
+        post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}});
+    const Ask allOff = post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+                            {{"flagAttention", "0"}, {"flagFan", "0"}, {"flagStranger", "0"}});
+    for (const Ask& rule : {blacklist, allOff}) {
+        SCOPED_TRACE(rule.path.toStdString());
+        const QJsonObject answer = ask(rule);
+        EXPECT_EQ(text(answer.value("state")), "0") << QJsonDocument(answer).toJson().toStdString();
+        EXPECT_EQ(text(answer.value("msg")).toStdString(), std::string(kRulesNotKept));
+    }
+    const auto herBlacklist = [&] {
+        return ask({kHong, "GET", QString::fromLatin1(peers::UserCenterPeer::kUserBlackList), {}, {}})
+            .value("data");
+    };
+    EXPECT_TRUE(rowWith(herBlacklist(), "codeUser", kMing).isEmpty()) << "he is on her black list";
+    const QJsonObject settings =
+        ask({kHong, "GET", QString::fromLatin1(peers::AccountSettingsPeer::kNoticeSetInfo), {}, {}})
+            .value("data")
+            .toObject();
+    for (const char* flag : {"flagAttention", "flagFan", "flagStranger"})
+        EXPECT_EQ(settings.value(flag).toInt(), 1) << flag;
+    EXPECT_EQ(personPage(manager, kMing, kHong).value("flagMessage").toInt(), 1);
+
+    // The file can be written again: the rule is taken, and the chat server reads it.
+    ASSERT_TRUE(QDir(rules).removeRecursively());
+    EXPECT_EQ(text(ask(blacklist).value("state")), "1");
+    EXPECT_FALSE(rowWith(herBlacklist(), "codeUser", kMing).isEmpty());
+    QFile file(rules);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_TRUE(written.value("people")
+                    .toObject()
+                    .value(kHong)
+                    .toObject()
+                    .value("blacklist")
+                    .toArray()
+                    .contains(QJsonValue(QString::fromLatin1(kMing))));
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
