@@ -4,6 +4,7 @@
 #include "TourSteps.h"
 #include "support/TourFixture.h"
 
+#include "app/AppDelegate.h"
 #include "feeditems/GXDCellPost.h"
 #include "feeditems/GXVoteItemView.h"
 #include "kit/GXNavigationBar.h"
