@@ -33,6 +33,7 @@ bool ActivitiesPeer::Request::has(const QString& name) const {
 struct ActivitiesPeer::State {
     mutable std::mutex mutex;
     PersonHead personHead;
+    JoinRule joinRule;
     QList<Activity> activities;  // newest first after sort
     QList<QJsonObject> posters;
     std::shared_ptr<ActivityJoins> joins = std::make_shared<ActivityJoins>();
@@ -318,6 +319,11 @@ void ActivitiesPeer::setPersonHead(PersonHead head) {
     _state->personHead = std::move(head);
 }
 
+void ActivitiesPeer::setJoinRule(JoinRule rule) {
+    std::lock_guard lock(_state->mutex);
+    _state->joinRule = std::move(rule);
+}
+
 void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared) {
     std::shared_ptr<State> state = _state;
     // Records the request, answers a fault when one is set, else runs the handler under the lock.
@@ -461,6 +467,9 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                   return ActivityReply::envelope(0, 1, QStringLiteral("活动已下架"));
               if (a->state == QLatin1String("2"))
                   return ActivityReply::envelope(0, 1, QStringLiteral("活动已结束"));
+              if (const QString refusal = state->joinRule ? state->joinRule(*a, me) : QString();
+                  !refusal.isEmpty())
+                  return ActivityReply::envelope(0, 1, refusal);
               if (a->methodJoin != QLatin1String("1")) {
                   if (request.field("realName").isEmpty() || request.field("tel").isEmpty())
                       return ActivityReply::envelope(0, 1, QStringLiteral("请填写报名信息"));

@@ -157,6 +157,12 @@ public:
     using PersonHead = std::function<QJsonObject(const QString& code)>;
     void setPersonHead(PersonHead head);
 
+    // Who may join an activity beyond its state (its range: certified students, its circle's
+    // members): the refusal's words for the user, empty when they may; unset: anyone. Runs with the
+    // state locked.
+    using JoinRule = std::function<QString(const Activity& activity, const QString& user)>;
+    void setJoinRule(JoinRule rule);
+
     QList<Request> requests() const;
     QList<Request> requestsTo(const QString& path) const;
     void clearRequests();

@@ -19,8 +19,10 @@ class ChatRelayBotHandlers final : public gloox::MessageHandler {
 public:
     explicit ChatRelayBotHandlers(ChatRelayBot& bot) : _bot(bot) {}
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (message.body().empty()) return;
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        if (receipt && receipt->rcpt() == gloox::Receipt::Received)
+            emit _bot.receiptReceived(QString::fromStdString(receipt->id()));
+        if (message.body().empty()) return;
         _bot.received(QString::fromStdString(message.from().username()),
                       QString::fromStdString(message.body()), QString::fromStdString(message.id()),
                       receipt && receipt->rcpt() == gloox::Receipt::Request,
@@ -71,6 +73,19 @@ void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
     _client->send(message);
 }
 
+QString ChatRelayBot::sendWithReceipt(const QString& toCode, const QVariantMap& body) {
+    if (!_online) return {};
+    const QString text =
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
+    gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
+                           text.toStdString());
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.setID(id.toStdString());
+    message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
+    _client->send(message);
+    return id;
+}
+
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
                                       const QVariantMap& body, qint64 at) const {
     QVariantMap out = body;
@@ -79,7 +94,7 @@ QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fr
     out.insert("nameUser", _names.value(fromCode, fromCode));
     if (const QString icon = _icons.value(fromCode); !icon.isEmpty()) out.insert("iconUser", icon);
     out.insert("timestamp", QString::number(at > 0 ? at : QDateTime::currentMSecsSinceEpoch()));
-    const int role = _roles.value(circleId).value(fromCode);
+    const int role = _rules.role ? _rules.role(circleId, fromCode) : _roles.value(circleId).value(fromCode);
     out.insert("isCircleOwner", role == 1 ? "1" : "0");
     out.insert("isCircleManager", role == 2 ? "1" : "0");
     return out;
@@ -101,16 +116,23 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
     const QVariantMap body = QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
     const QString type = body.value("type").toString();
     const QString circle = body.value("idCircle").toString();
+    emit bodyReceived(fromCode, body);
     if (_user == QLatin1String("103") && !circle.isEmpty()) {
         if (type == QLatin1String("101")) {
             _rooms[circle].insert(fromCode);
         } else if (type == QLatin1String("102")) {
             _rooms[circle].remove(fromCode);
+        } else if (const std::optional<QString> withheld =
+                       _rules.withheld ? _rules.withheld(circle, fromCode) : std::nullopt) {
+            if (!withheld->isEmpty()) send(fromCode, {{"type", *withheld}, {"idCircle", circle}});
+            ++_withheld;
         } else {
             const QVariantMap out = roomMessage(circle, fromCode, body);
             const QString outText = QString::fromUtf8(
                 QJsonDocument(QJsonObject::fromVariantMap(out)).toJson(QJsonDocument::Compact));
-            for (const QString& member : _rooms.value(circle)) {
+            const QStringList members =
+                _rules.listeners ? _rules.listeners(circle) : QStringList(_rooms.value(circle).values());
+            for (const QString& member : members) {
                 if (member == fromCode) continue;
                 gloox::Message message(gloox::Message::Chat,
                                        gloox::JID((member + "@" + _domain).toStdString()),

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace gloox {
 class Client;
@@ -26,7 +28,7 @@ class ChatRelayBotHandlers;
 // Room packets (to "103"): type "101" joins the sender to the body's circle, "102" quits it, any
 // other type goes to every other member as a message from "103" with the sender's code, name and
 // the time added, under the sender's stanza id (so a resend is recognised). A packet that asks for
-// a delivery receipt is confirmed once it was passed on.
+// a delivery receipt is confirmed once it was passed on (or withheld by the room's rules).
 class ChatRelayBot final : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,9 @@ public:
 
     // Sends body from this user to the user code.
     void send(const QString& toCode, const QVariantMap& body);
+    // The same, asking for a delivery receipt (receiptReceived with the id answers it); the
+    // message's id, empty while offline.
+    QString sendWithReceipt(const QString& toCode, const QVariantMap& body);
     // Members the relay knows of a room before any join packet (its circle's members); a quit
     // packet takes a known member out like any other.
     void setRoomMembers(const QString& circleId, const QSet<QString>& codes) { _rooms[circleId] += codes; }
@@ -63,12 +68,28 @@ public:
     // a room's history, at its own time (milliseconds since 1970), the same for every member.
     QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body,
                             qint64 at = 0) const;
+    // The rooms' rules as they are when a line comes, in place of the members and roles set here
+    // and the join and quit packets: who a room's lines go to (the sender aside), whether a
+    // sender's line is withheld (nullopt: passed on; a packet type: withheld, and the sender is
+    // answered with that packet, none when it is empty) and the role a line carries of its sender
+    // (1 owner, 2 vice-owner).
+    struct RoomRules {
+        std::function<QStringList(const QString& circleId)> listeners;
+        std::function<std::optional<QString>(const QString& circleId, const QString& code)> withheld;
+        std::function<int(const QString& circleId, const QString& code)> role;
+    };
+    void setRoomRules(RoomRules rules) { _rules = std::move(rules); }
+    int withheld() const { return _withheld; }
     // Members of a room, as the join and quit packets left them.
     QSet<QString> members(const QString& circleId) const { return _rooms.value(circleId); }
     int relayed() const { return _relayed; }
 
 signals:
     void online();
+    // Every message with a body it receives: the sender's user code and the body read as JSON.
+    void bodyReceived(const QString& fromCode, const QVariantMap& body);
+    // A delivery receipt for the message of this id (sendWithReceipt).
+    void receiptReceived(const QString& id);
 
 private:
     friend class ChatRelayBotHandlers;
@@ -84,9 +105,11 @@ private:
     QHash<QString, QString> _names;
     QHash<QString, QString> _icons;
     QHash<QString, QHash<QString, int>> _roles;
+    RoomRules _rules;
     bool _online = false;
     bool _answers = false;
     int _relayed = 0;
+    int _withheld = 0;
     int _answered = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
+#include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
@@ -172,6 +173,11 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     joins->keepIn(campusJoins());
     peer.useJoins(joins);
     peer.useLedger(campusLedger());
+    // Who may join an activity for certified students or for one circle's members is the circle's
+    // rules as the record has them now.
+    peer.setJoinRule([](const ActivitiesPeer::Activity& a, const QString& user) {
+        return demo::CircleRules::activityRefusal(a.range, a.circleId, a.circleName, user);
+    });
     const bool seeding = demo::campusRecord().seeding();
     const char* const kTitles[] = {"校园十佳歌手大赛", "人工智能前沿讲座", "秋季运动会", "读书分享会",
                                    "创新创业沙龙",     "摄影作品展",       "迎新晚会",   "志愿者招募"};
@@ -192,6 +198,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         a.location = "大学生活动中心";
         a.organizer = "校学生会";
         a.methodJoin = i % 2 ? "2" : "1";
+        // Every ninth is for certified students only.
+        if (i % 9 == 7) a.range = 2;
         peer.addActivity(a);
         // Its participants are people of the campus (circle members, seeds of the record): the
         // count it shows is their list.

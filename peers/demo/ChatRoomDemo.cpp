@@ -1,11 +1,14 @@
-// The circle chat room of the demo: circle 31's members known to the room relay "103" (the owner
-// 10001, the student 10002, vice-owner 20103 and member 20101), a short history sent once to each
-// student (the campus record keeps that it was, and its times), waiting on the chat server until
-// their first login, and the room notice of every circle (loaded, and saved by the circle's owner or
-// a vice-owner into the campus record).
+// The circle chat rooms of the demo: the room relay "103" follows the circles' rules as the campus
+// record has them when a line comes (CircleRules: a room's lines go to its members, a muted or
+// blacklisted member's lines to no one, each line with its sender's role now) and tells a member
+// what the managers did to them; circle 31's short history is sent once to each student (the
+// campus record keeps that it was, and its times), waiting on the chat server until their first
+// login; and the room notice of every circle (loaded, and saved by the circle's owner or a
+// vice-owner into the campus record).
 #include "ChatRelayBot.h"
 #include "demo/CampusRecord.h"
 #include "demo/CircleCounts.h"
+#include "demo/CircleRules.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -14,8 +17,10 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <iterator>
+#include <mutex>
 
 namespace peers {
 namespace {
@@ -56,6 +61,38 @@ HttpTestServer::Reply saveNotice(const HttpTestServer::Request& request) {
     return HttpTestServer::Reply::ok();
 }
 
+// The room relay once it is online, for tellInRoom from any thread.
+std::mutex& relayMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+QPointer<ChatRelayBot>& roomRelay() {
+    static QPointer<ChatRelayBot> relay;
+    return relay;
+}
+
+// The rooms' rules are the circles' as the record has them now. A line of a muted member is
+// withheld (she was told when it happened); one of the black list's or of someone not a member is
+// withheld and answered with what they are, as the room tells it.
+ChatRelayBot::RoomRules circleRoomRules() {
+    using demo::CircleRules;
+    return {[](const QString& circle) { return CircleRules::roomListeners(circle); },
+            [](const QString& circle, const QString& code) -> std::optional<QString> {
+                switch (CircleRules::voiceOf(circle, code)) {
+                    case CircleRules::Voice::Heard:
+                        return std::nullopt;
+                    case CircleRules::Voice::Muted:
+                        return QString();
+                    case CircleRules::Voice::Blacklisted:
+                        return QStringLiteral("103");
+                    case CircleRules::Voice::Outsider:
+                        break;
+                }
+                return QStringLiteral("105");
+            },
+            [](const QString& circle, const QString& code) { return CircleRules::roomRole(circle, code); }};
+}
+
 struct Line {
     const char* from;
     const char* text;
@@ -90,8 +127,11 @@ const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers
         }
         bot.setNames(names);
         bot.setIcons(icons);
-        bot.setRoomMembers(kRoom, QSet<QString>(members.begin(), members.end()));
-        bot.setRoomRoles(kRoom, {{"10001", 1}, {"20103", 2}});
+        bot.setRoomRules(circleRoomRules());
+        {
+            std::lock_guard lock(relayMutex());
+            roomRelay() = &bot;
+        }
         // The history waits on the chat server (offline delivery) until each student logs in. Both
         // students read the same lines at the same times, their own lines among them. It is sent
         // to each once, at the times the campus gave it first: a start of the peers after that sends
@@ -115,4 +155,17 @@ const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers
 });
 
 }  // namespace
+
+void demo::tellInRoom(const QString& circleId, const QString& code, const QString& type) {
+    std::lock_guard lock(relayMutex());
+    ChatRelayBot* relay = roomRelay();
+    if (!relay) return;
+    QMetaObject::invokeMethod(
+        relay,
+        [relay, circleId, code, type] {
+            relay->send(code, {{"type", type}, {"idCircle", circleId}});
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace peers

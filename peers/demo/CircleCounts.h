@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A circle's counts as its lists have them now, for every module that tells a circle: its members
 // (the demo's, less the blacklisted, with those who joined or were let in while the peers run) and
@@ -39,6 +42,22 @@ QStringList circleManagers(const QString& circleId);
 bool isCircleMember(const QString& circleId, const QString& code);
 // Why a person may not post in a circle, as the composer shows it; empty when they may.
 QString postRefusal(const QString& circleId, const QString& code);
+
+// What the rules of a circle (CircleRules) read of it as it is now: its name, its owner, who may
+// join it ("rangeCircle": 1 public, 2 by application, 4 the owner's mutual follows only) and
+// whether only certified students may ("flagSchcertify"). nullopt for a circle the campus does not
+// know.
+struct CircleFrame {
+    QString name;
+    QString owner;
+    int range = 1;
+    bool certifiedOnly = false;
+};
+std::optional<CircleFrame> circleFrame(const QString& circleId);
+
+// Every row of a circle's member list as its members read it (their heads files of the server at
+// base), for the checks of a circle's members where nobody asking may read the list.
+QList<QJsonObject> circleMemberRows(const QString& circleId, const QString& base);
 
 // What every row of a circle shows of it, as its owner last saved it ("nameCircle", "descCircle",
 // "imageCircle", "idImage", "rangeCircle", "codeCirclecat", "nameCirclecat"), its files on the

@@ -25,6 +25,8 @@ inline int tabCircleIndex(const QString& id) {
 inline int tabCircleRelation(int i) { return i < 3 ? 4 : i < 8 ? 0 : 1; }
 inline int tabCircleRange(int i) { return i % 7 == 3 ? 2 : 1; }
 inline bool tabCircleRoom(int i) { return i % 2 == 1; }
+// The study circles (考研社…) take certified students only ("flagSchcertify").
+inline bool tabCircleCertifiedOnly(int i) { return i % 9 == 3; }
 // How many members a tab circle has: its list rows, its search row and its page say the same.
 inline int tabCircleMembers(int i) { return 20 + i; }
 

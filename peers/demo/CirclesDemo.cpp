@@ -7,6 +7,7 @@
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
+#include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -211,6 +212,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
                        {"memberState2", c.memberState},
                        {"canOperate", c.memberState == 4 ? 0 : 1},
                        {"canJoin", 1},
+                       {"flagSchcertify", demo::circleFrame(c.id)->certifiedOnly ? 1 : 0},
                        {"nameSchool", demo::kUniversity},
                        {"idLocation", "loc1"},
                        {"nameCircleLevel", c.made ? "LV1" : "LV2"},
@@ -562,10 +564,10 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             // The circle tab's circles (ids from 40) take every join, quit and application.
             if (!c && id.toInt() >= 40) return HttpTestServer::Reply::envelope(1, 1);
             if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
-            if (c->range == 4)
-                return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
             // A signed-in person's join, application or quit stays for the run.
             const QString caller = demo::callerCode(request);
+            if (caller.isEmpty() && c->range == 4)
+                return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
             if (caller.isEmpty()) return HttpTestServer::Reply::envelope(1, 1);
             demo::CampusRecord& record = demo::campusRecord();
             const Standing now = record.standingOf(id, caller);
@@ -575,9 +577,12 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     record.setStanding(id, caller, Standing::Visitor);
                 return HttpTestServer::Reply::envelope(1, 1);
             }
-            if (now == Standing::Blacklisted)
-                return HttpTestServer::Reply::envelope(0, 1,
-                                                       QStringLiteral("您已经被圈主拉黑, 不能加入圈子"));
+            // Who may join is the circle's rules now: its black list, its range (the owner's mutual
+            // follows for a friends-only circle), certification, its cap.
+            if (const auto refused = demo::CircleRules::joinRefusal(id, caller))
+                return HttpTestServer::Reply::envelope(
+                    0, 1, refused->msg,
+                    refused->errorType ? QJsonObject{{"errorType", refused->errorType}} : QJsonObject());
             if (standingOf(*c, caller).memberState != 4) return HttpTestServer::Reply::envelope(1, 1);
             record.setStanding(id, caller, c->range == 2 ? Standing::Applicant : Standing::Member,
                                request.field("message"));
@@ -593,6 +598,10 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const QString base = server->baseUrl();
         auto c = demoCircle(request.field("idCircle"));
         if (!c) c = kDemoCircles[0];
+        // Only the circle's members read its members.
+        if (const QString refusal = demo::CircleRules::memberListRefusal(c->id, demo::callerCode(request));
+            !refusal.isEmpty())
+            return HttpTestServer::Reply::envelope(0, 1, refusal);
         const int page = qMax(0, request.queryItem("page").toInt());
         const QList<QJsonObject> all = currentMembers(*c);
         const int members = int(all.size());
@@ -647,6 +656,10 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     const QString base = server->baseUrl();
                     auto c = demoCircle(request.field("idCircle"));
                     if (!c) c = kDemoCircles[0];
+                    if (const QString refusal =
+                            demo::CircleRules::memberListRefusal(c->id, demo::callerCode(request));
+                        !refusal.isEmpty())
+                        return HttpTestServer::Reply::envelope(0, 1, refusal);
                     const QString key = request.field("key");
                     QJsonArray rows;
                     if (request.field("scope") == QLatin1String("0"))
@@ -655,61 +668,95 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                                 rows.append(withHead(row, base));
                     return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
                 });
-    // What an owner or vice-owner does to a member. Anyone else is refused.
-    const auto moderate = [](std::function<void(demo::CampusRecord&, const QString&, const DemoCircle&,
+    // What an owner or vice-owner does to a member, as the circle's rules allow it now (act: which
+    // of the acts the request asks; none: no rule beyond being a manager). Anyone else is refused
+    // with the act's own failure words.
+    using Act = demo::CircleRules::Act;
+    const auto moderate = [](std::function<std::optional<Act>(const HttpTestServer::Request&)> act,
+                             std::function<void(demo::CampusRecord&, const QString&, const DemoCircle&,
                                                 const HttpTestServer::Request&)>
                                  change) {
-        return [change](const HttpTestServer::Request& request) {
+        return [act, change](const HttpTestServer::Request& request) {
             const auto c = demoCircle(request.field("idCircle"));
             const QString caller = demo::callerCode(request);
             if (!c || caller.isEmpty())
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
             const int state = standingOf(*c, caller).memberState;
-            if (state != 1 && state != 5)
+            const std::optional<Act> asked = act(request);
+            if (asked) {
+                const QString refusal =
+                    demo::CircleRules::moderationRefusal(c->id, caller, request.field("codeUser"), *asked);
+                if (!refusal.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, refusal);
+            } else if (state != 1 && state != 5) {
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
+            }
             change(demo::campusRecord(), c->id, *c, request);
             return HttpTestServer::Reply::envelope(1, 1);
         };
     };
+    const auto noRule = [](const HttpTestServer::Request&) { return std::optional<Act>(); };
     http.handle("POST", kCircleService + "/postCircleMemShutup",
-                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                            const HttpTestServer::Request& r) {
-                    record.setMuted(id, r.field("codeUser"), r.field("flagShutup") == QLatin1String("1"));
-                }));
+                moderate(
+                    [](const HttpTestServer::Request& r) {
+                        return std::optional<Act>(r.field("flagShutup") == QLatin1String("1") ? Act::Mute
+                                                                                              : Act::Unmute);
+                    },
+                    [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                       const HttpTestServer::Request& r) {
+                        const QString code = r.field("codeUser");
+                        const bool on = r.field("flagShutup") == QLatin1String("1");
+                        const bool was = record.isMuted(id, code);
+                        record.setMuted(id, code, on);
+                        // The member is told in the room: their lines reach no one now.
+                        if (on && !was) demo::tellInRoom(id, code, QStringLiteral("106"));
+                    }));
     http.handle("POST", kCircleService + "/postCircleMemberState",
-                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
-                            const HttpTestServer::Request& r) {
-                    const QString code = r.field("codeUser");
-                    const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
-                    if (r.field("state") != QLatin1String("1")) {
-                        if (blacked) record.setStanding(id, code, Standing::Visitor);
-                        return;
-                    }
-                    if (blacked) return;
-                    // A person of the campus is named as their page names them when the list is
-                    // read: the record keeps a copy only of someone the campus does not know.
-                    for (const QJsonObject& row : currentMembers(c))
-                        if (row.value("codeUser").toString() == code && !demo::campusPerson(code))
-                            record.setBlacklistedName(id, code, row.value("nameUser").toString());
-                    record.setStanding(id, code, Standing::Blacklisted);
-                }));
-    http.handle("POST", kCircleService + "/postCircleMemManager",
-                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
-                            const HttpTestServer::Request& r) {
-                    const QString code = r.field("codeUser");
-                    const Standing now = record.standingOf(id, code);
-                    // Only a member becomes a vice-owner: not the owner, a visitor or an applicant.
-                    const auto member = [&] {
+                moderate(
+                    [](const HttpTestServer::Request& r) {
+                        return std::optional<Act>(r.field("state") == QLatin1String("1") ? Act::Blacklist
+                                                                                         : Act::Unblacklist);
+                    },
+                    [](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
+                       const HttpTestServer::Request& r) {
+                        const QString code = r.field("codeUser");
+                        const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
+                        if (r.field("state") != QLatin1String("1")) {
+                            if (blacked) record.setStanding(id, code, Standing::Visitor);
+                            return;
+                        }
+                        if (blacked) return;
+                        // A person of the campus is named as their page names them when the list is
+                        // read: the record keeps a copy only of someone the campus does not know.
                         for (const QJsonObject& row : currentMembers(c))
-                            if (row.value("codeUser").toString() == code) return code != c.owner;
-                        return false;
-                    };
-                    if (r.field("typeMember") == QLatin1String("2")) {
-                        if (now != Standing::Vice && member()) record.setStanding(id, code, Standing::Vice);
-                    } else if (now == Standing::Vice) {
-                        record.setStanding(id, code, Standing::Member);
-                    }
-                }));
+                            if (row.value("codeUser").toString() == code && !demo::campusPerson(code))
+                                record.setBlacklistedName(id, code, row.value("nameUser").toString());
+                        record.setStanding(id, code, Standing::Blacklisted);
+                        // Out of the circle: told in its room, which they neither hear nor speak in now.
+                        demo::tellInRoom(id, code, QStringLiteral("103"));
+                    }));
+    http.handle("POST", kCircleService + "/postCircleMemManager",
+                moderate(
+                    [](const HttpTestServer::Request& r) {
+                        return std::optional<Act>(r.field("typeMember") == QLatin1String("2") ? Act::Appoint
+                                                                                              : Act::Dismiss);
+                    },
+                    [](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
+                       const HttpTestServer::Request& r) {
+                        const QString code = r.field("codeUser");
+                        const Standing now = record.standingOf(id, code);
+                        // Only a member becomes a vice-owner: not the owner, a visitor or an applicant.
+                        const auto member = [&] {
+                            for (const QJsonObject& row : currentMembers(c))
+                                if (row.value("codeUser").toString() == code) return code != c.owner;
+                            return false;
+                        };
+                        if (r.field("typeMember") == QLatin1String("2")) {
+                            if (now != Standing::Vice && member())
+                                record.setStanding(id, code, Standing::Vice);
+                        } else if (now == Standing::Vice) {
+                            record.setStanding(id, code, Standing::Member);
+                        }
+                    }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.handle("POST", kCircleService + "/getCircleMemberApply",
                 [server = &http](const HttpTestServer::Request& request) {
@@ -732,15 +779,15 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
                 });
     http.handle("POST", kCircleService + "/postCircleMemberAgree",
-                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                            const HttpTestServer::Request& r) {
+                moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                                    const HttpTestServer::Request& r) {
                     for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
                         if (record.standingOf(id, code.trimmed()) == Standing::Applicant)
                             record.setStanding(id, code.trimmed(), Standing::Member);
                 }));
     http.handle("POST", kCircleService + "/postCircleMemberRefuse",
-                moderate([](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                            const HttpTestServer::Request& r) {
+                moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
+                                    const HttpTestServer::Request& r) {
                     if (record.standingOf(id, r.field("codeUser")) == Standing::Applicant)
                         record.setStanding(id, r.field("codeUser"), Standing::Visitor);
                 }));
@@ -795,6 +842,20 @@ int demo::circleMemberCount(const QString& circleId) {
     const auto c = demoCircle(circleId);
     if (!c) return demo::circleMembers(circleId);
     return int(currentMembers(*c).size());
+}
+
+QList<QJsonObject> demo::circleMemberRows(const QString& circleId, const QString& base) {
+    QList<QJsonObject> rows;
+    if (const auto c = demoCircle(circleId))
+        for (const QJsonObject& row : currentMembers(*c)) rows << withHead(row, base);
+    return rows;
+}
+
+std::optional<demo::CircleFrame> demo::circleFrame(const QString& circleId) {
+    const auto c = demoCircle(circleId);
+    if (!c) return std::nullopt;
+    const int tab = demo::tabCircleIndex(circleId);
+    return CircleFrame{c->name, c->owner, c->range, tab >= 0 && demo::tabCircleCertifiedOnly(tab)};
 }
 
 demo::CircleRelation demo::circleRelation(const QString& circleId, const QString& code) {

@@ -37,7 +37,8 @@ bool demo::storeLoginForApplication(const QByteArray& name) {
         defaults.setBool(true, "clearlastuser");
         defaults.setObject(QString::fromLatin1(account.loginName), "loingName");
         defaults.setObject(QString::fromLatin1(loginToken(account.userCode)), "autologinpassword");
-        return defaults.synchronize();
+        // On the disk before the program ends.
+        return defaults.flush();
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
+#include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -424,8 +425,14 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         server->handle("POST", path, [before, caller](const HttpTestServer::Request& request) {
             const QString code = caller(request);
             const QString postId = request.field("idPost");
-            if (!code.isEmpty() && !postDetailDemoPeer().postFacts(postId))
+            const auto facts = code.isEmpty() ? std::nullopt : postDetailDemoPeer().postFacts(postId);
+            if (!code.isEmpty() && !facts)
                 return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("帖子不存在"));
+            // The circle's black list keeps its people from commenting on its posts.
+            if (const QString refusal =
+                    facts ? demo::CircleRules::commentRefusal(facts->post.circleId, code) : QString();
+                !refusal.isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, refusal);
             const HttpTestServer::Reply reply =
                 before ? before(request) : HttpTestServer::Reply::envelope(1, 1, QStringLiteral("发布成功"));
             if (reply.status != 200 || !reply.body.contains("\"state\":1") || code.isEmpty()) return reply;

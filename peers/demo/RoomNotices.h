@@ -13,4 +13,10 @@ namespace peers::demo {
 // circles (CirclesDemo.cpp).
 CampusRecord::RoomNotice roomNotice(const QString& circleId);
 
+// Tells a person in a circle's room what its managers did to them, with the room packet the
+// client reads ("103" put on the black list, "105" no longer a member, "106" muted), from the room
+// relay "103" once it is online (ChatRoomDemo.cpp); offline, the chat server keeps it for them.
+// Any thread: the relay sends it from its own.
+void tellInRoom(const QString& circleId, const QString& code, const QString& type);
+
 }  // namespace peers::demo

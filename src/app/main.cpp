@@ -146,12 +146,14 @@ void scheduleExercise() {
 
 int main(int argc, char** argv) {
     // The sound, the chat stream and the cipher come from modules of the installation (or the
-    // build): without them the program says so and ends. The cipher is loaded by that check: the
-    // stored password is decrypted right after the start anyway, and a module that does not load
-    // would have every typed password go unkept. The others wait for their first use.
-    pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream"),
-                                    QStringLiteral("campus_cipher")},
-                                   {QStringLiteral("campus_cipher")});
+    // build): without them the program says so and ends. The cipher is loaded, and its functions
+    // looked up, by the start's check once the first frame is out, before a password can be typed
+    // or sent by the automatic login: a module that does not load, or lacks a function, would have
+    // every typed password go unkept. The others wait for their first use.
+    pf::Bundle::setRequiredModules(
+        {QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream"),
+         QStringLiteral("campus_cipher")},
+        {{QStringLiteral("campus_cipher"), {"campus_cipher_aes256cbc", "campus_cipher_random"}}});
     // The program's debug lines are for its developers: they show when the environment asks for
     // them (QT_LOGGING_RULES, or a logging configuration file), whose rules come after these.
     QLoggingCategory::setFilterRules(QStringLiteral("campus.*.debug=false"));

@@ -1,13 +1,16 @@
 #include "platform/Application.h"
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
+#include "platform/DurableWriter.h"
 #include "platform/EndSignals.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartFailure.h"
 #include "platform/URLOpener.h"
 #include "platform/Window.h"
+#include "platform/WindowCapture.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -224,6 +227,33 @@ bool useDeviceScale() {
 
 }  // namespace
 
+namespace {
+
+// When no frame is painted (no display answers), the modules are checked this long after the launch.
+constexpr int kModuleCheckLatestMs = 1000;
+
+// The modules the start loads are checked once its first frame is out, two turns of the loop later
+// (a start measured at its first frame has ended by then), at the latest kModuleCheckLatestMs after
+// the launch: the frame waits for none of them. Both roads to a password come after the check: the
+// login screen follows the splash, and the automatic login follows the answer to the splash's
+// request, which goes out at the first paint; should a password be encrypted or decrypted first
+// all the same, that use runs the check (Bundle::resolveInModule). A module that does not load
+// ends the loop.
+void checkModulesOnceTheFrameIsOut(Application& app) {
+    Bundle::setModulesFailedHandler([] { QCoreApplication::exit(StartFailure::kExitCode); });
+    const auto check = [] {
+        if (!Bundle::modulesChecked()) Bundle::modulesThatDoNotLoad();
+    };
+    if (Window* window = app.keyWindow()) {
+        WindowCapture::afterFirstPaint(window, 0, [check, &app] {
+            Dispatcher::main([check, &app] { Clock::shared().schedule(0, check, &app); }, &app);
+        });
+    }
+    Clock::shared().schedule(kModuleCheckLatestMs, check, &app);
+}
+
+}  // namespace
+
 int applicationMain(int argc, char** argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& delegateFactory) {
     const bool noDisplay =
@@ -253,33 +283,45 @@ int applicationMain(int argc, char** argv,
         std::fflush(stdout);
     }
 
-    Application app(delegateFactory ? delegateFactory() : nullptr);
-    LaunchOptions options;
-    // An address among the arguments is the one the process was started to open.
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QUrl url(args.at(i));
-        if (args.at(i).contains(QLatin1String("://")) && url.isValid()) {
-            options.url = url;
-            break;
+    int result = 0;
+    {
+        Application app(delegateFactory ? delegateFactory() : nullptr);
+        LaunchOptions options;
+        // An address among the arguments is the one the process was started to open.
+        const QStringList args = QCoreApplication::arguments();
+        for (int i = 1; i < args.size(); ++i) {
+            const QUrl url(args.at(i));
+            if (args.at(i).contains(QLatin1String("://")) && url.isValid()) {
+                options.url = url;
+                break;
+            }
         }
+        QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
+        // A logout or shutdown of the desktop, Ctrl-C or a closed terminal end the program through the
+        // same quit as its window's close: the chat stream is closed, not cut, and the stores flushed.
+        EndSignals endSignals([](int) { QCoreApplication::quit(); });
+        QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
+            Window* window = app.keyWindow();
+            if (!window) return;
+            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+        // A refused launch ends the process: the delegate has said why.
+        if (!app.launch(options)) return 1;
+        checkModulesOnceTheFrameIsOut(app);
+        result = qtApp.exec();
+        // The student's files written off the window's thread reach the disk before the end, within
+        // a deadline (a disk that does not answer does not keep the program).
+        DurableWriter::flushAll(DurableWriter::kEndFlushMs);
+        Dispatcher::drainBackground();
     }
-    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
-    // A logout or shutdown of the desktop, Ctrl-C or a closed terminal end the program through the
-    // same quit as its window's close: the chat stream is closed, not cut, and the stores flushed.
-    EndSignals endSignals([](int) { QCoreApplication::quit(); });
-    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
-        Window* window = app.keyWindow();
-        if (!window) return;
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
-    // A refused launch ends the process: the delegate has said why.
-    if (!app.launch(options)) return 1;
-    const int result = qtApp.exec();
-    Dispatcher::drainBackground();
+    // A module the start loads that does not load, found once the first frame was out: said in a
+    // window of its own once the application's has gone, as a missing module is.
+    Bundle::setModulesFailedHandler({});
+    if (Bundle::modulesChecked() && !Bundle::modulesThatDoNotLoad().isEmpty())
+        return StartFailure::report(Bundle::modulesThatDoNotLoad());
     return result;
 }
 

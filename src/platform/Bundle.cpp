@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+#include <functional>
+#include <mutex>
+
 namespace pf {
 
 Q_LOGGING_CATEGORY(lcBundle, "campus.platform.bundle")
@@ -32,9 +35,9 @@ QStringList& requiredModules() {
     return names;
 }
 
-QStringList& modulesLoadedAtStart() {
-    static QStringList names;
-    return names;
+QList<Bundle::ModuleCheck>& modulesLoadedAtStart() {
+    static QList<Bundle::ModuleCheck> checks;
+    return checks;
 }
 
 }  // namespace
@@ -111,6 +114,12 @@ QFunctionPointer Bundle::resolveInModule(const QString& name, const char* symbol
         qCWarning(lcBundle) << "no module folder: module" << name << "not loaded";
         return nullptr;
     }
+    // A module the start checks is used only once it passed that check (run here when this use
+    // comes first).
+    const auto& checked = modulesLoadedAtStart();
+    const bool startChecks = std::any_of(checked.begin(), checked.end(),
+                                         [&name](const ModuleCheck& check) { return check.name == name; });
+    if (startChecks && requiredModules().contains(name) && !modulesThatDoNotLoad().isEmpty()) return nullptr;
     return resolveInFile(folders().modules + QLatin1Char('/') + name + QStringLiteral(".so"), symbol);
 }
 
@@ -125,9 +134,9 @@ QFunctionPointer Bundle::resolveInFile(const QString& path, const char* symbol) 
     return function;
 }
 
-void Bundle::setRequiredModules(const QStringList& names, const QStringList& loadedAtStart) {
+void Bundle::setRequiredModules(const QStringList& names, const QList<ModuleCheck>& checkedAtStart) {
     requiredModules() = names;
-    modulesLoadedAtStart() = loadedAtStart;
+    modulesLoadedAtStart() = checkedAtStart;
 }
 
 QString Bundle::missingResources() {
@@ -158,13 +167,69 @@ QString Bundle::missingResources() {
             .arg(absent.join(QStringLiteral(", ")),
                  modules.isEmpty() ? QStringLiteral("(no module folder)") : modules);
     }
-    // A module file that is there but does not load (damaged, built for another system, missing
-    // a library of its own) keeps the program from starting as a missing one does.
-    for (const QString& name : std::as_const(modulesLoadedAtStart())) {
-        if (!requiredModules().contains(name)) continue;
-        QLibrary library(modules + QLatin1Char('/') + name + QStringLiteral(".so"));
+    return {};
+}
+
+namespace {
+
+// The start's check of its modules: run once, by the start or by the first use of one of them.
+struct ModulesCheck {
+    std::mutex mutex;
+    bool done = false;
+    QString failure;
+    std::function<void()> failed;
+};
+
+ModulesCheck& modulesCheck() {
+    static ModulesCheck check;
+    return check;
+}
+
+}  // namespace
+
+void Bundle::setModulesFailedHandler(std::function<void()> failed) {
+    std::lock_guard lock(modulesCheck().mutex);
+    modulesCheck().failed = std::move(failed);
+}
+
+bool Bundle::modulesChecked() {
+    std::lock_guard lock(modulesCheck().mutex);
+    return modulesCheck().done;
+}
+
+QString Bundle::modulesThatDoNotLoad() {
+    ModulesCheck& state = modulesCheck();
+    std::function<void()> failed;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.done) return state.failure;
+        state.done = true;
+        state.failure = checkModules();
+        if (state.failure.isEmpty()) return {};
+        failed = state.failed;
+    }
+    if (failed) failed();
+    return state.failure;
+}
+
+QString Bundle::checkModules() {
+    // A module file that is there but does not load (damaged, built for another system, missing a
+    // library of its own) or lacks a function keeps the program from starting as a missing one
+    // does: its functions are looked up now, not at their first use.
+    const QString modules = folders().modules;
+    for (const ModuleCheck& check : std::as_const(modulesLoadedAtStart())) {
+        if (!requiredModules().contains(check.name)) continue;
+        QLibrary library(modules + QLatin1Char('/') + check.name + QStringLiteral(".so"));
         if (!library.load())
-            return QStringLiteral("module %1 does not load: %2").arg(name, library.errorString());
+            return QStringLiteral("module %1 does not load: %2").arg(check.name, library.errorString());
+        QStringList lacking;
+        for (const QByteArray& function : check.functions) {
+            if (!library.resolve(function.constData())) lacking << QString::fromLatin1(function);
+        }
+        if (!lacking.isEmpty()) {
+            return QStringLiteral("module %1 does not load: it lacks %2")
+                .arg(check.name, lacking.join(QStringLiteral(", ")));
+        }
     }
     return {};
 }

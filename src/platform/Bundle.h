@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFunctionPointer>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace pf {
 
@@ -40,17 +44,31 @@ public:
     // The same from a module file named by its full path.
     static QFunctionPointer resolveInFile(const QString& path, const char* symbol);
 
+    // A module the start loads and whose functions it looks up (see setRequiredModules).
+    struct ModuleCheck {
+        QString name;
+        QList<QByteArray> functions;
+    };
     // The modules the program cannot run without (set once, before the launch): their absence
-    // keeps it from starting. Those also named in loadedAtStart are loaded by the start's check
-    // (and stay loaded), so one that is there but does not load keeps it from starting too; the
-    // others are loaded on first use.
-    static void setRequiredModules(const QStringList& names, const QStringList& loadedAtStart = {});
+    // keeps it from starting. Those also named in checkedAtStart are loaded by the start's check
+    // once the first frame is out (modulesThatDoNotLoad(), and stay loaded), so one that is there
+    // but does not load, or lacks one of its functions, keeps it from starting too; the others are
+    // loaded on first use.
+    static void setRequiredModules(const QStringList& names, const QList<ModuleCheck>& checkedAtStart = {});
     // What keeps the program from starting with its resources: no resource folder, a resource
-    // folder without its pictures, a required module missing from the module folder, or one to be
-    // loaded at the start that does not load. Empty when everything is in place.
+    // folder without its pictures, or a required module missing from the module folder. Empty when
+    // everything is in place. Loads nothing.
     static QString missingResources();
+    // The start's check of the modules it loads: why one of them does not load or lacks a function
+    // (the first found), else empty. Runs once, from the start or from the first use of one of
+    // those modules (resolveInModule), whichever comes first; later calls answer its result. A
+    // failure calls the handler (the start ends), once.
+    static QString modulesThatDoNotLoad();
+    static bool modulesChecked();
+    static void setModulesFailedHandler(std::function<void()> failed);
 
 private:
+    static QString checkModules();
     struct Folders;
     static const Folders& folders();
 };

@@ -59,7 +59,10 @@ void syncFolder(const QString& path) {
 }  // namespace
 
 DurableFile::Writer::Writer(QString path, QFileDevice::Permissions permissions)
-    : _path(std::move(path)), _permissions(permissions) {}
+    : _path(std::move(path)), _options{permissions} {}
+
+DurableFile::Writer::Writer(QString path, const Options& options)
+    : _path(std::move(path)), _options(options) {}
 
 DurableFile::Writer::~Writer() { cancel(); }
 
@@ -100,7 +103,7 @@ bool DurableFile::Writer::open() {
     if (!_file) return fail(QStringLiteral("no free temporary name"));
     _temporary = _file->fileName();
     // Set before any byte is written: a secret never sits in a file more open than its own.
-    if (!_file->setPermissions(_permissions))
+    if (!_file->setPermissions(_options.permissions))
         return fail(QStringLiteral("cannot set permissions: %1").arg(_file->errorString()));
     return true;
 }
@@ -133,7 +136,8 @@ bool DurableFile::Writer::commit() {
     if (!_file->flush()) return fail(QStringLiteral("flush failed: %1").arg(_file->errorString()));
     const int fd = _file->handle();
     if (faulted(Step::Sync, _path)) return injected(Step::Sync);
-    if (::fsync(fd) != 0) return fail(QStringLiteral("sync failed: %1").arg(systemError()));
+    if (_options.synced && ::fsync(fd) != 0)
+        return fail(QStringLiteral("sync failed: %1").arg(systemError()));
     // What the disk holds, not what was handed to it.
     struct stat status {};
     if (::fstat(fd, &status) != 0)
@@ -144,12 +148,46 @@ bool DurableFile::Writer::commit() {
     if (_file->error() != QFileDevice::NoError)
         return fail(QStringLiteral("close failed: %1").arg(_file->errorString()));
     if (faulted(Step::Rename, _path)) return injected(Step::Rename);
+    const bool first = !QFileInfo::exists(_path);
+    if (_options.lastGood == LastGood::Kept) keepPrevious();
     if (std::rename(QFile::encodeName(_temporary).constData(), QFile::encodeName(_path).constData()) != 0)
         return fail(QStringLiteral("rename failed: %1").arg(systemError()));
     _file.reset();
     _temporary.clear();
-    syncFolder(_path);
+    // The first file is its own last good copy until a second one comes.
+    if (_options.lastGood == LastGood::Kept && first && !_options.forgetPrevious) {
+        const QByteArray last = QFile::encodeName(lastGoodPath(_path));
+        ::unlink(last.constData());
+        if (::link(QFile::encodeName(_path).constData(), last.constData()) != 0)
+            qCWarning(lcFiles) << "no last good copy of" << _path << ":" << systemError();
+    }
+    if (_options.synced) syncFolder(_path);
+    if (_options.holdsSecrets) QFile::remove(damagedPath(_path));
     return true;
+}
+
+void DurableFile::Writer::keepPrevious() {
+    const QString last = lastGoodPath(_path);
+    const QByteArray lastName = QFile::encodeName(last);
+    if (_options.forgetPrevious) {
+        ::unlink(lastName.constData());
+        return;
+    }
+    const QByteArray current = QFile::encodeName(_path);
+    if (!QFileInfo::exists(_path)) return;
+    // A second name of the previous file, put in place of the old copy at once.
+    const QByteArray linked = lastName + QByteArrayLiteral(".tmp-") +
+                              QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    const bool kept = !faulted(Step::Rename, last) && ::link(current.constData(), linked.constData()) == 0 &&
+                      std::rename(linked.constData(), lastName.constData()) == 0;
+    // A rename between two names of one file (the copy already was the previous file) leaves both.
+    ::unlink(linked.constData());
+    if (!kept) {
+        // The copy never holds anything older than the previous file: one that cannot be brought
+        // up to date goes.
+        ::unlink(lastName.constData());
+        qCWarning(lcFiles) << "no last good copy of" << _path;
+    }
 }
 
 void DurableFile::Writer::cancel() {
@@ -161,18 +199,10 @@ void DurableFile::Writer::cancel() {
 }
 
 bool DurableFile::replace(const QString& path, QByteArrayView bytes, const Options& options, QString* error) {
-    Writer writer(path, options.permissions);
+    Writer writer(path, options);
     const bool written = writer.open() && writer.write(bytes) && writer.commit();
     if (error) *error = writer.errorString();
-    if (!written || options.lastGood != LastGood::Kept) return written;
-    // The copy never holds anything older than the file: one that cannot be brought up to date goes
-    // (a removed secret does not live on in it).
-    Writer copy(lastGoodPath(path), options.permissions);
-    if (!(copy.open() && copy.write(bytes) && copy.commit())) {
-        QFile::remove(lastGoodPath(path));
-        qCWarning(lcFiles) << "no last good copy of" << path;
-    }
-    return true;
+    return written;
 }
 
 DurableFile::Read DurableFile::read(const QString& path, const std::function<bool(const QByteArray&)>& reads,
@@ -193,10 +223,13 @@ DurableFile::Read DurableFile::read(const QString& path, const std::function<boo
     }
     result.source = Source::Damaged;
     result.bytes.clear();
-    // Kept for whoever looks into it; the file itself stays until something good replaces it.
+    // Kept for whoever looks into it; the file itself stays until something good replaces it. A
+    // file of secrets is not copied: what it held goes with it.
     const QString aside = damagedPath(path);
     QFile::remove(aside);
-    if (QFile::copy(path, aside)) {
+    if (options.holdsSecrets) {
+        qCWarning(lcFiles) << "the file does not read; it holds secrets and is not kept aside:" << path;
+    } else if (QFile::copy(path, aside)) {
         qCWarning(lcFiles) << "the file does not read; kept aside as" << aside;
     } else {
         qCWarning(lcFiles) << "the file does not read and cannot be kept aside:" << path;
@@ -211,7 +244,9 @@ DurableFile::Read DurableFile::read(const QString& path, const std::function<boo
     }
     qCWarning(lcFiles) << "reading the last good copy" << copy;
     // Back in place, so the next start finds the file itself (else it reads the copy again).
-    replace(path, bytes, Options{options.permissions, LastGood::None});
+    Options back = options;
+    back.lastGood = LastGood::None;
+    replace(path, bytes, back);
     result.source = Source::LastGood;
     result.bytes = std::move(bytes);
     return result;

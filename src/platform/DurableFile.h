@@ -17,12 +17,17 @@ namespace pf {
 //
 // The bytes go to a temporary file beside the destination, which is flushed, synced to the disk and
 // checked for its size before it is renamed over the destination; the folder is synced after that.
-// Every failed replacement is logged with the destination and the reason.
+// A cache (pictures, downloads: lost, they are fetched again) is not synced. Every failed
+// replacement is logged with the destination and the reason. Replacing blocks: the student's own
+// files are written by a DurableWriter's thread, never the window's.
 //
 // A file whose loss costs the student something (the stored login, the offline feed) keeps a last
-// good copy ("<name>.last") beside it, written after each replacement with the same bytes. A reader
-// that finds the file damaged keeps it aside ("<name>.damaged"), reads the copy and puts it back in
-// place. A missing file is missing: its copy is not read (a first start, or a wiped one).
+// good copy ("<name>.last") beside it: the previous file, kept by a second name (a hard link) as
+// the new one is renamed in, so the copy costs no second write. The first file written is its
+// own copy. A reader that finds the file damaged keeps it aside ("<name>.damaged"; a file of
+// secrets is not kept aside, and one kept aside before goes at its next write), reads the copy and
+// puts it back in place. A missing file is missing: its copy is not read (a first start, or a wiped
+// one).
 // Whether a file keeps a last good copy (see DurableFile).
 enum class DurableLastGood { None, Kept };
 
@@ -31,6 +36,15 @@ struct DurableFileOptions {
                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther};
     QFileDevice::Permissions permissions = kReadable;
     DurableLastGood lastGood = DurableLastGood::None;
+    // False for a cache, which may be lost and fetched again: neither the file nor its folder is
+    // synced.
+    bool synced = true;
+    // The file holds secrets: one that does not read is not kept aside, and a copy kept aside
+    // before goes at the next write.
+    bool holdsSecrets = false;
+    // This replacement does not keep the previous file as the last good copy (a secret it held is
+    // gone): the copy goes.
+    bool forgetPrevious = false;
 };
 
 class DurableFile final {
@@ -46,6 +60,7 @@ public:
     class Writer final {
     public:
         explicit Writer(QString path, QFileDevice::Permissions permissions = Options::kReadable);
+        Writer(QString path, const Options& options);
         ~Writer();
         Writer(const Writer&) = delete;
         Writer& operator=(const Writer&) = delete;
@@ -62,9 +77,11 @@ public:
     private:
         bool fail(const QString& reason);
         bool injected(Step step);
+        // Before the new file is renamed in: the previous one becomes the last good copy.
+        void keepPrevious();
 
         QString _path;
-        QFileDevice::Permissions _permissions;
+        Options _options;
         std::unique_ptr<QFile> _file;
         QString _temporary;
         qint64 _written = 0;

@@ -2,12 +2,15 @@
 
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
 #include "platform/TestMode.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QLoggingCategory>
+
+#include <condition_variable>
 
 #ifdef CAMPUS_HAVE_QTKEYCHAIN
 #include <qt6keychain/keychain.h>
@@ -50,23 +53,36 @@ bool decodeItems(const QByteArray& bytes, Keychain::Items* items) {
 
 std::mutex g_sharedMutex;
 Keychain* g_sharedKeychain = nullptr;
+// Flushes of the shared instance under way on other threads (see flushShared).
+int g_sharedFlushes = 0;
+std::condition_variable g_sharedFlushEnded;
 Keychain::Backend g_preferred = Keychain::Backend::Automatic;
 
 // Owner-only from the first byte, and kept with a last good copy: losing it loses the stored login.
+// A copy of it that does not read is not kept aside: it holds secrets.
 DurableFile::Options keychainFileOptions() {
-    return {QFileDevice::ReadOwner | QFileDevice::WriteOwner, DurableFile::LastGood::Kept};
+    DurableFile::Options options{QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                                 DurableFile::LastGood::Kept};
+    options.holdsSecrets = true;
+    return options;
 }
+
+// The changes of a login (the password, its token, the chat key, the session) come together: they
+// are written as one, once they have had time to come (a launch's login on a slow network).
+constexpr int kKeychainWriteDelayMs = 10000;
 
 }  // namespace
 
-// Where the items live. load() runs once; save() gets the whole set after every change.
+// Where the items live. load() runs once; save() gets the whole set after every change (removed:
+// an item went, whose secret no copy keeps).
 class Keychain::Store {
 public:
     virtual ~Store() = default;
     virtual bool load(Items* items) = 0;
-    virtual bool save(const Items& items) = 0;
+    virtual bool save(const Items& items, bool removed) = 0;
     virtual bool flush(int timeoutMs) { return true; }
     virtual QString filePath() const { return {}; }
+    virtual int fileWrites() const { return 0; }
 };
 
 namespace {
@@ -79,6 +95,9 @@ public:
         Keychain::Items read;
         const auto reads = [&read](const QByteArray& bytes) { return decodeItems(bytes, &read); };
         const DurableFile::Read file = DurableFile::read(_path, reads, keychainFileOptions());
+        makeWriter();
+        if (file.source == DurableFile::Source::File || file.source == DurableFile::Source::LastGood)
+            _writer->setWritten(file.bytes);
         if (file.source == DurableFile::Source::Damaged)
             qCWarning(lcKeychain) << "the keychain file is damaged and has no good copy; starting empty";
         if (file.source == DurableFile::Source::LastGood)
@@ -89,21 +108,31 @@ public:
         return true;
     }
 
-    bool save(const Keychain::Items& items) override {
+    // Handed to the file's writer: a write the disk does not take is logged and tried again.
+    bool save(const Keychain::Items& items, bool removed) override {
         if (_path.isEmpty()) _path = DataFolder::filePath(QString::fromLatin1(kKeychainFileName));
         if (_path.isEmpty()) return false;
-        QString error;
-        if (!DurableFile::replace(_path, encodeItems(items), keychainFileOptions(), &error)) {
-            qCWarning(lcKeychain).noquote() << "cannot write the keychain file:" << error;
-            return false;
-        }
+        makeWriter();
+        _writer->write(encodeItems(items), removed);
         return true;
     }
 
+    bool flush(int timeoutMs) override { return !_writer || _writer->flush(timeoutMs); }
     QString filePath() const override { return _path; }
+    int fileWrites() const override { return _writer ? _writer->writes() : 0; }
 
 private:
+    void makeWriter() {
+        if (_writer || _path.isEmpty()) return;
+        _writer = std::make_unique<DurableWriter>(_path, keychainFileOptions(),
+                                                  DurableWriter::Timing{kKeychainWriteDelayMs});
+        _writer->setReport([](const QString& error) {
+            qCWarning(lcKeychain).noquote() << "cannot write the keychain file:" << error;
+        });
+    }
+
     QString _path;
+    std::unique_ptr<DurableWriter> _writer;
 };
 
 #ifdef CAMPUS_HAVE_QTKEYCHAIN
@@ -165,7 +194,7 @@ public:
         return true;
     }
 
-    bool save(const Keychain::Items& items) override {
+    bool save(const Keychain::Items& items, bool) override {
         const QByteArray bytes = encodeItems(items);
         const QString service = _service;
         {
@@ -224,8 +253,22 @@ Keychain::Backend Keychain::preferredBackend() {
     return g_preferred;
 }
 
+bool Keychain::flushShared(int timeoutMs) {
+    std::unique_lock lock(g_sharedMutex);
+    Keychain* keychain = g_sharedKeychain;
+    if (!keychain) return true;
+    ++g_sharedFlushes;
+    lock.unlock();
+    const bool flushed = keychain->flush(timeoutMs);
+    lock.lock();
+    --g_sharedFlushes;
+    g_sharedFlushEnded.notify_all();
+    return flushed;
+}
+
 void Keychain::resetSharedForTesting() {
-    std::lock_guard lock(g_sharedMutex);
+    std::unique_lock lock(g_sharedMutex);
+    g_sharedFlushEnded.wait(lock, [] { return g_sharedFlushes == 0; });
     delete g_sharedKeychain;
     g_sharedKeychain = nullptr;
 }
@@ -283,7 +326,7 @@ bool Keychain::setData(const QString& service, const QString& account, const QBy
     if (it != _items.constEnd() && it->contains(account) && it->value(account) == data) return true;
     Items changed = _items;
     changed[service].insert(account, data);
-    return commit(changed);
+    return commit(changed, false);
 }
 
 bool Keychain::setString(const QString& service, const QString& account, const QString& text) {
@@ -296,15 +339,17 @@ bool Keychain::remove(const QString& service, const QString& account) {
     Items changed = _items;
     changed[service].remove(account);
     if (changed[service].isEmpty()) changed.remove(service);
-    return commit(changed);
+    return commit(changed, true);
 }
 
-bool Keychain::commit(const Items& changed) {
-    if (!_store->save(changed)) return false;
+bool Keychain::commit(const Items& changed, bool removed) {
+    if (!_store->save(changed, removed)) return false;
     _items = changed;
     return true;
 }
 
 bool Keychain::flush(int timeoutMs) { return _store->flush(timeoutMs); }
+
+int Keychain::fileWrites() const { return _store->fileWrites(); }
 
 }  // namespace pf

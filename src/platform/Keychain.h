@@ -13,9 +13,12 @@ namespace pf {
 // Secret items by service and account name, kept out of every plain settings file.
 //
 // Callers see a synchronous store: every item is held in memory once the store was read, and each
-// change is written through. Two backends:
+// change is written through, off the calling thread. Two backends:
 // - File: a private file (mode 0600, replaced whole through DurableFile with a last good copy) in
-//   the private data folder (0700).
+//   the private data folder (0700), written by a thread of its own (DurableWriter) once the
+//   changes of a burst (a login's) have settled; a write the disk does not take is logged and
+//   tried again, and flush() says whether the file holds the items. An item removed leaves no
+//   copy of the file that held it, and a damaged file is not kept aside.
 // - SecretService: the desktop's Secret Service, used only when one runs on the session bus. It
 //   is read once, on first use, and written through asynchronously in the background, in order.
 // Automatic chooses the Secret Service when one runs, else the file; in test mode always the file.
@@ -27,6 +30,8 @@ public:
     // The backend of the shared instance made next (set it before the first use).
     static void setPreferredBackend(Backend backend);
     static Backend preferredBackend();
+    // Flushes the shared instance when there is one (from any thread; it stays while it flushes).
+    static bool flushShared(int timeoutMs = 3000);
     // Drops the shared instance; the next access reads the store again, as after a restart.
     static void resetSharedForTesting();
 
@@ -45,20 +50,24 @@ public:
     QString string(const QString& service, const QString& account) const;
     QStringList accounts(const QString& service) const;
 
-    // Each returns false, leaving the previous item in place, when the change cannot be stored.
+    // Each returns false, leaving the previous item in place, when the change cannot be stored
+    // (with the file: no data folder; what the disk does not take is flush()'s to say).
     bool setData(const QString& service, const QString& account, const QByteArray& data);
     bool setString(const QString& service, const QString& account, const QString& text);
     bool remove(const QString& service, const QString& account);
 
-    // Waits (up to timeoutMs) until background writes reached the store; true when none is left.
+    // Waits (up to timeoutMs) until background writes reached the store; true when none is left
+    // and the last one was taken.
     bool flush(int timeoutMs = 3000);
+    // Writes of the file that reached the disk since the store was read.
+    int fileWrites() const;
 
     class Store;
     using Items = QMap<QString, QMap<QString, QByteArray>>;
 
 private:
     explicit Keychain(Backend backend);
-    bool commit(const Items& changed);
+    bool commit(const Items& changed, bool removed);
 
     Backend _backend = Backend::File;
     std::unique_ptr<Store> _store;

@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
 #include "platform/Keychain.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ constexpr quint32 kDefaultsMagic = 0x43554431;  // "CUD1"
 constexpr char kDefaultsFileName[] = "userdefaults.bin";
 // Keychain service under which the secure values live, one account per key.
 constexpr char kKeychainService[] = "userdefaults";
+// A burst of changes (a launch, a login) settles before the file is written.
+constexpr int kDefaultsWriteDelayMs = 10000;
 
 std::mutex g_standardMutex;
 UserDefaults* g_standard = nullptr;
@@ -99,8 +102,12 @@ void UserDefaults::resetStandardForTesting() {
 UserDefaults::UserDefaults() : _context(std::make_unique<QObject>()) {
     _path = DataFolder::filePath(QString::fromLatin1(kDefaultsFileName));
     load();
-    if (auto* app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { releaseWrites(); });
+    if (auto* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] {
+            releaseWrites();
+            if (_writer) _writer->flush(DurableWriter::kEndFlushMs);
+        });
+    }
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -108,6 +115,14 @@ UserDefaults::~UserDefaults() = default;
 void UserDefaults::load() {
     _values.clear();
     if (_path.isEmpty()) return;
+    _writer = std::make_unique<DurableWriter>(_path, defaultsFileOptions(),
+                                              DurableWriter::Timing{kDefaultsWriteDelayMs});
+    _writer->setReport([](const QString& error) {
+        qCWarning(lcDefaults).noquote() << "cannot write the user defaults:" << error;
+    });
+    // A secret that left this file lives in the keychain's file first: a cut between the two
+    // writes loses nothing.
+    _writer->setBeforeWrite([] { return Keychain::flushShared(); });
     QVariantMap values;
     const auto reads = [&values](const QByteArray& bytes) {
         QDataStream in(bytes);
@@ -125,6 +140,7 @@ void UserDefaults::load() {
     if (read.source == DurableFile::Source::Missing) return;
     if (read.source == DurableFile::Source::LastGood)
         qCWarning(lcDefaults) << "the user defaults file is damaged; read its last good copy";
+    _writer->setWritten(read.bytes);
     _values = std::move(values);
 }
 
@@ -251,10 +267,27 @@ void UserDefaults::removeObjectForKey(const QString& key) {
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(_mutex);
-    if (!_dirty || _held) return true;
-    if (!writeFile()) return false;
-    _dirty = false;
-    return true;
+    if (_dirty && !_held) {
+        writeFile();
+        _dirty = false;
+    }
+    return !_writer || !_writer->failing();
+}
+
+bool UserDefaults::flush(int timeoutMs) {
+    std::unique_lock lock(_mutex);
+    if (_held || !_writer) return true;
+    if (_dirty) {
+        writeFile();
+        _dirty = false;
+    }
+    lock.unlock();
+    return _writer->flush(timeoutMs);
+}
+
+int UserDefaults::fileWrites() const {
+    std::lock_guard lock(_mutex);
+    return _writer ? _writer->writes() : 0;
 }
 
 void UserDefaults::changed() {
@@ -272,19 +305,17 @@ void UserDefaults::changed() {
         _context.get());
 }
 
-bool UserDefaults::writeFile() {
-    if (_path.isEmpty()) return false;
+void UserDefaults::writeFile() {
+    if (!_writer) return;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out << kDefaultsMagic << _values;
-    QString error;
-    if (out.status() != QDataStream::Ok ||
-        !DurableFile::replace(_path, bytes, defaultsFileOptions(), &error)) {
-        qCWarning(lcDefaults).noquote() << "cannot write the user defaults:" << error;
-        return false;
+    if (out.status() != QDataStream::Ok) {
+        qCWarning(lcDefaults) << "cannot encode the user defaults";
+        return;
     }
-    return true;
+    _writer->write(std::move(bytes));
 }
 
 void UserDefaults::setSecureKeys(const QStringList& keys) {

@@ -12,15 +12,18 @@
 
 namespace pf {
 
+class DurableWriter;
+
 // The application's user defaults: typed values by key, kept in a file of the private data folder.
 //
 // Values are texts, numbers (integer or double), bools, lists, maps and bytes. The typed getters
 // answer as the phone's defaults do: a missing key or a value of another kind gives the empty
-// value (empty text, 0, false, empty list). Changes are written to the file by synchronize()
-// and also soon after every change from the main loop, as the phone does on its own. The file is
-// replaced whole (DurableFile, with a last good copy): a write the disk does not take leaves the
-// file as it was and the changes pending for the next write; a damaged file is moved aside and
-// its last good copy read.
+// value (empty text, 0, false, empty list). Readers see the values in memory; the file follows by
+// itself, written by a thread of its own (DurableWriter) once a burst of changes has settled, so
+// neither a change nor synchronize() waits for the disk; flush() writes now and waits. The file
+// is replaced whole (DurableFile, with a last good copy): a write the disk does not take leaves
+// the file as it was and the changes pending for the next write; a damaged file is moved aside
+// and its last good copy read. Quitting the application writes what is pending.
 //
 // Secure keys: values under the names given to setSecureKeys() live in the keychain instead of the
 // file, behind the same getters and setters; the plain file never holds them.
@@ -65,13 +68,20 @@ public:
     void setInteger(qint64 value, const QString& key);
     void setDouble(double value, const QString& key);
     void removeObjectForKey(const QString& key);
-    // Writes the plain values to the file now; false when that failed. While writes are held it
-    // writes nothing and leaves the changes to releaseWrites().
+    // Hands the plain values to the file's writer (which writes them shortly, off the calling
+    // thread); false when the last write failed. While writes are held it writes nothing and
+    // leaves the changes to releaseWrites().
     bool synchronize();
+    // synchronize(), then waits up to timeoutMs for the file; false when the write failed or
+    // did not end in time.
+    bool flush(int timeoutMs = 5000);
+    // Writes of the file that reached the disk since the start.
+    int fileWrites() const;
 
     void holdWrites();
-    // Ends the hold: moves plain values of secure names to the keychain, then writes the file when
-    // anything changed; false when a write failed.
+    // Ends the hold: moves plain values of secure names to the keychain, then hands the file to its
+    // writer when anything changed (written after the keychain's own file); false when the last
+    // write failed.
     bool releaseWrites();
     bool writesHeld() const;
 
@@ -88,7 +98,7 @@ private:
     UserDefaults();
     void load();
     void changed();
-    bool writeFile();
+    void writeFile();
     QVariant secureValue(const QString& key) const;
     bool setSecureValue(const QString& key, const QVariant& value);
     // Moves plain values of secure names to the keychain; true when the file must be rewritten.
@@ -104,6 +114,8 @@ private:
     bool _held = false;
     // Guards the scheduled save against a dropped instance.
     std::unique_ptr<QObject> _context;
+    // Goes first: its last flush runs while the rest is still there.
+    std::unique_ptr<DurableWriter> _writer;
 };
 
 }  // namespace pf

@@ -288,7 +288,10 @@ QString GXFileManager::storeInCache(const QUrl& url, Folder folder, const QByteA
     const QString path = filePathForURL(url, folder);
     if (path.isEmpty() || bytes.isEmpty()) return {};
     QString error;
-    if (!pf::DurableFile::replace(path, bytes, {}, &error)) {
+    // A cache may be lost and fetched again: not synced.
+    pf::DurableFile::Options cache;
+    cache.synced = false;
+    if (!pf::DurableFile::replace(path, bytes, cache, &error)) {
         qCInfo(lcFileCache).noquote() << "not stored:" << error;
         return {};
     }

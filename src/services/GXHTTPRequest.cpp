@@ -250,7 +250,10 @@ void GXHTTPRequest::send() {
     _replyLimit =
         _downloadPath.isEmpty() ? GXBuildManager::jsonReplyMaxBytes() : GXBuildManager::downloadMaxBytes();
     if (!_downloadPath.isEmpty()) {
-        _download = std::make_unique<pf::DurableFile::Writer>(_downloadPath);
+        // A download goes to a cache (pictures, voice, files) and is fetched again when lost: not synced.
+        pf::DurableFile::Options cache;
+        cache.synced = false;
+        _download = std::make_unique<pf::DurableFile::Writer>(_downloadPath, cache);
         if (!_download->open()) {
             const QString message = _download->errorString();
             _download.reset();

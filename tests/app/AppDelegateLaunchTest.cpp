@@ -4,9 +4,13 @@
 
 #include "app/GXSplashController.h"
 #include "app/GXTabBarController.h"
+#include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
 #include "platform/ImageView.h"
+#include "platform/Keychain.h"
 #include "platform/WindowCapture.h"
 #include "services/ApplicationContext.h"
+#include "services/GXCrypto.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -17,6 +21,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QJsonObject>
+#include <QThread>
+
+#include <mutex>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -501,6 +508,51 @@ TEST_F(AppDelegateLaunchTest, TheSplashRequestFollowsTheFirstPaint) {
         application.reset();
         flush();
     }
+}
+
+// A launch with a stored login that logs in: no file is synced on the window's thread, and the
+// student's files are written once each for the whole burst (here every burst lasts the test).
+TEST_F(AppDelegateLaunchTest, ALaunchWithAStoredLoginWritesItsFilesOnceAndOffTheWindowsThread) {
+    defaults().setObject("student1", "loingName");
+    defaults().setObject(GXCrypto::aesEncrypt("campus123", kAesKey), "password");
+    ASSERT_TRUE(defaults().flush() && pf::Keychain::shared().flush());
+    server.reply(
+        "POST", "/sns/login",
+        Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}}).setCookie("idSession", "sid-1"));
+    struct Seen {
+        std::mutex mutex;
+        QStringList syncedOnTheWindowsThread;
+        QMap<QString, int> replaced;
+    };
+    auto seen = std::make_shared<Seen>();
+    QThread* window = QThread::currentThread();
+    pf::DurableWriter::setDelayForTesting(600000);
+    pf::DurableFile::setFaultForTesting([seen, window](pf::DurableFile::Step step, const QString& path) {
+        std::lock_guard lock(seen->mutex);
+        if (step == pf::DurableFile::Step::Sync && QThread::currentThread() == window)
+            seen->syncedOnTheWindowsThread << path;
+        if (step == pf::DurableFile::Step::Rename) ++seen->replaced[QFileInfo(path).fileName()];
+        return false;
+    });
+    launchToTabs();
+    ASSERT_TRUE(waitForRequests("/sns/login"));
+    ASSERT_TRUE(
+        testing_support::spinUntil([] { return defaults().stringForKey("chatkey") == "chat-10001"; }));
+    for (int second = 0; second < 25; ++second) {
+        clock.advance(1000);
+        flush();
+    }
+    application.reset();
+    flush();
+    EXPECT_TRUE(pf::DurableWriter::flushAll());
+    pf::DurableFile::setFaultForTesting({});
+    pf::DurableWriter::setDelayForTesting(0);
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->syncedOnTheWindowsThread, QStringList());
+    EXPECT_EQ(seen->replaced.value("userdefaults.bin"), 1);
+    EXPECT_EQ(seen->replaced.value("keychain.bin"), 1);
+    pf::Keychain::resetSharedForTesting();
+    EXPECT_EQ(pf::Keychain::shared().string("userdefaults", "chatkey").isEmpty(), false);
 }
 
 }  // namespace CAMPUS_TEST_FILE

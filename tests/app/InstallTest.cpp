@@ -264,14 +264,17 @@ TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
     struct Case {
         const char* moved;     // what the installation lacks
         const char* reported;  // what the program says
-        // What stands in its place: nothing, or a file that is no library.
+        // What stands in its place: nothing, a file that is no library, or a copy of a library.
         const char* standIn = nullptr;
+        const char* standInLibrary = nullptr;
     };
     const Case cases[] = {
         {"share/campus/resources/images", "no pictures in"},
         {"share/campus/resources", "no resources"},
         {"lib/campus", "no modules campus_sound, campus_chat_stream, campus_cipher in"},
         {"lib/campus/campus_cipher.so", "module campus_cipher does not load", "not a library"},
+        {"lib/campus/campus_cipher.so", "module campus_cipher does not load: it lacks campus_cipher_random",
+         nullptr, CAMPUS_INCOMPLETE_CIPHER},
     };
     ASSERT_TRUE(QFileInfo(QStringLiteral(CAMPUS_BUILD_DIR) + "/resources/images/app_icon.png").isFile());
     for (const Case& c : cases) {
@@ -284,9 +287,12 @@ TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
             EXPECT_TRUE(standIn.open(QIODevice::WriteOnly));
             standIn.write(c.standIn);
         }
+        if (c.standInLibrary) {
+            EXPECT_TRUE(QFile::copy(QString::fromUtf8(c.standInLibrary), folder));
+        }
         QTemporaryDir home;
         const ProcessRun app = runInstalled(home);
-        if (c.standIn) {
+        if (c.standIn || c.standInLibrary) {
             EXPECT_TRUE(QFile::remove(folder));
         }
         EXPECT_TRUE(QDir().rename(away, folder));

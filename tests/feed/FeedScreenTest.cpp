@@ -298,11 +298,13 @@ TEST_F(FeedScreenTest, OfflineListsSurviveAFullDiskAndADamagedFile) {
             EXPECT_EQ(DynamicController::readArray(path).size(), 3);
         }
         SCOPED_TRACE(QStringLiteral("list %1, damaged").arg(type).toStdString());
+        // The last good copy is the list the last write replaced.
+        DynamicController::saveArray(list(4), path);
         DynamicController::saveArray(list(5), path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.close();  // emptied, as by a disk that never took it
-        EXPECT_EQ(DynamicController::readArray(path).size(), 5);
+        EXPECT_EQ(DynamicController::readArray(path).size(), 4);
         EXPECT_TRUE(QFile::exists(pf::DurableFile::damagedPath(path)));
     }
 }

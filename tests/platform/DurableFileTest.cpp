@@ -21,6 +21,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -36,6 +38,11 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
+ino_t inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
 void overwrite(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -45,6 +52,8 @@ void overwrite(const QString& path, const QByteArray& bytes) {
 // A file the client replaces whole, through the class that owns it.
 struct Caller {
     const char* name;
+    // A file of secrets: one that does not read leaves no copy of itself.
+    bool secrets;
     std::function<QString()> path;
     // Stores a value; false when the store says it could not.
     std::function<bool(const QString& value)> write;
@@ -72,28 +81,29 @@ protected:
             return bytes.startsWith("list:") && bytes.endsWith(';');
         };
         return {
-            {"user defaults", [] { return defaults().filePath(); },
+            {"user defaults", false, [] { return defaults().filePath(); },
              [](const QString& value) {
                  defaults().setObject(value, "loingName");
-                 return defaults().synchronize();
+                 return defaults().flush();
              },
              [] {
                  UserDefaults::resetStandardForTesting();
                  return defaults().stringForKey("loingName");
              }},
-            {"keychain file",
+            {"keychain file", true,
              [] {
                  Keychain::shared();  // the path is known once the store was read
                  return Keychain::shared().filePath();
              },
              [](const QString& value) {
-                 return Keychain::shared().setString("userdefaults", "password", value);
+                 return Keychain::shared().setString("userdefaults", "password", value) &&
+                        Keychain::shared().flush();
              },
              [] {
                  Keychain::resetSharedForTesting();
                  return Keychain::shared().string("userdefaults", "password");
              }},
-            {"plain file with a last good copy", [plain] { return plain; },
+            {"plain file with a last good copy", false, [plain] { return plain; },
              [plain, kept](const QString& value) {
                  return DurableFile::replace(plain, "list:" + value.toUtf8() + ';', kept);
              },
@@ -152,6 +162,7 @@ TEST_F(DurableFileTest, AWriteTheDiskDoesNotTakeKeepsTheOldFileAndIsLogged) {
     }
 }
 
+// The last good copy is the file before the last replacement.
 TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
     const struct {
         const char* name;
@@ -164,17 +175,23 @@ TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
     for (const Caller& caller : callers()) {
         for (const auto& damage : damages) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(caller.name, damage.name).toStdString());
-            ASSERT_TRUE(caller.write("first"));
             ASSERT_TRUE(caller.write("last good"));
+            ASSERT_TRUE(caller.write("current"));
             const QString path = caller.path();
-            const QByteArray good = contents(path);
-            const QByteArray damaged = damage.damage(good);
+            const QByteArray good = contents(DurableFile::lastGoodPath(path));
+            const QByteArray damaged = damage.damage(contents(path));
             overwrite(path, damaged);
             WarningLog log;
             EXPECT_EQ(caller.readAfterRestart(), "last good");
-            EXPECT_EQ(contents(DurableFile::damagedPath(path)), damaged);
-            EXPECT_TRUE(log.said({DurableFile::damagedPath(path)}))
-                << log.lines().join(QLatin1Char(10)).toStdString();
+            if (caller.secrets) {
+                EXPECT_FALSE(QFileInfo::exists(DurableFile::damagedPath(path)));
+                EXPECT_TRUE(log.said({"not kept aside", path}))
+                    << log.lines().join(QLatin1Char(10)).toStdString();
+            } else {
+                EXPECT_EQ(contents(DurableFile::damagedPath(path)), damaged);
+                EXPECT_TRUE(log.said({DurableFile::damagedPath(path)}))
+                    << log.lines().join(QLatin1Char(10)).toStdString();
+            }
             // Put back in place: the start after reads the file itself.
             EXPECT_EQ(contents(path), good);
             EXPECT_EQ(caller.readAfterRestart(), "last good");
@@ -192,7 +209,7 @@ TEST_F(DurableFileTest, ADamagedFileWithoutAGoodCopyAndAMissingFileReadNothing) 
         ASSERT_TRUE(QFile::remove(DurableFile::lastGoodPath(path)));
         overwrite(path, "xx");
         EXPECT_EQ(caller.readAfterRestart(), "");
-        EXPECT_EQ(contents(DurableFile::damagedPath(path)), "xx");
+        EXPECT_EQ(contents(DurableFile::damagedPath(path)), caller.secrets ? "(no file)" : "xx");
 
         ASSERT_TRUE(caller.write("kept"));
         ASSERT_TRUE(QFile::remove(path));
@@ -200,23 +217,57 @@ TEST_F(DurableFileTest, ADamagedFileWithoutAGoodCopyAndAMissingFileReadNothing) 
     }
 }
 
-// The last good copy never holds what the file no longer does: a copy that cannot be brought up
-// to date goes (a removed secret does not live on in it).
+// The last good copy never holds anything older than the file before the last replacement: a copy
+// that cannot be brought up to date goes.
 TEST_F(DurableFileTest, ACopyThatCannotBeUpdatedGoesAndTheFileStillChanges) {
     for (const Caller& caller : callers()) {
         SCOPED_TRACE(caller.name);
         ASSERT_TRUE(caller.write("old secret"));
         const QString path = caller.path();
         {
-            DiskFault fault(Step::Sync, DurableFile::lastGoodPath(path));
+            DiskFault fault(Step::Rename, DurableFile::lastGoodPath(path));
             EXPECT_TRUE(caller.write("new"));
         }
         EXPECT_FALSE(QFileInfo::exists(DurableFile::lastGoodPath(path)));
         EXPECT_EQ(caller.readAfterRestart(), "new");
-        // The next write that the disk takes makes it again.
+        // The next write that the disk takes makes it again, of the file it replaced: no second
+        // file was written for it.
+        const QByteArray replaced = contents(path);
+        const ino_t replacedFile = inode(path);
         ASSERT_TRUE(caller.write("newer"));
-        EXPECT_EQ(contents(DurableFile::lastGoodPath(path)), contents(path));
+        EXPECT_EQ(contents(DurableFile::lastGoodPath(path)), replaced);
+        EXPECT_EQ(inode(DurableFile::lastGoodPath(path)), replacedFile);
     }
+}
+
+// A secret removed from the keychain lives on in no copy of its file, and a keychain file that does
+// not read is not kept aside (one an older run kept aside goes).
+TEST_F(DurableFileTest, TheKeychainLeavesNoCopyOfARemovedSecretNorOfADamagedFile) {
+    const QString secret = QStringLiteral("s3cret-Pa55-word");
+    Keychain& keychain = Keychain::shared();
+    ASSERT_TRUE(keychain.setString("userdefaults", "password", secret) && keychain.flush());
+    ASSERT_TRUE(keychain.setString("device", "id", "A1") && keychain.flush());
+    const QString path = keychain.filePath();
+    ASSERT_TRUE(contents(DurableFile::lastGoodPath(path)).contains(secret.toUtf8()));
+
+    // Damaged, with a copy kept aside by an older run.
+    overwrite(DurableFile::damagedPath(path), contents(path));
+    overwrite(path, contents(path).left(9));
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(Keychain::shared().string("userdefaults", "password"), secret);
+    EXPECT_FALSE(QFileInfo::exists(DurableFile::damagedPath(path)));
+
+    ASSERT_TRUE(Keychain::shared().setString("device", "id", "A2") && Keychain::shared().flush());
+    ASSERT_TRUE(Keychain::shared().remove("userdefaults", "password") && Keychain::shared().flush());
+    const QStringList files =
+        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + "*"}, QDir::Files);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_FALSE(contents(QFileInfo(path).absoluteDir().filePath(file)).contains(secret.toUtf8()));
+    }
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(Keychain::shared().string("device", "id"), "A2");
+    EXPECT_FALSE(Keychain::shared().contains("userdefaults", "password"));
 }
 
 // The stand-in recorder's file: a recording the disk did not take is reported as failed, so the

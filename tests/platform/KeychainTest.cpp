@@ -36,6 +36,7 @@ TEST_F(KeychainTest, ItemsLiveInAPrivateFileAndSurviveARestart) {
     ASSERT_TRUE(keychain().setString("app", "shareduuid", "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
     ASSERT_TRUE(keychain().setData("app", "blob", QByteArray("\x00\x01", 2)));
     ASSERT_TRUE(keychain().setString("other", "shareduuid", "x"));
+    ASSERT_TRUE(keychain().flush());
 
     const QString path = keychain().filePath();
     const auto mode =
@@ -59,18 +60,24 @@ TEST_F(KeychainTest, ItemsLiveInAPrivateFileAndSurviveARestart) {
     EXPECT_EQ(keychain().string("other", "shareduuid"), "x");
 }
 
-TEST_F(KeychainTest, AFailedWriteIsReportedAndKeepsThePreviousItem) {
+// Readers see a change at once; the file follows off the caller's thread. A write the disk does not
+// take is reported (flush) and made once it does.
+TEST_F(KeychainTest, AFailedWriteIsReportedAndMadeOnceTheDiskTakesIt) {
     ASSERT_TRUE(keychain().setString("app", "k", "old"));
+    ASSERT_TRUE(keychain().flush());
     // A folder where the file should be: the atomic replacement cannot succeed, even for root.
     const QString path = keychain().filePath();
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
 
-    EXPECT_FALSE(keychain().setString("app", "k", "new"));
-    EXPECT_EQ(keychain().string("app", "k"), "old");
-    EXPECT_FALSE(keychain().remove("app", "k"));
-    EXPECT_TRUE(keychain().contains("app", "k"));
+    EXPECT_TRUE(keychain().setString("app", "k", "new"));
+    EXPECT_EQ(keychain().string("app", "k"), "new");
+    EXPECT_FALSE(keychain().flush());
+    EXPECT_TRUE(QFileInfo(path).isDir());
     QDir(path).removeRecursively();
+    EXPECT_TRUE(keychain().flush());
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(keychain().string("app", "k"), "new");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
 #include "platform/Keychain.h"
 #include "platform/TestMode.h"
 #include "platform/UserDefaults.h"
@@ -128,11 +129,13 @@ TEST_F(UserDefaultsTest, TypedGettersAnswerAsThePhoneDoes) {
     EXPECT_TRUE(defaults().dataForKey("mixed").isEmpty());
 }
 
+// The file follows by itself, off the main thread: no synchronize() is needed.
 TEST_F(UserDefaultsTest, ChangesReachTheFileFromTheMainLoopWithoutSynchronize) {
+    pf::DurableWriter::setDelayForTesting(100);  // a burst settles sooner than the program's
     defaults().setObject(QString("value-written-later"), "IsTermReg");
     EXPECT_FALSE(plainFileHolds("value-written-later"));
-    testing_support::spin();
-    EXPECT_TRUE(plainFileHolds("value-written-later"));
+    EXPECT_TRUE(testing_support::spinUntil([] { return plainFileHolds("value-written-later"); }, 30000));
+    pf::DurableWriter::setDelayForTesting(0);
 }
 
 // (With its last good copy a damaged file reads that copy: DurableFileTest.)
@@ -160,7 +163,7 @@ TEST_F(UserDefaultsTest, SecureValuesLiveOnlyInTheKeychainAndSurviveARestart) {
     defaults().setSecureKeys(kSecureKeys);
     defaults().setObject(secret, "password");
     defaults().setObject(QString("alice"), "loingName");
-    ASSERT_TRUE(defaults().synchronize());
+    ASSERT_TRUE(defaults().flush());
     EXPECT_FALSE(plainFileHolds(secret));
     EXPECT_TRUE(plainFileHolds("alice"));
 
@@ -181,11 +184,12 @@ TEST_F(UserDefaultsTest, SecureValuesLiveOnlyInTheKeychainAndSurviveARestart) {
 TEST_F(UserDefaultsTest, PlainValueOfANewlySecureKeyMovesToTheKeychain) {
     const QString secret = "chat-key-1234567";
     defaults().setObject(secret, "chatkey");
-    ASSERT_TRUE(defaults().synchronize());
+    ASSERT_TRUE(defaults().flush());
     ASSERT_TRUE(plainFileHolds(secret));
 
     defaults().setSecureKeys(kSecureKeys);
     EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
+    ASSERT_TRUE(defaults().flush());
     EXPECT_FALSE(plainFileHolds(secret));
     restart();
     defaults().setSecureKeys(kSecureKeys);
@@ -199,7 +203,7 @@ TEST_F(UserDefaultsTest, HeldWritesReadBackAtOnceAndReachTheDiskAtTheRelease) {
     const QString secret = "chat-key-1234567";
     defaults().setObject(secret, "chatkey");
     defaults().setObject(QString("old"), "flag");
-    ASSERT_TRUE(defaults().synchronize());
+    ASSERT_TRUE(defaults().flush());
     const QByteArray before = plainFile();
     restart();
 
@@ -208,6 +212,7 @@ TEST_F(UserDefaultsTest, HeldWritesReadBackAtOnceAndReachTheDiskAtTheRelease) {
     defaults().setObject(QString("new"), "flag");
     defaults().setBool(true, "voiceMode");
     EXPECT_TRUE(defaults().synchronize());
+    EXPECT_TRUE(defaults().flush());
     QCoreApplication::processEvents();  // the automatic save's turn
     EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
     EXPECT_EQ(defaults().stringForKey("flag"), "new");
@@ -216,6 +221,7 @@ TEST_F(UserDefaultsTest, HeldWritesReadBackAtOnceAndReachTheDiskAtTheRelease) {
 
     ASSERT_TRUE(defaults().releaseWrites());
     EXPECT_FALSE(defaults().writesHeld());
+    ASSERT_TRUE(defaults().flush());
     EXPECT_FALSE(plainFileHolds(secret));
     EXPECT_TRUE(plainFileHolds("new"));
     restart();

@@ -290,7 +290,7 @@ TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
     // Secrets stay out of the plain defaults file, which does exist (the login name is in it).
     const QString storedPassword = defaults.stringForKey("password");
     ASSERT_FALSE(storedPassword.isEmpty());
-    defaults.synchronize();
+    ASSERT_TRUE(defaults.flush());
     QFile plain(plainPath);
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly)) << plainPath.toStdString();
     const QByteArray text = plain.readAll();

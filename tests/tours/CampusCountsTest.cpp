@@ -359,13 +359,18 @@ const CountRow kRows[] = {
          QList<Told> told;
          const QJsonObject mine = r.data(kCircles + "/newIndex/");
          for (const QString& id : reachedCircles(r)) {
-             const qint64 members = distinct(circleMembers(r, id), "codeUser");
-             told << one("page of " + id,
-                         number(r.data(kCircles + "/getCircleInfo4New", {{"idCircle", id}})
-                                    .value("circle")
-                                    .toObject()
-                                    .value("numMember")),
-                         members);
+             // Only a circle's members read its members: its count is held to them by its members (for
+             // anyone else it is told, and only moves as they see it).
+             const bool readable = r.envelope(kCircles + "/hostelCircleMemberList", {{"idCircle", id}})
+                                       .value("state")
+                                       .toInt() == 1;
+             const qint64 listed = readable ? distinct(circleMembers(r, id), "codeUser") : -1;
+             const qint64 page = number(r.data(kCircles + "/getCircleInfo4New", {{"idCircle", id}})
+                                            .value("circle")
+                                            .toObject()
+                                            .value("numMember"));
+             const qint64 members = readable ? listed : page;
+             told << one("page of " + id, page, members);
              for (const QJsonValue& part : mine)
                  for (const QJsonValue& row : part.toArray())
                      if (text(row.toObject().value("idCircle")) == id)

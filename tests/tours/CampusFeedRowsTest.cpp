@@ -360,8 +360,12 @@ QStringList everyone(QNetworkAccessManager& manager, const char* path, const QBy
     return codes;
 }
 
-// A circle's members as its member list gives them, page after page.
-QStringList membersOf(QNetworkAccessManager& manager, const QByteArray& reader, const QString& circle) {
+// A circle's members as its member list gives them, page after page, to the reader or, when only
+// the other student is a member (only members read a circle's members), to the other.
+QStringList membersOf(QNetworkAccessManager& manager, QByteArray reader, const QString& circle) {
+    const QString list = QStringLiteral("/sid/circleService/vid/hostelCircleMemberList");
+    if (envelope(manager, list, reader, {{"idCircle", circle}}).value("state").toInt() != 1)
+        reader = reader == kMing ? kHong : kMing;
     QStringList codes;
     for (int page = 0; page < 20; ++page) {
         const QJsonObject told =

@@ -289,8 +289,9 @@ TEST(CampusPostFacts, ACirclesCountsAreTheLengthsOfItsLists) {
                     << order;
             }
             EXPECT_EQ(lengths.value("commentType"), lengths.value("timeCreate"));
+            // Only a circle's members read its members: 小明 is in each of these.
             const qint64 members =
-                everyNamedPage(manager, circles + "/hostelCircleMemberList", reader, ofCircle, "list").size();
+                everyNamedPage(manager, circles + "/hostelCircleMemberList", kMing, ofCircle, "list").size();
             const QString name = text(face.value("nameCircle"));
             QJsonObject searched;
             for (const QJsonObject& row : everyNamedPage(manager, circles + "/getSearchCircleList", reader,

@@ -90,14 +90,16 @@ inline std::map<std::string, QList<Read>> furtherReads() {
         {"their page as hers", post(kHong, kPersonPage, {{"codeUser", "40026"}}), holds("isAttention", "1")}};
     // The circle's isJoin for the reader: 0 a member, 1 not, 2 applied, 3 on its black list, 4 owner.
     reads["postJoinCircle (join)"] = {
-        {"the members as his", membersOf(kMing, "34"), listed("codeUser", kHong)},
+        // Only a member reads a circle's members: she, once she is one.
+        {"the members as hers", membersOf(kHong, "34"), listed("codeUser", kHong)},
         {"the circle's isJoin as hers", circleAs(kHong, "34"), turned("isJoin", "1", "0", "idCircle", "34")}};
     reads["postJoinCircle (apply)"] = {
         {"the circle's isJoin as hers", circleAs(kHong, "32"), turned("isJoin", "1", "2", "idCircle", "32")}};
     reads["postCircleMemberRefuse"] = {
         {"the circle's isJoin as hers", circleAs(kHong, "32"), turned("isJoin", "2", "1", "idCircle", "32")}};
     reads["postJoinCircle (exit)"] = {
-        {"the members as hers", membersOf(kHong, "43"), unlisted("codeUser", kMing)},
+        // Only a member reads a circle's members: he, until he left.
+        {"the members as his", membersOf(kMing, "43"), unlisted("codeUser", kMing)},
         {"the circle as his", circleAs(kMing, "43"), turned("memberState2", "2", "4", "idCircle", "43")},
         {"the circle's isJoin as his", circleAs(kMing, "43"), turned("isJoin", "0", "1", "idCircle", "43")}};
     reads["postCircleMemShutup"] = {
@@ -198,27 +200,28 @@ inline std::vector<Row> furtherRows() {
            holds("feedType", "302", "shareComments", QStringLiteral("周日吧"))},
           {"his 与我相关", post(kMing, kFeed, {{"scope", "2"}}),
            absent("shareComments", QStringLiteral("周日吧"))}}},
-        // An activity joined by its form: the answers are the joiner's, on its page as they read it.
+        // An activity joined by its form (one open to everyone: the live events' are for their
+        // circle's members): the answers are the joiner's, on its page as they read it.
         {"postJoinActivity (with its form)",
          post(kHong, QString::fromLatin1(kActivities) + "/postJoinActivity",
-              {{"idActivity", "s2"}, {"realName", "王小红"}, {"tel", "13900000002"}}),
-         {{"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "s2"}}), holds("isJoin", "1")},
-          {"her answers on it", post(kHong, kActivityPage, {{"idActivity", "s2"}}),
+              {{"idActivity", "a10"}, {"realName", "王小红"}, {"tel", "13900000002"}}),
+         {{"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "a10"}}), holds("isJoin", "1")},
+          {"her answers on it", post(kHong, kActivityPage, {{"idActivity", "a10"}}),
            listed("realName", QStringLiteral("王小红"))},
-          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "a10"}}),
            absent("realName", QStringLiteral("王小红"))},
-          {"her 我的活动", post(kHong, kMyActivities), listed("idActivity", "s2")}}},
+          {"her 我的活动", post(kHong, kMyActivities), listed("idActivity", "a10")}}},
         // Quit, her answers go with her: the page asks her form anew (and after a restart). Failed
         // before: the page kept giving her name and number to prefill the form.
         {"postQuitActivity (after its form)",
-         post(kHong, QString::fromLatin1(kActivities) + "/postQuitActivity", {{"idActivity", "s2"}}),
-         {{"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "s2"}}), holds("isJoin", "0")},
-          {"her answers on it", post(kHong, kActivityPage, {{"idActivity", "s2"}}),
+         post(kHong, QString::fromLatin1(kActivities) + "/postQuitActivity", {{"idActivity", "a10"}}),
+         {{"the activity as hers", post(kHong, kActivityPage, {{"idActivity", "a10"}}), holds("isJoin", "0")},
+          {"her answers on it", post(kHong, kActivityPage, {{"idActivity", "a10"}}),
            unlisted("realName", QStringLiteral("王小红"))},
-          {"her form on it", post(kHong, kActivityPage, {{"idActivity", "s2"}}), asksAnew()},
-          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "s2"}}),
+          {"her form on it", post(kHong, kActivityPage, {{"idActivity", "a10"}}), asksAnew()},
+          {"the activity as his", post(kMing, kActivityPage, {{"idActivity", "a10"}}),
            absent("realName", QStringLiteral("王小红"))},
-          {"her 我的活动", post(kHong, kMyActivities), unlisted("idActivity", "s2")}}},
+          {"her 我的活动", post(kHong, kMyActivities), unlisted("idActivity", "a10")}}},
         // A student muted in a circle, and let speak again: the muted list, her member row and the
         // circle as she reads it.
         {"postCircleMemShutup (a student)",

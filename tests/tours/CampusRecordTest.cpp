@@ -630,8 +630,9 @@ TEST(CampusRecord, AnActionShowsInEveryListThatTellsIt) {
            newHead("iconUser", kHong, "codeUser", kHong)},
           {"his chat friends", post(kMing, "/sid/imService/vid/chatFriends"),
            newHead("iconUser", kHong, "codeUser", kHong)},
-          {"a circle's members as his",
-           post(kMing, QString::fromLatin1(kCircle) + "/searchCircleMember",
+          // (A circle she joined: only its members search its members.)
+          {"a circle's members as hers",
+           post(kHong, QString::fromLatin1(kCircle) + "/searchCircleMember",
                 {{"idCircle", "34"}, {"scope", "0"}, {"key", "小红"}}),
            newHead("imageUser", kHong, "codeUser", kHong)},
           {"her post in 刚刚发生 as his", post(kMing, kRecent),

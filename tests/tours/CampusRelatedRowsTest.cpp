@@ -8,6 +8,7 @@
 // naming the other, a circle joined, a vote, a comment taken back) and the lists are audited again,
 // and again after the peers started again from their state file.
 #include "CampusRecordReads.h"
+#include "demo/CircleCounts.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PostDetailPeer.h"
@@ -147,9 +148,22 @@ public:
     QStringList members(const QString& circle) {
         if (_members.contains(circle)) return _members.value(circle);
         QStringList codes;
+        // Only its members read a circle's members: the reader, or the other student, or (a circle
+        // neither is in) as its members read them.
+        QByteArray reader = _reader;
+        const auto mayRead = [&](const QByteArray& who) {
+            return !dataOf(_ask, who, kMembers, {{"idCircle", circle}}).isEmpty();
+        };
+        if (!mayRead(reader)) reader = reader == kMing ? kHong : kMing;
+        if (!mayRead(reader)) {
+            for (const QJsonObject& row : peers::demo::circleMemberRows(circle, {}))
+                codes << text(row.value("codeUser"));
+            _members.insert(circle, codes);
+            return codes;
+        }
         for (int page = 0; page < 20; ++page) {
             const QJsonObject told =
-                dataOf(_ask, _reader, kMembers + QStringLiteral("?idCircle=%1&page=%2").arg(circle).arg(page),
+                dataOf(_ask, reader, kMembers + QStringLiteral("?idCircle=%1&page=%2").arg(circle).arg(page),
                        {{"idCircle", circle}});
             for (const QJsonValue& entry : told.value("list").toArray())
                 codes << text(entry.toObject().value("codeUser"));

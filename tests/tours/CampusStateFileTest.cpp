@@ -289,7 +289,7 @@ TEST(CampusRecord, AnOlderStateFilesAnswersOfAQuitterAreNotGivenBack) {
     const QString join = QString::fromLatin1(kActivities) + "/postJoinActivity";
     const QString quit = QString::fromLatin1(kActivities) + "/postQuitActivity";
     const auto form = [&](peers::HttpTestServer& http) {
-        return envelopeOf(manager, http, "POST", kActivityPage, kHong, {{"idActivity", "s2"}})
+        return envelopeOf(manager, http, "POST", kActivityPage, kHong, {{"idActivity", "a10"}})
             .value("data")
             .toObject()
             .value("personalData")
@@ -301,21 +301,22 @@ TEST(CampusRecord, AnOlderStateFilesAnswersOfAQuitterAreNotGivenBack) {
     };
     QJsonObject answers;
     peersOnFile.run([&](peers::HttpTestServer& http) {
-        ASSERT_EQ(state(http, join, {{"idActivity", "s2"}, {"realName", "王小红"}, {"tel", "13900000002"}}),
+        ASSERT_EQ(state(http, join, {{"idActivity", "a10"}, {"realName", "王小红"}, {"tel", "13900000002"}}),
                   1);
         answers = form(http);
         ASSERT_EQ(text(answers.value("realName")), QStringLiteral("王小红"));
-        ASSERT_EQ(state(http, quit, {{"idActivity", "s2"}}), 1);
+        ASSERT_EQ(state(http, quit, {{"idActivity", "a10"}}), 1);
     });
     // As older peers wrote it: the quitter's answers kept.
     editStateFile(peersOnFile.stateFile(), [&](QJsonObject& campus) {
         QJsonObject kept = campus.value("activityAnswers").toObject();
-        kept.insert(QString::fromLatin1(kHong), QJsonObject{{"s2", answers}});
+        kept.insert(QString::fromLatin1(kHong), QJsonObject{{"a10", answers}});
         campus.insert("activityAnswers", kept);
     });
     peersOnFile.run([&](peers::HttpTestServer& http) {
         EXPECT_TRUE(text(form(http).value("realName")).isEmpty()) << "the page gives her old answers";
-        ASSERT_EQ(state(http, join, {{"idActivity", "s2"}, {"realName", "小红"}, {"tel", "13900000003"}}), 1);
+        ASSERT_EQ(state(http, join, {{"idActivity", "a10"}, {"realName", "小红"}, {"tel", "13900000003"}}),
+                  1);
         EXPECT_EQ(text(form(http).value("realName")), QStringLiteral("小红"));
         EXPECT_EQ(text(form(http).value("tel")), QStringLiteral("13900000003"));
     });

@@ -6,6 +6,10 @@
 // student, seen on her own phone.
 #include "support/TourFixture.h"
 
+#include "app/AppDelegate.h"
+#include "chat/GXChatInputBar.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXCircleChatroomController.h"
 #include "circles/CellCircleSearch.h"
 #include "circles/CellForCircleMemberApplyList.h"
 #include "circles/CellForCircleMemberList.h"
@@ -13,12 +17,21 @@
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleRootCell.h"
+#include "demo/DemoAccounts.h"
 #include "demo/UserCenterDemo.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXSearchBar.h"
+#include "peers/ChatRelayBot.h"
+#include "peers/ProsodyServer.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/TextField.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSet>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -335,6 +348,96 @@ INSTANTIATE_TEST_SUITE_P(, CircleEditTour,
                          [](const ::testing::TestParamInfo<EditRoad>& info) {
                              return std::string(info.param.name);
                          });
+
+// 棋艺社's room on the second student's phone, while its owner (on a phone of his, a chat client of
+// the peers' chat server) mutes her: she is told at once, and her line reaches the others no more
+// though she still reads theirs; once he lets her speak again, her next line reaches him. Failed
+// before: she was never told, and her line reached him.
+class RoomMuteTour : public ModerationTour {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+    // Her line typed and sent in the open room, once the relay confirmed it.
+    void say(const QString& words) {
+        auto* room = qobject_cast<GXCircleChatroomController*>(driver().screen());
+        ASSERT_TRUE(room && room->inputBar()) << describe();
+        // A minute after her last line: the room holds back lines in quick succession.
+        clock().advance(60 * 1000);
+        driver().tap(room->inputBar()->tfdInputbox());
+        ASSERT_TRUE(driver().type(words));
+        ASSERT_TRUE(driver().waitFor([&] { return room->inputBar()->btnSend()->isEnabled(); })) << describe();
+        driver().tap(room->inputBar()->btnSend());
+        ASSERT_TRUE(driver().waitFor([&] {
+            for (const ChatMsg& msg : app()->managedObjectContext()->roomHistory(QStringLiteral("31")))
+                if (msg.m_msgContent == words && msg.m_needUpload == ChatMsg::kSent) return true;
+            return false;
+        })) << "her line was not confirmed: "
+            << describe();
+    }
+};
+
+TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
+    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
+                            chat.host());
+    his.setCaCertificates({chat.caCertificatePath()});
+    QStringList heard;
+    QSet<QString> receipts;
+    QObject::connect(&his, &peers::ChatRelayBot::bodyReceived,
+                     [&](const QString& from, const QVariantMap& body) {
+                         if (from == QLatin1String("103")) heard << body.value("message").toString();
+                     });
+    QObject::connect(&his, &peers::ChatRelayBot::receiptReceived,
+                     [&](const QString& id) { receipts.insert(id); });
+    his.start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+    // A line of his in the room, once the relay took it: what it passed on to him before is his.
+    const auto hisLine = [&](const QString& words) {
+        const QString id = his.sendWithReceipt(
+            "103", {{"type", "1"}, {"message", words}, {"idCircle", "31"}, {"codeProduct", "102"}});
+        return testing_support::spinUntil([&] { return receipts.contains(id); }, 10000);
+    };
+    QNetworkAccessManager manager;
+    const auto mute = [&](const char* on) {
+        return QJsonDocument::fromJson(testing_support::askTourPeers(
+                                           manager, "POST", "/sid/circleService/vid/postCircleMemShutup",
+                                           "10001",
+                                           {{"codeUser", "10002"}, {"idCircle", "31"}, {"flagShutup", on}}))
+            .object()
+            .value("json")
+            .toObject()
+            .value("state")
+            .toInt();
+    };
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("聊天室"), true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
+        << describe();
+
+    ASSERT_EQ(mute("1"), 1);
+    EXPECT_TRUE(driver().waitFor([&] {
+        return driver().toasts().contains(QStringLiteral("您已被禁言，别人将看不见你的发言！"));
+    })) << driver().toasts().join(' ').toStdString();
+    const QString muted = QStringLiteral("禁言了还能说话吗");
+    say(muted);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(hisLine(QStringLiteral("先安静一会儿")));
+    EXPECT_FALSE(heard.contains(muted)) << "he saw her line while she was muted";
+    // She still reads the room.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("先安静一会儿"), true)) << describe();
+
+    ASSERT_EQ(mute("0"), 1);
+    const QString again = QStringLiteral("我又能说话了");
+    say(again);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(testing_support::spinUntil([&] { return heard.contains(again); }, 10000))
+        << "her line after the mute was taken back never reached him";
+    EXPECT_FALSE(heard.contains(muted));
+}
 
 // The owner makes the second student a vice-owner: her row in the management says so; on her
 // phone 棋艺社's menu opens the member management, where an ordinary member's row has its actions.

@@ -267,6 +267,8 @@ TEST(OneRecord, AJoinedActivityCountsTheSameParticipantsInBothLists) {
     QString id;
     for (const QJsonValue& value : everyone()) {
         const QString candidate = value.toObject().value("idActivity").toString();
+        // (Not the live events' activities: they are for 摄影协会's members, which she is not.)
+        if (candidate.startsWith(QLatin1Char('s'))) continue;
         if (participants(mine(), candidate) == -2) {
             id = candidate;
             break;

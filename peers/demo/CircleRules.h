@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace peers::demo {
+
+// What a student may do to another in a circle, in its chat room and in an activity held for a
+// circle, answered from the campus record as it is when asked (the circle's owner, its standings,
+// mutes and black list, people's follows and certification): every endpoint of the circles, the
+// comments and the activities and the room relay ask here, so one rule answers alike everywhere.
+// Any thread (each question takes the record's lock for its own reads).
+class CircleRules final {
+public:
+    // A person's place in a circle as the rules see it.
+    enum class Role { None, Member, Vice, Owner };
+    static Role roleOf(const QString& circleId, const QString& code);
+
+    // What a manager does to someone of the circle.
+    enum class Act { Mute, Unmute, Blacklist, Unblacklist, Appoint, Dismiss };
+    // Why actor may not do the act to target, as the client shows it (the act's own failure
+    // words); empty when they may. Nobody acts on themself or on the owner; only the owner appoints
+    // and removes vice-owners; a vice-owner acts on members only, never on another vice-owner.
+    static QString moderationRefusal(const QString& circleId, const QString& actor, const QString& target,
+                                     Act act);
+
+    // The chat room. A member hears the room's lines; a member's lines reach the others unless
+    // they are muted. Anyone else (visitors, applicants, the black list's) neither hears nor is
+    // heard.
+    enum class Voice { Heard, Muted, Blacklisted, Outsider };
+    static Voice voiceOf(const QString& circleId, const QString& code);
+    static bool hearsRoom(const QString& circleId, const QString& code);
+    // The role a room line carries of its sender: 1 the owner, 2 a vice-owner, 0 anyone else.
+    static int roomRole(const QString& circleId, const QString& code);
+    // The members of a circle who have a chat account (the students and the accounts made while
+    // the peers run): those the room's lines go to.
+    static QStringList roomListeners(const QString& circleId);
+
+    // Why a person may not comment on a post of the circle (its black list's); empty when they may.
+    static QString commentRefusal(const QString& circleId, const QString& code);
+    // Why a person may not read the circle's member lists (only its members may); empty when they may.
+    static QString memberListRefusal(const QString& circleId, const QString& code);
+
+    // Why a person may not join the circle: the reply's "errorType" (1 the circle is gone, 2 only
+    // certified students, 3 only the owner's mutual follows, 4 full) and "msg" (empty: the client
+    // says the errorType's words), or the black list's words. nullopt when they may.
+    struct JoinRefusal {
+        int errorType = 0;
+        QString msg;
+    };
+    static std::optional<JoinRefusal> joinRefusal(const QString& circleId, const QString& code);
+    // The most members a circle holds.
+    static constexpr int kMemberCap = 64;
+
+    // Why a person may not join an activity open to range ("range": 1 everyone, 2 certified
+    // students, 3 the members of its circle); empty when they may.
+    static QString activityRefusal(int range, const QString& circleId, const QString& circleName,
+                                   const QString& code);
+    // Whether the school certified the person (its word names them on their page).
+    static bool isCertified(const QString& code);
+};
+
+}  // namespace peers::demo

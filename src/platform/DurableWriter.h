@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/DurableFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace pf {
+
+// One file of the student's own (the defaults, the keychain file, the offline lists) written by a
+// thread of its own, so the window's thread never waits for the disk.
+//
+// write() hands the file's next contents and returns at once; what readers see is the owner's
+// memory, never the file. The thread writes them through DurableFile::replace once the changes
+// have settled: the first change of a burst is written `delayMs` after it was made, with every
+// change made until then (the last contents handed win), so a burst makes one write. Contents
+// equal to what the file holds are not written. A write the disk did not take leaves the old file
+// (DurableFile logs it and the owner's report hears it) and is tried again `retryMs` later, or
+// sooner with the next change or a flush.
+//
+// flush() writes what is pending now and waits for it within a deadline: what the end of the run
+// and the owners' own flushes use. flushAll() does it for every writer of the process.
+class DurableWriter final {
+public:
+    struct Timing {
+        int delayMs = 1000;
+        int retryMs = 30000;
+    };
+    // Called on the writer's thread after each write that failed, with the reason.
+    using Report = std::function<void(const QString& error)>;
+
+    DurableWriter(QString path, DurableFile::Options options, Timing timing);
+    DurableWriter(QString path, DurableFile::Options options)
+        : DurableWriter(std::move(path), options, Timing{}) {}
+    // Flushes what is pending (within kEndFlushMs), then ends the thread.
+    ~DurableWriter();
+    DurableWriter(const DurableWriter&) = delete;
+    DurableWriter& operator=(const DurableWriter&) = delete;
+
+    QString path() const { return _path; }
+    void setReport(Report report);
+    // Runs on the writer's thread before each write; false puts the write off to its retry (a file
+    // that must not reach the disk before another one has).
+    void setBeforeWrite(std::function<bool()> before);
+    // What the file holds now (read by the owner at its start): the same contents are not written.
+    void setWritten(const QByteArray& bytes);
+
+    // The file's next contents. With forgetPrevious the file's previous version is not kept as its
+    // last good copy (a change that removed a secret): the copy goes instead.
+    void write(QByteArray bytes, bool forgetPrevious = false);
+    // Writes what is pending now and waits up to timeoutMs; true when the file holds the last
+    // contents handed (false: the write failed, or the deadline passed first).
+    bool flush(int timeoutMs = kFlushMs);
+    // Whether the last write failed (and its contents still wait for the next one).
+    bool failing() const;
+    // Writes that reached the disk so far (tests and the launch's count).
+    int writes() const;
+
+    // Flushes every writer of the process, all within one deadline; false when one did not make it.
+    static bool flushAll(int timeoutMs = kEndFlushMs);
+    // Tests: every burst waits this long (0: each writer's own delay), so a test's whole run is one
+    // burst whatever the machine's load.
+    static void setDelayForTesting(int delayMs);
+
+    static constexpr int kFlushMs = 5000;
+    static constexpr int kEndFlushMs = 3000;
+
+private:
+    void run();
+
+    const QString _path;
+    const DurableFile::Options _options;
+    const Timing _timing;
+
+    mutable std::mutex _mutex;
+    std::condition_variable _changed;
+    Report _report;
+    std::function<bool()> _before;
+    QByteArray _pending;
+    bool _hasPending = false;
+    bool _forgetPrevious = false;
+    QByteArray _written;
+    bool _writtenKnown = false;
+    // Changes handed (write()), and the last of them a write attempt covered, and its outcome.
+    std::uint64_t _generation = 0;
+    std::uint64_t _attempted = 0;
+    std::uint64_t _attempts = 0;
+    bool _lastOk = true;
+    bool _now = false;  // a flush asks for the pending write at once
+    bool _stopping = false;
+    std::chrono::steady_clock::time_point _due;
+    int _writes = 0;
+    std::thread _thread;
+};
+
+}  // namespace pf
