@@ -6,6 +6,7 @@
 // "/fs/activities/". What people do there (joins, favourites, comments, sign-up answers, votes) is
 // the campus record's, seeded here while it seeds. The events and the activities with a circle
 // meet in one of the circle pages' circles: joining it, its posts and its name are that circle's.
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
@@ -427,8 +428,10 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                       if (c.id == replied) answered = c.author;
                               const QString id = activitiesDemoPeer().addComment(
                                   {QString(), activity, me, demo::personName(me), text, now, answered, {}});
-                              // Whoever it names finds it in their 与我相关, as with a post's comment.
-                              demo::recordMentions(me, activity, id, text, now);
+                              // Whoever it names finds it in their 与我相关 and is told, as with a
+                              // post's comment.
+                              demo::noticeMentions(me, demo::recordMentions(me, activity, id, text, now),
+                                                   QStringLiteral("2"), activity, text);
                           }
                           return before ? before(request) : HttpTestServer::Reply::ok();
                       });

@@ -545,6 +545,7 @@ QJsonObject CampusRecord::encoded() const {
     chatUploadsTo(json);
     json["factTimes"] = factTimesJson();
     noticesTo(json);
+    visitsTo(json);
     return json;
 }
 
@@ -649,6 +650,7 @@ void CampusRecord::fromJson(const QJsonObject& json) {
     chatUploadsFrom(json);
     factTimesFromJson(json.value("factTimes").toObject());
     noticesFrom(json);
+    visitsFrom(json);
     _seeding = false;
 }
 
@@ -680,6 +682,7 @@ void CampusRecord::clear() {
     clearChatUploads();
     clearFactTimes();
     clearNotices();
+    _visits.clear();
     _seeding = true;
 }
 

@@ -387,6 +387,12 @@ public:
     // Every person's statuses of a kind, by user code.
     QMap<QString, QMap<QString, int>> subscriptions(const QString& kind) const;
 
+    // Visits: who opened a person's page (another person, signed in), newest first, each visitor
+    // once with their last visit. visit answers the time of the visitor's visit before this one (0:
+    // none); a visit of the one who came last, on the day of their last, changes nothing.
+    qint64 visit(const QString& visited, const QString& visitor, qint64 at);
+    QList<QPair<QString, qint64>> visitorsOf(const QString& code) const;
+
     // The record as the state file keeps it (compact JSON bytes of an object), and back; an
     // unreadable part is left out. toJsonBytes holds the lock only while it copies the record
     // (copied()), and encodes the copy: no change nor read waits while a whole campus is encoded.
@@ -482,6 +488,10 @@ private:
     void noticesTo(QJsonObject& json) const;
     void noticesFrom(const QJsonObject& json);
     void clearNotices();
+
+    // The visits' part of the state file (CampusRecordVisits.cpp), the lock held.
+    void visitsTo(QJsonObject& json) const;
+    void visitsFrom(const QJsonObject& json);
 
     // The comments' indexes (CampusRecordComments.cpp), the lock held: a comment kept or replaced,
     // its entries in the indexes, all of them made again (a state file read), the posts removed.
@@ -627,6 +637,8 @@ private:
     QMap<QString, RoomNotice> _roomNotices;
     QMap<QString, QMap<QString, QMap<QString, int>>> _subscriptions;
     qint64 _begunAt = 0;
+    // Visits by the person visited: (visitor, when), newest first.
+    QMap<QString, QList<QPair<QString, qint64>>> _visits;
 };
 
 // The record of the running demo peers.

@@ -331,13 +331,16 @@ QJsonObject campusCounts(const QString& code) {
     return counts;
 }
 
-void recordMentions(const QString& from, const QString& postId, const QString& commentId, const QString& text,
-                    qint64 at) {
+QStringList recordMentions(const QString& from, const QString& postId, const QString& commentId,
+                           const QString& text, qint64 at) {
+    QStringList named;
     for (const QJsonValue& user : mentionsIn(text)) {
         const QString to = user.toObject().value("codeUser").toString();
         if (to.isEmpty() || to == from) continue;
         campusRecord().addMention({to, from, postId, commentId, text, at});
+        named.append(to);
     }
+    return named;
 }
 
 QList<QPair<QString, qint64>> pageByStamp(QList<QPair<QString, qint64>> all, bool more, qint64 stamp,

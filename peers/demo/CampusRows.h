@@ -63,9 +63,9 @@ HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<
 QJsonObject campusCounts(const QString& code);
 
 // Keeps the mentions of a post or comment text in the record: each person named once, never the
-// author.
-void recordMentions(const QString& from, const QString& postId, const QString& commentId, const QString& text,
-                    qint64 at);
+// author. The people named.
+QStringList recordMentions(const QString& from, const QString& postId, const QString& commentId,
+                           const QString& text, qint64 at);
 
 // A page of (id, time) pairs, newest first: "more" older than the stamp, otherwise newer than it
 // (the first page for stamp 0).

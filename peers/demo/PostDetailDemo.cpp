@@ -4,6 +4,7 @@
 // and multiple choice), p4 a post in 读书会, a public circle, p5 a removed post, p6 to p8 short
 // posts. p1 to p3 and p5 to p8 are in no circle. The posts in a circle are the circle pages' own
 // circles' and moderated by their managers.
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
@@ -445,7 +446,11 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 comment.replyTo = postDetailDemoPeer().commentAuthor(postId, answered);
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
             const QString id = demo::campusRecord().addComment(comment);
-            demo::recordMentions(code, postId, id, comment.content, comment.timestamp);
+            // The post's author and everyone it names are told (their reminders allowing).
+            demo::noticeComment(code, postId, comment.content);
+            demo::noticeMentions(code,
+                                 demo::recordMentions(code, postId, id, comment.content, comment.timestamp),
+                                 comment.kind, postId, comment.content);
             // The first comment on a post (not an answer to one) earns its author the point the
             // post's page tells them of, once.
             if (request.field("idComments").isEmpty())

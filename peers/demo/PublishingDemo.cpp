@@ -4,6 +4,7 @@
 // Its detail opens like any other; the circle tab's recent posts, its circle's page (and the older list
 // of a live event's 互动) and its author's post list show it first (PublishedPosts.h). A post goes only
 // into a circle its author is in: any other is refused, and nothing of it is kept.
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
@@ -308,8 +309,11 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
                                        {"base", base},
                                        {"item", item},
                                        {"detail", detail}});
-    // Everyone it names finds it in their 与我相关.
-    demo::recordMentions(author, id, {}, title + QLatin1Char(' ') + content, now);
+    // Everyone it names finds it in their 与我相关 and is told; so is everyone in its circle.
+    const QString said = title + QLatin1Char(' ') + content;
+    demo::noticeMentions(author, demo::recordMentions(author, id, {}, said, now), QStringLiteral("1"), id,
+                         said);
+    demo::noticeCirclePost(author, circleId, id, title.isEmpty() ? content : title);
 
     addToOwnList(id, author, item);
 }

@@ -3,6 +3,7 @@
 // favourites, and 我的收藏's subjects, all read from and written to the campus record for the caller
 // who asks. The demo's subjects: 1 (the home's first poster and the curated tiles), 2 and 3
 // (curated tiles, 小明's favourites) and 41 (the chat's card).
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
@@ -270,8 +271,10 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         for (const CampusRecord::Comment& c : demo::campusRecord().commentsOn(kKind, id))
             if (!answered.isEmpty() && c.id == answered) comment.replyTo = c.author;
         const QString commentId = demo::campusRecord().addComment(comment);
-        // Whoever it names finds it in their 与我相关, as with a post's or an activity's comment.
-        demo::recordMentions(me, id, commentId, content, comment.timestamp);
+        // Whoever it names finds it in their 与我相关 and is told, as with a post's or an activity's
+        // comment.
+        demo::noticeMentions(me, demo::recordMentions(me, id, commentId, content, comment.timestamp), kKind,
+                             id, content);
         return Reply::ok();
     });
     http->handle("POST", servicePath("/delComment"), [](const Request& request) {

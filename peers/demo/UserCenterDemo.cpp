@@ -1,6 +1,7 @@
 // The user centre's people: thirty schoolmates of the demo students, with fans and follows enough
 // for two pages each (26 fans and 25 follows of student1), some of them mutual.
 #include "demo/UserCenterDemo.h"
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
@@ -33,7 +34,11 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
              // A follow made once the campus is seeded happens now (the feed tells it at its time);
              // the seeds keep the times they are given.
              demo::CampusRecord& record = demo::campusRecord();
-             record.follow(from, to, record.seededAt() != 0 ? record.factTime() : at);
+             const bool now = record.seededAt() != 0;
+             const bool followed = record.follows(from, to);
+             record.follow(from, to, now ? record.factTime() : at);
+             // A new fan is told to the one followed, by both roads that follow.
+             if (now && !followed && record.follows(from, to)) demo::noticeFan(from, to);
          },
          [](const QString& from, const QString& to) { demo::campusRecord().unfollow(from, to); },
          [](const QString& code, bool fans) {

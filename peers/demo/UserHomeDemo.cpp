@@ -1,7 +1,9 @@
 // The current user's home: the centre of each demo student (student1 with two photos, student2
-// with five, of which the home shows four), fifteen medals, seven visitors and a background; the
-// picture uploads and the photo-wall changes keep their state. Also the level page's neighbours
-// (medal and certification descriptions, the help pages).
+// with five, of which the home shows four), fifteen medals, seven visitors (after those who opened
+// the student's page, which the campus record counts) and a background; the picture uploads and the
+// photo-wall changes keep their state. Also the level page's neighbours (medal and certification
+// descriptions, the help pages).
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
@@ -250,6 +252,55 @@ void installOwnPictures(HttpTestServer& http) {
                       });
 }
 
+// A visit: a signed-in person opening someone else's page, counted in the record and told to the
+// one visited (the first time that day).
+void installVisits(HttpTestServer& http) {
+    using Request = HttpTestServer::Request;
+    demo::wrapHandler(
+        http, "POST", PeopleDetailPeer::kUserInfo, [](const auto& before, const Request& request) {
+            const HttpTestServer::Reply reply = before(request);
+            const QString me = demo::callerCode(request);
+            const QString code = request.field("codeUser");
+            const bool shown = reply.status == 200 && QJsonDocument::fromJson(reply.body)
+                                                              .object()
+                                                              .value("json")
+                                                              .toObject()
+                                                              .value("state")
+                                                              .toInt() == 1;
+            if (!shown || me.isEmpty() || code.isEmpty() || code == me) return reply;
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            const qint64 last = demo::campusRecord().visit(code, me, now);
+            if (last == 0 ||
+                QDateTime::fromMSecsSinceEpoch(last).date() != QDateTime::fromMSecsSinceEpoch(now).date())
+                demo::noticeVisit(me, code);
+            return reply;
+        });
+}
+
+// The visitors of a person's home: those who opened their page, the latest first, then the demo's
+// own; each with their head as their page shows it.
+void putVisitors(QJsonObject& data, const QString& me, const QString& base) {
+    QList<QJsonObject> rows;
+    QStringList codes;
+    for (const auto& [visitor, at] : demo::campusRecord().visitorsOf(me)) {
+        rows.append(QJsonObject{{"visitorCode", visitor}});
+        codes.append(visitor);
+    }
+    for (const QJsonValue& seeded : data.value("visitorList").toArray()) {
+        const QString code = seeded.toObject().value("visitorCode").toVariant().toString();
+        if (code.isEmpty() || codes.contains(code)) continue;
+        rows.append(seeded.toObject());
+        codes.append(code);
+    }
+    QJsonArray list;
+    for (QJsonObject& row : rows) {
+        demo::putHead(row, row.value("visitorCode").toString(), base, "visitorPhoto");
+        list.append(row);
+    }
+    data.insert("visitorList", list);
+    data.insert("visitorCount", int(list.size()));
+}
+
 const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
     UserHomePeer& peer = homePeer();
     const QColor colours[] = {QColor("#f2a65a"), QColor("#5ab0f2"), QColor("#7bc96f"),
@@ -305,6 +356,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
     });
     peer.install(peers.http, demo::callerCode);
     installOwnPictures(peers.http);
+    installVisits(peers.http);
     // The home's counts are the lengths of the lists they open, as the user centre answers them.
     DemoModule::whenAllInstalled([server = &peers.http] {
         const QString path = QString::fromLatin1(UserHomePeer::kIndex);
@@ -320,6 +372,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             const QJsonObject counts = demo::campusCounts(me);
             for (auto it = counts.begin(); it != counts.end(); ++it) data.insert(it.key(), it.value());
             putOwnPictures(data, me, server->baseUrl());
+            putVisitors(data, me, server->baseUrl());
             // The points as they stand now (the daily-login score and first comments earn them), the
             // level they reach and the next level's points.
             const demo::PointsStanding standing = demo::standingOf(me);
