@@ -17,9 +17,9 @@
 #include "demo/DemoAccounts.h"
 #include "demo/PeoplePresence.h"
 #include "peers/ChatRelayBot.h"
-#include "peers/ProsodyServer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
+#include "peers/ProsodyServer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <gtest/gtest.h>
@@ -358,8 +358,8 @@ TEST(CampusPeopleLists, AStudentChattingIsOnlineForTheOther) {
     EXPECT_EQ(p.page(kMing, kHong).value("isOnline").toInt(), 0) << "online before she wrote";
     hers.send(QStringLiteral("10001"), {{"type", "1"}, {"message", QStringLiteral("在吗？")}});
     // Her message taken by the chat server and read by the peers.
-    EXPECT_TRUE(testing_support::spinUntil([&] { return p.page(kMing, kHong).value("isOnline").toInt() == 1; },
-                                           20000));
+    EXPECT_TRUE(testing_support::spinUntil(
+        [&] { return p.page(kMing, kHong).value("isOnline").toInt() == 1; }, 20000));
     EXPECT_TRUE(p.randomOnline(kMing).contains(kHong));
 }
 

@@ -1,11 +1,11 @@
 // 注销登录 while the session's reads hang on a server that never answers them: the logout's
 // request goes at once, past the queue they fill, and the session ends on its answer; a logout
 // that hangs too is told at its own time-out, not after theirs.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 #include "support/UnansweringServer.h"
 
 #include "account/AccountService.h"
-#include "kit/GXNavigationBar.h"
 #include "platform/Clock.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXHTTPRequest.h"
@@ -27,7 +27,7 @@ const QString kReminders = QStringLiteral("/getNotifyrecInfo");
 
 // The application reaches the HTTP peers through a server that passes every request on, and holds
 // the ones `holds` names while `holding` is set.
-class LogoutBehindReadsTour : public TourTest {
+class LogoutBehindReadsTour : public tour_steps::StepsTour {
 protected:
     QString httpPeersAddress(const peers::HttpTestServer& peers) override {
         EXPECT_TRUE(gate.listen());
@@ -35,17 +35,10 @@ protected:
         return gate.baseUrl();
     }
     void SetUp() override {
-        TourTest::SetUp();
+        StepsTour::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
-        ASSERT_TRUE(
-            driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
-        auto* bar = driver().find<GXNavigationBar>();
-        ASSERT_TRUE(bar && bar->righView()) << driver().describe().toStdString();
-        driver().tap(bar->righView());
-        ASSERT_TRUE(driver().waitFor([&] {
-            return driver().screenClass() == "GXUserCenterSettingsViewController";
-        })) << driver().describe().toStdString();
+        openSettings();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(driver().scrollTo(QStringLiteral("注销登录"))) << driver().describe().toStdString();
     }
     void TearDown() override {

@@ -1,8 +1,8 @@
 // The settings as a student walks them: every row, then logging out and in again.
 #include "AccountRoads.h"
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
-#include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/URLOpener.h"
 
@@ -26,20 +26,12 @@ const char* const kRows[] = {"个人资料（编辑昵称、签名）",
 
 }  // namespace
 
-class SettingsTour : public TourTest {
+class SettingsTour : public tour_steps::StepsTour {
 protected:
     void SetUp() override {
-        TourTest::SetUp();
+        StepsTour::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
-        ASSERT_TRUE(
-            driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
-        auto* bar = driver().find<GXNavigationBar>();
-        ASSERT_TRUE(bar && bar->righView()) << driver().describe().toStdString();
-        driver().tap(bar->righView());
-        ASSERT_TRUE(driver().waitFor([&] {
-            return driver().screenClass() == "GXUserCenterSettingsViewController";
-        })) << driver().describe().toStdString();
+        openSettings();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "AccountRoads.h"
 #include "support/TourFixture.h"
 
+#include "kit/GXNavigationBar.h"
 #include "kit/GXSearchBar.h"
 #include "platform/Label.h"
 #include "userrows/CellUserHome.h"
@@ -33,6 +34,18 @@ protected:
     // Back down every stack to the tabs.
     void toTheTabs() {
         while (driver().back()) driver().settle();
+    }
+    // 我, then its bar's settings button: the settings screen.
+    void openSettings() {
+        ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << describe();
+        ASSERT_TRUE(
+            driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
+        auto* bar = driver().find<GXNavigationBar>();
+        ASSERT_TRUE(bar && bar->righView()) << describe();
+        driver().tap(bar->righView());
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXUserCenterSettingsViewController";
+        })) << describe();
     }
     // The text, once it shows, tapped.
     bool tapWhenShown(const QString& text, bool contains = false) {
