@@ -15,6 +15,7 @@
 
 #include <QSet>
 
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -115,11 +116,13 @@ struct Rule {
     std::function<void()> after = [] {};
 };
 
-TEST(CircleRules, EveryCircleRuleActsOnTheOneItRulesAndOutlivesARestart) {
-    // On peers of their own from the seeds, restarted on their state file.
+// The rules of the table below from `first` up to `end` (each row leaves the campus as it found it),
+// on peers of their own from the seeds, restarted on their state file: two restarts a row, so the
+// table is two tests, each within its time on a loaded machine.
+void checkRules(std::size_t first, std::size_t end) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
-        if (HasFailure()) return;
+        if (::testing::Test::HasFailure()) return;
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     QNetworkAccessManager network;
@@ -350,23 +353,31 @@ TEST(CircleRules, EveryCircleRuleActsOnTheOneItRulesAndOutlivesARestart) {
         ASSERT_TRUE(testing_support::restartTourPeers()) << "the peers did not start again";
         ASSERT_TRUE(phones.login()) << "the students did not log in again";
     };
-    for (const Rule& rule : rules) {
+    ASSERT_LE(end, std::size(rules));
+    for (std::size_t i = first; i < end; ++i) {
+        const Rule& rule = rules[i];
         SCOPED_TRACE(rule.what);
         phones.forget();
         rule.set();
         EXPECT_EQ(rule.ruled(), rule.refused) << "while set";
         restart();
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(rule.ruled(), rule.refused) << "while set, after a restart";
         rule.takeBack();
         phones.forget();
         EXPECT_EQ(rule.allowed(), rule.done) << "taken back";
         restart();
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(rule.allowed(), rule.done) << "taken back, after a restart";
         rule.after();
     }
 }
+
+// The room's lines and what one manager may do to another.
+TEST(CircleRules, TheRoomAndTheManagersRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(0, 9); }
+
+// Comments, member lists, joins and activities.
+TEST(CircleRules, TheCommentListAndJoinRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(9, 16); }
 
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
