@@ -117,7 +117,7 @@ QStringList expectNotIn(const QMap<QString, QJsonObject>& rows, const QString& c
 
 QList<Fact> facts() {
     using UC = peers::UserCenterPeer;
-    static const auto common = std::make_shared<int>(0);
+    const auto common = std::make_shared<int>(0);
     return {
         {"小红's new nickname and department, in 找朋友's search",
          [](const Peers& p) {
