@@ -115,9 +115,14 @@ QStringList expectNotIn(const QMap<QString, QJsonObject>& rows, const QString& c
     return rows.contains(code) ? QStringList{where + " has " + code} : QStringList();
 }
 
+// His friends in common with her before her follow, read once and compared after the restart too.
+int& commonBefore() {
+    static int common = 0;
+    return common;
+}
+
 QList<Fact> facts() {
     using UC = peers::UserCenterPeer;
-    const auto common = std::make_shared<int>(0);
     return {
         {"小红's new nickname and department, in 找朋友's search",
          [](const Peers& p) {
@@ -184,16 +189,17 @@ QList<Fact> facts() {
          false, true},
         // The friends in common before her follow (none: she is not listed), one more after.
         {"小红 follows one whom 小明 follows, in his 可能认识",
-         [common](const Peers& p) {
-             *common = p.rows(kMing, PeopleFindPeer::kMaybeKnow).value(kHong).value("sameFriend").toInt();
+         [](const Peers& p) {
+             commonBefore() =
+                 p.rows(kMing, PeopleFindPeer::kMaybeKnow).value(kHong).value("sameFriend").toInt();
              p.ask(kHong, UC::kAddAttention, {{"codeUser", "20011"}});
          },
-         [common](const Peers& p) {
+         [](const Peers& p) {
              const auto his = p.rows(kMing, PeopleFindPeer::kMaybeKnow);
              QStringList wrong = expectIn(his, kHong, "his 可能认识");
-             if (his.value(kHong).value("sameFriend").toInt() != *common + 1)
+             if (his.value(kHong).value("sameFriend").toInt() != commonBefore() + 1)
                  wrong << "his 可能认识 counts " + text(his.value(kHong).value("sameFriend")) +
-                              " in common, before her follow " + QString::number(*common);
+                              " in common, before her follow " + QString::number(commonBefore());
              return wrong;
          }},
         {"小红's points, in her level on her home and her page",
