@@ -13,7 +13,8 @@ public:
     // The first pause of a login the student waits for on screen (the launch's): seconds.
     static constexpr qint64 kQuickFirstPauseMs = 2000;
 
-    explicit LoginBackoff(qint64 firstPauseMs = kFirstPauseMs) : _first(firstPauseMs), _next(firstPauseMs) {}
+    LoginBackoff() : LoginBackoff(kFirstPauseMs) {}
+    explicit LoginBackoff(qint64 firstPauseMs) : _first(firstPauseMs), _next(firstPauseMs) {}
 
     // No attempt may go now.
     bool isPaused() const;
