@@ -149,13 +149,18 @@ bool DurableFile::Writer::commit() {
         return fail(QStringLiteral("close failed: %1").arg(_file->errorString()));
     if (faulted(Step::Rename, _path)) return injected(Step::Rename);
     const bool first = !QFileInfo::exists(_path);
-    if (_options.lastGood == LastGood::Kept) keepPrevious();
+    // A file of secrets keeps no earlier version: its copy goes before the new file comes, and
+    // replace() writes it again of the new contents.
+    if (_options.lastGood == LastGood::Kept && _options.holdsSecrets)
+        ::unlink(QFile::encodeName(lastGoodPath(_path)).constData());
+    else if (_options.lastGood == LastGood::Kept)
+        keepPrevious();
     if (std::rename(QFile::encodeName(_temporary).constData(), QFile::encodeName(_path).constData()) != 0)
         return fail(QStringLiteral("rename failed: %1").arg(systemError()));
     _file.reset();
     _temporary.clear();
     // The first file is its own last good copy until a second one comes.
-    if (_options.lastGood == LastGood::Kept && first && !_options.forgetPrevious) {
+    if (_options.lastGood == LastGood::Kept && first && !_options.forgetPrevious && !_options.holdsSecrets) {
         const QByteArray last = QFile::encodeName(lastGoodPath(_path));
         ::unlink(last.constData());
         if (::link(QFile::encodeName(_path).constData(), last.constData()) != 0)
@@ -202,6 +207,15 @@ bool DurableFile::replace(const QString& path, QByteArrayView bytes, const Optio
     Writer writer(path, options);
     const bool written = writer.open() && writer.write(bytes) && writer.commit();
     if (error) *error = writer.errorString();
+    if (written && options.lastGood == LastGood::Kept && options.holdsSecrets) {
+        // The copy of a file of secrets is the file as it is now, in a file of its own (a second
+        // name of the file itself would be damaged with it). Without it, there is no copy.
+        Options copy = options;
+        copy.lastGood = LastGood::None;
+        Writer writer(lastGoodPath(path), copy);
+        if (!(writer.open() && writer.write(bytes) && writer.commit()))
+            qCWarning(lcFiles) << "no last good copy of" << path;
+    }
     return written;
 }
 

@@ -24,10 +24,11 @@ namespace pf {
 // A file whose loss costs the student something (the stored login, the offline feed) keeps a last
 // good copy ("<name>.last") beside it: the previous file, kept by a second name (a hard link) as
 // the new one is renamed in, so the copy costs no second write. The first file written is its
-// own copy. A reader that finds the file damaged keeps it aside ("<name>.damaged"; a file of
-// secrets is not kept aside, and one kept aside before goes at its next write), reads the copy and
-// puts it back in place. A missing file is missing: its copy is not read (a first start, or a wiped
-// one).
+// own copy. A file of secrets keeps no earlier version: its copy is written of the new contents
+// after the file (a small file, whose old secret must not stay behind). A reader that finds the
+// file damaged keeps it aside ("<name>.damaged"; a file of secrets is not kept aside, and one kept
+// aside before goes at its next write), reads the copy and puts it back in place. A missing file is
+// missing: its copy is not read (a first start, or a wiped one).
 // Whether a file keeps a last good copy (see DurableFile).
 enum class DurableLastGood { None, Kept };
 
@@ -39,8 +40,9 @@ struct DurableFileOptions {
     // False for a cache, which may be lost and fetched again: neither the file nor its folder is
     // synced.
     bool synced = true;
-    // The file holds secrets: one that does not read is not kept aside, and a copy kept aside
-    // before goes at the next write.
+    // The file holds secrets: its last good copy holds its current contents (never a replaced
+    // version), one that does not read is not kept aside, and a copy kept aside before goes at the
+    // next write.
     bool holdsSecrets = false;
     // This replacement does not keep the previous file as the last good copy (a secret it held is
     // gone): the copy goes.

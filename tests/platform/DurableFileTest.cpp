@@ -162,7 +162,8 @@ TEST_F(DurableFileTest, AWriteTheDiskDoesNotTakeKeepsTheOldFileAndIsLogged) {
     }
 }
 
-// The last good copy is the file before the last replacement.
+// The last good copy is the file before the last replacement; a file of secrets keeps none of its
+// earlier versions: its copy is the file as it was last written.
 TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
     const struct {
         const char* name;
@@ -180,9 +181,10 @@ TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
             const QString path = caller.path();
             const QByteArray good = contents(DurableFile::lastGoodPath(path));
             const QByteArray damaged = damage.damage(contents(path));
+            const QString kept = caller.secrets ? "current" : "last good";
             overwrite(path, damaged);
             WarningLog log;
-            EXPECT_EQ(caller.readAfterRestart(), "last good");
+            EXPECT_EQ(caller.readAfterRestart(), kept);
             if (caller.secrets) {
                 EXPECT_FALSE(QFileInfo::exists(DurableFile::damagedPath(path)));
                 EXPECT_TRUE(log.said({"not kept aside", path}))
@@ -194,7 +196,7 @@ TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
             }
             // Put back in place: the start after reads the file itself.
             EXPECT_EQ(contents(path), good);
-            EXPECT_EQ(caller.readAfterRestart(), "last good");
+            EXPECT_EQ(caller.readAfterRestart(), kept);
         }
     }
 }
@@ -231,17 +233,22 @@ TEST_F(DurableFileTest, ACopyThatCannotBeUpdatedGoesAndTheFileStillChanges) {
         EXPECT_FALSE(QFileInfo::exists(DurableFile::lastGoodPath(path)));
         EXPECT_EQ(caller.readAfterRestart(), "new");
         // The next write that the disk takes makes it again, of the file it replaced: no second
-        // file was written for it.
+        // file was written for it. A file of secrets gets a copy of its new contents instead.
         const QByteArray replaced = contents(path);
         const ino_t replacedFile = inode(path);
         ASSERT_TRUE(caller.write("newer"));
-        EXPECT_EQ(contents(DurableFile::lastGoodPath(path)), replaced);
-        EXPECT_EQ(inode(DurableFile::lastGoodPath(path)), replacedFile);
+        if (caller.secrets) {
+            EXPECT_EQ(contents(DurableFile::lastGoodPath(path)), contents(path));
+            EXPECT_NE(inode(DurableFile::lastGoodPath(path)), inode(path));
+        } else {
+            EXPECT_EQ(contents(DurableFile::lastGoodPath(path)), replaced);
+            EXPECT_EQ(inode(DurableFile::lastGoodPath(path)), replacedFile);
+        }
     }
 }
 
-// A secret removed from the keychain lives on in no copy of its file, and a keychain file that does
-// not read is not kept aside (one an older run kept aside goes).
+// A secret replaced or removed in the keychain lives on in no copy of its file, and a keychain file
+// that does not read is not kept aside (one an older run kept aside goes).
 TEST_F(DurableFileTest, TheKeychainLeavesNoCopyOfARemovedSecretNorOfADamagedFile) {
     const QString secret = QStringLiteral("s3cret-Pa55-word");
     Keychain& keychain = Keychain::shared();
@@ -257,17 +264,33 @@ TEST_F(DurableFileTest, TheKeychainLeavesNoCopyOfARemovedSecretNorOfADamagedFile
     EXPECT_EQ(Keychain::shared().string("userdefaults", "password"), secret);
     EXPECT_FALSE(QFileInfo::exists(DurableFile::damagedPath(path)));
 
-    ASSERT_TRUE(Keychain::shared().setString("device", "id", "A2") && Keychain::shared().flush());
-    ASSERT_TRUE(Keychain::shared().remove("userdefaults", "password") && Keychain::shared().flush());
-    const QStringList files =
-        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + "*"}, QDir::Files);
-    for (const QString& file : files) {
-        SCOPED_TRACE(file.toStdString());
-        EXPECT_FALSE(contents(QFileInfo(path).absoluteDir().filePath(file)).contains(secret.toUtf8()));
+    const struct {
+        const char* name;
+        std::function<bool(Keychain&)> change;
+        QString passwordAfter;
+    } changes[] = {
+        {"password changed",
+         [](Keychain& keychain) { return keychain.setString("userdefaults", "password", "n3w-Pa55"); },
+         "n3w-Pa55"},
+        {"password removed", [](Keychain& keychain) { return keychain.remove("userdefaults", "password"); },
+         ""},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(Keychain::shared().setString("userdefaults", "password", secret) &&
+                    Keychain::shared().flush());
+        ASSERT_TRUE(Keychain::shared().setString("device", "id", "A2") && Keychain::shared().flush());
+        ASSERT_TRUE(change.change(Keychain::shared()) && Keychain::shared().flush());
+        const QStringList files =
+            QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + "*"}, QDir::Files);
+        for (const QString& file : files) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_FALSE(contents(QFileInfo(path).absoluteDir().filePath(file)).contains(secret.toUtf8()));
+        }
+        Keychain::resetSharedForTesting();
+        EXPECT_EQ(Keychain::shared().string("device", "id"), "A2");
+        EXPECT_EQ(Keychain::shared().string("userdefaults", "password"), change.passwordAfter);
     }
-    Keychain::resetSharedForTesting();
-    EXPECT_EQ(Keychain::shared().string("device", "id"), "A2");
-    EXPECT_FALSE(Keychain::shared().contains("userdefaults", "password"));
 }
 
 // The stand-in recorder's file: a recording the disk did not take is reported as failed, so the
