@@ -17,7 +17,6 @@
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
-#include "platform/DurableFile.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -26,6 +25,7 @@
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
+#include "services/OfflineFiles.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -42,10 +42,6 @@ constexpr qint64 kAdDelayMs = 3000;
 constexpr double kAdHeight = 50;
 const char* const kAdvertisementKey = "advertisement";
 const char* const kAdClosedKey = "adclosed";
-
-// The offline lists are what the feed shows before the first page arrives (or without a network):
-// a damaged one gives way to its last good copy.
-pf::DurableFile::Options offlineFileOptions() { return {.lastGood = pf::DurableFile::LastGood::Kept}; }
 
 bool loggedIn() {
     const GXAppContext* context = GXAppContext::shared();
@@ -216,9 +212,8 @@ void DynamicController::saveArray(const QList<GXDynamicPtr>& items, const QStrin
     }
     KeyedArchive archive;
     archive.encodeObject("items", KeyedArchive::Value::fromArray(std::move(array)));
-    QString error;
-    if (!pf::DurableFile::replace(path, archive.toByteArray(), offlineFileOptions(), &error))
-        qCWarning(lcFeed).noquote() << "offline feed not written:" << error;
+    // Written off the window's thread; the next read of the list is of these contents.
+    OfflineFiles::shared().write(path, archive.toByteArray());
 }
 
 QList<GXDynamicPtr> DynamicController::readArray(const QString& path) {
@@ -228,9 +223,9 @@ QList<GXDynamicPtr> DynamicController::readArray(const QString& path) {
         archive = KeyedArchive::fromByteArray(bytes);
         return archive && archive->decodeObject("items").kind() == KeyedArchive::Value::Kind::Array;
     };
-    const pf::DurableFile::Read read = pf::DurableFile::read(path, reads, offlineFileOptions());
-    if (read.source != pf::DurableFile::Source::File && read.source != pf::DurableFile::Source::LastGood)
-        return items;
+    const std::optional<QByteArray> bytes = OfflineFiles::shared().read(path, reads);
+    // What was handed in this run is read again for its archive.
+    if (!bytes || !reads(*bytes)) return items;
     const KeyedArchive::Value& list = archive->decodeObject("items");
     for (const KeyedArchive::Value& element : list.array()) {
         if (const KeyedArchive* nested = element.archive()) {

@@ -1,5 +1,6 @@
 #include "platform/DurableWriter.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -76,7 +77,23 @@ void DurableWriter::write(QByteArray bytes, bool forgetPrevious) {
         if (!_hasPending || !_lastOk) _due = SteadyClock::now() + std::chrono::milliseconds(delayMs);
         _pending = std::move(bytes);
         _hasPending = true;
+        _hasBytes = true;
         _forgetPrevious = _forgetPrevious || forgetPrevious;
+        ++_generation;
+    }
+    _changed.notify_all();
+}
+
+void DurableWriter::remove() {
+    {
+        std::lock_guard lock(_mutex);
+        _pending.clear();
+        _hasBytes = false;
+        _forgetPrevious = false;
+        _removeFirst = true;
+        // Nothing of the file is worth a wait: it goes at once.
+        _due = SteadyClock::now();
+        _hasPending = true;
         ++_generation;
     }
     _changed.notify_all();
@@ -126,11 +143,22 @@ void DurableWriter::run() {
         _now = false;
         const QByteArray bytes = std::exchange(_pending, {});
         const bool forget = std::exchange(_forgetPrevious, false);
+        const bool removeFirst = std::exchange(_removeFirst, false);
+        const bool hasBytes = std::exchange(_hasBytes, false);
         const std::uint64_t generation = _generation;
         _hasPending = false;
         bool ok = true;
         QString error;
-        if (!_writtenKnown || bytes != _written) {
+        if (removeFirst) {
+            lock.unlock();
+            for (const QString& file :
+                 {_path, DurableFile::lastGoodPath(_path), DurableFile::damagedPath(_path)})
+                QFile::remove(file);
+            lock.lock();
+            _written.clear();
+            _writtenKnown = false;
+        }
+        if (hasBytes && (!_writtenKnown || bytes != _written)) {
             DurableFile::Options options = _options;
             if (forget) options.forgetPrevious = true;
             const std::function<bool()> before = _before;
@@ -151,6 +179,7 @@ void DurableWriter::run() {
                 // Kept for the next try: the file still holds what it held.
                 _pending = bytes;
                 _hasPending = true;
+                _hasBytes = true;
                 _forgetPrevious = _forgetPrevious || forget;
                 _due = SteadyClock::now() + std::chrono::milliseconds(_timing.retryMs);
             }

@@ -55,6 +55,10 @@ public:
     // The file's next contents. With forgetPrevious the file's previous version is not kept as its
     // last good copy (a change that removed a secret): the copy goes instead.
     void write(QByteArray bytes, bool forgetPrevious = false);
+    // The file goes, with its last good copy and a copy kept aside: what waits to be written is
+    // dropped, and the removal comes after a write under way (a file that belonged to a session
+    // that ended). A write() after it makes the file again, of its own contents only.
+    void remove();
     // Writes what is pending now and waits up to timeoutMs; true when the file holds the last
     // contents handed (false: the write failed, or the deadline passed first).
     bool flush(int timeoutMs = kFlushMs);
@@ -84,7 +88,10 @@ private:
     Report _report;
     std::function<bool()> _before;
     QByteArray _pending;
+    // Something waits: the removal of the file (first), then the contents when _hasBytes.
     bool _hasPending = false;
+    bool _removeFirst = false;
+    bool _hasBytes = false;
     bool _forgetPrevious = false;
     QByteArray _written;
     bool _writtenKnown = false;

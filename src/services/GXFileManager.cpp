@@ -7,6 +7,7 @@
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
+#include "services/OfflineFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -137,7 +138,11 @@ void GXFileManager::createAllPath() {
     pathForHead();
 }
 
-void GXFileManager::clearOffline() { removeFolder(documentPath() + "/offlineStorage"); }
+void GXFileManager::clearOffline() {
+    // A list of the session that ends, still waiting to be written, goes with the folder.
+    OfflineFiles::shared().removeIn(documentPath() + "/offlineStorage");
+    removeFolder(documentPath() + "/offlineStorage");
+}
 void GXFileManager::clearFileCache() { removeFolder(documentPath() + "/filecache"); }
 void GXFileManager::clearChatCache() { removeFolder(documentPath() + "/chatcache"); }
 void GXFileManager::clearHeadCache() { removeFolder(documentPath() + "/headcache"); }
@@ -153,6 +158,8 @@ namespace {
 // the list again.
 void removeOfflineList(const char* name) {
     const QString path = GXFileManager::pathForOffline() + QLatin1String(name);
+    // A write of it still waiting is dropped; one under way is undone.
+    OfflineFiles::shared().remove(path);
     for (const QString& file :
          {path, pf::DurableFile::lastGoodPath(path), pf::DurableFile::damagedPath(path)})
         QFile::remove(file);

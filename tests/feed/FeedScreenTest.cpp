@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Reachability.h"
@@ -37,6 +38,7 @@
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
+#include "services/OfflineFiles.h"
 #include "services/ServiceAccess.h"
 #include "support/DiskFault.h"
 #include "support/ScreenToasts.h"
@@ -49,6 +51,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,8 @@ protected:
         GXHTTPQueue::resetSharedForTesting();
         pf::Reachability::resetForTesting();
         pf::UserDefaults::resetStandardForTesting();
+        // Each test starts as a new run would, with no offline list.
+        OfflineFiles::shared().restartForTesting();
         QDir(GXFileManager::documentPath()).removeRecursively();
         GXFileManager::createAllPath();
         GXAppContext::setShared(&context);
@@ -291,22 +298,102 @@ TEST_F(FeedScreenTest, OfflineListsSurviveAFullDiskAndADamagedFile) {
         for (const Step step : {Step::Open, Step::Write, Step::Flush, Step::Sync, Step::Rename}) {
             SCOPED_TRACE(QStringLiteral("list %1, step %2").arg(type).arg(int(step)).toStdString());
             DynamicController::saveArray(list(3), path);
+            ASSERT_TRUE(OfflineFiles::shared().flush(pf::DurableWriter::kFlushMs));
             {
                 testing_support::DiskFault fault(step, path);
                 DynamicController::saveArray(list(5), path);
+                // This run still shows the list; the file keeps the one before it.
+                EXPECT_FALSE(OfflineFiles::shared().flush(pf::DurableWriter::kFlushMs));
+                EXPECT_EQ(DynamicController::readArray(path).size(), 5);
+                OfflineFiles::shared().restartForTesting();
             }
             EXPECT_EQ(DynamicController::readArray(path).size(), 3);
         }
         SCOPED_TRACE(QStringLiteral("list %1, damaged").arg(type).toStdString());
         // The last good copy is the list the last write replaced.
         DynamicController::saveArray(list(4), path);
+        ASSERT_TRUE(OfflineFiles::shared().flush(pf::DurableWriter::kFlushMs));
         DynamicController::saveArray(list(5), path);
+        ASSERT_TRUE(OfflineFiles::shared().flush(pf::DurableWriter::kFlushMs));
+        OfflineFiles::shared().restartForTesting();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.close();  // emptied, as by a disk that never took it
         EXPECT_EQ(DynamicController::readArray(path).size(), 4);
         EXPECT_TRUE(QFile::exists(pf::DurableFile::damagedPath(path)));
     }
+}
+
+// The offline lists are written by a thread of their own: the window hands a list over and goes on,
+// a burst is one write, a list the file holds is not written again, and a list removed (a deleted
+// post, a logout) is not brought back by a write that waited, nor kept in the file's copy. Readers
+// get the list last handed; a new run reads the file.
+TEST_F(FeedScreenTest, OfflineListsAreWrittenOffTheWindowsThreadAndARemovedListStaysRemoved) {
+    using Step = pf::DurableFile::Step;
+    const QString mine = DynamicController::offlinePath(2);
+    const auto save = [&mine](int count) {
+        QList<GXDynamicPtr> items;
+        for (const QJsonValue& v : posts(count)) items.append(GXDynamic::dynamicWithDic(v.toVariant()));
+        DynamicController::saveArray(items, mine);
+    };
+    const auto flush = [] { EXPECT_TRUE(OfflineFiles::shared().flush(pf::DurableWriter::kFlushMs)); };
+    const auto logout = [] {
+        GXFileManager::clearOffline();
+        GXFileManager::createAllPath();
+    };
+    struct Seen {
+        std::mutex mutex;
+        QStringList syncedOnTheWindowsThread;
+        int writes = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    QThread* window = QThread::currentThread();
+    pf::DurableWriter::setDelayForTesting(600000);
+    pf::DurableFile::setFaultForTesting([seen, window, mine](Step step, const QString& path) {
+        std::lock_guard lock(seen->mutex);
+        if (step == Step::Sync && QThread::currentThread() == window)
+            seen->syncedOnTheWindowsThread << QFileInfo(path).fileName();
+        if (step == Step::Rename && path == mine) ++seen->writes;
+        return false;
+    });
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int shown;   // items read at once, and by a new run
+        int copy;    // items in the file's last good copy (-1: none)
+        int writes;  // of the file
+    } cases[] = {
+        {"a burst", [&] { save(3), save(4), save(5); }, 5, 5, 1},
+        {"the list the file holds", [&] { save(5), flush(), save(5); }, 5, 5, 1},
+        {"a post deleted while a list waits",
+         [&] { save(5), flush(), save(6), GXFileManager::clearDynamicMine(); }, 0, -1, 1},
+        {"a logout while a list waits", [&] { save(5), logout(); }, 0, -1, 0},
+        {"the next student's list after a logout", [&] { save(5), flush(), save(6), logout(), save(2); }, 2,
+         2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfflineFiles::shared().restartForTesting();
+        for (const QString& file :
+             {mine, pf::DurableFile::lastGoodPath(mine), pf::DurableFile::damagedPath(mine)})
+            QFile::remove(file);
+        seen->writes = 0;
+        c.act();
+        EXPECT_EQ(DynamicController::readArray(mine).size(), c.shown);
+        flush();
+        OfflineFiles::shared().restartForTesting();
+        EXPECT_EQ(DynamicController::readArray(mine).size(), c.shown);
+        // Nothing of a removed list, nor of a list a burst replaced, stays in the file's copy.
+        const QString copy = pf::DurableFile::lastGoodPath(mine);
+        EXPECT_EQ(QFile::exists(copy) ? int(DynamicController::readArray(copy).size()) : -1, c.copy);
+        std::lock_guard lock(seen->mutex);
+        EXPECT_EQ(seen->writes, c.writes);
+    }
+    OfflineFiles::shared().restartForTesting();
+    pf::DurableFile::setFaultForTesting({});
+    pf::DurableWriter::setDelayForTesting(0);
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->syncedOnTheWindowsThread, QStringList());
 }
 
 TEST_F(FeedScreenTest, TheAdShowsOnceItsPictureCameAndStaysClosed) {
