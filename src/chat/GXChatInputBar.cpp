@@ -7,6 +7,7 @@
 #include "kit/UIImageScale.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
+#include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
 #include "platform/Font.h"
 #include "platform/ImagePicker.h"
@@ -258,13 +259,26 @@ void GXChatInputBar::imageButtonClick() {
         this);
 }
 
-bool GXChatInputBar::storeChatFile(const QString& path, const QByteArray& bytes) {
+void GXChatInputBar::storeChatFile(const QString& path, QByteArray bytes, std::function<void()> stored) {
     // A message is sent only with its file in place: one the disk did not take is not sent.
-    QString error;
-    if (!path.isEmpty() && pf::DurableFile::replace(path, bytes, {}, &error)) return true;
-    qCWarning(lcChatInput).noquote() << "chat file not stored, nothing sent:" << error;
-    GXTipView::showWithTitle(QString::fromUtf8(kNotStored));
-    return false;
+    struct Outcome {
+        bool written = false;
+        QString error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    pf::Dispatcher::background(
+        [path, bytes = std::move(bytes), outcome] {
+            outcome->written = !path.isEmpty() && pf::DurableFile::replace(path, bytes, {}, &outcome->error);
+        },
+        [outcome, stored = std::move(stored)] {
+            if (outcome->written) {
+                stored();
+                return;
+            }
+            qCWarning(lcChatInput).noquote() << "chat file not stored, nothing sent:" << outcome->error;
+            GXTipView::showWithTitle(QString::fromUtf8(kNotStored));
+        },
+        this);
 }
 
 void GXChatInputBar::sendPickedImage(const QImage& image, qint64 byteSize) {
@@ -272,8 +286,9 @@ void GXChatInputBar::sendPickedImage(const QImage& image, qint64 byteSize) {
     const QSizeF size = shrunk.size();
     const QString address = pictureAddress(pf::Clock::shared().wallTime(), size);
     const QString path = GXFileManager::chatFilePathForURL(QUrl(address));
-    if (!storeChatFile(path, shrunk.jpegData(0.3))) return;
-    if (_delegate) _delegate->inputBarSendImage(address);
+    storeChatFile(path, shrunk.jpegData(0.3), [this, address] {
+        if (_delegate) _delegate->inputBarSendImage(address);
+    });
 }
 
 void GXChatInputBar::recordButtonClick() {
@@ -374,10 +389,11 @@ void GXChatInputBar::sendRecording() {
         GXTipView::showWithTitle(QString::fromUtf8(kNotStored));
         return;
     }
-    if (!storeChatFile(target, recording.readAll())) return;
-    if (_delegate)
-        _delegate->inputBarSendAudio(
-            address, GXChatMediaSender::durationText(seconds, GXChatMediaSender::audioSecondsCap()));
+    storeChatFile(target, recording.readAll(), [this, address, seconds] {
+        if (_delegate)
+            _delegate->inputBarSendAudio(
+                address, GXChatMediaSender::durationText(seconds, GXChatMediaSender::audioSecondsCap()));
+    });
 }
 
 void GXChatInputBar::finishRecording(bool send) {

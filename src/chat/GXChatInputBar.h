@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 namespace pf {
@@ -122,8 +123,9 @@ private:
     void resetAfterRecording();
     void clearTimer();
     void sendRecording();
-    // Stores a file a message is about to name; false (and the student told) when it cannot be.
-    bool storeChatFile(const QString& path, const QByteArray& bytes);
+    // Stores a file a message is about to name, off the window's thread; then `stored` runs once
+    // the file is in place, else the student is told. Nothing runs once the bar went.
+    void storeChatFile(const QString& path, QByteArray bytes, std::function<void()> stored);
 
     GXChatInputBarDelegate* _delegate;
     pf::View* _host = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/AudioRecorder.h"
 
 #include "platform/AudioFilePlayer.h"
+#include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
 #include "platform/SoundDevice.h"
 #include "platform/StandInRecord.h"
@@ -22,8 +23,10 @@ int& refusals() {
 
 }  // namespace
 
-AudioRecorder::AudioRecorder(QString path) : _path(std::move(path)) {}
-AudioRecorder::AudioRecorder(QString path, Settings settings) : _path(std::move(path)), _settings(settings) {}
+AudioRecorder::AudioRecorder(QString path)
+    : _path(std::move(path)), _self(std::make_shared<AudioRecorder*>(this)) {}
+AudioRecorder::AudioRecorder(QString path, Settings settings)
+    : _path(std::move(path)), _settings(settings), _self(std::make_shared<AudioRecorder*>(this)) {}
 
 void AudioRecorder::failNextStartsForTesting(int count) { refusals() = qMax(0, count); }
 
@@ -70,10 +73,21 @@ void AudioRecorder::finish(bool successfully) {
         });
         return;
     }
-    // A recording the disk did not take is no recording: it is reported as failed.
-    const bool written =
-        DurableFile::replace(_path, QByteArray(kMagic) + QByteArray::number(_stoppedAt - _startedAt));
-    report(successfully && written);
+    // The file is written off the window's thread; the report comes once it is in place. A
+    // recording the disk did not take is no recording: it is reported as failed. A recorder that
+    // went meanwhile hears nothing.
+    _writing = true;
+    auto written = std::make_shared<bool>(false);
+    const QString path = _path;
+    const QByteArray bytes = QByteArray(kMagic) + QByteArray::number(_stoppedAt - _startedAt);
+    const std::weak_ptr<AudioRecorder*> self = _self;
+    Dispatcher::background([path, bytes, written] { *written = DurableFile::replace(path, bytes); },
+                           [self, written, successfully] {
+                               const std::shared_ptr<AudioRecorder*> recorder = self.lock();
+                               if (!recorder) return;
+                               (*recorder)->_writing = false;
+                               (*recorder)->report(successfully && *written);
+                           });
 }
 
 void AudioRecorder::report(bool successfully) {

@@ -20,8 +20,9 @@ class SoundRecording;
 class AudioRecorder final {
 public:
     // Called once when the recorder stopped and its file is complete: after stop() or on reaching
-    // its maximum length. The stand-in reports at once; a sound recording once the device has
-    // written the file.
+    // its maximum length, always later, on the main thread, once the file is written (the stand-in
+    // writes it off the window's thread; a sound recording is written by the device). A recorder
+    // destroyed before then hears nothing.
     using Finished = std::function<void(bool successfully)>;
 
     // What the recorder is asked to record: format, rate, channels and the linear-PCM keys.
@@ -51,7 +52,7 @@ public:
     bool recordForDuration(double maxSeconds);
     void stop();
     bool isRecording() const { return _recording; }
-    // Stopped, and the file not complete yet (sound recordings only).
+    // Stopped, and the file not complete yet.
     bool isWriting() const { return _writing; }
     // Seconds recorded so far (or in the finished recording).
     double currentTime() const;
@@ -76,6 +77,8 @@ private:
     qint64 _startedAt = 0;
     qint64 _stoppedAt = 0;
     Clock::TimerId _limit = 0;
+    // What a write finishing off the window's thread finds: expired once the recorder went.
+    std::shared_ptr<AudioRecorder*> _self;
 };
 
 // The voice player: plays one file for its length on the application clock and records what it

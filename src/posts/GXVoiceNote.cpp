@@ -103,6 +103,8 @@ void GXVoiceNote::tap() {
             stopRecording();
             break;
         case Ready:
+            // The note's file is not written yet.
+            if (isWriting()) return;
             if (_player) {  // paused: go on from where it stopped
                 startTimer();
                 _player->play();
@@ -172,9 +174,13 @@ void GXVoiceNote::startRecording() {
 void GXVoiceNote::stopRecording() {
     clearTimer();
     if (_recorder) {
-        _recorder->setFinished(nullptr);
+        // Kept until its file is written: the note plays and goes out only then (isBusy).
+        _recorder->setFinished([this](bool) {
+            emit changed();
+            for (auto& [context, then] : std::exchange(_waiting, {}))
+                if (context) then();
+        });
         _recorder->stop();
-        _recorder.reset();
     }
     _state = Ready;
     _tip = QStringLiteral("%1秒").arg(_timeElapsed);
@@ -223,9 +229,21 @@ void GXVoiceNote::playingFinished() {
     emit changed();
 }
 
+void GXVoiceNote::whenWritten(const QObject* context, std::function<void()> then) {
+    if (!isWriting()) {
+        then();
+        return;
+    }
+    _waiting.emplace_back(context, std::move(then));
+}
+
 void GXVoiceNote::remove() {
     clearTimer();
-    if (_recorder) {
+    _waiting.clear();
+    if (_recorder && _recorder->isWriting()) {
+        // Its file is still being written: it goes once it is in place.
+        _recorder->setFinished([path = _path](bool) { QFile::remove(path); });
+    } else if (_recorder) {
         _recorder->setFinished(nullptr);
         _recorder->stop();
         _recorder.reset();

@@ -4,9 +4,13 @@
 #include "platform/Clock.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace pf {
 class AudioFilePlayer;
@@ -49,7 +53,12 @@ public:
     State state() const { return _state; }
     bool isRecording() const { return _state == Recording; }
     bool isPlaying() const { return _state == Playing; }
-    bool isBusy() const { return isRecording() || isPlaying(); }
+    // The recording stopped and its file is still being written.
+    bool isWriting() const { return _recorder && _recorder->isWriting(); }
+    bool isBusy() const { return isRecording() || isPlaying() || isWriting(); }
+    // Runs then once the note's file is written (at once when none is being written), unless
+    // context went first or the note was deleted meanwhile.
+    void whenWritten(const QObject* context, std::function<void()> then);
     QString recorderFilePath() const { return _path; }
     bool hasNote() const { return !_path.isEmpty(); }
     QString recordid() const { return _recordid; }
@@ -87,6 +96,8 @@ private:
     Options _options;
     State _state = NoNote;
     std::unique_ptr<pf::AudioRecorder> _recorder;
+    // What waits for the note's file (whenWritten).
+    std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> _waiting;
     std::unique_ptr<pf::AudioFilePlayer> _player;
     pf::Clock::TimerId _timer = 0;
     pf::Clock::TimerId _firstTick = 0;

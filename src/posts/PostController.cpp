@@ -887,6 +887,11 @@ void PostController::commitButtonClicked() {
 
 void PostController::sendAudioAndImage() {
     // One send at a time: the uploads or the post of the last tap still run.
+    if (_voice->isWriting() && !_sending && _uploader->running() == 0) {
+        // The note just recorded goes once its file is written.
+        _voice->whenWritten(this, [this] { sendAudioAndImage(); });
+        return;
+    }
     if (_voice->isBusy() || _sending || _uploader->running() > 0) return;
     _showPanel = false;
     _tfTitle->resignFirstResponder();

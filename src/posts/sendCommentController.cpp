@@ -688,6 +688,11 @@ CommentDraft sendCommentController::draft() const {
 
 void sendCommentController::sendAudioAndImage() {
     // One send at a time: the probe, the uploads or the comment of the last tap still run.
+    if (_voice->isWriting() && !_sending && _uploader->running() == 0) {
+        // The note just recorded goes once its file is written.
+        _voice->whenWritten(this, [this] { sendAudioAndImage(); });
+        return;
+    }
     if (_voice->isBusy() || _sending || _uploader->running() > 0) return;
     _showPanel = false;
     _textView->resignFirstResponder();

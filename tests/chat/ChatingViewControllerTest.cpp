@@ -19,6 +19,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
@@ -42,7 +43,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QThread>
 #include <QUrl>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -419,7 +425,10 @@ protected:
         ChatScreensFixture::TearDown();
     }
     void inputBarSendText(const QString&) override {}
-    void inputBarSendImage(const QString& address) override { images << address; }
+    void inputBarSendImage(const QString& address) override {
+        images << address;
+        EXPECT_TRUE(QFile::exists(GXFileManager::chatFilePathForURL(QUrl(address))));
+    }
     QStringList images;
     void inputBarSendAudio(const QString& address, const QString& duration) override {
         sent << duration;
@@ -428,6 +437,14 @@ protected:
     QStringList sent;
     std::unique_ptr<GXChatInputBar> bar;
     std::unique_ptr<pf::View> host;
+
+    // A recording's end and a chat file are written off the window's thread: their answers come
+    // from the event loop.
+    static void settle() {
+        testing_support::spin();
+        EXPECT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+        testing_support::spin();
+    }
 };
 
 // A picture's and a voice note's address lie on the main host's file server whether the
@@ -471,6 +488,7 @@ TEST_F(RecordingTest, ShortRecordingsAreDiscardedLongerOnesSentOnce) {
         } else {
             bar->completeRecored();
         }
+        settle();
         EXPECT_EQ(sent, row.sent);
         EXPECT_FALSE(bar->isRecording());
         EXPECT_FALSE(QFile::exists(GXChatInputBar::recordingPath()) && row.sent.isEmpty() &&
@@ -507,10 +525,12 @@ TEST_F(RecordingTest, TheCountDownEndsAtTheConfiguredSecondsAndSendsOnce) {
         EXPECT_TRUE(sent.isEmpty());
         EXPECT_EQ(tip->labText()->text(), "录音中，1秒");
         clock.advance(1);
+        settle();
         EXPECT_EQ(sent, QStringList{row.duration});
         // Still holding, then releasing: nothing more.
         clock.advance(10000);
         bar->completeRecored();
+        settle();
         EXPECT_EQ(sent, QStringList{row.duration});
     }
 }
@@ -544,12 +564,14 @@ TEST_F(RecordingTest, TheRecordersOwnMaximumSendsOnce) {
         EXPECT_TRUE(sent.isEmpty());
         EXPECT_TRUE(bar->isRecording());
         clock.advance(1);
+        settle();
         EXPECT_EQ(sent, QStringList{row.duration});
         EXPECT_FALSE(bar->isRecording());
         EXPECT_TRUE(bar->btnRecord()->isHidden());
         EXPECT_FALSE(bar->btnMedia()->isHidden());
         clock.advance(5000);
         bar->completeRecored();
+        settle();
         EXPECT_EQ(sent, QStringList{row.duration});
         bar->recordingTipView()->setDelegate(bar.get());
     }
@@ -592,6 +614,7 @@ TEST_F(RecordingTest, MusicIsPausedForARecordingAndPlaysAgainAfterIt) {
         clock.advance(row.holdMs);
         if (row.end == End::Release) bar->completeRecored();
         if (row.end == End::Cancel) bar->cancelRecord();
+        settle();
         EXPECT_EQ(pf::MusicPlayer::shared().requests(), row.requests);
         EXPECT_FALSE(bar->btnMedia()->isHidden());
         EXPECT_TRUE(bar->btnKeybord()->isHidden());
@@ -616,7 +639,7 @@ TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {
         picture.fill(Qt::darkCyan);
         pf::ImagePicker::shared().enqueuePickForTesting({picture, row.bytes, "p.jpg"});
         bar->imageButtonClick();
-        testing_support::spin();
+        settle();
         ASSERT_EQ(images.size(), 1);
         EXPECT_TRUE(images[0].endsWith(row.key)) << images[0].toStdString();
         EXPECT_TRUE(images[0].contains(QString("/picture/%1.jpg").arg(clock_now())))
@@ -635,7 +658,7 @@ TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
         bar->startRecord();
         clock.advance(2000);
         bar->completeRecored();
-        testing_support::spin();
+        settle();
     };
     const auto noteAddress = [&] {
         return GXFileManager::chatFilePathForURL(
@@ -657,7 +680,7 @@ TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
              picture.fill(Qt::darkCyan);
              pf::ImagePicker::shared().enqueuePickForTesting({picture, 150 * 1024, "p.jpg"});
              bar->imageButtonClick();
-             testing_support::spin();
+             settle();
          }},
         {"voice note", noteAddress, recordNote},
         {"voice note, the recorder's own file", noteAddress, recordNote, &GXChatInputBar::recordingPath},
@@ -680,6 +703,83 @@ TEST_F(RecordingTest, AChatFileTheDiskDoesNotTakeIsNotSentAndTheStudentIsTold) {
             clock.advance(1000);  // the next file gets a name of its own
         }
     }
+}
+
+// A picture's and a voice note's files are written off the window's thread: the message goes once
+// its file is in place, and an answer that comes after the bar went reaches nothing.
+TEST_F(RecordingTest, ChatFilesAreWrittenOffTheWindowsThreadAndTheMessageWaitsForThem) {
+    using Step = pf::DurableFile::Step;
+    // The disk holds every write at its start until released, and says what the window's thread
+    // synced.
+    struct Disk {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool holding = false;
+        QStringList syncedOnTheWindowsThread;
+    };
+    auto disk = std::make_shared<Disk>();
+    QThread* window = QThread::currentThread();
+    pf::DurableFile::setFaultForTesting([disk, window](Step step, const QString& path) {
+        std::unique_lock lock(disk->mutex);
+        if (step == Step::Sync && QThread::currentThread() == window)
+            disk->syncedOnTheWindowsThread << QFileInfo(path).fileName();
+        if (step == Step::Open)
+            disk->released.wait_for(lock, std::chrono::seconds(10), [&] { return !disk->holding; });
+        return false;
+    });
+    const auto hold = [disk](bool holding) {
+        {
+            std::lock_guard lock(disk->mutex);
+            disk->holding = holding;
+        }
+        disk->released.notify_all();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        const QStringList& messages;
+    } rows[] = {
+        {"picture",
+         [&] {
+             QImage picture(QSize(320, 480), QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             pf::ImagePicker::shared().enqueuePickForTesting({picture, 150 * 1024, "p.jpg"});
+             bar->imageButtonClick();
+             testing_support::spin();
+         },
+         images},
+        {"voice note",
+         [&] {
+             bar->recordButtonClick();
+             bar->startRecord();
+             clock.advance(2000);
+             bar->completeRecored();
+             testing_support::spin();
+         },
+         sent},
+    };
+    for (const auto& row : rows) {
+        for (const bool barGoes : {false, true}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1%2").arg(row.name, barGoes ? ", the bar goes first" : "").toStdString());
+            images.clear();
+            sent.clear();
+            bar = std::make_unique<GXChatInputBar>(this);
+            bar->setHost(host.get());
+            hold(true);
+            row.send();
+            // The message waits for its file (the delegate checks the file is there).
+            EXPECT_TRUE(row.messages.isEmpty());
+            if (barGoes) bar.reset();
+            hold(false);
+            settle();
+            EXPECT_EQ(row.messages.size(), barGoes ? 0 : 1);
+            clock.advance(1000);  // the next file gets a name of its own
+        }
+    }
+    pf::DurableFile::setFaultForTesting({});
+    std::lock_guard lock(disk->mutex);
+    EXPECT_EQ(disk->syncedOnTheWindowsThread, QStringList());
 }
 
 // Screenshots of the tab with badges and of one conversation with every kind of row, written into

@@ -309,6 +309,8 @@ TEST_F(DurableFileTest, ARecordingTheDiskDidNotTakeIsReportedFailed) {
         {
             DiskFault fault(step, path);
             recorder.stop();
+            // Written off the window's thread: the report comes from the event loop.
+            EXPECT_TRUE(testing_support::spinUntil([&] { return !reports.isEmpty(); }));
         }
         EXPECT_EQ(reports, QList<bool>{false});
         EXPECT_EQ(pf::AudioFilePlayer::durationOfFile(path), -1);

@@ -117,6 +117,9 @@ TEST_F(GXVoiceNoteTest, RecordingTicksStopsAndPlays) {
         EXPECT_EQ(pf::AudioSession::shared().category(), pf::AudioSession::Category::Ambient);
         ASSERT_TRUE(QFile::exists(note.recorderFilePath()));
 
+        // The note plays once its file is written (off the window's thread).
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !note.isWriting(); }));
+        EXPECT_FALSE(note.isBusy());
         // Play, pause and resume: the delete button only while stopped; the end shows the length.
         note.tap();
         EXPECT_EQ(note.buttonTitle(), QStringLiteral("取消播放"));

@@ -149,7 +149,9 @@ TEST_F(sendCommentControllerTest, UploadsAfterTheProbeAndOnlyWhatLacksAnId) {
     peer->scriptUploads("photo", {{Reply::withStatus(503), 20}});
     peer->scriptUploads("audio", {{std::nullopt, 60}});
     server.clearRecord();
+    // Sent as the note's file is still being written: the uploads start once it is.
     screen->sendAudioAndImage();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !screen->voice()->isWriting(); }));
     settle();
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("图片上传失败")});
     EXPECT_EQ(asked().first(), QString(PostComposerPeer::kRecordInfo));
