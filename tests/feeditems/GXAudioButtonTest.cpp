@@ -44,6 +44,8 @@ protected:
         EXPECT_TRUE(recorder.recordForDuration(600));
         clock.advance(qint64(seconds * 1000));
         recorder.stop();
+        // The file is written off the window's thread.
+        EXPECT_TRUE(testing_support::spinUntil([&] { return !recorder.isWriting(); }));
         return path;
     }
     std::unique_ptr<GXAudioButton> button(const QString& path, const QString& duration = QString()) {

@@ -316,12 +316,15 @@ TEST_F(StandInsTest, TheRecorderStopsItselfAtItsMaximumAndReportsOnce) {
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_TRUE(reports.isEmpty());
     clock.advance(1);
-    EXPECT_EQ(reports, QList<bool>{true});
     EXPECT_FALSE(recorder.isRecording());
+    // The report comes once the file is written, off the window's thread.
+    EXPECT_TRUE(testing_support::spinUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports, QList<bool>{true});
     EXPECT_FALSE(recorder.isWriting());
     EXPECT_DOUBLE_EQ(recorder.currentTime(), 11);
     clock.advance(5000);
     recorder.stop();
+    testing_support::spin();
     EXPECT_EQ(reports, QList<bool>{true});
     EXPECT_DOUBLE_EQ(pf::AudioFilePlayer::durationOfFile(recorder.path()), 11);
     // The shared player plays it for its length.
