@@ -220,7 +220,7 @@ bool DurableFile::replace(const QString& path, QByteArrayView bytes, const Optio
 }
 
 DurableFile::Read DurableFile::read(const QString& path, const std::function<bool(const QByteArray&)>& reads,
-                                    const Options& options) {
+                                    const Options& options, PutBack putBack) {
     Read result;
     if (path.isEmpty()) return result;
     const auto readFile = [&reads](const QString& name, QByteArray* bytes) {
@@ -258,9 +258,11 @@ DurableFile::Read DurableFile::read(const QString& path, const std::function<boo
     }
     qCWarning(lcFiles) << "reading the last good copy" << copy;
     // Back in place, so the next start finds the file itself (else it reads the copy again).
-    Options back = options;
-    back.lastGood = LastGood::None;
-    replace(path, bytes, back);
+    if (putBack == PutBack::Here) {
+        Options back = options;
+        back.lastGood = LastGood::None;
+        replace(path, bytes, back);
+    }
     result.source = Source::LastGood;
     result.bytes = std::move(bytes);
     return result;

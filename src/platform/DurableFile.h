@@ -106,9 +106,12 @@ public:
         Source source = Source::Missing;
         QByteArray bytes;
     };
+    // Who puts a last good copy that was read back in place: read() itself (a synced write on the
+    // caller's thread), or the caller (a DurableWriter's restore(), off the window's thread).
+    enum class PutBack { Here, ByCaller };
     // The file's bytes when `reads` accepts them (the format's own check), else as above.
     static Read read(const QString& path, const std::function<bool(const QByteArray&)>& reads,
-                     const Options& options = {});
+                     const Options& options = {}, PutBack putBack = PutBack::Here);
 
     static QString lastGoodPath(const QString& path);
     static QString damagedPath(const QString& path);

@@ -84,9 +84,18 @@ void DurableWriter::write(QByteArray bytes, bool forgetPrevious) {
     _changed.notify_all();
 }
 
+void DurableWriter::restore(QByteArray bytes) {
+    {
+        std::lock_guard lock(_mutex);
+        _restoring = true;
+    }
+    write(std::move(bytes));
+}
+
 void DurableWriter::remove() {
     {
         std::lock_guard lock(_mutex);
+        _restoring = false;
         _pending.clear();
         _hasBytes = false;
         _forgetPrevious = false;
@@ -161,6 +170,7 @@ void DurableWriter::run() {
         if (hasBytes && (!_writtenKnown || bytes != _written)) {
             DurableFile::Options options = _options;
             if (forget) options.forgetPrevious = true;
+            if (_restoring) options.lastGood = DurableFile::LastGood::None;
             const std::function<bool()> before = _before;
             lock.unlock();
             if (before && !before()) {
@@ -174,6 +184,7 @@ void DurableWriter::run() {
             if (ok) {
                 _written = bytes;
                 _writtenKnown = true;
+                _restoring = false;
                 ++_writes;
             } else if (!_hasPending) {
                 // Kept for the next try: the file still holds what it held.

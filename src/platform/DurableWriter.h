@@ -55,6 +55,10 @@ public:
     // The file's next contents. With forgetPrevious the file's previous version is not kept as its
     // last good copy (a change that removed a secret): the copy goes instead.
     void write(QByteArray bytes, bool forgetPrevious = false);
+    // The file's contents read from its last good copy (the file did not read, see DurableFile's
+    // PutBack): written back in place as write() writes, except that the damaged file they replace
+    // never becomes the copy.
+    void restore(QByteArray bytes);
     // The file goes, with its last good copy and a copy kept aside: what waits to be written is
     // dropped, and the removal comes after a write under way (a file that belonged to a session
     // that ended). A write() after it makes the file again, of its own contents only.
@@ -92,6 +96,8 @@ private:
     bool _hasPending = false;
     bool _removeFirst = false;
     bool _hasBytes = false;
+    // The file in place does not read: until a write replaces it, it is not kept as the copy.
+    bool _restoring = false;
     bool _forgetPrevious = false;
     QByteArray _written;
     bool _writtenKnown = false;

@@ -51,10 +51,15 @@ std::optional<QByteArray> OfflineFiles::read(const QString& path,
     if (const auto known = _files.find(path); known != _files.end() && known->second.writer)
         return known->second.contents;
     // The first read of the run: the file itself (a small file, read once).
-    const pf::DurableFile::Read read = pf::DurableFile::read(path, reads, offlineFileOptions());
+    // A copy read in place of a damaged file is put back by the file's writer, off this thread.
+    const pf::DurableFile::Read read =
+        pf::DurableFile::read(path, reads, offlineFileOptions(), pf::DurableFile::PutBack::ByCaller);
     File& entry = file(path);
-    if (read.source == pf::DurableFile::Source::File || read.source == pf::DurableFile::Source::LastGood) {
+    if (read.source == pf::DurableFile::Source::File) {
         entry.writer->setWritten(read.bytes);
+        entry.contents = read.bytes;
+    } else if (read.source == pf::DurableFile::Source::LastGood) {
+        entry.writer->restore(read.bytes);
         entry.contents = read.bytes;
     } else {
         entry.contents.reset();

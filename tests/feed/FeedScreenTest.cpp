@@ -53,6 +53,7 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -319,8 +320,23 @@ TEST_F(FeedScreenTest, OfflineListsSurviveAFullDiskAndADamagedFile) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.close();  // emptied, as by a disk that never took it
+        auto synced = std::make_shared<std::atomic<int>>(0);
+        QThread* window = QThread::currentThread();
+        pf::DurableFile::setFaultForTesting([synced, window](Step step, const QString&) {
+            if (step == Step::Sync && QThread::currentThread() == window) ++*synced;
+            return false;
+        });
         EXPECT_EQ(DynamicController::readArray(path).size(), 4);
         EXPECT_TRUE(QFile::exists(pf::DurableFile::damagedPath(path)));
+        // Put back in place by the file's writer, not the window's thread; the copy stays good.
+        EXPECT_TRUE(OfflineFiles::shared().flush(pf::DurableWriter::kFlushMs));
+        pf::DurableFile::setFaultForTesting({});
+        EXPECT_EQ(synced->load(), 0);
+        OfflineFiles::shared().restartForTesting();
+        ASSERT_TRUE(QFile::remove(pf::DurableFile::damagedPath(path)));
+        EXPECT_EQ(DynamicController::readArray(path).size(), 4);
+        EXPECT_FALSE(QFile::exists(pf::DurableFile::damagedPath(path)));
+        EXPECT_EQ(DynamicController::readArray(pf::DurableFile::lastGoodPath(path)).size(), 4);
     }
 }
 
