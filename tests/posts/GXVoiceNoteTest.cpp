@@ -5,6 +5,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/AudioSession.h"
 #include "platform/DeviceInfo.h"
+#include "platform/Dispatcher.h"
 #include "platform/MusicPlayer.h"
 #include "platform/UserDefaults.h"
 #include "posts/GXVoiceNote.h"
@@ -158,7 +159,9 @@ TEST_F(GXVoiceNoteTest, ResigningActiveStopsARecordingAndPausesPlayback) {
     EXPECT_EQ(note.state(), GXVoiceNote::Ready);
     EXPECT_EQ(note.tipText(), QStringLiteral("3秒"));
     EXPECT_TRUE(note.hasNote());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !note.isWriting(); }));
     note.tap();
+    EXPECT_EQ(note.state(), GXVoiceNote::Playing);
     clock.advance(1010);
     note.applicationWillResignActive();
     EXPECT_EQ(note.state(), GXVoiceNote::Ready);  // paused
@@ -166,6 +169,25 @@ TEST_F(GXVoiceNoteTest, ResigningActiveStopsARecordingAndPausesPlayback) {
     EXPECT_EQ(note.state(), GXVoiceNote::Ready);
     // The comment composer's note never turned the idle timer off.
     EXPECT_FALSE(pf::DeviceInfo::shared().isIdleTimerDisabled());
+}
+
+// A note is written off the window's thread: until its file is in place it does not play, and a
+// note deleted meanwhile leaves no file once the write ends.
+TEST_F(GXVoiceNoteTest, ANoteDeletedWhileItsFileIsWrittenLeavesNoFile) {
+    GXVoiceNote note(GXVoiceNote::Options{false});
+    note.tap();
+    clock.advance(3010);
+    note.tap();
+    const QString path = note.recorderFilePath();
+    ASSERT_TRUE(note.isWriting());
+    EXPECT_TRUE(note.isBusy());
+    note.tap();  // no playing a file not written yet
+    EXPECT_EQ(note.state(), GXVoiceNote::Ready);
+    note.remove();
+    EXPECT_FALSE(note.hasNote());
+    EXPECT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+    testing_support::spin();
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(GXVoiceNoteTest, ARecorderThatCannotStartLeavesNoNote) {
