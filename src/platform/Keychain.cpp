@@ -94,10 +94,12 @@ public:
         if (_path.isEmpty()) return false;
         Keychain::Items read;
         const auto reads = [&read](const QByteArray& bytes) { return decodeItems(bytes, &read); };
-        const DurableFile::Read file = DurableFile::read(_path, reads, keychainFileOptions());
+        // A last good copy read in place of a damaged file is put back by the writer's thread.
+        const DurableFile::Read file =
+            DurableFile::read(_path, reads, keychainFileOptions(), DurableFile::PutBack::ByCaller);
         makeWriter();
-        if (file.source == DurableFile::Source::File || file.source == DurableFile::Source::LastGood)
-            _writer->setWritten(file.bytes);
+        if (file.source == DurableFile::Source::File) _writer->setWritten(file.bytes);
+        if (file.source == DurableFile::Source::LastGood) _writer->restore(file.bytes);
         if (file.source == DurableFile::Source::Damaged)
             qCWarning(lcKeychain) << "the keychain file is damaged and has no good copy; starting empty";
         if (file.source == DurableFile::Source::LastGood)

@@ -132,15 +132,20 @@ void UserDefaults::load() {
         in >> magic >> values;
         return magic == kDefaultsMagic && in.status() == QDataStream::Ok;
     };
-    const DurableFile::Read read = DurableFile::read(_path, reads, defaultsFileOptions());
+    // A last good copy read in place of a damaged file is put back by the writer's thread.
+    const DurableFile::Read read =
+        DurableFile::read(_path, reads, defaultsFileOptions(), DurableFile::PutBack::ByCaller);
     if (read.source == DurableFile::Source::Damaged) {
         qCWarning(lcDefaults) << "the user defaults file is damaged and has no good copy; starting empty";
         return;
     }
     if (read.source == DurableFile::Source::Missing) return;
-    if (read.source == DurableFile::Source::LastGood)
+    if (read.source == DurableFile::Source::LastGood) {
         qCWarning(lcDefaults) << "the user defaults file is damaged; read its last good copy";
-    _writer->setWritten(read.bytes);
+        _writer->restore(read.bytes);
+    } else {
+        _writer->setWritten(read.bytes);
+    }
     _values = std::move(values);
 }
 

@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
 
 #include <sys/stat.h>
@@ -59,6 +61,10 @@ struct Caller {
     std::function<bool(const QString& value)> write;
     // The value a fresh start reads.
     std::function<QString()> readAfterRestart;
+    // Writes what waits; true when the file holds it.
+    std::function<bool()> flush;
+    // Written by a thread of its own, never the caller's (the plain writer writes on the caller's).
+    bool ownThread = true;
 };
 
 class DurableFileTest : public ::testing::Test {
@@ -89,7 +95,8 @@ protected:
              [] {
                  UserDefaults::resetStandardForTesting();
                  return defaults().stringForKey("loingName");
-             }},
+             },
+             [] { return defaults().flush(); }},
             {"keychain file", true,
              [] {
                  Keychain::shared();  // the path is known once the store was read
@@ -102,7 +109,8 @@ protected:
              [] {
                  Keychain::resetSharedForTesting();
                  return Keychain::shared().string("userdefaults", "password");
-             }},
+             },
+             [] { return Keychain::shared().flush(); }},
             {"plain file with a last good copy", false, [plain] { return plain; },
              [plain, kept](const QString& value) {
                  return DurableFile::replace(plain, "list:" + value.toUtf8() + ';', kept);
@@ -110,7 +118,8 @@ protected:
              [plain, kept, plainReads] {
                  const DurableFile::Read read = DurableFile::read(plain, plainReads, kept);
                  return QString::fromUtf8(read.bytes.mid(5).chopped(read.bytes.isEmpty() ? 0 : 1));
-             }},
+             },
+             [] { return true; }, false},
         };
     }
 
@@ -184,6 +193,12 @@ TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
             const QString kept = caller.secrets ? "current" : "last good";
             overwrite(path, damaged);
             WarningLog log;
+            auto synced = std::make_shared<std::atomic<int>>(0);
+            QThread* window = QThread::currentThread();
+            DurableFile::setFaultForTesting([synced, window](Step step, const QString&) {
+                if (step == Step::Sync && QThread::currentThread() == window) ++*synced;
+                return false;
+            });
             EXPECT_EQ(caller.readAfterRestart(), kept);
             if (caller.secrets) {
                 EXPECT_FALSE(QFileInfo::exists(DurableFile::damagedPath(path)));
@@ -194,7 +209,11 @@ TEST_F(DurableFileTest, AFileThatDoesNotReadIsKeptAsideAndItsLastGoodCopyRead) {
                 EXPECT_TRUE(log.said({DurableFile::damagedPath(path)}))
                     << log.lines().join(QLatin1Char(10)).toStdString();
             }
-            // Put back in place: the start after reads the file itself.
+            // Put back in place (by the file's writer, off the window's thread): the start after
+            // reads the file itself.
+            EXPECT_TRUE(caller.flush());
+            DurableFile::setFaultForTesting({});
+            if (caller.ownThread) EXPECT_EQ(synced->load(), 0);
             EXPECT_EQ(contents(path), good);
             EXPECT_EQ(caller.readAfterRestart(), kept);
         }
