@@ -120,7 +120,7 @@ void AppDelegate::willResignActive(pf::Application*) {
 void AppDelegate::didEnterBackground(pf::Application*) {
     disconnect();
     // A program in the background may be ended without a word.
-    if (_chatStore) _chatStore->checkpoint();
+    if (_chatStore) _chatStore->checkpointSoon();
 }
 
 void AppDelegate::willEnterForeground(pf::Application*) { resetBadge(); }
@@ -134,7 +134,7 @@ void AppDelegate::didBecomeActive(pf::Application*) {
 void AppDelegate::willTerminate(pf::Application*) {
     saveContext();
     // The log is written into the file at the end: a damaged log then loses nothing.
-    if (_chatStore) _chatStore->checkpoint();
+    if (_chatStore) _chatStore->checkpointSoon();
 }
 
 bool AppDelegate::openURL(pf::Application*, const QUrl& url, const QString&) {

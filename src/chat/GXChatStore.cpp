@@ -27,6 +27,7 @@ constexpr char kChatterColumns[] =
 }  // namespace
 
 QSqlQuery& GXChatStore::prepared(const QString& sql) {
+    takeConnectionBack();
     if (!_statements) _statements = std::make_unique<QHash<QString, QSqlQuery>>();
     auto it = _statements->find(sql);
     if (it == _statements->end()) {

@@ -11,11 +11,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@
 
 struct sqlite3;
 class GXChatStoreCarry;
+class GXChatStoreSyncer;
 
 // The local chat store: conversations (Chatter), messages (ChatMsg) and the latest message of
 // each conversation (LatterstMsg, kept in the conversation's row) in one SQLite file. Times are
@@ -55,6 +58,11 @@ class GXChatStoreCarry;
 // The log (write-ahead) is written into the file once no change came for kCheckpointIdleMs, and
 // when the store closes: it holds only the last moments' changes, so a damaged log loses little.
 //
+// The main thread never waits for the disk to sync (GXChatStoreSyncer): a commit is in the file at
+// once (a crash of the process loses nothing) and reaches the disk, safe from a power cut, on the
+// store's syncing thread a moment later; whenDurable() runs what must wait for that. The checkpoints
+// run on that thread too, handed the connection when no transaction is open.
+//
 // One object per conversation row: every look-up of a row already handed out returns the same
 // Chatter. Messages are written at once; conversations by saveChatter() or save().
 //
@@ -67,13 +75,13 @@ class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
     static constexpr int kSchemaVersion = 6;
-    // What a commit waits for (SQLite's synchronous setting). In WAL mode FULL writes the log
-    // through to the disk at every commit, so a commit survives a power cut or an OS crash; NORMAL
-    // writes it through only at checkpoints, so the last commits before such a crash may vanish
-    // (a crash of the process alone loses nothing either way). A received message is acknowledged
-    // to the server, and its receipt sent, after its commit: the server forgets what it was told is
-    // stored, so the commit must outlast a power cut.
-    static constexpr char kSynchronous[] = "FULL";
+    // What a commit of the store's connection waits for (SQLite's synchronous setting): nothing. The
+    // syncing thread writes the log through to the disk after each commit, and the checkpoints run
+    // there at FULL (the log synced before the file is written, the file before the log is emptied),
+    // so the file stays whole whatever the moment of a power cut. A received message is acknowledged
+    // to the server, and its receipt sent, once its commit has reached the disk (whenDurable()): the
+    // server forgets what it was told is stored, so the commit must outlast a power cut.
+    static constexpr char kSynchronous[] = "OFF";
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
@@ -112,9 +120,19 @@ public:
     // Whether the background check of the whole file may be reading it: from its start until its
     // result is in (the log is not written into the file meanwhile).
     bool wholeCheckReading() const;
-    // Writes the log into the file and empties it; false inside a batch or transaction, or while the
-    // whole file is being checked.
+    // Writes the log into the file and empties it, on the calling thread (which waits for the disk);
+    // false inside a batch or transaction, or while the whole file is being checked.
     bool checkpoint();
+    // The same on the syncing thread: the caller goes on at once (a store not on its file, or in a
+    // transaction, leaves it to its idle checkpoint).
+    void checkpointSoon();
+    // Runs fn once every commit made so far has reached the disk (durable true) or its sync failed
+    // (false), at once when none waits for the disk. Never after owner or the store has gone.
+    void whenDurable(const QObject* owner, std::function<void(bool durable)> fn);
+    // Whether a checkpoint handed to the syncing thread has not been answered here yet.
+    bool checkpointPending() const;
+    // How long the store's end waits for its syncing thread's last checkpoint.
+    static constexpr int kEndSettleMs = 3000;
     static constexpr qint64 kWholeCheckDelayMs = 5000;
     // The statements that make the current schema (kSchemaVersion) in a new file.
     static std::vector<const char*> schemaStatements();
@@ -292,6 +310,19 @@ private:
     void setAsideNow();
     static int logCommitted(void* store, sqlite3* db, const char* name, int pages);
     void idleCheckpointDue();
+    // Hands a checkpoint to the syncing thread; then runs with SQLite's result once it is answered.
+    // False (then never runs) when the connection cannot be handed over now.
+    bool handOverCheckpoint(std::function<void(int result)> then);
+    void checkpointAnswered(int result);
+    void synced(std::uint64_t through, bool ok);
+    // Waits for a checkpoint the syncing thread runs, or drops one it has not started: before any
+    // use of the connection on this thread.
+    void takeConnectionBack() const;
+    // Closes the store's connection to its file: what remains of the log is written into the file at
+    // the durable setting, and the syncing thread ends once its syncs are done.
+    void closeFileConnection();
+    // Starts the whole-file check once the log has been written into the file.
+    void launchWholeCheck();
     // Whether the failure of a read says the file is damaged.
     bool readFailed(const QSqlQuery& query, const char* what);
     // A read the store cannot answer from its file: true (logged) while the store is not on it,
@@ -360,6 +391,20 @@ private:
     bool _damaged = false;        // damage found; the file is set aside from the event loop
     int _lastFailure = 0;         // SQLite's result code of the last failed statement (0: none yet)
     quint64 _logWrites = 0;       // commits into the log since the store opened
+    quint64 _durableThrough = 0;  // _logWrites the syncing thread has answered for
+    bool _lastSyncFailed = false;
+    struct DurableWait {
+        quint64 through = 0;
+        QPointer<QObject> owner;
+        bool hasOwner = false;
+        std::function<void(bool)> fn;
+    };
+    std::vector<DurableWait> _durableWaits;
+    std::vector<std::function<void(int)>> _afterCheckpoint;
+    bool _autoCheckpointPosted = false;
+    // What the syncing thread's answers are tied to (before the thread: it outlives it).
+    std::unique_ptr<QObject> _syncOwner;
+    std::unique_ptr<GXChatStoreSyncer> _syncer;
     quint64 _checkpointSeen = 0;  // _logWrites when the idle checkpoint was last due
     bool _checkpointDue = false;
     bool _logCutShort = false;  // see damageBeforeOpening()

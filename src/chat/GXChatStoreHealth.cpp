@@ -2,12 +2,14 @@
 // file set aside, the problems told to the shell, and the log written into the file when idle.
 #include "chat/GXChatStore.h"
 #include "chat/GXChatStoreCarry.h"
+#include "chat/GXChatStoreSyncer.h"
 
 #include "platform/Clock.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMetaObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -270,11 +272,21 @@ void GXChatStore::setProblemHandler(std::function<void(ChatStoreProblem)> handle
 void GXChatStore::afterOpening() {
     // The log is written into the file by the store when idle, and at SQLite's own limit.
     const QVariant handle = database().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (sqlite3* db = *static_cast<sqlite3* const*>(handle.constData()))
-            sqlite3_wal_hook(db, &GXChatStore::logCommitted, this);
-    }
+    sqlite3* connection = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (connection) sqlite3_wal_hook(connection, &GXChatStore::logCommitted, this);
     _checkpointDue = false;
+    _autoCheckpointPosted = false;
+    if (connection) {
+        if (!_syncOwner) _syncOwner = std::make_unique<QObject>();
+        _syncer = std::make_unique<GXChatStoreSyncer>(
+            _path, connection, _syncOwner.get(),
+            [this](std::uint64_t through, bool ok, const QString&) { synced(through, ok); },
+            [this](int result) { checkpointAnswered(result); });
+        // What the opening wrote (a new file, its schema, an upgrade) reaches the disk first.
+        _syncer->sync(++_logWrites);
+    }
     pf::Clock::shared().schedule(
         kWholeCheckDelayMs, [this] { startWholeCheck(); }, static_cast<const void*>(this));
 }
@@ -286,11 +298,24 @@ void GXChatStore::startWholeCheck() {
     if (!_persistent || _wholeCheck) return;
     // The check reads the file alone, as it is: the log is written into it first, and nothing more
     // is until the check has ended (see GXChatStoreCheck).
-    if (_transactionDepth > 0 || _batch || !checkpoint()) {
+    const quint64 seen = _logWrites;
+    const bool handed =
+        _transactionDepth == 0 && !_batch && handOverCheckpoint([this, seen](int result) {
+            if (result == SQLITE_OK && seen == _logWrites && _transactionDepth == 0 && !_batch) {
+                launchWholeCheck();
+                return;
+            }
+            pf::Clock::shared().schedule(
+                kCheckpointIdleMs, [this] { startWholeCheck(); }, static_cast<const void*>(this));
+        });
+    if (!handed) {
         pf::Clock::shared().schedule(
             kCheckpointIdleMs, [this] { startWholeCheck(); }, static_cast<const void*>(this));
-        return;
     }
+}
+
+void GXChatStore::launchWholeCheck() {
+    if (!_persistent || _wholeCheck) return;
     if (!_checkOwner) _checkOwner = std::make_unique<QObject>();
     _wholeCheck =
         GXChatStoreCheck::start(_path, _checkOwner.get(),
@@ -317,13 +342,24 @@ void GXChatStore::releaseWholeCheck() {
     _wholeCheck.reset();
 }
 
-int GXChatStore::logCommitted(void* context, sqlite3* db, const char* name, int pages) {
+int GXChatStore::logCommitted(void* context, sqlite3*, const char*, int pages) {
     auto* store = static_cast<GXChatStore*>(context);
-    // Not while the whole-file check reads the file: it comes at the next commit after.
-    if (pages >= kAutoCheckpointPages && !store->wholeCheckReading())
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    // One count a commit; the idle checkpoint looks at it when it falls due.
+    // One count a commit: the syncing thread writes it through to the disk, and the idle checkpoint
+    // looks at the count when it falls due.
     ++store->_logWrites;
+    if (store->_syncer) store->_syncer->sync(store->_logWrites);
+    // SQLite's own limit: the checkpoint is handed over once this commit has ended (not while the
+    // whole-file check reads the file: it comes at the next commit after).
+    if (pages >= kAutoCheckpointPages && !store->wholeCheckReading() && store->_syncOwner &&
+        !std::exchange(store->_autoCheckpointPosted, true)) {
+        QMetaObject::invokeMethod(
+            store->_syncOwner.get(),
+            [store] {
+                store->_autoCheckpointPosted = false;
+                store->checkpointSoon();
+            },
+            Qt::QueuedConnection);
+    }
     if (!store->_checkpointDue) {
         store->_checkpointDue = true;
         store->_checkpointSeen = store->_logWrites;
@@ -339,25 +375,46 @@ void GXChatStore::idleCheckpointDue() {
         _checkpointDue = false;
         return;
     }
-    // Changes came since it was set: the store is not idle yet.
-    if (_logWrites != _checkpointSeen || _transactionDepth > 0 || !checkpoint()) {
+    const auto again = [this] {
         _checkpointSeen = _logWrites;
         pf::Clock::shared().schedule(
             kCheckpointIdleMs, [this] { idleCheckpointDue(); }, static_cast<const void*>(this));
+    };
+    // Changes came since it was set: the store is not idle yet.
+    if (_logWrites != _checkpointSeen || _transactionDepth > 0 || _batch) {
+        again();
         return;
     }
-    _checkpointDue = false;
+    const quint64 seen = _logWrites;
+    const bool handed = handOverCheckpoint([this, seen, again](int result) {
+        if (!_persistent) {
+            _checkpointDue = false;
+        } else if (result == SQLITE_OK && seen == _logWrites) {
+            _checkpointDue = false;
+        } else {
+            again();
+        }
+    });
+    if (!handed) again();
 }
 
 bool GXChatStore::checkpoint() {
     if (!_persistent || _transactionDepth > 0 || wholeCheckReading()) return false;
     QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next()) {
-        qCWarning(lcChatStore) << "writing the log into the chat store failed:" << query.lastError().text();
-        noteFailure(resultCodeOf(query.lastError()));
+    // The connection commits without syncing; its checkpoint syncs the log before the file is
+    // written and the file before the log is emptied.
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    const bool ran = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && query.next();
+    const bool done = ran && query.value(0).toInt() == 0;
+    const QSqlError error = query.lastError();
+    query.finish();
+    query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(kSynchronous)));
+    if (!ran) {
+        qCWarning(lcChatStore) << "writing the log into the chat store failed:" << error.text();
+        noteFailure(resultCodeOf(error));
         return false;
     }
-    return query.value(0).toInt() == 0;
+    return done;
 }
 
 bool GXChatStore::checkWhole() {
@@ -449,7 +506,7 @@ void GXChatStore::setAsideNow() {
         if (sqlite3* db = *static_cast<sqlite3* const*>(handle.constData()))
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
-    QSqlDatabase::database(_connection, false).close();
+    closeFileConnection();
     const QString log = _path + QStringLiteral("-wal");
     if (QFileInfo(log).size() <
         kLogHeaderBytes + kFrameHeaderBytes + pageSizeOf(readHead(_path, kHeaderBytes)))

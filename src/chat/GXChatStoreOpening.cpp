@@ -4,6 +4,7 @@
 #include "chat/GXChatStore.h"
 #include "chat/GXChatStoreCarry.h"
 #include "chat/GXChatStoreRows.h"
+#include "chat/GXChatStoreSyncer.h"
 
 #include "platform/Clock.h"
 
@@ -264,20 +265,30 @@ GXChatStore::~GXChatStore() {
     save();
     _afterBatch.clear();  // nobody is told of a store that goes
     commitBatch();
+    _durableWaits.clear();
+    _afterCheckpoint.clear();
+    // The log is written into the file on the syncing thread, as when idle; the connection closes
+    // after it (a log it could not empty is written in at the close).
+    if (_syncer) {
+        handOverCheckpoint({});
+        if (!_syncer->settle(kEndSettleMs))
+            qCWarning(lcChatStore) << "the chat store's last checkpoint did not end in time";
+        _syncer->reclaim();
+    }
     _chatters.clear();
     _unsaved.clear();
     _statements.reset();
     _inserts.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(_connection, false);
-        if (db.isOpen()) db.close();
-    }
+    closeFileConnection();
     QSqlDatabase::removeDatabase(_connection);
     // The last commits above set the idle checkpoint again.
     pf::Clock::shared().cancelTarget(this);
 }
 
-QSqlDatabase GXChatStore::database() const { return QSqlDatabase::database(_connection, false); }
+QSqlDatabase GXChatStore::database() const {
+    takeConnectionBack();
+    return QSqlDatabase::database(_connection, false);
+}
 
 bool GXChatStore::openAt(const QString& databaseName) {
     QSqlDatabase db = QSqlDatabase::contains(_connection) ? QSqlDatabase::database(_connection, false)
@@ -304,12 +315,18 @@ bool GXChatStore::prepareSchema() {
         _openFailure = resultCode(query.lastError());
         return false;
     }
+    // Before anything is written (a new file's switch to the log, an upgrade): the store's syncing
+    // thread takes the waits for the disk.
+    query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(kSynchronous)));
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // Frames SQLite dropped as it read the log stay in it, where the next transactions (an upgrade's
     // first) would be written in front of them: the log is written into the file, and emptied,
-    // before any is.
-    if (std::exchange(_logCutShort, false)) query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(kSynchronous)));
+    // before any is (at the durable setting, as every checkpoint).
+    if (std::exchange(_logCutShort, false)) {
+        query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(kSynchronous)));
+    }
     query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
         _openFailure = resultCode(query.lastError());

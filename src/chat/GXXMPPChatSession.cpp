@@ -130,6 +130,7 @@ bool GXXMPPChatSession::makeStream() {
         QMetaObject::invokeMethod(this, &GXXMPPChatSession::resumeRefused, Qt::QueuedConnection);
     };
     _stream = GXChatStreamLoader::make(settings);
+    ++_streamSerial;
     return _stream != nullptr;
 }
 
@@ -171,10 +172,9 @@ void GXXMPPChatSession::commitBatch() {
     const bool storedNew = std::exchange(_newInBatch, false);
     const auto reminder = std::exchange(_remindAfterCommit, std::nullopt);
     const bool committed = _store->commitBatch();
-    // Handled once kept: what the commit lost stays with the server, which sends it again.
-    if (_stream && !stored.isEmpty()) _stream->handled(stored, committed);
     // Without a commit nothing was kept: no receipt, so the senders see their messages failed.
     if (!committed) {
+        if (_stream && !stored.isEmpty()) _stream->handled(stored, false);
         if (!stored.isEmpty()) notSaved();
         return;
     }
@@ -183,10 +183,32 @@ void GXXMPPChatSession::commitBatch() {
         if (!_savesHeld) _storeReturns = 0;
     }
     if (reminder) remind(reminder->first, reminder->second);
-    if (receipts.isEmpty()) return;
-    gatherWrites();
-    for (const auto& [to, id] : receipts) sendReceipt(to, id);
-    releaseWrites();
+    whenKept(stored, receipts);
+}
+
+void GXXMPPChatSession::whenKept(const QList<int>& handled,
+                                 const QList<std::pair<QString, QString>>& receipts) {
+    if (handled.isEmpty() && receipts.isEmpty()) return;
+    // Handled, and told to the senders, once the commit that keeps them has reached the disk: what the
+    // server forgets must outlast a power cut. What a stream that has gone received comes again.
+    const quint64 stream = _streamSerial;
+    const auto tell = [this, stream, handled, receipts](bool durable) {
+        if (!_stream || stream != _streamSerial) return;
+        if (!handled.isEmpty()) _stream->handled(handled, durable);
+        if (!durable) {
+            notSaved();
+            return;
+        }
+        if (receipts.isEmpty() || !_online) return;
+        gatherWrites();
+        for (const auto& [to, id] : receipts) _stream->sendReceipt(to, id);
+        releaseWrites();
+    };
+    if (!_store) {
+        tell(true);
+        return;
+    }
+    _store->whenDurable(this, tell);
 }
 
 void GXXMPPChatSession::gatherWrites() {
@@ -555,7 +577,7 @@ void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) 
         return;
     }
     if (!_stream || !_online) return;
-    _stream->sendReceipt(to, stanzaId);
+    whenKept({}, {{to, stanzaId}});
 }
 
 // --- receiving ---
@@ -578,7 +600,12 @@ void GXXMPPChatSession::settle(int sequence, Kept kept) {
         _notSavedTold = false;
         if (!_savesHeld) _storeReturns = 0;
     }
-    if (sequence > 0 && _stream) _stream->handled({sequence}, kept != Kept::Failed);
+    if (sequence <= 0 || !_stream) return;
+    if (kept == Kept::Stored || kept == Kept::StoredBefore) {
+        whenKept({sequence}, {});
+        return;
+    }
+    _stream->handled({sequence}, kept != Kept::Failed);
 }
 
 void GXXMPPChatSession::notSaved() {

@@ -229,6 +229,9 @@ private:
     // it was committed.
     void openBatch();
     void commitBatch();
+    // Reports the stanzas handled and sends the receipts once the store's commits so far are on the
+    // disk (on the stream that received them).
+    void whenKept(const QList<int>& handled, const QList<std::pair<QString, QString>>& receipts);
     // Stanzas sent in one turn of the loop leave in one write at its end (or at a release).
     void gatherWrites();
     void releaseWrites();
@@ -250,6 +253,8 @@ private:
     bool _userDisconnect = false;
     quint64 _reconnectTimer = 0;
     int _streamsMade = 0;
+    // Counts the streams made: an answer for one that has gone reaches nothing.
+    quint64 _streamSerial = 0;
     int _resumptions = 0;
     int _logins = 0;
     quint64 _resumeCheckTimer = 0;  // a resumed stream's first answer is due

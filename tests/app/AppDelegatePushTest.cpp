@@ -314,7 +314,11 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     standTabs();
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
     delegate->chatMessagesNotSaved();
-    ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+    // The whole-file check follows the log's checkpoint on the store's syncing thread.
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        return !delegate->managedObjectContext()->checkpointPending() &&
+               pf::Dispatcher::backgroundPending() == 0;
+    }));
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{notSavedNow});
 
     // Damage past the first page that a write met: set aside and told once.
@@ -338,7 +342,11 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     delegate->chatMessagesNotSaved();
     // The store answers once it has read its whole file, off the main thread, and carried what
     // reads of it into a new one, on a thread of its own (the store is on its file again then).
-    ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+    // The whole-file check follows the log's checkpoint on the store's syncing thread.
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        return !delegate->managedObjectContext()->checkpointPending() &&
+               pf::Dispatcher::backgroundPending() == 0;
+    }));
     clock.advance(0);
     ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->managedObjectContext()->isPersistent(); }));
     clock.advance(0);

@@ -145,6 +145,8 @@ protected:
     // on its file.
     void wholeCheckDue(const GXChatStore& store) {
         clock.advance(GXChatStore::kWholeCheckDelayMs);
+        // The log is written into the file on the store's syncing thread first.
+        EXPECT_TRUE(testing_support::spinUntil([&] { return !store.checkpointPending(); }));
         EXPECT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
         clock.advance(0);
         EXPECT_TRUE(testing_support::spinUntil([&] { return store.isPersistent(); }));
@@ -697,8 +699,10 @@ TEST_F(ChatStoreDamageTest, TheLogIsWrittenIntoTheFileWhenIdleAndAtTheEnd) {
     EXPECT_GT(busy, kPageSize);
     // Changes came within the wait: not idle yet.
     clock.advance(500);
+    EXPECT_FALSE(store.checkpointPending());
     EXPECT_EQ(QFileInfo(log()).size(), busy);
     clock.advance(GXChatStore::kCheckpointIdleMs);
+    EXPECT_TRUE(testing_support::spinUntil([&] { return !store.checkpointPending(); }));
     EXPECT_EQ(QFileInfo(log()).size(), 0);
     // What the file holds without its log is everything.
     const QByteArray file = read(path());

@@ -51,7 +51,7 @@ protected:
         qint64 wallMs = 0;
         qint64 busyMs = 0;
     };
-    Hold longestHoldWhileChecking() {
+    Hold longestHoldWhileChecking(const GXChatStore& store) {
         Hold longest;
         QElapsedTimer since;
         qint64 busySince = threadMicroseconds();
@@ -72,7 +72,10 @@ protected:
             clock.advance(GXChatStore::kWholeCheckDelayMs);
             due = true;
         });
-        EXPECT_TRUE(spinUntil([&] { return due && pf::Dispatcher::backgroundPending() == 0; }, 60000));
+        // The log is written into the file on the store's syncing thread before the check starts.
+        EXPECT_TRUE(spinUntil(
+            [&] { return due && !store.checkpointPending() && pf::Dispatcher::backgroundPending() == 0; },
+            60000));
         turned();
         ticker.stop();
         return longest;
@@ -96,7 +99,7 @@ TEST_F(GXChatStoreCheckTest, TheWholeCheckHoldsTheWindowNoLongerThanAFrame) {
             ASSERT_GE(QFileInfo(path()).size(), qint64(megabytes) * 1000 * 1000);
             QElapsedTimer checking;
             checking.start();
-            const Hold held = longestHoldWhileChecking();
+            const Hold held = longestHoldWhileChecking(store);
             std::cout << "[ hold     ] " << megabytes << " MB: longest gap " << held.wallMs
                       << " ms; most processor time in one gap " << held.busyMs << " ms; check done after "
                       << checking.elapsed() << " ms" << std::endl;
@@ -118,7 +121,8 @@ TEST_F(GXChatStoreCheckTest, AStoreThatGoesWhileTheCheckReadsIsNeverReached) {
     QList<ChatStoreProblem> told;
     store->setProblemHandler([&](ChatStoreProblem p) { told << p; });
     clock.advanceBeforeAnswers(GXChatStore::kWholeCheckDelayMs);
-    EXPECT_TRUE(store->wholeCheckReading());
+    // It starts once the store's syncing thread has written the log into the file.
+    EXPECT_TRUE(spinUntil([&] { return store->wholeCheckReading(); }));
     // Meanwhile the log is not written into the file.
     EXPECT_FALSE(store->checkpoint());
     QElapsedTimer going;

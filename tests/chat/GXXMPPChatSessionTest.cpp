@@ -6,6 +6,7 @@
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXChatStoreSyncer.h"
 #include "chat/GXChatStreamLoader.h"
 #include "chat/GXGlooxChatStream.h"
 #include "peers/ChatRelayBot.h"
@@ -37,6 +38,9 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -855,16 +859,14 @@ GXChatStream* makeWatchedStream(const GXChatStream::Settings& settings) {
 }
 
 // A message counts as stored for its sender (its receipt) and for the server (the handled count it
-// is acknowledged by) only once the commit that keeps it survives a power cut: at each of them the
-// store's own connection is out of its batch and commits at the durable setting (FULL: the log is
-// written through to the disk at every commit; NORMAL would leave the last commits to the next
-// checkpoint).
-TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyAfterADurableCommit) {
+// is acknowledged by) only once the commit that keeps it has reached the disk (the store's syncing
+// thread has synced it): while the store's syncs are held back, the messages are in the file and
+// neither goes out; once they go through, every one does, in order, each for a stored message.
+TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyOnceTheCommitIsOnTheDisk) {
     constexpr int kMessages = 40;
     struct Out {
         QString receipt;  // empty: an acknowledgement
         int handled;      // the messages it covers
-        QString synchronous;
         bool inBatch;
         bool stored;
     };
@@ -872,16 +874,35 @@ TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyAfterADurableC
     auto target = newApp("durable");
     auto sender = newApp("durable");
     const QString senderCode = sender->inbox.currentUser();
-    // The watch ends before the apps go (their sessions' last commits are not looked at).
-    const std::unique_ptr<void, void (*)(void*)> endWatch(&out, [](void*) { streamWatch = nullptr; });
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = true;
+        int held = 0;
+    };
+    auto gate = std::make_shared<Gate>();
+    const auto setOpen = [gate](bool open) {
+        std::lock_guard lock(gate->mutex);
+        gate->open = open;
+        gate->changed.notify_all();
+    };
+    // The watch and the gate end before the apps go (their sessions' last commits are not looked at).
+    const std::unique_ptr<void, std::function<void(void*)>> endWatch(&out, [setOpen](void*) {
+        streamWatch = nullptr;
+        setOpen(true);
+        GXChatStoreSyncer::setBeforeSyncForTesting({});
+    });
     streamWatch = [&](const QString& receipt, int handled) {
-        QSqlQuery query(target->store.database());
-        const QString synchronous =
-            query.exec("PRAGMA synchronous") && query.next() ? query.value(0).toString() : "failed";
-        query.finish();
-        out.append({receipt, handled, synchronous, target->store.inBatch(),
+        out.append({receipt, handled, target->store.inBatch(),
                     receipt.isEmpty() || target->store.messageByStanzaId(receipt, senderCode).has_value()});
     };
+    GXChatStoreSyncer::setBeforeSyncForTesting([gate](const QString&) {
+        std::unique_lock lock(gate->mutex);
+        ++gate->held;
+        gate->changed.wait(lock, [&] { return gate->open; });
+        --gate->held;
+        return true;
+    });
     GXChatStreamLoader::useLinked(&makeWatchedStream);
     target->session.setupStream();
     target->session.connect();
@@ -890,6 +911,7 @@ TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyAfterADurableC
     ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && sender->session.isOnline(); }));
     ASSERT_TRUE(target->session.streamManaged());
 
+    setOpen(false);
     // Each asks for a receipt, as the other chat clients' messages do.
     QStringList ids;
     for (int i = 0; i < kMessages; ++i) {
@@ -912,6 +934,17 @@ TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyAfterADurableC
         }
         return seen;
     };
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            for (const QString& id : ids) {
+                if (!target->store.messageByStanzaId(id, senderCode)) return false;
+            }
+            return true;
+        },
+        20000));
+    testing_support::spin();
+    EXPECT_EQ(out.size(), 0) << "told before the commit reached the disk";
+    setOpen(true);
     ASSERT_TRUE(spinUntil([&] { return receipts().size() == kMessages; }, 20000)) << receipts().size();
     EXPECT_EQ(receipts(), ids);
     int acknowledged = 0;
@@ -919,7 +952,6 @@ TEST_F(GXXMPPChatSessionTest, AcknowledgementsAndReceiptsGoOutOnlyAfterADurableC
         SCOPED_TRACE(o.receipt.isEmpty() ? QString("an acknowledgement").toStdString()
                                          : ("the receipt of " + o.receipt).toStdString());
         acknowledged += o.handled;
-        EXPECT_EQ(o.synchronous, QString("2"));  // FULL
         EXPECT_FALSE(o.inBatch);
         EXPECT_TRUE(o.stored);
     }

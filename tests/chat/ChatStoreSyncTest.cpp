@@ -1,0 +1,290 @@
+// The chat store's waits for the disk: none on the window's thread, and what counts on a commit
+// outlasting a power cut waits until it has reached the disk.
+#include "chat/GXChatStore.h"
+#include "chat/GXChatStoreSyncer.h"
+
+#include "platform/Clock.h"
+#include "platform/Dispatcher.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <sqlite3.h>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using testing_support::spinUntil;
+
+// The system's file layer under a layer that notes which thread asks for each sync (SQLite's own
+// syncs: commits and checkpoints), made the default for the test's connections.
+struct SyncWatch {
+    std::mutex mutex;
+    QStringList onWindowsThread;
+    int elsewhere = 0;
+    QThread* window = nullptr;
+};
+SyncWatch* watch = nullptr;
+sqlite3_vfs* inner = nullptr;
+
+struct WatchedFile {
+    sqlite3_file base;
+    const char* name;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+WatchedFile* watched(sqlite3_file* file) { return reinterpret_cast<WatchedFile*>(file); }
+
+int watchedSync(sqlite3_file* file, int flags) {
+    if (watch) {
+        std::lock_guard lock(watch->mutex);
+        if (QThread::currentThread() == watch->window)
+            watch->onWindowsThread << QFileInfo(QString::fromUtf8(watched(file)->name)).fileName();
+        else
+            ++watch->elsewhere;
+    }
+    return watched(file)->real()->pMethods->xSync(watched(file)->real(), flags);
+}
+
+// Every other call goes through as it is.
+sqlite3_io_methods watchedMethods() {
+    sqlite3_io_methods m{};
+    m.iVersion = 3;
+    m.xClose = [](sqlite3_file* f) { return watched(f)->real()->pMethods->xClose(watched(f)->real()); };
+    m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return watched(f)->real()->pMethods->xRead(watched(f)->real(), b, n, o);
+    };
+    m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return watched(f)->real()->pMethods->xWrite(watched(f)->real(), b, n, o);
+    };
+    m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+        return watched(f)->real()->pMethods->xTruncate(watched(f)->real(), s);
+    };
+    m.xSync = watchedSync;
+    m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+        return watched(f)->real()->pMethods->xFileSize(watched(f)->real(), s);
+    };
+    m.xLock = [](sqlite3_file* f, int l) {
+        return watched(f)->real()->pMethods->xLock(watched(f)->real(), l);
+    };
+    m.xUnlock = [](sqlite3_file* f, int l) {
+        return watched(f)->real()->pMethods->xUnlock(watched(f)->real(), l);
+    };
+    m.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        return watched(f)->real()->pMethods->xCheckReservedLock(watched(f)->real(), r);
+    };
+    m.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        return watched(f)->real()->pMethods->xFileControl(watched(f)->real(), op, a);
+    };
+    m.xSectorSize = [](sqlite3_file* f) {
+        return watched(f)->real()->pMethods->xSectorSize(watched(f)->real());
+    };
+    m.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return watched(f)->real()->pMethods->xDeviceCharacteristics(watched(f)->real());
+    };
+    m.xShmMap = [](sqlite3_file* f, int p, int s, int e, void volatile** a) {
+        return watched(f)->real()->pMethods->xShmMap(watched(f)->real(), p, s, e, a);
+    };
+    m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        return watched(f)->real()->pMethods->xShmLock(watched(f)->real(), o, n, fl);
+    };
+    m.xShmBarrier = [](sqlite3_file* f) { watched(f)->real()->pMethods->xShmBarrier(watched(f)->real()); };
+    m.xShmUnmap = [](sqlite3_file* f, int d) {
+        return watched(f)->real()->pMethods->xShmUnmap(watched(f)->real(), d);
+    };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return watched(f)->real()->pMethods->xFetch(watched(f)->real(), o, n, p);
+    };
+    m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+        return watched(f)->real()->pMethods->xUnfetch(watched(f)->real(), o, p);
+    };
+    return m;
+}
+
+sqlite3_io_methods methods = watchedMethods();
+
+int watchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* w = watched(file);
+    w->base.pMethods = nullptr;
+    w->name = name ? name : "";
+    const int result = inner->xOpen(inner, name, w->real(), flags, outFlags);
+    if (w->real()->pMethods) w->base.pMethods = &methods;
+    return result;
+}
+
+sqlite3_vfs watchingVfs() {
+    inner = sqlite3_vfs_find(nullptr);
+    sqlite3_vfs vfs = *inner;
+    vfs.zName = "campus-sync-watch";
+    vfs.szOsFile = int(sizeof(WatchedFile)) + inner->szOsFile;
+    vfs.pAppData = nullptr;
+    vfs.xOpen = watchedOpen;
+    vfs.xDelete = [](sqlite3_vfs*, const char* n, int d) { return inner->xDelete(inner, n, d); };
+    vfs.xAccess = [](sqlite3_vfs*, const char* n, int f, int* r) { return inner->xAccess(inner, n, f, r); };
+    vfs.xFullPathname = [](sqlite3_vfs*, const char* n, int s, char* o) {
+        return inner->xFullPathname(inner, n, s, o);
+    };
+    vfs.xDlOpen = [](sqlite3_vfs*, const char* n) { return inner->xDlOpen(inner, n); };
+    vfs.xDlError = [](sqlite3_vfs*, int n, char* m) { inner->xDlError(inner, n, m); };
+    vfs.xDlSym = [](sqlite3_vfs*, void* h, const char* s) { return inner->xDlSym(inner, h, s); };
+    vfs.xDlClose = [](sqlite3_vfs*, void* h) { inner->xDlClose(inner, h); };
+    vfs.xRandomness = [](sqlite3_vfs*, int n, char* o) { return inner->xRandomness(inner, n, o); };
+    vfs.xSleep = [](sqlite3_vfs*, int m) { return inner->xSleep(inner, m); };
+    vfs.xCurrentTime = [](sqlite3_vfs*, double* t) { return inner->xCurrentTime(inner, t); };
+    vfs.xGetLastError = [](sqlite3_vfs*, int n, char* m) { return inner->xGetLastError(inner, n, m); };
+    vfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* t) { return inner->xCurrentTimeInt64(inner, t); };
+    vfs.xSetSystemCall = nullptr;
+    vfs.xGetSystemCall = nullptr;
+    vfs.xNextSystemCall = nullptr;
+    return vfs;
+}
+
+// The store's syncs of its log held back until let go, or failed.
+struct SyncGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    bool fail = false;
+    int held = 0;
+};
+
+class ChatStoreSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static sqlite3_vfs vfs = watchingVfs();
+        ASSERT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
+        seen.window = QThread::currentThread();
+        watch = &seen;
+        GXChatStoreSyncer::setBeforeSyncForTesting([gate = gate](const QString&) {
+            std::unique_lock lock(gate->mutex);
+            ++gate->held;
+            gate->changed.wait(lock, [&] { return gate->open; });
+            --gate->held;
+            return !gate->fail;
+        });
+    }
+    void TearDown() override {
+        setGate(true, false);
+        GXChatStoreSyncer::setBeforeSyncForTesting({});
+        watch = nullptr;
+        // The test's connections are closed: the system's layer is the default again.
+        sqlite3_vfs_register(inner, 1);
+    }
+    void setGate(bool open, bool fail) {
+        std::lock_guard lock(gate->mutex);
+        gate->open = open;
+        gate->fail = fail;
+        gate->changed.notify_all();
+    }
+    int held() {
+        std::lock_guard lock(gate->mutex);
+        return gate->held;
+    }
+    QString path() const { return dir.path() + "/moraq.sqlite"; }
+    // count messages of u1 to me, in one transaction.
+    static void write(GXChatStore& store, int first, int count) {
+        auto c = store.conversation("u1", "me");
+        if (!c) {
+            c = store.newChatter();
+            c->f_id = "u1";
+            c->f_receiverId = "me";
+            ASSERT_TRUE(store.saveChatter(*c));
+        }
+        ASSERT_TRUE(store.transaction([&] {
+            for (int i = first; i < first + count; ++i) {
+                ChatMsg m;
+                m.chatter = c->rowId;
+                m.m_msgType = "1";
+                m.m_msgContent = QStringLiteral("m%1").arg(i);
+                m.m_recvTime = m.m_msgTime = 1700000000000LL + i;
+                m.m_senderId = "u1";
+                if (!store.insertMessage(m)) return false;
+            }
+            return true;
+        }));
+    }
+
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    SyncWatch seen;
+    std::shared_ptr<SyncGate> gate = std::make_shared<SyncGate>();
+};
+
+// A store's whole life (a new file, commits, the idle checkpoint, the whole-file check, its end):
+// every sync is made off the window's thread, and what waits for the disk waits for the store's
+// syncing thread: held back while its syncs are, told false when one fails.
+TEST_F(ChatStoreSyncTest, NoSyncOnTheWindowsThreadAndWhatWaitsForTheDiskWaitsForTheSync) {
+    {
+        GXChatStore store(path());
+        ASSERT_TRUE(store.isPersistent());
+        QObject owner;
+        std::optional<bool> durable;
+        const auto commitAndWait = [&](int first) {
+            write(store, first, 10);
+            durable.reset();
+            store.whenDurable(&owner, [&](bool ok) { durable = ok; });
+        };
+
+        commitAndWait(0);
+        ASSERT_TRUE(spinUntil([&] { return durable.has_value(); }));
+        EXPECT_TRUE(*durable);
+
+        setGate(false, false);
+        commitAndWait(10);
+        ASSERT_TRUE(spinUntil([&] { return held() > 0; }));
+        testing_support::spin();
+        EXPECT_FALSE(durable.has_value()) << "told before its commit reached the disk";
+        setGate(true, false);
+        ASSERT_TRUE(spinUntil([&] { return durable.has_value(); }));
+        EXPECT_TRUE(*durable);
+
+        setGate(true, true);
+        commitAndWait(20);
+        ASSERT_TRUE(spinUntil([&] { return durable.has_value(); }));
+        EXPECT_FALSE(*durable) << "a sync that failed told as done";
+        setGate(true, false);
+
+        // An owner that has gone hears nothing.
+        write(store, 30, 10);
+        bool reached = false;
+        {
+            QObject gone;
+            store.whenDurable(&gone, [&](bool) { reached = true; });
+        }
+        store.whenDurable(&owner, [&](bool ok) { durable = ok; });
+        durable.reset();
+        ASSERT_TRUE(spinUntil([&] { return durable.has_value(); }));
+        EXPECT_FALSE(reached);
+
+        // The idle checkpoint (once no change came for its while) and the whole-file check.
+        clock.advance(GXChatStore::kCheckpointIdleMs);
+        clock.advance(GXChatStore::kCheckpointIdleMs);
+        ASSERT_TRUE(spinUntil([&] { return !store.checkpointPending(); }));
+        EXPECT_EQ(QFileInfo(path() + "-wal").size(), 0);
+        clock.advance(GXChatStore::kWholeCheckDelayMs);
+        ASSERT_TRUE(spinUntil(
+            [&] { return !store.checkpointPending() && pf::Dispatcher::backgroundPending() == 0; }));
+        write(store, 40, 10);
+    }
+    {
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.onWindowsThread, QStringList());
+        EXPECT_GT(seen.elsewhere, 0);  // the checkpoints' syncs
+    }
+    // Everything is in the file at the next opening.
+    GXChatStore again(path());
+    const auto c = again.conversation("u1", "me");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(again.privateHistory(*c).size(), 50);
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
