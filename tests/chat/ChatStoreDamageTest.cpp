@@ -49,27 +49,7 @@ protected:
     QString log() const { return path() + "-wal"; }
 
     // Stores count messages "m<first>-" … in the conversation u1 of me, in one transaction.
-    static void write(GXChatStore& store, int first, int count) {
-        auto c = store.conversation("u1", "me");
-        if (!c) {
-            c = store.newChatter();
-            c->f_id = "u1";
-            c->f_receiverId = "me";
-            ASSERT_TRUE(store.saveChatter(*c));
-        }
-        ASSERT_TRUE(store.transaction([&] {
-            for (int i = first; i < first + count; ++i) {
-                ChatMsg m;
-                m.chatter = c->rowId;
-                m.m_msgType = "1";
-                m.m_msgContent = QStringLiteral("m%1-").arg(i) + QString(200, QChar('x'));
-                m.m_recvTime = m.m_msgTime = 1700000000000LL + i;
-                m.m_senderId = "u1";
-                if (!store.insertMessage(m)) return false;
-            }
-            return true;
-        }));
-    }
+    static void write(GXChatStore& store, int first, int count) { writeMessages(store, first, count, 200); }
     // A store of count messages, closed (everything in the file, no log).
     void closedStore(int count) {
         GXChatStore store(path());

@@ -21,3 +21,25 @@ void fillConversation(GXChatStore& store, qint64 messages) {
     query.finish();
     ASSERT_TRUE(store.checkpoint());
 }
+
+void writeMessages(GXChatStore& store, int first, int count, int padding) {
+    auto c = store.conversation("u1", "me");
+    if (!c) {
+        c = store.newChatter();
+        c->f_id = "u1";
+        c->f_receiverId = "me";
+        ASSERT_TRUE(store.saveChatter(*c));
+    }
+    ASSERT_TRUE(store.transaction([&] {
+        for (int i = first; i < first + count; ++i) {
+            ChatMsg m;
+            m.chatter = c->rowId;
+            m.m_msgType = "1";
+            m.m_msgContent = QStringLiteral("m%1-").arg(i) + QString(padding, QChar('x'));
+            m.m_recvTime = m.m_msgTime = 1700000000000LL + i;
+            m.m_senderId = "u1";
+            if (!store.insertMessage(m)) return false;
+        }
+        return true;
+    }));
+}

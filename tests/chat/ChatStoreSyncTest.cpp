@@ -1,5 +1,6 @@
 // The chat store's waits for the disk: none on the window's thread, and what counts on a commit
 // outlasting a power cut waits until it has reached the disk.
+#include "ChatStoreFill.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXChatStoreSyncer.h"
 
@@ -190,27 +191,7 @@ protected:
     }
     QString path() const { return dir.path() + "/moraq.sqlite"; }
     // count messages of u1 to me, in one transaction.
-    static void write(GXChatStore& store, int first, int count) {
-        auto c = store.conversation("u1", "me");
-        if (!c) {
-            c = store.newChatter();
-            c->f_id = "u1";
-            c->f_receiverId = "me";
-            ASSERT_TRUE(store.saveChatter(*c));
-        }
-        ASSERT_TRUE(store.transaction([&] {
-            for (int i = first; i < first + count; ++i) {
-                ChatMsg m;
-                m.chatter = c->rowId;
-                m.m_msgType = "1";
-                m.m_msgContent = QStringLiteral("m%1").arg(i);
-                m.m_recvTime = m.m_msgTime = 1700000000000LL + i;
-                m.m_senderId = "u1";
-                if (!store.insertMessage(m)) return false;
-            }
-            return true;
-        }));
-    }
+    static void write(GXChatStore& store, int first, int count) { writeMessages(store, first, count); }
 
     testing_support::ManualClock clock;
     QTemporaryDir dir;
