@@ -12,7 +12,8 @@
 # and over. Prints per round its time, the load average, what the disk workers wrote and the tests
 # that failed; the last line counts the test runs of every round: "N passed, N failed". The logs
 # stay in $BUILD_DIR/stress-logs. Stops by itself after the rounds (each test at most
-# STRESS_TIMEOUT seconds, default 300); the workers go with the script, and their files too.
+# STRESS_TIMEOUT seconds, default 300, or its own limit where it has one: a tour's 900); the
+# workers go with the script, and their files too.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
