@@ -69,7 +69,9 @@ for n in $(seq 1 "$STRESS_DISK_WORKERS"); do
   disk_worker "$DISK/worker-$n" &
   workers+=($!)
 done
-disk_written() { cat "$DISK"/*.tally 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+# Before a worker's first file there is no tally yet: nothing written (a failed cat would end the
+# script under pipefail).
+disk_written() { { cat "$DISK"/*.tally 2>/dev/null || true; } | awk '{ s += $1 } END { print s + 0 }'; }
 echo "stress: $ROUNDS rounds of the suite (ctest -j$JOBS) beside $JOBS busy workers and" \
   "$STRESS_DISK_WORKERS disk workers; logs in $LOGS"
 
