@@ -12,7 +12,8 @@
 # and over. Prints per round its time, the load average, what the disk workers wrote and the tests
 # that failed; the last line counts the test runs of every round: "N passed, N failed". The logs
 # stay in $BUILD_DIR/stress-logs. Stops by itself after the rounds (each test at most
-# STRESS_TIMEOUT seconds, default 300); the workers go with the script, and their files too.
+# STRESS_TIMEOUT seconds, default 300, or its own limit where it has one: a tour's 900); the
+# workers go with the script, and their files too.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
@@ -68,7 +69,9 @@ for n in $(seq 1 "$STRESS_DISK_WORKERS"); do
   disk_worker "$DISK/worker-$n" &
   workers+=($!)
 done
-disk_written() { cat "$DISK"/*.tally 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+# Before a worker's first file there is no tally yet: nothing written (a failed cat would end the
+# script under pipefail).
+disk_written() { { cat "$DISK"/*.tally 2>/dev/null || true; } | awk '{ s += $1 } END { print s + 0 }'; }
 echo "stress: $ROUNDS rounds of the suite (ctest -j$JOBS) beside $JOBS busy workers and" \
   "$STRESS_DISK_WORKERS disk workers; logs in $LOGS"
 

@@ -50,15 +50,18 @@ void closeAfterServer(int socket, int waitMs) {
 
 // A closed stream's socket kept until the server has ended the connection (or the wait is over):
 // what arrives is read and dropped, then the socket is closed. Lives on the Qt loop as a child of
-// the connection's close owner; when that goes first (the program ends), the rest of the wait is
-// spent at once, within kOwnerGoneWaitMs: long enough for a live server's answer to the closing
-// element, short enough that a server that never answers keeps the end of the run within a second.
+// the connection's close owner; when that goes first (the program ends), what is left of the
+// first kOwnerGoneWaitMs after the close is spent at once: long enough for a live server's answer
+// to the closing element, short enough that a server that never answers keeps the end of the run
+// within a second. The time the end spent on other work since the close counts: on a loaded
+// machine it may be all of it, and the socket closes without a wait.
 class LingeringClose final : public QObject {
 public:
     static constexpr int kOwnerGoneWaitMs = 250;
 
     LingeringClose(int socket, int waitMs, QObject* owner)
         : QObject(owner), _socket(socket), _notifier(socket, QSocketNotifier::Read) {
+        _sinceClose.start();
         QObject::connect(&_notifier, &QSocketNotifier::activated, this, [this] { drain(); });
         _timer.setSingleShot(true);
         QObject::connect(&_timer, &QTimer::timeout, this, [this] { finish(); });
@@ -67,7 +70,9 @@ public:
     ~LingeringClose() override {
         if (_socket < 0) return;
         _notifier.setEnabled(false);
-        closeAfterServer(_socket, std::min(kOwnerGoneWaitMs, std::max(0, _timer.remainingTime())));
+        const qint64 ownerGoneLeft = kOwnerGoneWaitMs - _sinceClose.elapsed();
+        closeAfterServer(_socket,
+                         int(std::clamp<qint64>(ownerGoneLeft, 0, std::max(0, _timer.remainingTime()))));
     }
 
 private:
@@ -92,6 +97,7 @@ private:
     int _socket;
     QSocketNotifier _notifier;
     QTimer _timer;
+    QElapsedTimer _sinceClose;
 };
 
 }  // namespace

@@ -32,11 +32,21 @@ TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSe
                 {"--http-port", "0", "--thrift-port", "0", "--chat-port", "0", "--no-state"});
     ASSERT_TRUE(peers.waitForStarted(5000));
     const QString published = tmpdir + "/campus-peers-chat-ca.crt";
-    const bool appeared = testing_support::spinUntil(
-        [&] { return QFileInfo(published).size() > 0 || peers.state() == QProcess::NotRunning; }, 30000);
+    // The peers say they serve once the chat server is up and its CA published. They draw their
+    // demo pictures and make the chat accounts first: slow on a loaded machine.
+    QByteArray output;
+    const bool serving = testing_support::spinUntil(
+        [&] {
+            output += peers.readAll();
+            return output.contains("demo modules:") || peers.state() == QProcess::NotRunning;
+        },
+        120000);
+    const bool running = peers.state() == QProcess::Running;
     peers.terminate();
     peers.waitForFinished(5000);
-    ASSERT_TRUE(appeared && QFileInfo(published).size() > 0) << peers.readAll().toStdString();
+    output += peers.readAll();
+    ASSERT_TRUE(serving && running) << output.toStdString();
+    ASSERT_GT(QFileInfo(published).size(), 0) << output.toStdString();
     // Readable by all, writable by its owner alone.
     EXPECT_EQ(QFileInfo(published).permissions() & (QFile::WriteGroup | QFile::WriteOther), 0);
 
