@@ -173,8 +173,11 @@ public:
         while (!_unreported.empty() && _unreported.front().reported) _unreported.pop_front();
         m_smHandled = handledCount();
         // The server's last request was answered with less than this: it learns the new count now
-        // rather than at its next request, which may not come before the stream ends.
-        if (_answeredBehind && m_smHandled > _answered && state() == gloox::StateConnected) answer();
+        // rather than at its next request, which may not come before the stream ends. Only on a
+        // stream whose management is running: a report that comes while a new connection is set up
+        // (a message's commit reached the disk meanwhile) waits for the count of the resumption.
+        if (_managedNow && _answeredBehind && m_smHandled > _answered && state() == gloox::StateConnected)
+            answer();
     }
 
 private:
@@ -216,6 +219,15 @@ private:
         _answeredBehind = m_smHandled < _received;
     }
 
+    void handleConnect(const gloox::ConnectionBase* connection) override {
+        _managedNow = false;
+        gloox::Client::handleConnect(connection);
+    }
+    void handleDisconnect(const gloox::ConnectionBase* connection, gloox::ConnectionError reason) override {
+        _managedNow = false;
+        gloox::Client::handleDisconnect(connection, reason);
+    }
+
     // True when the element was dealt with here.
     bool handleStreamManagement(gloox::Tag* tag) {
         const std::string& name = tag->name();
@@ -224,6 +236,7 @@ private:
             _resumable = (resume == "true" || resume == "1") && !tag->findAttribute("id").empty();
             gloox::Client::handleTag(tag);
             restartCount();
+            _managedNow = true;
             return true;
         }
         if (name == "r") {
@@ -239,6 +252,7 @@ private:
         if (name == "resumed" || name == "a") {
             if (name == "resumed") restartCount();
             gloox::Client::handleTag(tag);
+            if (name == "resumed") _managedNow = true;
             // gloox resumes only a stream it enabled itself, not one it resumed.
             if (m_smContext == CtxSMResumed) m_smContext = CtxSMEnabled;
             const int count = std::atoi(tag->findAttribute("h").c_str());
@@ -278,6 +292,8 @@ private:
     int _refusedAt = 0;  // the first message not kept; the count stays below it
     int _answered = 0;   // the count last sent
     bool _answeredBehind = false;
+    // Stream management runs on this connection (enabled or resumed on it): counts may be sent.
+    bool _managedNow = false;
     std::unordered_map<std::string, gloox::JID> _addresses;
 };
 
