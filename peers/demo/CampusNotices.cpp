@@ -66,15 +66,8 @@ void sendWaiting() {
         notices.removeFirst();
 }
 
-// Sends the notice now, on the relay's thread (after those still waiting).
-void sendNow(const QString& to, const QString& type, const QString& from, const QString& url,
-             const QString& message) {
-    const QVariantMap body{{"type", type},
-                           {"message", message},
-                           {"url", url},
-                           {"codeUser", from},
-                           {"nameUser", personName(from)},
-                           {"timestamp", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+// Queues body for to behind the notices still waiting and sends what it can; the relay's thread.
+void queue(const QString& to, const QVariantMap& body) {
     QList<std::pair<QString, QVariantMap>>& notices = waiting();
     notices.append({to, body});
     sendWaiting();
@@ -85,6 +78,17 @@ void sendNow(const QString& to, const QString& type, const QString& from, const 
             static_cast<long long>(kWaiting));
         notices.removeFirst();
     }
+}
+
+// Sends the notice now, on the relay's thread (after those still waiting).
+void sendNow(const QString& to, const QString& type, const QString& from, const QString& url,
+             const QString& message) {
+    queue(to, {{"type", type},
+               {"message", message},
+               {"url", url},
+               {"codeUser", from},
+               {"nameUser", personName(from)},
+               {"timestamp", QString::number(QDateTime::currentMSecsSinceEpoch())}});
 }
 
 // The peers that start anew send nothing of the earlier ones'; theirs go once the notice account
@@ -162,6 +166,10 @@ void noticeCirclePost(const QString& from, const QString& circleId, const QStrin
         send(to, QStringLiteral("9"), from, postId,
              QStringLiteral("%1在「%2」发了新帖：%3").arg(personName(from), circle, quoted(title)));
     }
+}
+
+void sendAfterTheNotices(const QString& to, const QVariantMap& body) {
+    onRelayThread([=] { queue(to, body); });
 }
 
 }  // namespace peers::demo

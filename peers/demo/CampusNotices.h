@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // The notices the campus sends a person of what someone else did that concerns them, from the
 // notice account "102" over the chat server, one notice a fact, in the JSON body the client reads:
@@ -27,5 +28,9 @@ void noticeVisit(const QString& from, const QString& to);
 // and members who can sign in) who keeps both "flagCircleFeed" and "flagNewPost" on.
 void noticeCirclePost(const QString& from, const QString& circleId, const QString& postId,
                       const QString& title);
+
+// body to to from the notice account, after every notice given before it (those still waiting for
+// the account to log in among them).
+void sendAfterTheNotices(const QString& to, const QVariantMap& body);
 
 }  // namespace peers::demo

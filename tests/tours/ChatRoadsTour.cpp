@@ -123,7 +123,10 @@ TEST_F(ChatRoadsTour, APartnersRefusalShowsInTheirOpenChat) {
     const auto refusal = [](const char* code, const char* text) {
         return QVariantMap{{"type", "16"}, {"codeUser", code}, {"message", QString::fromUtf8(text)}};
     };
-    ASSERT_TRUE(peers::demo::sendChatFrom("102", "10001", refusal("20005", "刘宇轩已拒收你的私信")));
+    // The notice account may still be logging in to the chat server.
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return peers::demo::sendChatFrom("102", "10001", refusal("20005", "刘宇轩已拒收你的私信")); },
+        20000));
     ASSERT_TRUE(peers::demo::sendChatFrom("102", "10001", refusal("10002", "小红已拒收你的私信")));
     EXPECT_TRUE(driver().waitFor([&] {
         return driver().toasts().contains(QStringLiteral("小红已拒收你的私信"));

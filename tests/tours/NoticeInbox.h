@@ -3,7 +3,7 @@
 // A demo student's notices as their phone receives them: a chat client logged in to the tour peers'
 // chat server as the student (gloox on the Qt loop, as the application's chat stream is), keeping
 // every body the notice account "102" sends them, in the order they come.
-#include "demo/ChatDemo.h"
+#include "demo/CampusNotices.h"
 #include "demo/DemoAccounts.h"
 #include "peers/ProsodyServer.h"
 #include "support/TestSupport.h"
@@ -16,7 +16,6 @@
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -55,18 +54,12 @@ public:
     }
 
     // The notices that came since the last call, every one the peers sent before it: a mark of the
-    // test's own goes out from the notice account after everything the peers' thread was given to
-    // send so far (the notices of an answered request among it), and what came before the mark is
-    // the answer. nullopt when the mark did not come in time.
+    // test's own goes out from the notice account after every notice the peers were given so far
+    // (those of an answered request, and those waiting for the account to log in, among them), and
+    // what came before the mark is the answer. nullopt when the mark did not come in time.
     std::optional<QList<QVariantMap>> take() {
         const QString mark = QStringLiteral("mark-%1").arg(++_marks);
-        const QString to = _student;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [to, mark] {
-                peers::demo::sendChatFrom(QStringLiteral("102"), to, {{"type", "mark"}, {"message", mark}});
-            },
-            Qt::QueuedConnection);
+        peers::demo::sendAfterTheNotices(_student, {{"type", "mark"}, {"message", mark}});
         qsizetype at = -1;
         const bool came = testing_support::spinUntil(
             [&] {
