@@ -1,6 +1,7 @@
 // The application as a real process whose servers accept its calls and never answer them (or answer
 // a byte now and then): a desktop's logout (SIGTERM), Ctrl-C (SIGINT) or a closed terminal (SIGHUP)
-// end it within a second, with its Thrift calls, its community requests and its chat connection
+// end it within a second of its own (what a loaded machine keeps it waiting for a processor aside),
+// with its Thrift calls, its community requests and its chat connection
 // still waiting on the network.
 #include "MovedResources.h"
 #include "support/TestSupport.h"
@@ -15,13 +16,25 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <unistd.h>
 #include <csignal>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
 
 using testing_support::UnansweringServer;
+
+// How long the thread tid of process pid has waited on the run queue so far, in ms (the second
+// field of its schedstat); 0 when the kernel does not tell.
+qint64 waitedForAProcessor(pid_t pid, pid_t tid) {
+    QFile file(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(tid));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() / 1000000 : 0;
+}
 
 struct Case {
     const char* name;
@@ -137,16 +150,34 @@ TEST_P(UnansweredEndTest, AnEndSignalEndsTheProgramWithinASecondWhateverTheNetwo
     testing_support::spinUntil([] { return false; }, 1000);
     const QString asked = heard();
 
+    // A second of the program's own: the time the machine kept its window's thread, or this test's,
+    // waiting for a processor (a loaded machine) is not the program's. Sampled until the end; what
+    // the last sample misses counts against the program.
+    const pid_t pid = pid_t(_app.processId());
+    const qint64 appWaitedBefore = waitedForAProcessor(pid, pid);
+    const qint64 testWaitedBefore = waitedForAProcessor(::getpid(), ::gettid());
+    qint64 appWaited = appWaitedBefore;
     QElapsedTimer sinceSignal;
     sinceSignal.start();
-    ASSERT_EQ(::kill(pid_t(_app.processId()), GetParam().signal), 0);
-    const bool ended =
-        testing_support::spinUntil([&] { return _app.state() == QProcess::NotRunning; }, 90000);
+    ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+    const bool ended = testing_support::spinUntil(
+        [&] {
+            if (_app.state() == QProcess::NotRunning) return true;
+            appWaited = std::max(appWaited, waitedForAProcessor(pid, pid));
+            return false;
+        },
+        90000);
     const qint64 elapsed = sinceSignal.elapsed();
+    const qint64 machine =
+        (appWaited - appWaitedBefore) + (waitedForAProcessor(::getpid(), ::gettid()) - testWaitedBefore);
     output += _app.readAll();
     ASSERT_TRUE(ended) << output.toStdString();
     RecordProperty("msFromSignalToEnd", int(elapsed));
-    EXPECT_LT(elapsed, 1000) << asked.toStdString() << "\n" << output.toStdString();
+    RecordProperty("msWaitingForAProcessor", int(machine));
+    EXPECT_LT(elapsed - machine, 1000)
+        << elapsed << " ms, of which " << machine << " ms waiting for a processor\n"
+        << asked.toStdString() << "\n"
+        << output.toStdString();
     EXPECT_EQ(_app.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(_app.exitCode(), 0) << output.toStdString();
 }
