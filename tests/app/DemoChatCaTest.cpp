@@ -35,17 +35,11 @@ TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSe
     // The peers say they serve once the chat server is up and its CA published. They draw their
     // demo pictures and make the chat accounts first: slow on a loaded machine.
     QByteArray output;
-    const bool serving = testing_support::spinUntil(
-        [&] {
-            output += peers.readAll();
-            return output.contains("demo modules:") || peers.state() == QProcess::NotRunning;
-        },
-        120000);
-    const bool running = peers.state() == QProcess::Running;
+    const bool serving = testing_support::waitUntilPeersServe(peers, output);
     peers.terminate();
     peers.waitForFinished(5000);
     output += peers.readAll();
-    ASSERT_TRUE(serving && running) << output.toStdString();
+    ASSERT_TRUE(serving) << output.toStdString();
     ASSERT_GT(QFileInfo(published).size(), 0) << output.toStdString();
     // Readable by all, writable by its owner alone.
     EXPECT_EQ(QFileInfo(published).permissions() & (QFile::WriteGroup | QFile::WriteOther), 0);

@@ -54,14 +54,7 @@ protected:
         _peers.start(QStringLiteral(CAMPUS_PEERS_EXE), {"--http-port", "0", "--thrift-port", "0",
                                                         "--chat-port", "0", "--no-notices", "--no-state"});
         ASSERT_TRUE(_peers.waitForStarted(5000));
-        // The peers draw their demo pictures before they listen: slow on a loaded machine.
-        const bool started = testing_support::spinUntil(
-            [&] {
-                _peersOutput += _peers.readAll();
-                return _peersOutput.contains("demo modules:") || _peers.state() == QProcess::NotRunning;
-            },
-            120000);
-        ASSERT_TRUE(started && _peers.state() == QProcess::Running) << _peersOutput.toStdString();
+        ASSERT_TRUE(testing_support::waitUntilPeersServe(_peers, _peersOutput)) << _peersOutput.toStdString();
         _chatLog = peersLine(_peersOutput, "chat server log");
         const quint16 http = portOf(peersLine(_peersOutput, "community service, file server, push host"));
         const quint16 thrift = portOf(peersLine(_peersOutput, "campus platform (Thrift)"));

@@ -64,12 +64,7 @@ public:
     }
     // Waits until the peers serve; false (with what they printed) when they do not.
     bool serving() {
-        testing_support::spinUntil(
-            [&] {
-                _output += _peers.readAll();
-                return _output.contains("demo modules:") || _peers.state() == QProcess::NotRunning;
-            },
-            120000);
+        if (!testing_support::waitUntilPeersServe(_peers, _output)) return false;
         const QString printed = QString::fromUtf8(_output);
         _base = QRegularExpression("push host:\\s*(\\S+)").match(printed).captured(1);
         _chatPort = QRegularExpression("chat server:\\s*127\\.0\\.0\\.1:(\\d+)")

@@ -67,14 +67,7 @@ protected:
                      {"--http-port", "0", "--thrift-port", "0", "--no-chat", "--no-notices", "--no-state"});
         ASSERT_TRUE(_peers.waitForStarted(5000));
         QByteArray peersOutput;
-        // The peers draw their demo pictures before they listen: slow on a loaded machine.
-        const bool started = testing_support::spinUntil(
-            [&] {
-                peersOutput += _peers.readAll();
-                return peersOutput.contains("demo modules:") || _peers.state() == QProcess::NotRunning;
-            },
-            120000);
-        ASSERT_TRUE(started && _peers.state() == QProcess::Running) << peersOutput.toStdString();
+        ASSERT_TRUE(testing_support::waitUntilPeersServe(_peers, peersOutput)) << peersOutput.toStdString();
         const QRegularExpression httpLine("^community service, file server, push host:\\s*\\S+:(\\d+)",
                                           QRegularExpression::MultilineOption);
         const quint16 http = quint16(httpLine.match(QString::fromUtf8(peersOutput)).captured(1).toUInt());

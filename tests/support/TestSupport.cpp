@@ -65,6 +65,16 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+bool waitUntilPeersServe(QProcess& peers, QByteArray& output, int timeoutMs) {
+    spinUntil(
+        [&] {
+            output += peers.readAll();
+            return output.contains("demo modules:") || peers.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    return output.contains("demo modules:") && peers.state() == QProcess::Running;
+}
+
 }  // namespace testing_support
 
 namespace testing_support {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QProcess>
 #include <QString>
 
 #include <functional>
@@ -43,6 +44,11 @@ public:
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Processes the events that are already queued.
 void spin();
+
+// Waits until a campus-peers process started with merged output channels serves (it prints its
+// "demo modules:" line once every module is in) or ends, adding what it prints to output; true when
+// it serves. The peers draw their demo pictures before they listen: slow on a loaded machine.
+bool waitUntilPeersServe(QProcess& peers, QByteArray& output, int timeoutMs = 120000);
 
 // A PNG of the given size filled with one colour.
 QByteArray pngOfColour(int width, int height, const QColor& colour);
