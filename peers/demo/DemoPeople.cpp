@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace peers::demo {
 
 namespace {
@@ -19,11 +21,22 @@ constexpr int kAllSchoolmates = kKnownSchoolmates + 8;
 // The students' school records.
 struct StudentRecord {
     const char* department;
-    const char* departmentCode;
     const char* schoolYear;
 };
-constexpr StudentRecord kStudentRecords[] = {{"计算机学院", "090", "2012"}, {"外国语学院", "101", "2013"}};
+constexpr StudentRecord kStudentRecords[] = {{"计算机学院", "2012"}, {"外国语学院", "2013"}};
 static_assert(std::size(kStudentRecords) == kStudents.size());
+
+// The department codes the students' records had before they took the department list's: a profile
+// saved then may hold one.
+constexpr std::pair<const char*, const char*> kFormerDepartmentCodes[] = {{"090", "计算机学院"},
+                                                                          {"101", "外国语学院"}};
+
+// The code the department list gives a department's name; empty for a name it does not offer.
+QString departmentCodeOf(const QString& name) {
+    for (const auto& [code, listed] : schoolDepartments())
+        if (listed == name) return code;
+    return {};
+}
 
 Person withPhoto(Person person) {
     const QString head = person.sex == 2 ? QStringLiteral("avatar-2") : QStringLiteral("avatar-1");
@@ -39,7 +52,7 @@ Person fromTables(const QString& code, const QString& name, int sex, int index) 
                   .sex = sex,
                   .school = kUniversity,
                   .department = QString::fromUtf8(kSchoolmateDepartments[index % 4]),
-                  .departmentCode = QString::number(100 + index % 4),
+                  .departmentCode = departmentCodeOf(QString::fromUtf8(kSchoolmateDepartments[index % 4])),
                   .schoolYear = QString::number(2010 + index % 4),
                   .photo = {},
                   .largePhoto = {}};
@@ -67,7 +80,7 @@ std::optional<Person> demoOwnPerson(const QString& code) {
                                 .sex = account.sex,
                                 .school = kUniversity,
                                 .department = QString::fromUtf8(record.department),
-                                .departmentCode = QString::fromLatin1(record.departmentCode),
+                                .departmentCode = departmentCodeOf(QString::fromUtf8(record.department)),
                                 .schoolYear = QString::fromLatin1(record.schoolYear),
                                 .photo = {},
                                 .largePhoto = {}});
@@ -92,7 +105,7 @@ std::optional<Person> demoOwnPerson(const QString& code) {
             found % 2 ? 2 : 1,
             kUniversity,
             QString::fromUtf8(kFoundDepartments[found % 5]),
-            QString::number(200 + found % 5),
+            departmentCodeOf(QString::fromUtf8(kFoundDepartments[found % 5])),
             QString::number(2011 + found % 4),
             head,
             head};
@@ -112,7 +125,8 @@ Person withOwnFacts(Person person) {
     if (const int sex = profile.value("codeSex").toVariant().toInt(); sex == 1 || sex == 2) person.sex = sex;
     if (const QString code = profile.value("codeDepartment").toString(); !code.isEmpty()) {
         if (const QString name = departmentName(code); !name.isEmpty()) {
-            person.departmentCode = code;
+            // Coded as the department list codes it (a former code too).
+            person.departmentCode = departmentCodeOf(name);
             person.department = name;
         }
     }
@@ -155,8 +169,8 @@ QList<QPair<QString, QString>> schoolDepartments() {
 QString departmentName(const QString& code) {
     for (const auto& [id, name] : schoolDepartments())
         if (id == code) return name;
-    for (const StudentRecord& record : kStudentRecords)
-        if (code == QLatin1String(record.departmentCode)) return QString::fromUtf8(record.department);
+    for (const auto& [former, name] : kFormerDepartmentCodes)
+        if (code == QLatin1String(former)) return QString::fromUtf8(name);
     return {};
 }
 

@@ -92,9 +92,11 @@ QString studentMail(const QString& code);
 QString ageOn(const QString& birthday, const QDate& today);
 QString constellationOf(const QString& birthday);
 
-// The school's departments as the department picker offers them: code and name.
+// The school's departments as the department picker offers them: code and name. Every person's
+// department is coded as it codes it.
 QList<QPair<QString, QString>> schoolDepartments();
-// The name of a department of the picker or of a demo person's record; empty for an unknown code.
+// The name of a department of the picker (or of a code a student's record had before it took the
+// picker's); empty for an unknown code.
 QString departmentName(const QString& code);
 
 }  // namespace peers::demo
