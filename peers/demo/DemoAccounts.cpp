@@ -520,18 +520,31 @@ std::optional<LoginMatch> communityLogin(const QString& name, const QString& pas
                   QString::fromStdString(account.nickname)},
                  {QString::fromStdString(account.mail), QString::fromStdString(account.userCode)}});
     }
+    // The person logged in, by the name they go by now: the latest they gave themself, in 资料编辑,
+    // 账号设置 or the completion of their account. Off the store's lock (a made account's person
+    // reads the store).
+    const auto goingBy = [](LoginMatch match) {
+        if (const auto person = campusPerson(QString::fromLatin1(match.userCode));
+            person && !person->name.isEmpty())
+            match.nickname = person->name;
+        return match;
+    };
     for (const Candidate& candidate : candidates) {
         if (!token.isEmpty() && token.toUtf8() == loginToken(candidate.match.userCode))
-            return candidate.match;
+            return goingBy(candidate.match);
         bool named = false;
         for (const QString& known : candidate.names)
             named = named || (!known.isEmpty() && known.compare(name.trimmed(), Qt::CaseInsensitive) == 0);
         if (!named || password.isEmpty()) continue;
-        Store& s = store();
-        std::lock_guard lock(s.mutex);
-        seedStudents(s);
-        const auto secret = s.passwords.find(candidate.match.userCode.toStdString());
-        if (secret != s.passwords.end() && matches(secret->second, password)) return candidate.match;
+        bool matched = false;
+        {
+            Store& s = store();
+            std::lock_guard lock(s.mutex);
+            seedStudents(s);
+            const auto secret = s.passwords.find(candidate.match.userCode.toStdString());
+            matched = secret != s.passwords.end() && matches(secret->second, password);
+        }
+        if (matched) return goingBy(candidate.match);
     }
     return std::nullopt;
 }

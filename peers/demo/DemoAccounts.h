@@ -137,7 +137,7 @@ void forgetPlatformSession(const std::string& token);
 std::string platformSessionUser(const std::string& token);
 
 // A community login: the person whose login name, user code or e-mail and password match, or
-// whose login token this is. Its user code, chat key and nickname.
+// whose login token this is. Its user code, chat key and the name it goes by now (its latest rename).
 struct LoginMatch {
     QByteArray userCode;
     QByteArray chatKey;
