@@ -122,6 +122,11 @@ PeopleFindPeer::~PeopleFindPeer() = default;
 
 void PeopleFindPeer::addPerson(const Person& person) {
     std::lock_guard lock(_state->mutex);
+    for (Person& known : _state->people)
+        if (known.code == person.code) {
+            known = person;
+            return;
+        }
     _state->people.append(person);
 }
 

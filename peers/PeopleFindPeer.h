@@ -73,6 +73,7 @@ public:
     PeopleFindPeer(const PeopleFindPeer&) = delete;
     PeopleFindPeer& operator=(const PeopleFindPeer&) = delete;
 
+    // A person added again (the same code) replaces the one added before, in its place.
     void addPerson(const Person& person);
     // from follows to at the time stamp (later ones newer).
     void follow(const QString& from, const QString& to, qint64 timestamp);

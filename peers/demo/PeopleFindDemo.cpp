@@ -72,6 +72,7 @@ PeopleFindPeer::Person personNow(const PeopleFindPeer::Person& added, const QStr
         p.name = person->name;
         p.department = person->department;
         p.sex = person->sex;
+        if (!person->photo.isEmpty()) p.avatarPath = person->photo;
     }
     // The home town their profile has (a student's, saved or not), else the demo's.
     const QJsonObject profile = demo::wholeProfile(p.code);
@@ -178,6 +179,15 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         p.schoolmate = false;
         peer.addPerson(p);
     }
+    // An account made on the spot (registered, or made by the campus login) is found by the name it
+    // goes by, as the students are; added again when it renames itself, in its place.
+    demo::whenAccountMade([](const demo::CreatedAccount& account) {
+        PeopleFindPeer::Person p;
+        p.code = QString::fromStdString(account.userCode);
+        p.name = demo::createdAccountName(account);
+        p.schoolmate = false;
+        findDemoPeer().addPerson(p);
+    });
     // Most of them follow some of the people student1 follows (schoolmates 10 to 12): friends in
     // common with him (seeds of the record).
     if (demo::campusRecord().seeding()) {
