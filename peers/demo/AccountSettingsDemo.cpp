@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace peers {
 namespace {
 
@@ -46,6 +48,30 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
                 return reply;
             });
         }
+        // A made account's new nickname is on disk before its answer, as the completion's is: one
+        // that cannot be written is refused with the settings' own words for a change not saved,
+        // and the account goes by the name it had (its profile's too).
+        const QString save = QString::fromLatin1(AccountSettingsPeer::kSaveAccountInfo);
+        if (const HttpTestServer::Handler saving = server->handlerFor("POST", save))
+            server->handle("POST", save, [saving](const HttpTestServer::Request& request) {
+                const QString me = demo::callerCode(request);
+                const QString name = request.formField(QStringLiteral("nameUser"));
+                // A password change changes nothing else.
+                const bool password = std::any_of(
+                    request.formFields.begin(), request.formFields.end(),
+                    [](const auto& field) { return field.first == QLatin1String("passwordNew"); });
+                if (me.isEmpty() || name.isEmpty() || password || !demo::isCreatedUserCode(me.toStdString()))
+                    return saving(request);
+                demo::CampusRecord& record = demo::campusRecord();
+                const QJsonValue before = record.profileOf(me).value(QStringLiteral("nameUser"));
+                record.setProfileField(me, QStringLiteral("nameUser"), name);
+                if (!demo::renameCreatedAccount(me.toStdString(), name.toStdString())) {
+                    // An undefined value takes the field away again.
+                    record.setProfileField(me, QStringLiteral("nameUser"), before);
+                    return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
+                }
+                return saving(request);
+            });
         const QString info = QString::fromLatin1(AccountSettingsPeer::kAccountInfo);
         const HttpTestServer::Handler before = server->handlerFor("*", info);
         if (!before) return;
