@@ -187,6 +187,16 @@ bool accepted(const HttpTestServer::Reply& reply) {
            QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("state").toInt() == 1;
 }
 
+// A vote post's options as the composer sends them (a JSON array of their texts), the blank ones
+// left out; none when the field does not read.
+QStringList voteOptionsOf(const HttpTestServer::Request& request) {
+    const QJsonDocument sent = QJsonDocument::fromJson(request.field("voteItem").toUtf8());
+    QStringList texts;
+    for (const QJsonValue& text : sent.array())
+        if (text.isString() && !text.toString().trimmed().isEmpty()) texts << text.toString();
+    return texts;
+}
+
 // The post a composer's accepted request describes.
 void publish(const HttpTestServer::Request& request, const QString& author, const QString& base, bool vote) {
     const std::optional<UserCenterPeer::Person> person = userCenterDemoPeer().personOf(author);
@@ -226,8 +236,8 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     const QString audio = voice ? keep(*voice) : QString();
     const QJsonArray mentions = mentionsIn(title + QLatin1Char(' ') + content);
     QList<std::pair<QString, QString>> options;
-    for (const QJsonValue& text : QJsonDocument::fromJson(request.field("voteItem").toUtf8()).array())
-        options.append({QString::number(options.size() + 1), text.toString()});
+    for (const QString& text : voteOptionsOf(request))
+        options.append({QString::number(options.size() + 1), text});
 
     // The detail.
     PostDetailPeer::Post post;
@@ -394,7 +404,8 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
             });
         // Posts: kept once the composers' endpoint accepted them from a signed-in author. A post
         // into a circle its author is not in (an applicant, someone on its black list, anyone else)
-        // is refused before the endpoint takes it: the composer shows why.
+        // is refused before the endpoint takes it: the composer shows why. So is a vote post with
+        // fewer than two options that read, which nobody could vote in (the composer's own words).
         for (const char* path : {PostComposerPeer::kPost, PostComposerPeer::kVotePost}) {
             const bool vote = QByteArray(path) == PostComposerPeer::kVotePost;
             const HttpTestServer::Handler taking = server->handlerFor("POST", QString::fromLatin1(path));
@@ -406,6 +417,9 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                                    if (const QString refusal = postRefusal(circle, author);
                                        !refusal.isEmpty())
                                        return HttpTestServer::Reply::envelope(0, 1, refusal);
+                               if (vote && voteOptionsOf(request).size() < 2)
+                                   return HttpTestServer::Reply::envelope(
+                                       0, 1, QStringLiteral("请至少编辑两个投票选项"));
                                const HttpTestServer::Reply reply =
                                    taking ? taking(request) : HttpTestServer::Reply::envelope(1, 1);
                                if (accepted(reply) && !author.isEmpty())
