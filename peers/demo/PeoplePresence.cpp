@@ -27,7 +27,8 @@ void PeoplePresence::noteActive(const QString& code, qint64 at) {
 
 namespace {
 
-constexpr qint64 kHourMs = 60 * 60 * 1000;
+constexpr qint64 kMinuteMs = 60 * 1000;
+constexpr qint64 kHourMs = 60 * kMinuteMs;
 
 // Whether someone logs in with a client of their own.
 bool hasAccount(const QString& code) {
@@ -65,7 +66,9 @@ QString PeoplePresence::lastOnlineText(const QString& code) const {
         if (it != _lastActive.end()) {
             const qint64 since = now() - it->second;
             if (since < kOnlineForMs) return {};
-            hours = std::max<qint64>(1, since / kHourMs);
+            // Within the hour in whole minutes, as the application tells an age of minutes.
+            if (since < kHourMs) return QString::number(since / kMinuteMs) + QStringLiteral("分钟前在线");
+            hours = since / kHourMs;
         }
     }
     if (hours == 0) {

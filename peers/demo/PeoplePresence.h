@@ -27,8 +27,8 @@ public:
     void noteActive(const QString& code);
     void noteActive(const QString& code, qint64 at);
     bool isOnline(const QString& code) const;
-    // "N小时前在线" (at least one hour) for someone offline who was online before; empty for someone
-    // online or never heard from.
+    // "N分钟前在线" within the hour, else "N小时前在线", for someone offline who was online before;
+    // empty for someone online or never heard from.
     QString lastOnlineText(const QString& code) const;
     // Forgets everybody (the peers start again).
     void forget();
