@@ -146,14 +146,17 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     const auto base = [http] { return http->baseUrl(); };
 
     // My circles: the circles the caller is in, as the campus record has them (those they manage
-    // first), the circle pages' own before the tab's, then those the students made.
+    // first), the circle pages' own before the tab's, then those the students made. A circle whose
+    // black list has them is not theirs: the list would draw it under 我加入的.
     http->handle("POST", kTabCircleService + "/newIndex/", [base](const HttpTestServer::Request& request) {
         const QString caller = demo::callerCode(request);
         QJsonArray managed;
         QJsonArray member;
-        for (const QString& id : demo::circlesOf(caller))
-            (demo::circleRelation(id, caller).manages ? managed : member)
-                .append(circleRow(id, base(), caller));
+        for (const QString& id : demo::circlesOf(caller)) {
+            const demo::CircleRelation relation = demo::circleRelation(id, caller);
+            if (relation.isJoin == 3) continue;
+            (relation.manages ? managed : member).append(circleRow(id, base(), caller));
+        }
         return HttpTestServer::Reply::ok(QJsonObject{{"circleList", joined(managed, member)}});
     });
     http->handle("GET", kTabCircleService + "/topCircle", [base](const HttpTestServer::Request& r) {
