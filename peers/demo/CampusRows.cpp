@@ -3,6 +3,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedClaims.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/UserCenterPeer.h"
@@ -269,6 +270,9 @@ QJsonObject withPageFacts(QJsonObject row, const QString& caller, const QString&
         row.remove("voteList");
         row.remove("idVote");
     }
+    // The people it mentions, as their pages show them now.
+    if (row.contains("atList") && !base.isEmpty())
+        row["atList"] = personEntries(row.value("atList").toArray(), base);
     if (!caller.isEmpty()) row["isMyFavorite"] = campusRecord().isFavourite(caller, id) ? 1 : 0;
     return row;
 }

@@ -98,6 +98,13 @@ QJsonObject personEntry(const QString& code, const QString& base) {
     return entry;
 }
 
+QJsonArray personEntries(const QJsonArray& people, const QString& base) {
+    QJsonArray entries;
+    for (const QJsonValue& person : people)
+        entries.append(personEntry(person.toObject().value("codeUser").toVariant().toString(), base));
+    return entries;
+}
+
 bool heldByRecord(QJsonObject& row, const QString& reader, const QString& base) {
     const CampusRecord& record = campusRecord();
     const int type = row.value("feedType").toInt();

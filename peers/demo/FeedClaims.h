@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -27,5 +28,8 @@ bool toldTo(const QJsonObject& row, const QString& reader);
 // A person a feed row names in one of its lists (those who voted, follows, mentions, friends in
 // common), as their page shows them, addresses completed with base.
 QJsonObject personEntry(const QString& code, const QString& base);
+// Each person of such a list (their "codeUser": the mentions a text makes, say) as personEntry names
+// them.
+QJsonArray personEntries(const QJsonArray& people, const QString& base);
 
 }  // namespace peers::demo

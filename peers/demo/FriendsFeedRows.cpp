@@ -5,6 +5,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/DemoActivities.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedClaims.h"
 #include "demo/PublishedPosts.h"
 
 #include <QHash>
@@ -128,7 +129,7 @@ QJsonObject rowOfComment(const CampusRecord::Comment& c, bool own, Rows& rows) {
         row["nameObject"] = activity->title;
         if (!activity->poster.isEmpty()) row["imagePoster"] = rows.base + activity->poster;
         row["content"] = c.content;
-        row["atList"] = mentionsIn(c.content);
+        row["atList"] = personEntries(mentionsIn(c.content), rows.base);
         return row;
     }
     if (c.kind == QLatin1String("3")) {
@@ -139,7 +140,7 @@ QJsonObject rowOfComment(const CampusRecord::Comment& c, bool own, Rows& rows) {
         row["nameObject"] = subject->title;
         row["imagePoster"] = rows.base + subject->poster;
         row["content"] = c.content;
-        row["atList"] = mentionsIn(c.content);
+        row["atList"] = personEntries(mentionsIn(c.content), rows.base);
         return row;
     }
     return {};

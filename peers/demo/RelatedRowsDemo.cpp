@@ -52,7 +52,7 @@ QJsonObject objectRow(int type, const QString& from, const QString& objectId, qi
                     {"nameObject", title}};
     if (type == 403 || type == 404) {
         row["content"] = said;
-        row["atList"] = demo::mentionsIn(said);
+        row["atList"] = demo::personEntries(demo::mentionsIn(said), base);
     } else {
         // The cell names the last person of the list: the reader.
         row["atList"] = QJsonArray{demo::personEntry(reader, base)};
