@@ -238,11 +238,12 @@ TEST(CampusPeopleLists, EachListReadsTheFactAStudentSavedAsTheOtherAlsoAfterARes
             const QStringList wrong = fact.read(p);
             EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
         }
-        // Her client quiet for longer than the presence waits: offline, and since when.
+        // Her client quiet for as long as the presence waits: offline, and since when, in minutes as
+        // the application tells an age under the hour.
         peers::demo::peoplePresence().setClock(
             [] { return QDateTime::currentMSecsSinceEpoch() + peers::demo::PeoplePresence::kOnlineForMs; });
         EXPECT_EQ(p.page(kMing, kHong).value("isOnline").toInt(), 0);
-        EXPECT_EQ(text(p.page(kMing, kHong).value("onlineTimeStr")), QStringLiteral("1小时前在线"));
+        EXPECT_EQ(text(p.page(kMing, kHong).value("onlineTimeStr")), QStringLiteral("10分钟前在线"));
         peers::demo::peoplePresence().setClock({});
     });
     peersOnFile.run([&](peers::HttpTestServer& http) {

@@ -241,7 +241,8 @@ inline std::vector<Row> furtherRows() {
            unlisted("codeUser", kHong)},
           {"the circle as hers", circleAs(kHong, "{circle}"),
            turned("isShutup", "1", "0", "nameCircle", made)}}},
-        // A student on a circle's black list keeps it in 我的圈子, as black-listed.
+        // A student on a circle's black list no longer finds it in 我的圈子, which would draw it under
+        // 我加入的; the circle's page tells her she is on the list.
         {"postCircleMemberState (a student on the black list)",
          post(kMing, QString::fromLatin1(kCircle) + "/postCircleMemberState",
               {{"idCircle", "{circle}"}, {"codeUser", kHong}, {"state", "1"}}),
@@ -250,7 +251,7 @@ inline std::vector<Row> furtherRows() {
            listed("codeUser", kHong)},
           {"the members as his", membersOf(kMing, "{circle}"), unlisted("codeUser", kHong)},
           {"the circle as his", circleAs(kMing, "{circle}"), moved("numMember", -1, "nameCircle", made)},
-          {"her 我的圈子", post(kHong, kMyCircles), holds("isJoin", "3", "nameCircle", made)},
+          {"her 我的圈子", post(kHong, kMyCircles), unlisted("nameCircle", made)},
           {"the circle as hers", circleAs(kHong, "{circle}"),
            turned("isJoin", "0", "3", "nameCircle", made)}}},
         // A nickname saved in 账号设置 is the one every screen and the @ list name him by, and the
