@@ -60,12 +60,50 @@ QString storeName(const QString& text) {
 }
 
 // The server module of keepMessageLog(): one JSON line per chat message between two users of the
-// host, appended before the message is routed on (a higher priority than the delivery's).
+// host, appended before the message is routed on (a higher priority than the delivery's), and one
+// when a user's first live client connection comes up or their last goes (a stream that hibernates
+// is not live), after one at every start, when nobody is connected.
 constexpr char kMessageLogModule[] = R"lua(-- Written by the campus test peers.
 local jid_split = require "util.jid".split;
 local json = require "util.json";
 local now = require "util.time".now;
 local file_name = module:get_option_string("campus_message_log");
+
+local function append(line)
+	local file, err = io.open(file_name, "a");
+	if not file then
+		module:log("error", "cannot keep a line in %s: %s", file_name, err);
+		return;
+	end
+	file:write(line, "\n");
+	file:close();
+end
+
+local function at() return string.format("%.0f", now() * 1000); end
+
+local live = {};
+local function recount(session)
+	local user = session and session.username;
+	if not user or session.host ~= module.host then return; end
+	-- Once the event is over, the session is in the server's sessions or out of them.
+	module:add_timer(0, function()
+		local count = 0;
+		for _, s in pairs(prosody.full_sessions) do
+			if s.host == module.host and s.username == user and not s.hibernating then count = count + 1; end
+		end
+		local was = live[user] or 0;
+		live[user] = count;
+		if (was > 0) ~= (count > 0) then
+			append(json.encode({ presence = count > 0 and "on" or "off"; user = user; at = at() }));
+		end
+	end);
+end
+
+append(json.encode({ presence = "start"; at = at() }));
+module:hook("resource-bind", function(event) recount(event.session); end);
+module:hook("resource-unbind", function(event) recount(event.session); end);
+module:hook("smacks-hibernation-start", function(event) recount(event.origin); end);
+module:hook("smacks-hibernation-end", function(event) recount(event.resumed or event.origin); end);
 
 local function keep(event)
 	local stanza = event.stanza;
@@ -76,15 +114,7 @@ local function keep(event)
 	local from_node, from_host = jid_split(stanza.attr.from);
 	local to_node, to_host = jid_split(stanza.attr.to);
 	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
-	local line = json.encode({ from = from_node; to = to_node; id = stanza.attr.id or "";
-		at = string.format("%.0f", now() * 1000); body = body });
-	local file, err = io.open(file_name, "a");
-	if not file then
-		module:log("error", "cannot keep a message in %s: %s", file_name, err);
-		return;
-	end
-	file:write(line, "\n");
-	file:close();
+	append(json.encode({ from = from_node; to = to_node; id = stanza.attr.id or ""; at = at(); body = body }));
 end
 
 module:hook("message/bare", keep, 10);

@@ -60,7 +60,10 @@ public:
     // From the next start on, every chat message between two users of the host (a body, sent to a
     // user of the host by a user of the host) is appended to messageLogPath() before the server
     // routes it on, one JSON object a line: "from" and "to" (the users), "id" (the stanza's),
-    // "at" (the server's time, milliseconds since 1970, as text) and "body". Off unless asked for.
+    // "at" (the server's time, milliseconds since 1970, as text) and "body". Beside them, who has a
+    // live client connection: {"presence": "start", "at"} as the server starts (nobody is connected),
+    // then {"presence": "on" or "off", "user", "at"} when a user's first live connection comes up or
+    // their last goes (a stream hibernating for its resumption is not live). Off unless asked for.
     void keepMessageLog();
     QString messageLogPath() const;  // empty until keepMessageLog()
 

@@ -125,6 +125,15 @@ void foldChatMessages() {
     QList<CampusRecord::ChatMessage> messages;
     for (const QByteArray& line : added.left(end).split('\n')) {
         const QJsonObject kept = QJsonDocument::fromJson(line).object();
+        // Whose client is connected to the chat server: online while it is.
+        if (const QString presence = textOf(kept.value("presence")); !presence.isEmpty()) {
+            if (presence == QLatin1String("start"))
+                peoplePresence().forgetConnections();
+            else if (const QString user = textOf(kept.value("user")); !isSystemUser(user))
+                peoplePresence().noteConnected(user, presence == QLatin1String("on"),
+                                               textOf(kept.value("at")).toLongLong());
+            continue;
+        }
         // Whoever writes in a chat (a private one or a room) is on the campus at that time.
         if (const QString from = textOf(kept.value("from")); !isSystemUser(from))
             peoplePresence().noteActive(from, textOf(kept.value("at")).toLongLong());

@@ -25,6 +25,23 @@ void PeoplePresence::noteActive(const QString& code, qint64 at) {
     last = std::max(last, at);
 }
 
+void PeoplePresence::noteConnected(const QString& code, bool on, qint64 at) {
+    if (code.isEmpty()) return;
+    std::lock_guard lock(_mutex);
+    if (on)
+        _connected.insert(code);
+    else
+        _connected.erase(code);
+    // Online until now, or until the connection ended.
+    qint64& last = _lastActive[code];
+    last = std::max(last, at);
+}
+
+void PeoplePresence::forgetConnections() {
+    std::lock_guard lock(_mutex);
+    _connected.clear();
+}
+
 namespace {
 
 constexpr qint64 kMinuteMs = 60 * 1000;
@@ -52,6 +69,7 @@ bool PeoplePresence::isOnline(const QString& code) const {
     if (code.isEmpty()) return false;
     {
         std::lock_guard lock(_mutex);
+        if (_connected.count(code)) return true;
         const auto it = _lastActive.find(code);
         if (it != _lastActive.end()) return now() - it->second < kOnlineForMs;
     }
@@ -62,6 +80,7 @@ QString PeoplePresence::lastOnlineText(const QString& code) const {
     qint64 hours = 0;
     {
         std::lock_guard lock(_mutex);
+        if (_connected.count(code)) return {};
         const auto it = _lastActive.find(code);
         if (it != _lastActive.end()) {
             const qint64 since = now() - it->second;
@@ -83,6 +102,7 @@ QString PeoplePresence::lastOnlineText(const QString& code) const {
 void PeoplePresence::forget() {
     std::lock_guard lock(_mutex);
     _lastActive.clear();
+    _connected.clear();
 }
 
 void PeoplePresence::setClock(std::function<qint64()> now) {

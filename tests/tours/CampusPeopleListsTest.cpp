@@ -347,7 +347,8 @@ TEST(CampusPeopleLists, TheSystemCardsGoToEachStudentOnceAcrossRestarts) {
 }
 
 // 小红 chatting from her phone, her client asking nothing else of the peers, is online for 小明: on
-// her page and in 随机在线. Failed before: her page said what the demo seeded.
+// her page and in 随机在线, from the moment her client is connected. Failed before: her page said what
+// the demo seeded.
 TEST(CampusPeopleLists, AStudentChattingIsOnlineForTheOther) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
@@ -362,7 +363,9 @@ TEST(CampusPeopleLists, AStudentChattingIsOnlineForTheOther) {
     hers.setCaCertificates({chat.caCertificatePath()});
     hers.start(chat.clientPort());
     ASSERT_TRUE(testing_support::spinUntil([&] { return hers.isOnline(); }, 20000));
-    EXPECT_EQ(p.page(kMing, kHong).value("isOnline").toInt(), 0) << "online before she wrote";
+    EXPECT_TRUE(testing_support::spinUntil(
+        [&] { return p.page(kMing, kHong).value("isOnline").toInt() == 1; }, 20000))
+        << "not online while connected";
     hers.send(QStringLiteral("10001"), {{"type", "1"}, {"message", QStringLiteral("在吗？")}});
     // Her message taken by the chat server and read by the peers.
     EXPECT_TRUE(testing_support::spinUntil(

@@ -5,6 +5,7 @@
 // by every endpoint that changes it.
 #include "CampusRecordReads.h"
 #include "demo/PeoplePresence.h"
+#include "peers/ChatRelayBot.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/PostComposerPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -255,6 +257,37 @@ TEST(CampusTrueAnswers, ANicknameThatCannotBeKeptIsRefusedByEveryEndpointThatCha
             EXPECT_EQ(names(), "login 小新同学, page 小新同学") << "once the file can be written again";
         }
     });
+}
+
+// 小红's client connected to the chat server, asking nothing else of the peers, is online on her page
+// for 小明; once it is gone, her page tells the minutes since, as the application tells an age of
+// minutes. Failed before: "isOnline 0, " while she was connected (never heard from).
+TEST(CampusTrueAnswers, AStudentConnectedToTheChatIsOnlineAndAfterwardsTheMinutesSince) {
+    testing_support::TourPeersSetAside aside;
+    if (!testing_support::tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto seen = [&] {
+        const QJsonObject page = campus_record_reads::personPage(manager, kMing, kHong);
+        return "isOnline " + text(page.value("isOnline")).toStdString() + ", " +
+               text(page.value("onlineTimeStr")).toStdString();
+    };
+    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+    auto hers = std::make_unique<peers::ChatRelayBot>(
+        QString::fromLatin1(kHong), QString::fromLatin1(peers::demo::kStudents[1].chatKey), chat.host());
+    hers->setCaCertificates({chat.caCertificatePath()});
+    hers->start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return hers->isOnline(); }, 20000));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return seen() == "isOnline 1, "; }, 20000)) << seen();
+    // Her client goes; eleven minutes later by the presence's clock.
+    hers.reset();
+    peers::demo::peoplePresence().setClock(
+        [] { return QDateTime::currentMSecsSinceEpoch() + 11 * 60 * 1000 + 5000; });
+    EXPECT_TRUE(testing_support::spinUntil([&] { return seen() == "isOnline 0, 11分钟前在线"; }, 20000))
+        << seen();
+    peers::demo::peoplePresence().setClock({});
 }
 
 }  // namespace CAMPUS_TEST_FILE
