@@ -9,6 +9,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PersonRules.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/GradePeer.h"
 #include "peers/PeopleDetailPeer.h"
@@ -253,7 +254,8 @@ void installOwnPictures(HttpTestServer& http) {
 }
 
 // A visit: a signed-in person opening someone else's page, counted in the record and told to the
-// one visited (the first time that day).
+// one visited (the first time that day), unless the rules between people keep the visitor from
+// reaching them.
 void installVisits(HttpTestServer& http) {
     using Request = HttpTestServer::Request;
     demo::wrapHandler(
@@ -268,6 +270,8 @@ void installVisits(HttpTestServer& http) {
                                                               .value("state")
                                                               .toInt() == 1;
             if (!shown || me.isEmpty() || code.isEmpty() || code == me) return reply;
+            // Someone on the person's black list reads the page, but is neither counted nor told.
+            if (!demo::personRules().may(demo::PersonRules::Act::Visit, me, code)) return reply;
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             const qint64 last = demo::campusRecord().visit(code, me, now);
             if (last == 0 ||
