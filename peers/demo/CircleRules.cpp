@@ -55,7 +55,11 @@ QString CircleRules::moderationRefusal(const QString& circleId, const QString& a
     const QString refused = failureWords(act);
     const std::optional<CircleFrame> frame = circleFrame(circleId);
     if (!frame || target.isEmpty() || target == actor || target == frame->owner) return refused;
-    if ((act == Act::Mute || act == Act::Blacklist) && roleOf(circleId, target) == Role::None) return refused;
+    // Muted or put on the black list: someone in the circle (on the black list already, nothing
+    // changes).
+    const bool outside = roleOf(circleId, target) == Role::None;
+    const bool listed = campusRecord().standingOf(circleId, target) == Standing::Blacklisted;
+    if ((act == Act::Mute && outside) || (act == Act::Blacklist && outside && !listed)) return refused;
     const Role by = roleOf(circleId, actor);
     if (by == Role::Owner) return {};
     if (by != Role::Vice || act == Act::Appoint || act == Act::Dismiss) return refused;
