@@ -266,14 +266,14 @@ TEST(CampusGate, ACirclesListsOfItsPeopleAndItsManagersActsAskItsRulesAlsoAfterA
     const auto named = [](const char* list, const char* how) { return std::string(list) + how; };
     // 棋艺社 (31): 小明 owns it, 小红 is a member, the stranger is none.
     for (const char* list : {"getCircleBlackList", "getCircleMemShutupList", "getCircleMemberApply"}) {
-        rows.push_back({list, answer(stranger, list, chess), membersOnly});
-        rows.push_back({list, answer(kHong, list, chess), managersOnly});
-        rows.push_back({list, answer(kMing, list, chess), "done"});
-        rows.push_back({list, answer(kMing, list, unknown), noCircle});
+        rows.push_back({named(list, " of 棋艺社 as a stranger"), answer(stranger, list, chess), membersOnly});
+        rows.push_back({named(list, " of 棋艺社 as a member"), answer(kHong, list, chess), managersOnly});
+        rows.push_back({named(list, " of 棋艺社 as its owner"), answer(kMing, list, chess), "done"});
+        rows.push_back({named(list, " of an unknown circle"), answer(kMing, list, unknown), noCircle});
     }
     for (const char* list : {"hostelCircleMemberList", "hostelCircleOnlineMemberList"})
-        rows.push_back({list, answer(kMing, list, unknown), noCircle});
-    rows.push_back({"searchCircleMember",
+        rows.push_back({named(list, " of an unknown circle"), answer(kMing, list, unknown), noCircle});
+    rows.push_back({"searchCircleMember of an unknown circle",
                     answer(kMing, "searchCircleMember", {{"idCircle", "999"}, {"key", "小"}}), noCircle});
     rows.push_back({"同意 past the cap",
                     [&] {
