@@ -16,6 +16,7 @@
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PersonRules.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -413,7 +414,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
     // comments, so the detail shows it after its refresh, and reaches the people it names and, when
-    // it answers a comment of the activity ("idActComment"), that comment's author.
+    // it answers a comment of the activity ("idActComment"), that comment's author; an answer to
+    // someone whose black list holds the caller is refused.
     demo::wrapHandler(peers.http, "POST", QStringLiteral("/sid/activityService/vid/postActivityComment"),
                       [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
                           const QString me = demoCaller(request);
@@ -426,6 +428,11 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                   for (const demo::CampusRecord::Comment& c :
                                        demo::campusRecord().commentsOn(QStringLiteral("2"), activity))
                                       if (c.id == replied) answered = c.author;
+                              // The one answered may have put the caller on their black list.
+                              if (const QString why = demo::personRules().refusal(
+                                      demo::PersonRules::Act::Comment, me, answered);
+                                  !why.isEmpty())
+                                  return HttpTestServer::Reply::envelope(0, 1, why);
                               const QString id = activitiesDemoPeer().addComment(
                                   {QString(), activity, me, demo::personName(me), text, now, answered, {}});
                               // Whoever it names finds it in their 与我相关 and is told, as with a

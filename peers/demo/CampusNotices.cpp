@@ -8,6 +8,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/PersonRules.h"
 #include "peers/ChatRelayBot.h"
 
 #include <QCoreApplication>
@@ -106,8 +107,12 @@ void send(const QString& to, const QString& type, const QString& from, const QSt
     onRelayThread([=] { sendNow(to, type, from, url, message); });
 }
 
-// Whether a notice of from's deed goes to to at all.
-bool concerns(const QString& from, const QString& to) { return !to.isEmpty() && to != from && signsIn(to); }
+// Whether a notice of from's deed goes to to at all: someone else who signs in, and whom the rules
+// between people let from reach (not when from is on to's black list).
+bool concerns(const QString& from, const QString& to) {
+    return !to.isEmpty() && to != from && signsIn(to) &&
+           personRules().may(PersonRules::Act::Notice, from, to);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedClaims.h"
+#include "demo/PersonRules.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/UserCenterPeer.h"
@@ -338,9 +339,13 @@ QJsonObject campusCounts(const QString& code) {
 QStringList recordMentions(const QString& from, const QString& postId, const QString& commentId,
                            const QString& text, qint64 at) {
     QStringList named;
+    // The demo's seeds are the campus as it starts, not anyone's deed: each is kept as written.
+    const bool seeds = campusRecord().seeding();
+    const PersonRules rules = personRules();
     for (const QJsonValue& user : mentionsIn(text)) {
         const QString to = user.toObject().value("codeUser").toString();
         if (to.isEmpty() || to == from) continue;
+        if (!seeds && !rules.may(PersonRules::Act::Mention, from, to)) continue;
         campusRecord().addMention({to, from, postId, commentId, text, at});
         named.append(to);
     }

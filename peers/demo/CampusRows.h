@@ -63,7 +63,8 @@ HttpTestServer::Reply withData(HttpTestServer::Reply reply, const std::function<
 QJsonObject campusCounts(const QString& code);
 
 // Keeps the mentions of a post or comment text in the record: each person named once, never the
-// author. The people named.
+// author, and none whom the rules between people keep the author from reaching (their 与我相关
+// shows no row of it, and they are told nothing). The people named and reached.
 QStringList recordMentions(const QString& from, const QString& postId, const QString& commentId,
                            const QString& text, qint64 at);
 

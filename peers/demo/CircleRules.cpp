@@ -55,6 +55,11 @@ QString CircleRules::moderationRefusal(const QString& circleId, const QString& a
     const QString refused = failureWords(act);
     const std::optional<CircleFrame> frame = circleFrame(circleId);
     if (!frame || target.isEmpty() || target == actor || target == frame->owner) return refused;
+    // Muted or put on the black list: someone in the circle (on the black list already, nothing
+    // changes).
+    const bool outside = roleOf(circleId, target) == Role::None;
+    const bool listed = campusRecord().standingOf(circleId, target) == Standing::Blacklisted;
+    if ((act == Act::Mute && outside) || (act == Act::Blacklist && outside && !listed)) return refused;
     const Role by = roleOf(circleId, actor);
     if (by == Role::Owner) return {};
     if (by != Role::Vice || act == Act::Appoint || act == Act::Dismiss) return refused;
@@ -103,26 +108,79 @@ QString CircleRules::commentRefusal(const QString& circleId, const QString& code
     return QStringLiteral("您已被<%1>圈主加入黑名单，您将不能继续在该圈子里发表言论！").arg(frame->name);
 }
 
-QString CircleRules::memberListRefusal(const QString& circleId, const QString& code) {
-    return roleOf(circleId, code) == Role::None ? QStringLiteral("只有圈子成员才能查看，请先加入圈子哦")
-                                                : QString();
+QString CircleRules::listRefusal(List list, const QString& circleId, const QString& code) {
+    if (!circleFrame(circleId)) return QString::fromUtf8(kUnknownCircle);
+    const Role role = roleOf(circleId, code);
+    if (role == Role::None) return QString::fromUtf8(kMembersOnly);
+    if (list == List::Managers && role == Role::Member) return QString::fromUtf8(kManagersOnly);
+    return {};
 }
+
+namespace {
+
+// What a circle asks of someone who comes in (by a join or admitted by a manager): the owner's
+// mutual follows for a friends-only circle, certified students for a study circle, room under the
+// cap.
+std::optional<CircleRules::JoinRefusal> entryRefusal(const QString& circleId, const CircleFrame& frame,
+                                                     const QString& code) {
+    const CampusRecord& record = campusRecord();
+    if (frame.range == 4 && !(record.follows(code, frame.owner) && record.follows(frame.owner, code)))
+        return CircleRules::JoinRefusal{3, {}};
+    if (frame.certifiedOnly && !CircleRules::isCertified(code)) return CircleRules::JoinRefusal{2, {}};
+    if (circleMemberCount(circleId) >= CircleRules::kMemberCap) return CircleRules::JoinRefusal{4, {}};
+    return std::nullopt;
+}
+
+// The words the client shows for a join's errorType.
+QString joinWords(int errorType) {
+    switch (errorType) {
+        case 1:
+            return QStringLiteral("该圈子已被删除，无法加入");
+        case 2:
+            return QStringLiteral("只有学校认证用户才能加入");
+        case 3:
+            return QStringLiteral("只有圈主的互粉好友才能加入该圈子");
+        case 4:
+            return QStringLiteral("该圈子已超出人数限制，无法加入");
+        default:
+            return {};
+    }
+}
+
+}  // namespace
 
 std::optional<CircleRules::JoinRefusal> CircleRules::joinRefusal(const QString& circleId,
                                                                  const QString& code) {
     const std::optional<CircleFrame> frame = circleFrame(circleId);
     if (!frame) return JoinRefusal{1, {}};
-    const CampusRecord& record = campusRecord();
-    const Standing standing = record.standingOf(circleId, code);
+    const Standing standing = campusRecord().standingOf(circleId, code);
     if (standing == Standing::Blacklisted)
         return JoinRefusal{0, QStringLiteral("您已经被圈主拉黑, 不能加入圈子")};
     // Someone in it already, or applying: nothing to refuse.
     if (roleOf(circleId, code) != Role::None || standing == Standing::Applicant) return std::nullopt;
-    if (frame->range == 4 && !(record.follows(code, frame->owner) && record.follows(frame->owner, code)))
-        return JoinRefusal{3, {}};
-    if (frame->certifiedOnly && !isCertified(code)) return JoinRefusal{2, {}};
-    if (circleMemberCount(circleId) >= kMemberCap) return JoinRefusal{4, {}};
-    return std::nullopt;
+    return entryRefusal(circleId, *frame, code);
+}
+
+std::optional<CircleRules::JoinRefusal> CircleRules::admissionRefusal(const QString& circleId,
+                                                                      const QString& code) {
+    const std::optional<CircleFrame> frame = circleFrame(circleId);
+    std::optional<JoinRefusal> refused = frame ? entryRefusal(circleId, *frame, code) : JoinRefusal{1, {}};
+    if (refused && refused->msg.isEmpty()) refused->msg = joinWords(refused->errorType);
+    return refused;
+}
+
+std::optional<CircleRules::JoinRefusal> CircleRules::admitApplicants(const QString& circleId,
+                                                                     const QStringList& named) {
+    CampusRecord& record = campusRecord();
+    const QStringList applicants = named.isEmpty() ? record.peopleOf(circleId, Standing::Applicant) : named;
+    std::optional<JoinRefusal> refused;
+    for (const QString& code : applicants) {
+        if (record.standingOf(circleId, code) != Standing::Applicant) continue;
+        const std::optional<JoinRefusal> why = admissionRefusal(circleId, code);
+        if (!why) record.setStanding(circleId, code, Standing::Member);
+        if (!refused) refused = why;
+    }
+    return refused;
 }
 
 QString CircleRules::activityRefusal(int range, const QString& circleId, const QString& circleName,

@@ -22,7 +22,8 @@ public:
     enum class Act { Mute, Unmute, Blacklist, Unblacklist, Appoint, Dismiss };
     // Why actor may not do the act to target, as the client shows it (the act's own failure
     // words); empty when they may. Nobody acts on themself or on the owner; only the owner appoints
-    // and removes vice-owners; a vice-owner acts on members only, never on another vice-owner.
+    // and removes vice-owners; a vice-owner acts on members only, never on another vice-owner; only
+    // someone in the circle (a member or a vice-owner) is muted or put on its black list.
     static QString moderationRefusal(const QString& circleId, const QString& actor, const QString& target,
                                      Act act);
 
@@ -40,8 +41,19 @@ public:
 
     // Why a person may not comment on a post of the circle (its black list's); empty when they may.
     static QString commentRefusal(const QString& circleId, const QString& code);
-    // Why a person may not read the circle's member lists (only its members may); empty when they may.
-    static QString memberListRefusal(const QString& circleId, const QString& code);
+    // The lists of a circle's people, each as the client shows its refusal. Its members
+    // (hostelCircleMemberList, the online members, the member search) are its members' to read;
+    // its black list, its muted members and its applications with their messages are its managers'
+    // (the owner's and vice-owners'). A circle the campus does not know lists no one. Empty when the
+    // person may read the list.
+    enum class List { Members, Managers };
+    static QString listRefusal(List list, const QString& circleId, const QString& code);
+    static QString memberListRefusal(const QString& circleId, const QString& code) {
+        return listRefusal(List::Members, circleId, code);
+    }
+    static constexpr char kUnknownCircle[] = "该圈子不存在";
+    static constexpr char kMembersOnly[] = "只有圈子成员才能查看，请先加入圈子哦";
+    static constexpr char kManagersOnly[] = "没有权限";
 
     // Why a person may not join the circle: the reply's "errorType" (1 the circle is gone, 2 only
     // certified students, 3 only the owner's mutual follows, 4 full) and "msg" (empty: the client
@@ -51,6 +63,13 @@ public:
         QString msg;
     };
     static std::optional<JoinRefusal> joinRefusal(const QString& circleId, const QString& code);
+    // Why a manager's 同意 may not admit an applicant: what a join of theirs asks now (its range,
+    // certification, its cap), with the words the client shows for it ("msg" never empty).
+    static std::optional<JoinRefusal> admissionRefusal(const QString& circleId, const QString& code);
+    // A manager's 同意: makes members of those named who apply (none named: every applicant) whom
+    // admissionRefusal lets in, one after another; the others stay applicants. The first refusal,
+    // nullopt when none was refused.
+    static std::optional<JoinRefusal> admitApplicants(const QString& circleId, const QStringList& named);
     // The most members a circle holds.
     static constexpr int kMemberCap = 64;
 

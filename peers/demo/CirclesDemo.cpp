@@ -597,12 +597,12 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     const auto memberPage = [server = &http](const HttpTestServer::Request& request, const QString& list,
                                              bool online) {
         const QString base = server->baseUrl();
-        auto c = demoCircle(request.field("idCircle"));
-        if (!c) c = kDemoCircles[0];
         // Only the circle's members read its members.
-        if (const QString refusal = demo::CircleRules::memberListRefusal(c->id, demo::callerCode(request));
+        if (const QString refusal =
+                demo::CircleRules::memberListRefusal(request.field("idCircle"), demo::callerCode(request));
             !refusal.isEmpty())
             return HttpTestServer::Reply::envelope(0, 1, refusal);
+        const auto c = demoCircle(request.field("idCircle"));
         const int page = qMax(0, request.queryItem("page").toInt());
         const QList<QJsonObject> all = currentMembers(*c);
         const int members = int(all.size());
@@ -623,9 +623,17 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         [memberPage, list](const HttpTestServer::Request& r) {
                             return memberPage(r, list, list.contains(QStringLiteral("Online")));
                         });
+    // The managers' lists (its black list, its muted members, its applications): the owner's and
+    // the vice-owners' alone.
+    const auto managersOnly = [](const HttpTestServer::Request& request) {
+        return demo::CircleRules::listRefusal(demo::CircleRules::List::Managers, request.field("idCircle"),
+                                              demo::callerCode(request));
+    };
     http.handle(
         "POST", kCircleService + "/getCircleBlackList",
-        [server = &http](const HttpTestServer::Request& request) {
+        [server = &http, managersOnly](const HttpTestServer::Request& request) {
+            if (const QString refusal = managersOnly(request); !refusal.isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, refusal);
             const QString base = server->baseUrl();
             const QString id = request.field("idCircle");
             const auto c = demoCircle(id);
@@ -640,10 +648,11 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
         });
     http.handle("POST", kCircleService + "/getCircleMemShutupList",
-                [server = &http](const HttpTestServer::Request& request) {
+                [server = &http, managersOnly](const HttpTestServer::Request& request) {
+                    if (const QString refusal = managersOnly(request); !refusal.isEmpty())
+                        return HttpTestServer::Reply::envelope(0, 1, refusal);
                     const QString base = server->baseUrl();
-                    auto c = demoCircle(request.field("idCircle"));
-                    if (!c) c = kDemoCircles[0];
+                    const auto c = demoCircle(request.field("idCircle"));
                     QJsonArray rows;
                     for (const QJsonObject& row : currentMembers(*c))
                         if (row.value("isShutup").toString() == QLatin1String("1"))
@@ -655,12 +664,11 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     http.handle("POST", kCircleService + "/searchCircleMember",
                 [server = &http](const HttpTestServer::Request& request) {
                     const QString base = server->baseUrl();
-                    auto c = demoCircle(request.field("idCircle"));
-                    if (!c) c = kDemoCircles[0];
-                    if (const QString refusal =
-                            demo::CircleRules::memberListRefusal(c->id, demo::callerCode(request));
+                    if (const QString refusal = demo::CircleRules::memberListRefusal(
+                            request.field("idCircle"), demo::callerCode(request));
                         !refusal.isEmpty())
                         return HttpTestServer::Reply::envelope(0, 1, refusal);
+                    const auto c = demoCircle(request.field("idCircle"));
                     const QString key = request.field("key");
                     QJsonArray rows;
                     if (request.field("scope") == QLatin1String("0"))
@@ -760,7 +768,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.handle("POST", kCircleService + "/getCircleMemberApply",
-                [server = &http](const HttpTestServer::Request& request) {
+                [server = &http, managersOnly](const HttpTestServer::Request& request) {
+                    if (const QString refusal = managersOnly(request); !refusal.isEmpty())
+                        return HttpTestServer::Reply::envelope(0, 1, refusal);
                     const QString base = server->baseUrl();
                     QJsonArray rows;
                     const QString id = request.field("idCircle");
@@ -779,13 +789,25 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     }
                     return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
                 });
-    http.handle("POST", kCircleService + "/postCircleMemberAgree",
-                moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                                    const HttpTestServer::Request& r) {
-                    for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
-                        if (record.standingOf(id, code.trimmed()) == Standing::Applicant)
-                            record.setStanding(id, code.trimmed(), Standing::Member);
-                }));
+    // 同意 admits an applicant only as a join of theirs would be let now: one the circle's rules keep
+    // out (it is full, or its range or certification) stays an applicant, and the answer says the
+    // join's words. None named (同意全部): every applicant.
+    http.handle("POST", kCircleService + "/postCircleMemberAgree", [](const HttpTestServer::Request& r) {
+        const auto c = demoCircle(r.field("idCircle"));
+        const QString caller = demo::callerCode(r);
+        if (!c || caller.isEmpty())
+            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+        const int state = standingOf(*c, caller).memberState;
+        if (state != 1 && state != 5)
+            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
+        QStringList named;
+        for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
+            named << code.trimmed();
+        if (const auto refused = demo::CircleRules::admitApplicants(c->id, named))
+            return HttpTestServer::Reply::envelope(0, 1, refused->msg,
+                                                   QJsonObject{{"errorType", refused->errorType}});
+        return HttpTestServer::Reply::envelope(1, 1);
+    });
     http.handle("POST", kCircleService + "/postCircleMemberRefuse",
                 moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
                                     const HttpTestServer::Request& r) {

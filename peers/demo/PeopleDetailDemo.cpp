@@ -488,28 +488,6 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
             peopleDetailDemoPeer().setProfile(madeAccountProfile(*person));
     });
     peer.install(peers.http, demo::callerCode, relations);
-    // The circles a page counts are the person's circles as their list gives them.
-    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo,
-                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
-                          return demo::withData(before(request), [&](QJsonValue& data) {
-                              QJsonObject o = data.toObject();
-                              o["numCircle"] = int(demo::userCircles(request.field("codeUser")).size());
-                              data = o;
-                          });
-                      });
-    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserInfo,
-                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
-                          return feedWithPublished(before(request), request.field("codeUser"), 0,
-                                                   PeopleDetailPeer::kFirstFeeds);
-                      });
-    demo::wrapHandler(peers.http, "POST", PeopleDetailPeer::kUserFeeds,
-                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
-                          // Without a time stamp the page has nothing older to give.
-                          const qint64 stamp = request.field("timestamp").toLongLong();
-                          if (stamp <= 0) return before(request);
-                          return feedWithPublished(before(request), request.field("codeUser"), stamp,
-                                                   PeopleDetailPeer::kFeedPage);
-                      });
     // Once the user centre has its seeds: each page's posts are the person's list of posts, and
     // everyone's signature is the one the record keeps (the user centre's seed unless it has one):
     // the page, the rows that name them and their own screens read it there.
@@ -535,23 +513,7 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
             madeFeedsTold(person.code);
         }
     });
-    // The entries the campus does not tell now are not the page's either: each read of a page or of
-    // its older entries pages through those it tells.
-    for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
-        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
-                          [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
-                              madeFeedsTold(request.field("codeUser"));
-                              return before(request);
-                          });
-    // A page's entries and comments as the rest of the campus tells them; the rows of a person's
-    // list of posts (theirs and 我的帖子) with their posts' own pictures.
-    for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
-        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
-                          [server = &peers.http](const HttpTestServer::Handler& before,
-                                                 const HttpTestServer::Request& request) {
-                              return asTheCampusTells(before(request), request.field("codeUser"),
-                                                      server->baseUrl());
-                          });
+    // The rows of a person's list of posts (theirs and 我的帖子) with their posts' own pictures.
     for (const char* path : {UserCenterPeer::kUserPost, UserCenterPeer::kPostList})
         demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
                           [server = &peers.http](const HttpTestServer::Handler& before,
@@ -560,12 +522,35 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
                                   withPostPictures(data, server->baseUrl());
                               });
                           });
-    for (const char* path : {PeopleDetailPeer::kUserInfo, PeopleDetailPeer::kUserFeeds})
-        demo::wrapHandler(peers.http, "POST", QString::fromLatin1(path),
-                          [server = &peers.http](const HttpTestServer::Handler& before,
-                                                 const HttpTestServer::Request& request) {
-                              return namedActivities(before(request), server->baseUrl());
-                          });
+    // A page and its older entries as the campus tells them, one wrapping each:
+    // - the entries the campus does not tell now are not the page's either: each read pages through
+    //   those it tells (madeFeedsTold, before the page is answered);
+    // - the circles a page counts are the person's circles as their list gives them;
+    // - its entries with the person's published posts (the first page; an older page only below a
+    //   time stamp: without one it has nothing older to give);
+    // - its entries and comments as the rest of the campus tells them;
+    // - the activities it names as their pages name them.
+    for (const bool first : {true, false})
+        demo::wrapHandler(
+            peers.http, "POST",
+            QString::fromLatin1(first ? PeopleDetailPeer::kUserInfo : PeopleDetailPeer::kUserFeeds),
+            [server = &peers.http, first](const HttpTestServer::Handler& before,
+                                          const HttpTestServer::Request& request) {
+                const QString code = request.field("codeUser");
+                madeFeedsTold(code);
+                HttpTestServer::Reply reply = before(request);
+                if (first) {
+                    reply = demo::withData(std::move(reply), [&](QJsonValue& data) {
+                        QJsonObject o = data.toObject();
+                        o["numCircle"] = int(demo::userCircles(code).size());
+                        data = o;
+                    });
+                    reply = feedWithPublished(std::move(reply), code, 0, PeopleDetailPeer::kFirstFeeds);
+                } else if (const qint64 stamp = request.field("timestamp").toLongLong(); stamp > 0) {
+                    reply = feedWithPublished(std::move(reply), code, stamp, PeopleDetailPeer::kFeedPage);
+                }
+                return namedActivities(asTheCampusTells(reply, code, server->baseUrl()), server->baseUrl());
+            });
 });
 
 }  // namespace

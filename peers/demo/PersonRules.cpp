@@ -50,6 +50,10 @@ QString PersonRules::refusal(Act act, const QString& from, const QString& to) co
                 return QString::fromUtf8(kGreetBlacklisted);
             case Act::Message:
                 return QString::fromUtf8(kMessageBlacklisted);
+            case Act::Mention:
+            case Act::Visit:
+            case Act::Notice:
+                return QString::fromUtf8(kNotReached);
         }
     }
     if (act != Act::Message) return {};

@@ -9,17 +9,25 @@
 namespace peers::demo {
 
 // What one person may do to another on the campus, as the record is now: every endpoint that lets
-// a student act on someone (follow, comment, greet) and the chat server's filter of private
-// messages ask here, so a rule is decided in one place and takes effect on the one it rules.
+// a student act on someone (follow, comment, greet), every path that tells a student of someone
+// (a notice, a row of 与我相关, a visit in 访客) and the chat server's filter of private messages ask
+// here, so a rule is decided in one place and takes effect on the one it rules.
 //
-// A person's own black list keeps those on it from following them, commenting on what they wrote,
-// greeting them and writing to them. Their message settings (消息设置, "flagAttention",
-// "flagFan", "flagStranger", "1" when never saved) say who may write to them: the people they
-// follow, their fans, everyone else; someone both followed and a fan may write when either is let.
-// The system users ("100" to "103") are ruled by neither.
+// A person's own black list stops everything of those on it from reaching them: they cannot
+// follow them, comment on what they wrote or answer their comments (on a post, an activity or a
+// subject), greet them or write to them (each refused with the words the client shows); their @ of
+// them (in a post, a comment, an activity's or a subject's comment) is told to them neither as a
+// notice nor as a row of 与我相关; their visit is neither told nor counted among their visitors;
+// and no notice of anything else they do (a new post in a circle both are in) reaches them. Their
+// message settings (消息设置, "flagAttention", "flagFan", "flagStranger", "1" when never saved) say
+// who may write to them: the people they follow, their fans, everyone else; someone both followed
+// and a fan may write when either is let. The system users ("100" to "103") are ruled by neither.
 class PersonRules final {
 public:
-    enum class Act { Follow, Comment, Greet, Message };
+    // Follow, Comment (on their post, or an answer to their comment), Greet and Message are refused
+    // to the one who tries; Mention, Visit and Notice are let for the one who does them (the post,
+    // the comment, the page are theirs) but do not reach the one the rules keep them from.
+    enum class Act { Follow, Comment, Greet, Message, Mention, Visit, Notice };
 
     // The words a refusal is told with: the endpoint's message (shown as a toast) or the chat
     // server's notice to the sender.
@@ -27,6 +35,9 @@ public:
     static constexpr char kCommentBlacklisted[] = "对方已将你加入黑名单，你不能评论Ta";
     static constexpr char kGreetBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
     static constexpr char kMessageBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
+    // Of what reaches the person without being refused to the one who did it (Mention, Visit,
+    // Notice): no one is told these words.
+    static constexpr char kNotReached[] = "对方已将你加入黑名单";
     static constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
     // A black list or message settings refused because the chat server could not be told them.
     static constexpr char kRulesNotKept[] = "设置失败，请稍后再试";

@@ -9,6 +9,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PersonRules.h"
 #include "demo/PublishedPosts.h"
 #include "peers/UserCenterPeer.h"
 
@@ -270,6 +271,11 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         const QString answered = request.field("idComment");
         for (const CampusRecord::Comment& c : demo::campusRecord().commentsOn(kKind, id))
             if (!answered.isEmpty() && c.id == answered) comment.replyTo = c.author;
+        // Not to someone whose black list holds the caller.
+        if (const QString why =
+                demo::personRules().refusal(demo::PersonRules::Act::Comment, me, comment.replyTo);
+            !why.isEmpty())
+            return Reply::envelope(0, 1, why);
         const QString commentId = demo::campusRecord().addComment(comment);
         // Whoever it names finds it in their 与我相关 and is told, as with a post's or an activity's
         // comment.

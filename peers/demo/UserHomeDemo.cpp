@@ -9,6 +9,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PersonRules.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/GradePeer.h"
 #include "peers/PeopleDetailPeer.h"
@@ -224,57 +225,59 @@ void installOwnPictures(HttpTestServer& http) {
             syncHome(me);
             return reply;
         });
-    // Another person's page shows the photo wall and background of their home, when they have one.
-    demo::wrapHandler(http, "POST", PeopleDetailPeer::kUserInfo,
-                      [server = &http](const auto& before, const Request& request) {
-                          const QString code = request.field("codeUser");
-                          syncHome(code);
-                          const QList<UserHomePeer::Photo> photos = homePeer().photosOf(code);
-                          const bool hasHome =
-                              !photos.isEmpty() || demo::campusRecord().photoWallOf(code).has_value();
-                          if (!hasHome) return before(request);
-                          const QString base = server->baseUrl();
-                          return demo::withData(before(request), [&](QJsonValue& value) {
-                              QJsonObject data = value.toObject();
-                              QJsonArray list;
-                              for (const UserHomePeer::Photo& photo : photos) {
-                                  const QString url = absoluteOn(base, photo.path);
-                                  list.append(QJsonObject{{"photoUrl", url}, {"largePhotoUrl", url}});
-                              }
-                              data.insert("photoList", list);
-                              const QString background = homePeer().backgroundOf(code);
-                              if (background.isEmpty())
-                                  data.remove("bgImg");
-                              else
-                                  data.insert("bgImg", absoluteOn(base, background));
-                              value = data;
-                          });
-                      });
 }
 
-// A visit: a signed-in person opening someone else's page, counted in the record and told to the
-// one visited (the first time that day).
-void installVisits(HttpTestServer& http) {
+// Another person's page shows the photo wall and background of their home, when they have one.
+// (Their home synced before the page is answered.)
+HttpTestServer::Reply withTheirHome(HttpTestServer::Reply reply, const QString& code, const QString& base) {
+    const QList<UserHomePeer::Photo> photos = homePeer().photosOf(code);
+    if (photos.isEmpty() && !demo::campusRecord().photoWallOf(code).has_value()) return reply;
+    return demo::withData(std::move(reply), [&](QJsonValue& value) {
+        QJsonObject data = value.toObject();
+        QJsonArray list;
+        for (const UserHomePeer::Photo& photo : photos) {
+            const QString url = absoluteOn(base, photo.path);
+            list.append(QJsonObject{{"photoUrl", url}, {"largePhotoUrl", url}});
+        }
+        data.insert("photoList", list);
+        const QString background = homePeer().backgroundOf(code);
+        if (background.isEmpty())
+            data.remove("bgImg");
+        else
+            data.insert("bgImg", absoluteOn(base, background));
+        value = data;
+    });
+}
+
+// Another person's page as the home tells it: their home's pictures (withTheirHome); and the visit
+// it is, a signed-in person opening someone else's page, counted in the record and told to the one
+// visited (the first time that day), unless the rules between people keep the visitor from
+// reaching them.
+void installOthersPages(HttpTestServer& http) {
     using Request = HttpTestServer::Request;
-    demo::wrapHandler(
-        http, "POST", PeopleDetailPeer::kUserInfo, [](const auto& before, const Request& request) {
-            const HttpTestServer::Reply reply = before(request);
-            const QString me = demo::callerCode(request);
-            const QString code = request.field("codeUser");
-            const bool shown = reply.status == 200 && QJsonDocument::fromJson(reply.body)
-                                                              .object()
-                                                              .value("json")
-                                                              .toObject()
-                                                              .value("state")
-                                                              .toInt() == 1;
-            if (!shown || me.isEmpty() || code.isEmpty() || code == me) return reply;
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            const qint64 last = demo::campusRecord().visit(code, me, now);
-            if (last == 0 ||
-                QDateTime::fromMSecsSinceEpoch(last).date() != QDateTime::fromMSecsSinceEpoch(now).date())
-                demo::noticeVisit(me, code);
-            return reply;
-        });
+    demo::wrapHandler(http, "POST", PeopleDetailPeer::kUserInfo,
+                      [server = &http](const auto& before, const Request& request) {
+                          const QString me = demo::callerCode(request);
+                          const QString code = request.field("codeUser");
+                          syncHome(code);
+                          HttpTestServer::Reply reply =
+                              withTheirHome(before(request), code, server->baseUrl());
+                          const bool shown = reply.status == 200 && QJsonDocument::fromJson(reply.body)
+                                                                            .object()
+                                                                            .value("json")
+                                                                            .toObject()
+                                                                            .value("state")
+                                                                            .toInt() == 1;
+                          if (!shown || me.isEmpty() || code.isEmpty() || code == me) return reply;
+                          // One on the person's black list reads it, neither counted nor told.
+                          if (!demo::personRules().may(demo::PersonRules::Act::Visit, me, code)) return reply;
+                          const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                          const qint64 last = demo::campusRecord().visit(code, me, now);
+                          if (last == 0 || QDateTime::fromMSecsSinceEpoch(last).date() !=
+                                               QDateTime::fromMSecsSinceEpoch(now).date())
+                              demo::noticeVisit(me, code);
+                          return reply;
+                      });
 }
 
 // The visitors of a person's home: those who opened their page, the latest first, then the demo's
@@ -356,7 +359,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
     });
     peer.install(peers.http, demo::callerCode);
     installOwnPictures(peers.http);
-    installVisits(peers.http);
+    installOthersPages(peers.http);
     // The home's counts are the lengths of the lists they open, as the user centre answers them.
     DemoModule::whenAllInstalled([server = &peers.http] {
         const QString path = QString::fromLatin1(UserHomePeer::kIndex);

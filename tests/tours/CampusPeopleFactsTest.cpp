@@ -92,6 +92,7 @@ struct Kind {
     bool headByPicture = false;  // its head is another address of the same picture as the page's
     bool nameOnly = false;       // its rows show the person's name alone
     bool othersPaged = true;     // every person it names has a page (else those without are not compared)
+    bool managersOnly = false;  // a circle's managers' list: 小明 (棋艺社's owner) reads it, 小红 is refused
 };
 
 // Goods or shop comments as rows naming their authors (the avatar's address on the file server as
@@ -167,13 +168,24 @@ QList<Kind> kinds() {
          {{"idCircle", circle}, {"key", "小"}, {"scope", "0"}},
          "list",
          kPerson},
-        {"a circle's applications",
-         kCircles + "/getCircleMemberApply",
-         {{"idCircle", circle}},
-         "list",
-         kPerson},
-        {"a circle's muted", kCircles + "/getCircleMemShutupList", {{"idCircle", circle}}, "list", kPerson},
-        {"a circle's black list", kCircles + "/getCircleBlackList", {{"idCircle", circle}}, "list", kPerson},
+        {.what = "a circle's applications",
+         .path = kCircles + "/getCircleMemberApply",
+         .fields = {{"idCircle", circle}},
+         .rows = "list",
+         .naming = kPerson,
+         .managersOnly = true},
+        {.what = "a circle's muted",
+         .path = kCircles + "/getCircleMemShutupList",
+         .fields = {{"idCircle", circle}},
+         .rows = "list",
+         .naming = kPerson,
+         .managersOnly = true},
+        {.what = "a circle's black list",
+         .path = kCircles + "/getCircleBlackList",
+         .fields = {{"idCircle", circle}},
+         .rows = "list",
+         .naming = kPerson,
+         .managersOnly = true},
         {"a post's comments", PostDetailPeer::kDetail, {{"idPost", "p0"}}, "commentsList", kPerson},
         {"a post's praises", PostDetailPeer::kDetail, {{"idPost", "p0"}}, "joinList", kPerson},
         {.what = "a post's comments, page by page",
@@ -286,6 +298,11 @@ QJsonValue dataOf(QNetworkAccessManager& manager, const Kind& kind, const char* 
         return kind.platform(platform);
     }
     const QJsonObject answer = envelope(manager, kind.path, reader, kind.fields, kind.method);
+    if (kind.managersOnly && QByteArray(reader) != kMing) {
+        // Not hers to read: refused, naming no one.
+        EXPECT_EQ(text(answer.value("msg")), QStringLiteral("没有权限")) << kind.what;
+        return {};
+    }
     if (answer.value("state").toInt() != 1)
         ADD_FAILURE() << kind.what << ": " << text(answer.value("msg")).toStdString();
     return answer.value("data");

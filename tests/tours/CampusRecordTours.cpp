@@ -48,6 +48,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QUrlQuery>
 
 #include <functional>
 
@@ -823,6 +824,49 @@ TEST_F(CampusRecordTour, AnAnswerOnAnActivityIsInTheAnsweredStudentsRelatedToMe)
         EXPECT_TRUE(driver().find(QStringLiteral("活动"))) << describe();
         ASSERT_NO_FATAL_FAILURE(tapIntoActivity(title));
     });
+}
+
+// 小红 has put 小明 on her black list: his answer to her comment on an activity, written on its page,
+// is refused with the words his phone toasts, and his composer stays open. Failed before: "评论成功",
+// and the answer reached her 与我相关.
+TEST_F(CampusRecordTour, AnAnswerToSomeoneWhoBlacklistedHimIsRefusedWithTheirListsWords) {
+    const QString title = QStringLiteral("填表报名：编程马拉松");
+    const QString hers = QStringLiteral("有人一起组队吗？");
+    QNetworkAccessManager manager;
+    const auto asHer = [&](const QString& path, const QUrlQuery& fields) {
+        const QJsonObject done =
+            QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST", path, "10002", fields))
+                .object();
+        EXPECT_EQ(done.value("json").toObject().value("state").toInt(), 1)
+            << QJsonDocument(done).toJson().toStdString();
+    };
+    asHer(QStringLiteral("/sid/userDetailService/vid/pullBlackUser"),
+          {{"codeUser", "10001"}, {"state", "1"}});
+    asHer(QStringLiteral("/sid/activityService/vid/postActivityComment"),
+          {{"idActivity", "s2"}, {"comments", hers}});
+    if (HasFailure()) return;
+
+    // The refusal is this tour's to see.
+    expectFailure(QStringLiteral("/sid/activityService/vid/postActivityComment"),
+                  QStringLiteral("对方已将你加入黑名单，你不能评论Ta"));
+    ASSERT_NO_FATAL_FAILURE(openActivity(title));
+    ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << describe();
+    ASSERT_TRUE(driver().scrollTo(hers, true)) << describe();
+    CommentView* row = nullptr;
+    for (pf::View* view : driver().findAll("CommentView"))
+        if (auto* c = qobject_cast<CommentView*>(view); c && c->comment() && c->comment()->content == hers)
+            row = c;
+    ASSERT_TRUE(row) << describe();
+    driver().tap(row->replyButton());
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << describe();
+    ASSERT_TRUE(driver().type(QStringLiteral("我来组队")));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    EXPECT_TRUE(toasted(QStringLiteral("对方已将你加入黑名单，你不能评论Ta")))
+        << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(waitForScreen("sendCommentController")) << describe();
 }
 
 // A subject opened from 我的收藏 and commented on: the comment is under the subject, 我的评论 lists it
