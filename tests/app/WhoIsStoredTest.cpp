@@ -5,10 +5,12 @@
 #include "support/DiskFault.h"
 
 #include "account/GXCommunityLoginController.h"
+#include "account/GXLogoutSequence.h"
 #include "account/GXUserCenterSettingsViewController.h"
 #include "account/loginViewController.h"
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
+#include "kit/GXTipView.h"
 #include "platform/Button.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
@@ -17,6 +19,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "platform/Window.h"
 #include "services/GXCrypto.h"
 #include "services/GXSessionState.h"
 #include "usercenter/GXUserCenterRootViewController.h"
@@ -247,6 +250,13 @@ protected:
         return stored;
     }
 
+    QStringList toasts() const {
+        QStringList titles;
+        for (pf::View* v : delegate->window()->subviews())
+            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
+        return titles;
+    }
+
     QString folder;
 };
 
@@ -273,6 +283,21 @@ TEST_F(WhoIsStoredTest, AKillASecondAfterALogoutLeavesTheNextStartLoggedOut) {
     EXPECT_EQ(server.requestCount("/sns/login"), logins);
     EXPECT_TRUE(GXSessionState::userCode().isEmpty() || GXSessionState::userCode() == kFirst.code);
     EXPECT_FALSE(GXSessionState::token());
+}
+
+// A disk that does not take the keychain's file: the logout still ends on the chooser, and the
+// student reads over it that the logout did not reach the disk.
+TEST_F(WhoIsStoredTest, ALogoutTheDiskDoesNotTakeIsToldOverTheChooser) {
+    ASSERT_TRUE(onTheChooser());
+    ASSERT_TRUE(logIn(kFirst));
+    ASSERT_TRUE(onTheHome());
+    testing_support::WarningLog quiet;
+    testing_support::DiskFault fault(pf::DurableFile::Step::Sync, pf::Keychain::shared().filePath());
+    ASSERT_TRUE(logOut());
+    ASSERT_TRUE(onTheChooser());
+    EXPECT_TRUE(toasts().contains(QString::fromUtf8(GXLogoutSequence::kLogoutNotStored)))
+        << toasts().join(", ").toStdString();
+    EXPECT_EQ(GXActivity::counter(), 0);
 }
 
 // The first student logs out (the name stays for the form), the second logs in. A cut before any
