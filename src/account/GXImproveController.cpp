@@ -27,6 +27,7 @@
 #include "users/GXUser.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 using namespace AccountMetrics;
 
@@ -261,9 +262,11 @@ void GXImproveController::loginButtonClicked() {
                         .commit();
                 },
                 reply.sessionId,
-                [this] {
+                // Once the account is on the disk: the form may have gone by then.
+                [self = QPointer<GXImproveController>(this)] {
+                    if (!self) return;
                     qCInfo(lcImprove) << "community account ready; on to the recommended users";
-                    GXScreenRegistry::pushScreen(navigationController(),
+                    GXScreenRegistry::pushScreen(self->navigationController(),
                                                  QStringLiteral("GXRecommendController"));
                 });
             GXActivity::hide(true);

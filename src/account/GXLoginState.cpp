@@ -9,12 +9,23 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcLoginState, "campus.account.loginstate")
 
 namespace {
 pf::UserDefaults& loginDefaults() { return pf::UserDefaults::standardUserDefaults(); }
 bool isAbsent(const QVariant& value) { return !value.isValid() || value.isNull(); }
 }  // namespace
+
+GXLoginState::GXLoginState() { loginDefaults().beginChanges(); }
+
+GXLoginState::~GXLoginState() { endBatch(); }
+
+void GXLoginState::endBatch() {
+    if (!std::exchange(_open, false)) return;
+    loginDefaults().endChanges();
+}
 
 GXLoginState& GXLoginState::setText(const char* key, const QVariant& value) {
     if (isAbsent(value)) return remove(key);
@@ -68,7 +79,10 @@ GXLoginState& GXLoginState::remove(const char* key) {
     return *this;
 }
 
-void GXLoginState::commit() { loginDefaults().synchronize(); }
+void GXLoginState::commit() {
+    endBatch();
+    loginDefaults().synchronize();
+}
 
 QString GXLoginState::loginName() { return loginDefaults().stringForKey(QString::fromLatin1(kLoginName)); }
 

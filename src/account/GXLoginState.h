@@ -4,7 +4,9 @@
 #include <QVariant>
 
 // The one writer of the stored login state that every login road, the automatic login and the
-// logout share. A road writes its keys in one batch and then commits (synchronises).
+// logout share. A road writes its keys in one batch and then commits (synchronises): the batch
+// reaches the disk whole (from the writer's making to commit(), or to its end without one), so the
+// stored name never sits beside another login's secrets.
 //
 // A value the reply lacks (absent or JSON null) removes its key rather than storing a stale or
 // empty one; the automatic-login token alone is kept when the reply has none.
@@ -22,6 +24,11 @@ public:
     // "logintype" values.
     static constexpr char kCommunityLogin[] = "0";
     static constexpr char kCampusLogin[] = "1";
+    GXLoginState();
+    ~GXLoginState();
+    GXLoginState(const GXLoginState&) = delete;
+    GXLoginState& operator=(const GXLoginState&) = delete;
+
     // What the student reads when a typed password cannot be kept.
     static constexpr char kPasswordNotKept[] = "密码未能保存, 下次登录时请重新输入";
 
@@ -37,7 +44,7 @@ public:
     // be encrypted nothing is stored (the stored password stays) and the student is told so.
     GXLoginState& setPassword(const QString& typed);
     GXLoginState& remove(const char* key);
-    // Synchronises the user defaults.
+    // Ends the batch and synchronises the user defaults.
     void commit();
 
     // Readers of what a login screen shows or sends.
@@ -47,4 +54,8 @@ public:
     static QString autoLoginToken();
     static QString platformToken();
     static void storePlatformToken(const QString& token);
+
+private:
+    void endBatch();
+    bool _open = true;
 };

@@ -3,6 +3,7 @@
 #include "account/AccountService.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXTipView.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "services/ApplicationContext.h"
@@ -10,7 +11,13 @@
 #include "session/GXSessionHooks.h"
 #include "sharing/ShareManager.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcLogout, "campus.account.logout")
+}  // namespace
 
 void GXLogoutSequence::applyDefaultsChanges() {
     auto& defaults = pf::UserDefaults::standardUserDefaults();
@@ -59,5 +66,15 @@ void GXLogoutSequence::run(pf::NavigationController* nav) {
         else
             share.deleteThird(call.platform);
     }
-    if (app) app->presentLoginChooser();
+    // The chooser says the student is logged out: by then the next start must find it so, whatever
+    // happens to the program. Tied to the application, the shell looked up when the disk answers.
+    GXActivity::show(true);
+    pf::UserDefaults::standardUserDefaults().storeNow(QCoreApplication::instance(), [app](bool stored) {
+        GXActivity::hide(true);
+        GXAppContext* shell = GXAppContext::shared();
+        if (!shell || shell != app) return;
+        if (!stored) qCWarning(lcLogout) << "the logout did not reach the disk";
+        shell->presentLoginChooser();
+        if (!stored) GXTipView::showWithTitle(QString::fromUtf8(kLogoutNotStored));
+    });
 }

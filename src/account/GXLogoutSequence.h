@@ -23,12 +23,17 @@ class NavigationController;
 //   8 the session's logout hooks: the features' own (the campus feature's grade account:
 //     "kUDHasGradeUser" NO, its name and password removed)
 //   9 the social platforms: Sina Weibo, Qzone and Renren signed out, their credentials deleted
-//  10 a new login chooser is presented over the tabs
+//  10 once the changes of 2 to 9 are on the disk (the keychain's file and the defaults, written at
+//     once off the window's thread, within UserDefaults::kStoreNowMs, the progress indicator up
+//     meanwhile), a new login chooser is presented over the tabs; a store the disk did not take
+//     is told (kLogoutNotStored) over it
 //
 // The shell's steps (3, 4, 6, 10) go through the application context. Kept: "username", "loingName",
 // "logintype", "hasIMEI", "pushtoken", the night-mode, privacy and version keys.
 class GXLogoutSequence final {
 public:
+    // What the student reads when the logout did not reach the disk.
+    static constexpr char kLogoutNotStored[] = "注销未能写入磁盘, 下次启动可能仍为登录状态";
     enum class Change { Remove, SetNo, SetYes };
     struct DefaultsChange {
         const char* key;

@@ -2,8 +2,11 @@
 
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXTipView.h"
+#include "platform/UserDefaults.h"
 #include "services/ServiceAccess.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace {
@@ -53,57 +56,80 @@ void GXPostLoginSequence::openThriftSession(const std::optional<QString>& sessio
     });
 }
 
+void GXPostLoginSequence::afterStored(std::function<void()> next) {
+    GXActivity::show(true);
+    // Tied to the application: the road goes on whatever screen started it, and finds the shell
+    // that is there then.
+    pf::UserDefaults::standardUserDefaults().storeNow(
+        QCoreApplication::instance(), [next = std::move(next)](bool stored) {
+            GXActivity::hide(true);
+            if (!stored) {
+                qCWarning(lcPostLogin) << "the login did not reach the disk";
+                GXTipView::showWithTitle(QString::fromUtf8(kLoginNotStored));
+            }
+            next();
+        });
+}
+
 void GXPostLoginSequence::runCommunity(const StoreState& store, const std::optional<QString>& sessionId) {
     withShell([](GXAppContext& shell) { shell.queryAudioGrade(); });
     if (store) store();
-    restartChat();
-    rebuildTabs();
-    markTabsForReload();
-    registerPush();
-    startChecks();
-    if (!sessionId) {
-        // The road would otherwise stay on the login screen for good: it closes without a
-        // Thrift session.
-        openThriftSession(sessionId, {});
-        closeLogin();
-        return;
-    }
-    GXActivity::show(true);
-    openThriftSession(sessionId, [](bool) {
-        GXActivity::hide(true);
-        closeLogin();
+    afterStored([sessionId] {
+        restartChat();
+        rebuildTabs();
+        markTabsForReload();
+        registerPush();
+        startChecks();
+        if (!sessionId) {
+            // The road would otherwise stay on the login screen for good: it closes without a
+            // Thrift session.
+            openThriftSession(sessionId, {});
+            closeLogin();
+            return;
+        }
+        GXActivity::show(true);
+        openThriftSession(sessionId, [](bool) {
+            GXActivity::hide(true);
+            closeLogin();
+        });
     });
 }
 
 void GXPostLoginSequence::runCampus(const StoreState& store, const std::optional<QString>& sessionId) {
     if (store) store();
-    restartChat();
-    rebuildTabs();
-    markTabsForReload();
-    registerPush();
-    showHomeTab();
-    startChecks();
-    // The presentation closes at once; a late Thrift answer closes it again (nothing when gone).
-    openThriftSession(sessionId, [](bool) { closeLogin(); });
-    closeLogin();
+    afterStored([sessionId] {
+        restartChat();
+        rebuildTabs();
+        markTabsForReload();
+        registerPush();
+        showHomeTab();
+        startChecks();
+        // The presentation closes at once; a late Thrift answer closes it again (nothing when gone).
+        openThriftSession(sessionId, [](bool) { closeLogin(); });
+        closeLogin();
+    });
 }
 
 void GXPostLoginSequence::runBeforeRecommended(const StoreState& store,
                                                const std::optional<QString>& sessionId,
                                                const std::function<void()>& next) {
     if (store) store();
-    openThriftSession(sessionId, {});
-    if (next) next();
+    afterStored([sessionId, next] {
+        openThriftSession(sessionId, {});
+        if (next) next();
+    });
 }
 
 void GXPostLoginSequence::runSocial(const StoreState& store, const std::optional<QString>& sessionId,
                                     bool chatAndTabsLater, const std::function<void(bool)>& next) {
     if (store) store();
-    if (!chatAndTabsLater) {
-        restartChat();
-        rebuildTabs();
-    }
-    openThriftSession(sessionId, next);
+    afterStored([sessionId, chatAndTabsLater, next] {
+        if (!chatAndTabsLater) {
+            restartChat();
+            rebuildTabs();
+        }
+        openThriftSession(sessionId, next);
+    });
 }
 
 void GXPostLoginSequence::finishSocial(bool chatAndTabsLater) {

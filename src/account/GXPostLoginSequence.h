@@ -10,6 +10,10 @@
 // opened through the service layer. The Thrift answer may come after the login screen is gone,
 // so nothing here calls back into a screen.
 //
+// The stored login state reaches the disk before any step after 1 runs (with the progress
+// indicator up; within UserDefaults::kStoreNowMs): a start after a crash finds who the screens show.
+// A store the disk did not take is told (kLoginNotStored) and the road goes on.
+//
 //   1 store the login state        6 the tab bar again, home tab selected
 //   2 restart the chat session     7 system-notice and version checks
 //   3 rebuild the four tabs        8 open the Thrift session with the "idSession" of the login
@@ -18,6 +22,8 @@
 class GXPostLoginSequence final {
 public:
     using StoreState = std::function<void()>;
+    // What the student reads when the login did not reach the disk.
+    static constexpr char kLoginNotStored[] = "登录未能保存到磁盘, 下次启动需重新登录";
 
     // Community login: the voice-message allowance first, then 1, 2, 3, 4, 5, 7, 8; the progress
     // indicator is shown once more while the Thrift login runs and hidden when it answered; then
@@ -52,4 +58,8 @@ public:
     static void openThriftSession(const std::optional<QString>& sessionId,
                                   const std::function<void(bool)>& done);
     static void closeLogin();
+
+private:
+    // Step 1's end: `next` once the stored state is on the disk (or told that it is not).
+    static void afterStored(std::function<void()> next);
 };

@@ -41,8 +41,13 @@ const char* stepName(DurableFile::Step step) {
 }
 
 bool faulted(DurableFile::Step step, const QString& path) {
-    std::lock_guard lock(g_faultMutex);
-    return g_fault && g_fault(step, path);
+    // Asked outside the lock: a fault that takes its time (a slow disk) holds up no other file.
+    DurableFile::Fault fault;
+    {
+        std::lock_guard lock(g_faultMutex);
+        fault = g_fault;
+    }
+    return fault && fault(step, path);
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }

@@ -1,6 +1,8 @@
 #include "platform/DurableWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -20,6 +22,33 @@ using SteadyClock = std::chrono::steady_clock;
 std::mutex& g_writersMutex = *new std::mutex;
 std::set<DurableWriter*>& g_writers = *new std::set<DurableWriter*>;
 std::atomic<int> g_testDelayMs{0};
+std::atomic<std::int64_t> g_testSkewMs{0};
+
+// The writers' time: the steady clock, moved forward by the tests.
+SteadyClock::time_point writerNow() {
+    return SteadyClock::now() + std::chrono::milliseconds(g_testSkewMs.load());
+}
+// The steady clock's moment at which the writers' time reaches `due`.
+SteadyClock::time_point realMoment(SteadyClock::time_point due) {
+    return due - std::chrono::milliseconds(g_testSkewMs.load());
+}
+
+// What a replacement cut short leaves beside the file: "<name>.tmp-…" and the copy's
+// "<name>.last.tmp-…" (DurableFile). Nothing else writes these names.
+void removeLeftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QDir folder = info.absoluteDir();
+    const QStringList left = folder.entryList(
+        {name + QStringLiteral(".tmp-*"), DurableFile::lastGoodPath(name) + QStringLiteral(".tmp-*")},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : left) {
+        if (folder.remove(file))
+            qCInfo(lcFiles) << "removed what a cut write left:" << folder.filePath(file);
+        else
+            qCWarning(lcFiles) << "cannot remove what a cut write left:" << folder.filePath(file);
+    }
+}
 
 // A program that ends without flushing (a tool that stores a value and returns from main) still
 // leaves its files written: the writers that live for the process are flushed as it ends.
@@ -50,6 +79,8 @@ DurableWriter::~DurableWriter() {
     }
     _changed.notify_all();
     _thread.join();
+    // Whatever still waits for a write was not written.
+    for (Waiter& waiter : std::exchange(_waiters, {})) waiter.done(false);
 }
 
 void DurableWriter::setReport(Report report) {
@@ -72,9 +103,14 @@ void DurableWriter::write(QByteArray bytes, bool forgetPrevious) {
     {
         std::lock_guard lock(_mutex);
         // The first change of a burst sets when the burst is written; a failed write waiting for
-        // its retry goes with this change instead.
+        // its retry goes with this change instead when that is sooner. Later changes never put the
+        // write off.
         const int delayMs = g_testDelayMs.load() > 0 ? g_testDelayMs.load() : _timing.delayMs;
-        if (!_hasPending || !_lastOk) _due = SteadyClock::now() + std::chrono::milliseconds(delayMs);
+        const auto due = writerNow() + std::chrono::milliseconds(delayMs);
+        if (!_hasPending)
+            _due = due;
+        else if (!_lastOk)
+            _due = std::min(_due, due);
         _pending = std::move(bytes);
         _hasPending = true;
         _hasBytes = true;
@@ -101,30 +137,69 @@ void DurableWriter::remove() {
         _forgetPrevious = false;
         _removeFirst = true;
         // Nothing of the file is worth a wait: it goes at once.
-        _due = SteadyClock::now();
+        _due = writerNow();
         _hasPending = true;
         ++_generation;
     }
     _changed.notify_all();
 }
 
+DurableWriter::Target DurableWriter::requestNow() {
+    Target target{_generation, _attempts, _hasPending};
+    // What waits (a retry of a failed write included) is tried again now, not at its time.
+    if (_hasPending) {
+        _now = true;
+        _changed.notify_all();
+    }
+    return target;
+}
+
+bool DurableWriter::reached(const Target& target) const {
+    return _attempted >= target.generation && (!target.waiting || _attempts > target.attempts);
+}
+
+bool DurableWriter::waitFor(std::unique_lock<std::mutex>& lock, const Target& target,
+                            SteadyClock::time_point deadline) {
+    const bool done = _changed.wait_until(lock, deadline, [&] { return reached(target); });
+    if (!done) return false;
+    return _lastOk;
+}
+
 bool DurableWriter::flush(int timeoutMs) {
     std::unique_lock lock(_mutex);
-    const std::uint64_t target = _generation;
-    if (_attempted >= target && !_hasPending) return _lastOk;
-    // What waits (a retry of a failed write included) is tried again now, not at its time.
-    const bool waiting = _hasPending;
-    const std::uint64_t attempts = _attempts;
-    _now = true;
-    _changed.notify_all();
-    const bool done = _changed.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [&] {
-        return _attempted >= target && (!waiting || _attempts > attempts);
-    });
-    if (!done) {
+    if (_attempted >= _generation && !_hasPending) return _lastOk;
+    const Target target = requestNow();
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    if (!_changed.wait_until(lock, deadline, [&] { return reached(target); })) {
         qCWarning(lcFiles) << "the write of" << _path << "did not end within" << timeoutMs << "ms";
         return false;
     }
     return _lastOk;
+}
+
+void DurableWriter::flushThen(std::function<void(bool)> done) {
+    if (!done) return;
+    std::unique_lock lock(_mutex);
+    if (_attempted >= _generation && !_hasPending) {
+        const bool ok = _lastOk;
+        lock.unlock();
+        done(ok);
+        return;
+    }
+    _waiters.push_back({requestNow(), std::move(done)});
+}
+
+std::vector<DurableWriter::Waiter> DurableWriter::takeReached() {
+    std::vector<Waiter> reachedNow;
+    for (auto it = _waiters.begin(); it != _waiters.end();) {
+        if (reached(it->target)) {
+            reachedNow.push_back(std::move(*it));
+            it = _waiters.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return reachedNow;
 }
 
 bool DurableWriter::failing() const {
@@ -138,6 +213,8 @@ int DurableWriter::writes() const {
 }
 
 void DurableWriter::run() {
+    // Before the first write of this run, so none of its own temporary files is taken for one.
+    removeLeftovers(_path);
     std::unique_lock lock(_mutex);
     for (;;) {
         if (_stopping && !_hasPending) return;
@@ -145,8 +222,8 @@ void DurableWriter::run() {
             _changed.wait(lock);
             continue;
         }
-        if (!_now && !_stopping && SteadyClock::now() < _due) {
-            _changed.wait_until(lock, _due);
+        if (!_now && !_stopping && writerNow() < _due) {
+            _changed.wait_until(lock, realMoment(_due));
             continue;
         }
         _now = false;
@@ -192,16 +269,18 @@ void DurableWriter::run() {
                 _hasPending = true;
                 _hasBytes = true;
                 _forgetPrevious = _forgetPrevious || forget;
-                _due = SteadyClock::now() + std::chrono::milliseconds(_timing.retryMs);
+                _due = writerNow() + std::chrono::milliseconds(_timing.retryMs);
             }
         }
         _attempted = std::max(_attempted, generation);
         ++_attempts;
         _lastOk = ok;
         const Report report = ok ? Report() : _report;
-        if (report) {
+        std::vector<Waiter> told = takeReached();
+        if (report || !told.empty()) {
             lock.unlock();
-            report(error);
+            if (report) report(error);
+            for (Waiter& waiter : told) waiter.done(ok);
             lock.lock();
         }
         _changed.notify_all();
@@ -212,14 +291,35 @@ void DurableWriter::run() {
 
 void DurableWriter::setDelayForTesting(int delayMs) { g_testDelayMs.store(delayMs); }
 
+void DurableWriter::advanceForTesting(int ms) {
+    g_testSkewMs.fetch_add(std::max(0, ms));
+    std::lock_guard lock(g_writersMutex);
+    for (DurableWriter* writer : g_writers) {
+        // Taken and left, so a writer about to wait sees the new time or hears the call.
+        { std::lock_guard writerLock(writer->_mutex); }
+        writer->_changed.notify_all();
+    }
+}
+
 bool DurableWriter::flushAll(int timeoutMs) {
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     std::lock_guard lock(g_writersMutex);
-    bool all = true;
+    // Every writer starts its write first: they write side by side, and a slow one takes nothing
+    // of the others' time.
+    std::vector<std::pair<DurableWriter*, Target>> targets;
     for (DurableWriter* writer : g_writers) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        all = writer->flush(int(std::max<std::chrono::milliseconds::rep>(0, left.count()))) && all;
+        std::lock_guard writerLock(writer->_mutex);
+        targets.emplace_back(writer, writer->requestNow());
+    }
+    bool all = true;
+    for (auto& [writer, target] : targets) {
+        std::unique_lock writerLock(writer->_mutex);
+        if (!writer->waitFor(writerLock, target, deadline)) {
+            if (!writer->reached(target))
+                qCWarning(lcFiles) << "the write of" << writer->_path << "did not end within" << timeoutMs
+                                   << "ms";
+            all = false;
+        }
     }
     return all;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace pf {
 
@@ -23,10 +24,15 @@ namespace pf {
 // change made until then (the last contents handed win), so a burst makes one write. Contents
 // equal to what the file holds are not written. A write the disk did not take leaves the old file
 // (DurableFile logs it and the owner's report hears it) and is tried again `retryMs` later, or
-// sooner with the next change or a flush.
+// sooner with the next change (`delayMs` after it) or a flush; later changes never put it off.
 //
 // flush() writes what is pending now and waits for it within a deadline: what the end of the run
-// and the owners' own flushes use. flushAll() does it for every writer of the process.
+// and the owners' own flushes use. flushAll() does it for every writer of the process, all at once
+// within one deadline, so a slow file leaves the others their write. flushThen() writes at once
+// without waiting: a change the student must find on the disk before the screen says it is done.
+//
+// Temporary files a cut left beside the file (a crash between their write and their rename) are
+// removed by the writer's thread as it starts, before its first write.
 class DurableWriter final {
 public:
     struct Timing {
@@ -66,6 +72,10 @@ public:
     // Writes what is pending now and waits up to timeoutMs; true when the file holds the last
     // contents handed (false: the write failed, or the deadline passed first).
     bool flush(int timeoutMs = kFlushMs);
+    // Writes what is pending now, without waiting: done(true) runs once the file holds every
+    // change handed so far, done(false) once a write of them failed (it is tried again later) or
+    // the writer ended first. It runs on the writer's thread, or on the caller's when nothing waits.
+    void flushThen(std::function<void(bool ok)> done);
     // Whether the last write failed (and its contents still wait for the next one).
     bool failing() const;
     // Writes that reached the disk so far (tests and the launch's count).
@@ -76,11 +86,32 @@ public:
     // Tests: every burst waits this long (0: each writer's own delay), so a test's whole run is one
     // burst whatever the machine's load.
     static void setDelayForTesting(int delayMs);
+    // Tests: moves the writers' time forward (their delays and retries fall due as if that much
+    // time had passed).
+    static void advanceForTesting(int ms);
 
     static constexpr int kFlushMs = 5000;
     static constexpr int kEndFlushMs = 3000;
 
 private:
+    // A wait for the write of every change handed up to `target` (see flush()).
+    struct Target {
+        std::uint64_t generation = 0;
+        std::uint64_t attempts = 0;
+        bool waiting = false;
+    };
+    struct Waiter {
+        Target target;
+        std::function<void(bool)> done;
+    };
+    // Under _mutex: asks for what is pending at once; the target to wait for.
+    Target requestNow();
+    bool reached(const Target& target) const;
+    // Waits under the lock until the target is reached or the deadline passes.
+    bool waitFor(std::unique_lock<std::mutex>& lock, const Target& target,
+                 std::chrono::steady_clock::time_point deadline);
+    // Under _mutex: the waiters whose target was reached, taken off the list.
+    std::vector<Waiter> takeReached();
     void run();
 
     const QString _path;
@@ -110,6 +141,7 @@ private:
     bool _stopping = false;
     std::chrono::steady_clock::time_point _due;
     int _writes = 0;
+    std::vector<Waiter> _waiters;
     std::thread _thread;
 };
 

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <condition_variable>
+#include <vector>
 
 #ifdef CAMPUS_HAVE_QTKEYCHAIN
 #include <qt6keychain/keychain.h>
@@ -81,6 +82,8 @@ public:
     virtual bool load(Items* items) = 0;
     virtual bool save(const Items& items, bool removed) = 0;
     virtual bool flush(int timeoutMs) { return true; }
+    // done(ok) once what was saved so far reached the store (on any thread).
+    virtual void flushThen(std::function<void(bool)> done) { done(flush(3000)); }
     virtual QString filePath() const { return {}; }
     virtual int fileWrites() const { return 0; }
 };
@@ -120,6 +123,12 @@ public:
     }
 
     bool flush(int timeoutMs) override { return !_writer || _writer->flush(timeoutMs); }
+    void flushThen(std::function<void(bool)> done) override {
+        if (_writer)
+            _writer->flushThen(std::move(done));
+        else
+            done(true);
+    }
     QString filePath() const override { return _path; }
     int fileWrites() const override { return _writer ? _writer->writes() : 0; }
 
@@ -211,9 +220,19 @@ public:
             QObject::connect(job, &QKeychain::Job::finished, job, [this, job] {
                 if (job->error() != QKeychain::NoError)
                     qCWarning(lcKeychain) << "Secret Service write failed:" << job->errorString();
-                std::lock_guard lock(_pendingMutex);
-                --_pending;
-                _pendingChanged.notify_all();
+                std::vector<std::function<void(bool)>> told;
+                bool ok = true;
+                {
+                    std::lock_guard lock(_pendingMutex);
+                    _failed = _failed || job->error() != QKeychain::NoError;
+                    --_pending;
+                    _pendingChanged.notify_all();
+                    if (_pending == 0) {
+                        told = std::exchange(_waiters, {});
+                        ok = !std::exchange(_failed, false);
+                    }
+                }
+                for (const auto& done : told) done(ok);
             });
             job->start();
         });
@@ -226,6 +245,16 @@ public:
                                         [this] { return _pending == 0; });
     }
 
+    void flushThen(std::function<void(bool)> done) override {
+        std::unique_lock lock(_pendingMutex);
+        if (_pending == 0) {
+            lock.unlock();
+            done(true);
+            return;
+        }
+        _waiters.push_back(std::move(done));
+    }
+
 private:
     QString _service;
     QThread _thread;
@@ -233,6 +262,8 @@ private:
     std::mutex _pendingMutex;
     std::condition_variable _pendingChanged;
     int _pending = 0;
+    bool _failed = false;
+    std::vector<std::function<void(bool)>> _waiters;
 };
 
 #endif  // CAMPUS_HAVE_QTKEYCHAIN
@@ -299,7 +330,10 @@ Keychain::Keychain(Backend backend) {
     if (!_store->load(&_items)) _items.clear();
 }
 
-Keychain::~Keychain() = default;
+Keychain::~Keychain() {
+    // A batch left open still reaches the store.
+    if (_batchChanged && _store) _store->save(_items, _batchRemoved);
+}
 
 QString Keychain::filePath() const { return _store->filePath(); }
 
@@ -345,12 +379,37 @@ bool Keychain::remove(const QString& service, const QString& account) {
 }
 
 bool Keychain::commit(const Items& changed, bool removed) {
+    if (_batches > 0) {
+        // Kept in memory only: the store gets the whole batch at its end.
+        _items = changed;
+        _batchChanged = true;
+        _batchRemoved = _batchRemoved || removed;
+        return true;
+    }
     if (!_store->save(changed, removed)) return false;
     _items = changed;
     return true;
 }
 
+void Keychain::beginChanges() {
+    std::lock_guard lock(_mutex);
+    ++_batches;
+}
+
+void Keychain::endChanges() {
+    std::lock_guard lock(_mutex);
+    if (_batches == 0 || --_batches > 0 || !_batchChanged) return;
+    const bool removed = std::exchange(_batchRemoved, false);
+    _batchChanged = false;
+    if (!_store->save(_items, removed))
+        qCWarning(lcKeychain) << "the changes of a batch could not be handed to the store";
+}
+
 bool Keychain::flush(int timeoutMs) { return _store->flush(timeoutMs); }
+
+void Keychain::flushThen(std::function<void(bool)> done) {
+    if (done) _store->flushThen(std::move(done));
+}
 
 int Keychain::fileWrites() const { return _store->fileWrites(); }
 

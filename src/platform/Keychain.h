@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -56,9 +57,18 @@ public:
     bool setString(const QString& service, const QString& account, const QString& text);
     bool remove(const QString& service, const QString& account);
 
+    // The changes made from beginChanges() to its endChanges() reach the store as one write, never
+    // a part of them (a login's name and its secrets); readers see each at once. Pairs nest.
+    void beginChanges();
+    void endChanges();
+
     // Waits (up to timeoutMs) until background writes reached the store; true when none is left
     // and the last one was taken.
     bool flush(int timeoutMs = 3000);
+    // Writes what waits at once, without waiting: done(ok) runs once the store holds every change
+    // made so far (true) or a write of them failed; on another thread, or at once when nothing
+    // waits.
+    void flushThen(std::function<void(bool ok)> done);
     // Writes of the file that reached the disk since the store was read.
     int fileWrites() const;
 
@@ -73,6 +83,10 @@ private:
     std::unique_ptr<Store> _store;
     mutable std::mutex _mutex;
     Items _items;
+    // Changes kept from the store until the outermost endChanges(), and whether one removed an item.
+    int _batches = 0;
+    bool _batchChanged = false;
+    bool _batchRemoved = false;
 };
 
 }  // namespace pf

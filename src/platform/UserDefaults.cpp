@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace pf {
@@ -295,6 +297,72 @@ int UserDefaults::fileWrites() const {
     return _writer ? _writer->writes() : 0;
 }
 
+void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> done, int timeoutMs) {
+    // Both files answer on their writers' threads; the answer goes to the main thread once, with
+    // the first failure, the last of the two or the deadline.
+    struct Wait {
+        std::mutex mutex;
+        int left = 2;
+        bool ok = true;
+        bool told = false;  // main thread only
+        Clock::TimerId deadline = 0;
+        std::function<void(bool)> done;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->done = std::move(done);
+    const auto tell = [wait](bool ok) {
+        if (wait->told) return;
+        wait->told = true;
+        if (wait->deadline) Clock::shared().cancel(wait->deadline);
+        if (wait->done) wait->done(ok);
+    };
+    // Watched from here, on the main thread: the writers' threads never touch the context itself.
+    const QPointer<const QObject> owner(context);
+    const bool owned = context != nullptr;
+    const auto part = [wait, tell, owner, owned](bool ok) {
+        bool last = false;
+        {
+            std::lock_guard lock(wait->mutex);
+            wait->ok = wait->ok && ok;
+            last = --wait->left == 0 || !ok;
+            ok = wait->ok;
+        }
+        if (last)
+            Dispatcher::main([tell, ok, owner, owned] {
+                if (!owned || owner) tell(ok);
+            });
+    };
+    if (context) {
+        wait->deadline = Clock::shared().schedule(
+            timeoutMs,
+            [tell, timeoutMs] {
+                qCWarning(lcDefaults)
+                    << "the stored state did not reach the disk within" << timeoutMs << "ms";
+                tell(false);
+            },
+            context);
+    } else {
+        wait->deadline = Clock::shared().schedule(timeoutMs, [tell] { tell(false); });
+    }
+    Keychain::shared().flushThen(part);
+    std::unique_lock lock(_mutex);
+    if (_held || !_writer) {
+        lock.unlock();
+        part(true);
+        return;
+    }
+    if (_dirty) {
+        writeFile();
+        _dirty = false;
+    }
+    lock.unlock();
+    _writer->flushThen(part);
+}
+
+void UserDefaults::beginChanges() { Keychain::shared().beginChanges(); }
+
+void UserDefaults::endChanges() { Keychain::shared().endChanges(); }
+
 void UserDefaults::changed() {
     _dirty = true;
     if (_saveScheduled) return;
@@ -320,7 +388,7 @@ void UserDefaults::writeFile() {
         qCWarning(lcDefaults) << "cannot encode the user defaults";
         return;
     }
-    _writer->write(std::move(bytes));
+    _writer->write(std::move(bytes), std::exchange(_forgetPrevious, false));
 }
 
 void UserDefaults::setSecureKeys(const QStringList& keys) {
@@ -346,6 +414,7 @@ bool UserDefaults::moveSecureValues() {
         }
         _values.erase(it);
         moved = true;
+        _forgetPrevious = true;
     }
     return moved;
 }

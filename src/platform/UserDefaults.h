@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -77,6 +78,18 @@ public:
     bool flush(int timeoutMs = 5000);
     // Writes of the file that reached the disk since the start.
     int fileWrites() const;
+    // Writes every change now, the keychain's file and then the plain file, off the calling
+    // thread, without waiting: done(true) runs on the main thread once both hold them, done(false)
+    // once a write failed or timeoutMs passed first (on the clock). Dropped with its context. For a
+    // change the next start must find whatever happens after the screen shows it (who is logged
+    // in); while writes are held only the keychain is written.
+    void storeNow(const QObject* context, std::function<void(bool ok)> done, int timeoutMs = kStoreNowMs);
+    static constexpr int kStoreNowMs = 5000;
+
+    // The secure values changed between beginChanges() and endChanges() reach the keychain's file
+    // together, in one write (a login's name with its secrets); readers see each change at once.
+    void beginChanges();
+    void endChanges();
 
     void holdWrites();
     // Ends the hold: moves plain values of secure names to the keychain, then hands the file to its
@@ -112,6 +125,9 @@ private:
     bool _dirty = false;
     bool _saveScheduled = false;
     bool _held = false;
+    // Secure values moved out of the file: its next write keeps no copy of the version that held
+    // them.
+    bool _forgetPrevious = false;
     // Guards the scheduled save against a dropped instance.
     std::unique_ptr<QObject> _context;
     // Goes first: its last flush runs while the rest is still there.

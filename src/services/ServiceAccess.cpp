@@ -43,7 +43,10 @@ QStringList ServiceAccess::secureKeys() {
             // The social platforms' stored credentials (access tokens).
             "SDKCredentialKey",
             // The campus card's password of the running count.
-            "heraldpassword"};
+            "heraldpassword",
+            // Who is logged in lives beside the secrets of that login, in the same file written
+            // whole: no cut between two files' writes pairs one student's name with another's.
+            "loingName", "username", "logintype", "zulusername"};
 }
 
 void ServiceAccess::setUp() {

@@ -13,7 +13,8 @@ class ReloginHooks;
 // Start-up and shared settings of the service layer.
 class ServiceAccess final {
 public:
-    // User-defaults keys whose values are secrets, kept in the keychain rather than the plain file.
+    // User-defaults keys whose values are secrets, kept in the keychain rather than the plain file,
+    // and the keys naming who is logged in, kept there beside them.
     static QStringList secureKeys();
     // Puts the secure keys in place; called once at start-up before any request is made.
     static void setUp();

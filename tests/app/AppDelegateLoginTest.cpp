@@ -207,7 +207,8 @@ TEST_F(AppDelegateLoginTest, ALogoutLeavesNoSessionOfTheOldUser) {
     GXLogoutSequence::run(nullptr);
     flush();
     EXPECT_EQ(delegate->modelUser(), nullptr);
-    EXPECT_TRUE(delegate->isInLogProcess());
+    // The chooser comes once the logout is on the disk.
+    EXPECT_TRUE(testing_support::spinUntil([&] { return delegate->isInLogProcess(); }));
     EXPECT_NE(delegate->tabBarCtrl()->viewControllers().value(0), oldHome);
     EXPECT_FALSE(delegate->shouldReconnect());
     EXPECT_FALSE(GXSessionState::sessionId());

@@ -1,11 +1,14 @@
 #include "platform/Keychain.h"
 #include "platform/TestMode.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -78,6 +81,30 @@ TEST_F(KeychainTest, AFailedWriteIsReportedAndMadeOnceTheDiskTakesIt) {
     EXPECT_TRUE(keychain().flush());
     Keychain::resetSharedForTesting();
     EXPECT_EQ(keychain().string("app", "k"), "new");
+}
+
+// A write cut short (a crash between the temporary file's write and its rename) leaves the
+// temporary files of the file and of its copy beside them, holding secrets: they go as the
+// keychain starts again, and nothing else does.
+TEST_F(KeychainTest, TemporaryFilesACutWriteLeftGoAtTheNextStart) {
+    ASSERT_TRUE(keychain().setString("app", "token", "token-1"));
+    ASSERT_TRUE(keychain().flush());
+    const QString path = keychain().filePath();
+    const QStringList left{path + ".tmp-0badf00d", path + ".last.tmp-1234abcd"};
+    const QString other = path + "x.tmp-0badf00d";
+    for (const QString& file : left + QStringList{other}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write("token-2") == 7) << file.toStdString();
+    }
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(keychain().string("app", "token"), "token-1");
+    EXPECT_TRUE(testing_support::spinUntil([&] {
+        return std::none_of(left.begin(), left.end(),
+                            [](const QString& file) { return QFile::exists(file); });
+    })) << "left: "
+        << QDir(folder()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(other));
+    QFile::remove(other);
 }
 
 }  // namespace

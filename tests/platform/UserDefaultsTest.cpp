@@ -35,13 +35,14 @@ protected:
         UserDefaults::resetStandardForTesting();
         Keychain::resetSharedForTesting();
     }
-    static QByteArray plainFile() {
-        QFile file(defaults().filePath());
+    // The plain file, or with a suffix one beside it (".last", its last good copy).
+    static QByteArray plainFile(const QString& suffix = {}) {
+        QFile file(defaults().filePath() + suffix);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // Whether the plain file holds text in any encoding it could use.
-    static bool plainFileHolds(const QString& text) {
-        const QByteArray bytes = plainFile();
+    static bool plainFileHolds(const QString& text, const QString& suffix = {}) {
+        const QByteArray bytes = plainFile(suffix);
         QByteArray be, le;
         for (QChar c : text) {
             be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
@@ -181,7 +182,7 @@ TEST_F(UserDefaultsTest, SecureValuesLiveOnlyInTheKeychainAndSurviveARestart) {
     EXPECT_FALSE(defaults().objectForKey("password").isValid());
 }
 
-TEST_F(UserDefaultsTest, PlainValueOfANewlySecureKeyMovesToTheKeychain) {
+TEST_F(UserDefaultsTest, PlainValueOfANewlySecureKeyMovesToTheKeychainAndLeavesNoCopy) {
     const QString secret = "chat-key-1234567";
     defaults().setObject(secret, "chatkey");
     ASSERT_TRUE(defaults().flush());
@@ -191,6 +192,8 @@ TEST_F(UserDefaultsTest, PlainValueOfANewlySecureKeyMovesToTheKeychain) {
     EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
     ASSERT_TRUE(defaults().flush());
     EXPECT_FALSE(plainFileHolds(secret));
+    // Nor does the plain file's last good copy keep the version that held it.
+    EXPECT_FALSE(plainFileHolds(secret, ".last"));
     restart();
     defaults().setSecureKeys(kSecureKeys);
     EXPECT_EQ(defaults().stringForKey("chatkey"), secret);

@@ -145,14 +145,18 @@ TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
     ASSERT_EQ(replay.cookies.size(), 5);
     EXPECT_EQ(replay.cookies[4], (QPair<QByteArray, QByteArray>{"idSession", "session-1"}));
     EXPECT_EQ(replay.cookies[0].first, "screenWidth");
-    // Secrets stay out of the plain defaults file, which does exist (the login name is in it).
+    // Secrets stay out of the plain defaults file, which does exist (a plain value is in it); the
+    // login name is kept beside them, in the keychain.
     const QString storedPassword = defaults.stringForKey("password");
     ASSERT_FALSE(storedPassword.isEmpty());
+    defaults.setBool(true, "nightmode");
     ASSERT_TRUE(defaults.flush());
     QFile plain(plainPath);
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly)) << plainPath.toStdString();
     const QByteArray text = plain.readAll();
-    EXPECT_TRUE(testing_support::bytesHoldText(text, "student1"));
+    EXPECT_TRUE(testing_support::bytesHoldText(text, "nightmode"));
+    EXPECT_FALSE(testing_support::bytesHoldText(text, "student1"));
+    EXPECT_EQ(defaults.stringForKey("loingName"), "student1");
     for (const QString& secret :
          {QString("campus123"), storedPassword, QString("chat-1"), QString("tok-1"), QString("session-1"),
           QString("thrift-session"), QString("replay-ticket")}) {

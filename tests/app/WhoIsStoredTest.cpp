@@ -1,0 +1,382 @@
+// Who is logged in, as the next start finds it on the disk whatever cuts the program short: a
+// logout is there before the login chooser says so, a login before the home does, and a cut at any
+// step of a login's writes never leaves one student's name beside another's secrets.
+#include "ShellTestSupport.h"
+#include "support/DiskFault.h"
+
+#include "account/GXCommunityLoginController.h"
+#include "account/GXLogoutSequence.h"
+#include "account/GXUserCenterSettingsViewController.h"
+#include "account/loginViewController.h"
+#include "app/GXTabBar.h"
+#include "app/GXTabBarController.h"
+#include "kit/GXTipView.h"
+#include "platform/Button.h"
+#include "platform/DataFolder.h"
+#include "platform/DurableFile.h"
+#include "platform/DurableWriter.h"
+#include "platform/Keychain.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+#include "services/GXCrypto.h"
+#include "services/GXSessionState.h"
+#include "usercenter/GXUserCenterRootViewController.h"
+
+#include "OIdentityService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using Reply = peers::HttpTestServer::Reply;
+using Request = peers::HttpTestServer::Request;
+
+struct Student {
+    QString code;
+    QString name;
+    QString password;
+    QString autoLoginToken() const { return "auto-" + code; }
+    QString chatKey() const { return "chat-" + code; }
+    QString session() const { return "sess-" + code; }
+    QString token() const { return "zul-st-" + code; }
+};
+const Student kFirst{"10001", "first@campus.local", "pass01"};
+const Student kSecond{"10002", "second@campus.local", "pass02"};
+const Student* const kStudents[] = {&kFirst, &kSecond};
+
+const Student* byName(const QString& name) {
+    for (const Student* student : kStudents)
+        if (student->name == name) return student;
+    return nullptr;
+}
+
+// The campus platform's Thrift login with a community session id.
+class SessionIdentity final : public ::Identity::OIdentityServiceNull {
+public:
+    void login(std::string& token, const ::Identity::TCredential& credential, const int64_t) override {
+        for (const Student* student : kStudents) {
+            if (credential.type == 8 && QString::fromStdString(credential.name) == student->session()) {
+                token = student->token().toStdString();
+                return;
+            }
+        }
+        ::Type::TZulException error;
+        error.__set_code(401);
+        throw error;
+    }
+};
+
+// The files of who is stored (the keychain's, the defaults') in the data folder, and their copies,
+// left-over temporary files included.
+bool isStoreFile(const QString& name) {
+    return name.startsWith(QLatin1String("keychain.bin")) ||
+           name.startsWith(QLatin1String("userdefaults.bin"));
+}
+
+// What a kill leaves at this moment: the store files as the disk holds them, copied into `to`.
+void copyStoreFiles(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+        if (isStoreFile(name)) QFile::copy(from + "/" + name, to + "/" + name);
+}
+
+// Whether the bytes hold the text as the files store it (UTF-16 in a keyed value) or as UTF-8.
+bool holds(const QByteArray& bytes, const QString& text) {
+    QByteArray utf16;
+    for (const QChar c : text) utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+    return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
+}
+
+class WhoIsStoredTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        GXBuildManager::setSharedManager(
+            std::make_unique<GXBuildManager>(launchConfig(), GXBuildManager::Options{}));
+        thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
+                                                    std::make_shared<SessionIdentity>()));
+        server.handle("POST", "/sns/login", [](const Request& request) {
+            const Student* student = byName(request.formField("name"));
+            if (!student || request.formField("password") != student->password)
+                return Reply::envelope(0, 1, "密码错误");
+            return Reply::ok(QJsonObject{{"codeUser", student->code},
+                                         {"key", student->chatKey()},
+                                         {"token", student->autoLoginToken()}})
+                .setCookie("idSession", student->session().toUtf8());
+        });
+        server.reply("POST", "/sns/logout", Reply::envelope(1, 1));
+        // A burst reaches the disk only when the test flushes it: what is written at once is what
+        // the program itself asked for at once.
+        pf::DurableWriter::setDelayForTesting(600000);
+        launchToTabs();
+        folder = QFileInfo(pf::Keychain::shared().filePath()).absolutePath();
+    }
+    void TearDown() override {
+        pf::DurableFile::setFaultForTesting({});
+        ShellTest::TearDown();
+        pf::DurableWriter::setDelayForTesting(0);
+    }
+
+    pf::NavigationController* loginNav() const {
+        return qobject_cast<pf::NavigationController*>(delegate->tabBarCtrl()->presentedViewController());
+    }
+    template <class T>
+    T* top() {
+        auto* nav = loginNav();
+        auto* screen = nav ? qobject_cast<T*>(nav->topViewController()) : nullptr;
+        if (screen) screen->view();
+        flush();
+        return screen;
+    }
+    bool onTheChooser() {
+        return testing_support::spinUntil([&] {
+            clock.advance(100);
+            return delegate->isInLogProcess() && top<loginViewController>();
+        });
+    }
+    bool onTheHome() {
+        return testing_support::spinUntil([&] {
+            clock.advance(100);
+            return !delegate->isInLogProcess() && !loginNav();
+        });
+    }
+
+    // The community road from the chooser, as the student types it.
+    bool logIn(const Student& student) {
+        auto* chooser = top<loginViewController>();
+        if (!chooser) return false;
+        chooser->btnCommunity()->sendActions(pf::Control::TouchUpInside);
+        clock.advance(500);
+        auto* form = top<GXCommunityLoginController>();
+        if (!form) return false;
+        form->txdEmail()->setText(student.name);
+        form->txdPwd()->setText(student.password);
+        form->btnLogin()->sendActions(pf::Control::TouchUpInside);
+        return testing_support::spinUntil([&] {
+            return GXSessionState::userCode() == student.code &&
+                   GXSessionState::token().value_or(QString()) == student.token();
+        });
+    }
+
+    // 注销登录 on the settings page of the 我 tab, and the service's consent.
+    bool logOut() {
+        GXTabBar* bar = delegate->tabbar();
+        if (!bar || !bar->itemMe()) return false;
+        bar->didSelectedItem(bar->itemMe());
+        clock.advance(500);
+        flush();
+        GXUserCenterRootViewController* centre = delegate->userCenterRootController();
+        if (!centre || !centre->navigationController()) return false;
+        QPointer<GXUserCenterSettingsViewController> settings = new GXUserCenterSettingsViewController();
+        centre->navigationController()->pushViewController(settings, false);
+        settings->view();
+        clock.advance(500);
+        flush();
+        settings->table()->scrollToRow({5, 0}, pf::TableView::ScrollPosition::None, false);
+        settings->table()->cellForRow({5, 0});
+        if (!settings->logoutButton() || settings->logoutButton()->title() != "注销登录") return false;
+        const int before = server.requestCount("/sns/logout");
+        settings->logoutButton()->sendActions(pf::Control::TouchUpInside);
+        return waitForRequests("/sns/logout", before + 1);
+    }
+
+    // The keychain's files in the data folder holding one of the student's secrets.
+    QStringList keychainFilesHoldingSecretsOf(const Student& student) const {
+        const QString password = GXCrypto::aesEncrypt(student.password, kAesKey);
+        QStringList found;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.startsWith(QLatin1String("keychain.bin"))) continue;
+            QFile file(folder + "/" + name);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QByteArray bytes = file.readAll();
+            for (const QString& secret :
+                 {student.autoLoginToken(), student.chatKey(), student.token(), password})
+                if (holds(bytes, secret)) found << name + " holds " + secret;
+        }
+        return found;
+    }
+
+    // From here on nothing more of the stores reaches the disk, as after a kill.
+    static void cutTheStoresWrites() {
+        pf::DurableFile::setFaultForTesting([](pf::DurableFile::Step, const QString& path) {
+            return isStoreFile(QFileInfo(path).fileName());
+        });
+    }
+
+    // The program ends (its last writes cut) and starts again on what the disk held.
+    void restartOnTheDisk() {
+        cutTheStoresWrites();
+        application.reset();
+        flush();
+        {
+            testing_support::WarningLog quiet;
+            pf::UserDefaults::resetStandardForTesting();
+            pf::Keychain::resetSharedForTesting();
+        }
+        pf::DurableFile::setFaultForTesting({});
+        ServiceAccess::setUp();
+    }
+
+    struct Stored {
+        QString name;
+        QString password;
+        QString token;
+        QString chatKey;
+    };
+    // Who a start on the files of `at` finds stored.
+    Stored storedIn(const QString& at) {
+        const QString previous = pf::DataFolder::overridePath();
+        pf::UserDefaults::resetStandardForTesting();
+        pf::Keychain::resetSharedForTesting();
+        pf::DataFolder::setOverridePath(at);
+        ServiceAccess::setUp();
+        const Stored stored{defaults().stringForKey("loingName"),
+                            GXCrypto::aesDecrypt(defaults().stringForKey("password"), kAesKey),
+                            defaults().stringForKey("autologinpassword"), defaults().stringForKey("chatkey")};
+        pf::UserDefaults::resetStandardForTesting();
+        pf::Keychain::resetSharedForTesting();
+        pf::DataFolder::setOverridePath(previous);
+        ServiceAccess::setUp();
+        return stored;
+    }
+
+    QStringList toasts() const {
+        QStringList titles;
+        for (pf::View* v : delegate->window()->subviews())
+            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
+        return titles;
+    }
+
+    QString folder;
+};
+
+// 注销登录, and a kill one second later: the next start shows the login chooser, logs nobody in,
+// and no file of the keychain holds the student's token, chat key or password.
+TEST_F(WhoIsStoredTest, AKillASecondAfterALogoutLeavesTheNextStartLoggedOut) {
+    ASSERT_TRUE(onTheChooser());
+    ASSERT_TRUE(logIn(kFirst));
+    ASSERT_TRUE(onTheHome());
+    ASSERT_TRUE(pf::DurableWriter::flushAll());
+    ASSERT_FALSE(keychainFilesHoldingSecretsOf(kFirst).isEmpty());
+
+    ASSERT_TRUE(logOut());
+    ASSERT_TRUE(onTheChooser());
+    clock.advance(1000);
+    flush();
+    restartOnTheDisk();
+
+    EXPECT_EQ(keychainFilesHoldingSecretsOf(kFirst), QStringList());
+    const int logins = server.requestCount("/sns/login");
+    launchToTabs();
+    EXPECT_TRUE(onTheChooser());
+    settle();
+    EXPECT_EQ(server.requestCount("/sns/login"), logins);
+    EXPECT_TRUE(GXSessionState::userCode().isEmpty() || GXSessionState::userCode() == kFirst.code);
+    EXPECT_FALSE(GXSessionState::token());
+}
+
+// A disk that does not take the keychain's file: the logout still ends on the chooser, and the
+// student reads over it that the logout did not reach the disk.
+TEST_F(WhoIsStoredTest, ALogoutTheDiskDoesNotTakeIsToldOverTheChooser) {
+    ASSERT_TRUE(onTheChooser());
+    ASSERT_TRUE(logIn(kFirst));
+    ASSERT_TRUE(onTheHome());
+    testing_support::WarningLog quiet;
+    testing_support::DiskFault fault(pf::DurableFile::Step::Sync, pf::Keychain::shared().filePath());
+    ASSERT_TRUE(logOut());
+    ASSERT_TRUE(onTheChooser());
+    EXPECT_TRUE(toasts().contains(QString::fromUtf8(GXLogoutSequence::kLogoutNotStored)))
+        << toasts().join(", ").toStdString();
+    EXPECT_EQ(GXActivity::counter(), 0);
+}
+
+// The first student logs out (the name stays for the form), the second logs in. A cut before any
+// step of any write of the login, or as the home shows, leaves a start that finds the secrets of
+// the student it finds named, or none; as the home shows, the second student is stored.
+TEST_F(WhoIsStoredTest, NoCutAtAnyStepOfALoginPairsOneStudentsNameWithAnothersSecrets) {
+    ASSERT_TRUE(onTheChooser());
+    ASSERT_TRUE(logIn(kFirst));
+    ASSERT_TRUE(onTheHome());
+    ASSERT_TRUE(logOut());
+    ASSERT_TRUE(onTheChooser());
+    ASSERT_TRUE(pf::DurableWriter::flushAll());
+
+    QTemporaryDir cuts(testing_support::temporaryHome() + "/cuts-XXXXXX");
+    ASSERT_TRUE(cuts.isValid());
+    struct Steps {
+        std::mutex mutex;
+        QStringList taken;
+    };
+    auto steps = std::make_shared<Steps>();
+    const QString from = folder;
+    const QString into = cuts.path();
+    pf::DurableFile::setFaultForTesting([steps, from, into](pf::DurableFile::Step step, const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        if (!isStoreFile(name)) return false;
+        std::lock_guard lock(steps->mutex);
+        const QString cut = QString::number(steps->taken.size()) + " before step " +
+                            QString::number(int(step)) + " of " + name;
+        copyStoreFiles(from, into + "/" + QString::number(steps->taken.size()));
+        steps->taken << cut;
+        return false;
+    });
+    ASSERT_TRUE(logIn(kSecond));
+    ASSERT_TRUE(onTheHome());
+    QString atTheHome;
+    {
+        std::lock_guard lock(steps->mutex);
+        atTheHome = QString::number(steps->taken.size());
+        copyStoreFiles(from, into + "/" + atTheHome);
+        steps->taken << atTheHome + " as the home shows";
+    }
+    application.reset();
+    flush();
+    EXPECT_TRUE(pf::DurableWriter::flushAll());
+    pf::DurableFile::setFaultForTesting({});
+
+    QStringList taken;
+    {
+        std::lock_guard lock(steps->mutex);
+        taken = steps->taken;
+    }
+    ASSERT_GT(taken.size(), 1);
+    const auto owner = [](const QString& value, QString (Student::*secret)() const) {
+        for (const Student* student : kStudents)
+            if ((student->*secret)() == value) return student->code;
+        return QString("?");
+    };
+    for (int i = 0; i < taken.size(); ++i) {
+        SCOPED_TRACE(taken[i].toStdString());
+        const Stored stored = storedIn(into + "/" + QString::number(i));
+        const Student* named = byName(stored.name);
+        const QString namedCode = named ? named->code : "(nobody)";
+        if (!stored.password.isEmpty()) {
+            const Student* typed = nullptr;
+            for (const Student* student : kStudents)
+                if (student->password == stored.password) typed = student;
+            EXPECT_EQ(typed ? typed->code : "?", namedCode) << "the password";
+        }
+        if (!stored.token.isEmpty())
+            EXPECT_EQ(owner(stored.token, &Student::autoLoginToken), namedCode) << "the token";
+        if (!stored.chatKey.isEmpty())
+            EXPECT_EQ(owner(stored.chatKey, &Student::chatKey), namedCode) << "the chat key";
+        if (QString::number(i) == atTheHome) {
+            EXPECT_EQ(stored.name, kSecond.name);
+            EXPECT_EQ(stored.token, kSecond.autoLoginToken());
+            EXPECT_EQ(stored.chatKey, kSecond.chatKey());
+        }
+    }
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
