@@ -2,6 +2,7 @@
 // them and on their page, after a relaunch of the application and of the peers.
 #include "support/TourFixture.h"
 
+#include "platform/Button.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
 #include "userrows/CellUserHome.h"
