@@ -39,6 +39,9 @@ public:
     bool f_certification = false;
     bool isShutup = false;
     bool isBlack = false;
+    // The conversation's history was read from the campus once (the private chat reads it once,
+    // whatever arrived before it was first opened).
+    bool historyRead = false;
 
     // In this run only: 2 once the partner's basic information was downloaded.
     int flag = 0;

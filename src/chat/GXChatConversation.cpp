@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "services/GXFileManager.h"
 
+#include <QHash>
 #include <QUrl>
 
 GXChatConversation::GXChatConversation(GXChatStore* store, std::shared_ptr<Chatter> partner, QString user)
@@ -30,11 +31,13 @@ bool GXChatConversation::load() {
         return false;
     }
     const QList<ChatMsg>& stored = *read;
-    if (stored.isEmpty()) return _partner->f_hasClearHistory != QLatin1String("1") && !isSystem();
     const qsizetype kept = std::max<qsizetype>(0, stored.size() - kFirstPage);
     _restData = stored.mid(0, kept);
     _allMsg = stored.mid(kept);
-    return false;
+    // A cleared conversation asks for nothing; an empty one asks each time it opens, one holding
+    // only what arrived before it was first opened asks once.
+    if (_partner->f_hasClearHistory == QLatin1String("1") || isSystem()) return false;
+    return stored.isEmpty() || !_partner->historyRead;
 }
 
 int GXChatConversation::pullOlder() {
@@ -54,11 +57,41 @@ LatterstMsg GXChatConversation::summaryOf(const ChatMsg& message) {
                        message.m_senderId};
 }
 
+namespace {
+
+// What tells a message of the history from a stored one: its sender, kind and content (the times
+// differ: a received message's is its sender's, the history's the campus's).
+QString historyKey(const QString& sender, const QString& type, const QString& content) {
+    return sender + QLatin1Char('\n') + type + QLatin1Char('\n') + content;
+}
+
+}  // namespace
+
 void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& entries) {
-    if (!_store || !_partner || entries.isEmpty()) return;
-    if (!_partner->rowId) _store->saveChatter(*_partner);
-    _store->transaction([&] {
+    if (!_store || !_partner) return;
+    // An empty answer makes no conversation; an empty conversation asks again next time.
+    if (entries.isEmpty() && !_partner->rowId) return;
+    if (!_partner->rowId && !_store->saveChatter(*_partner)) return;
+    // What the conversation holds already (what arrived before the history was read) is there once:
+    // each stored message stands for one entry alike, and takes the entry's time as its place.
+    const std::optional<QList<ChatMsg>> held = _store->loadPrivateHistory(*_partner);
+    if (!held) return;
+    QHash<QString, QList<ChatMsg>> unmatched;
+    for (const ChatMsg& m : *held)
+        if (m.m_circleId.isEmpty())
+            unmatched[historyKey(m.m_senderId, m.m_msgType, m.m_msgContent)].append(m);
+    const bool stored = _store->transaction([&] {
+        bool added = false;
         for (const auto& entry : entries) {
+            auto same = unmatched.find(historyKey(entry.codeSender, entry.type, entry.content));
+            if (same != unmatched.end() && !same->isEmpty()) {
+                ChatMsg there = same->takeFirst();
+                if (there.m_recvTime != entry.timeSendMs) {
+                    there.m_recvTime = entry.timeSendMs;
+                    if (!_store->updateMessage(there)) return false;
+                }
+                continue;
+            }
             ChatMsg message;
             message.chatter = _partner->rowId;
             message.m_msgType = entry.type;
@@ -69,12 +102,29 @@ void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& 
             message.m_audioDuration = entry.audioTime;
             message.isHello = entry.isHello;
             if (!_store->insertMessage(message)) return false;
-            _allMsg.append(message);
+            added = true;
         }
-        const ChatMsg& last = _allMsg.last();
-        _partner->f_msgTime = last.m_msgTime;
-        return _store->replaceLatestMessage(*_partner, summaryOf(last)) && _store->saveChatter(*_partner);
+        _partner->historyRead = true;
+        const auto& last = entries.isEmpty() ? GXChatService::HistoryEntry() : entries.last();
+        if (added && (!_partner->f_msgTime || last.timeSendMs >= *_partner->f_msgTime)) {
+            // The newest entry is the conversation's last message.
+            ChatMsg newest;
+            newest.m_msgType = last.type;
+            newest.m_msgContent = last.content;
+            newest.m_msgTime = last.timeSendMs;
+            newest.m_recvTime = last.timeSendMs;
+            newest.m_senderId = last.codeSender;
+            _partner->f_msgTime = newest.m_msgTime;
+            if (!_store->replaceLatestMessage(*_partner, summaryOf(newest))) return false;
+        }
+        return _store->saveChatter(*_partner);
     });
+    if (!stored) return;
+    // Shown whole, in the order of the record.
+    if (const auto now = _store->loadPrivateHistory(*_partner)) {
+        _allMsg = *now;
+        _restData.clear();
+    }
 }
 
 void GXChatConversation::applyProfile(const GXChatService::UserInfo& info) {

@@ -13,8 +13,8 @@
 class GXChatStore;
 
 // What the private chat screen shows of one conversation, and every change it makes to it in
-// the store: the newest 20 messages at first and the rest on a pull, the history downloaded for
-// an empty conversation, new rows for sent text, pictures and voice, deleting one message or all
+// the store: the newest 20 messages at first and the rest on a pull, the history downloaded once
+// (and for an empty conversation), new rows for sent text, pictures and voice, deleting one message or all
 // of them (with their media files), and the retention of 100 messages on leaving.
 class GXChatConversation final {
 public:
@@ -30,14 +30,16 @@ public:
     bool isSystem() const;
     bool isFeedback() const;
 
-    // Loads the stored private messages; true when the history is to be downloaded instead (none
-    // stored, never cleared, not the system conversation).
+    // Loads the stored private messages; true when the history is to be downloaded too (never
+    // cleared, not the system conversation, and none stored or its history never read).
     bool load();
     // Whether the last load() could not read the stored history (the screen says so).
     bool loadFailed() const { return _loadFailed; }
     // Puts every kept-back message in front; returns how many.
     int pullOlder();
-    // Stores the downloaded history in its order (the last entry becomes the summary) and shows it.
+    // Stores the downloaded history in its order and shows the whole conversation: a message the
+    // conversation holds already is not stored again and takes the history's place; a newer last
+    // entry becomes the summary. The conversation's history is then read.
     void storeHistory(const QList<GXChatService::HistoryEntry>& entries);
     // A partner's profile arrived.
     void applyProfile(const GXChatService::UserInfo& info);

@@ -41,6 +41,24 @@ void GXChatRoomService::shutup(const QObject* owner, const QString& circleId, co
          std::move(done));
 }
 
+void GXChatRoomService::mutedMembers(
+    const QObject* owner, const QString& circleId,
+    std::function<void(const QStringList& codes, const ServiceFailure& failure)> done) {
+    call(owner, GXServiceURLs::circleShutupList(), RequestEffect::Read,
+         {{QStringLiteral("idCircle"), circleId}},
+         [done = std::move(done)](const Reply& reply, const ServiceFailure& failure) {
+             if (failure) return done({}, failure);
+             if (!reply.hasEnvelope || !reply.accepted) return done({}, ServiceFailure::refused(reply.msg));
+             QStringList codes;
+             const QVariant list = reply.data.toMap().value(QStringLiteral("list"));
+             for (const QVariant& row : list.toList()) {
+                 const QString code = row.toMap().value(QStringLiteral("codeUser")).toString();
+                 if (!code.isEmpty()) codes << code;
+             }
+             done(codes, {});
+         });
+}
+
 void GXChatRoomService::blacklist(const QObject* owner, const QString& circleId, const QString& codeUser,
                                   Done done) {
     call(owner, GXServiceURLs::circleMemberBlacking(), RequestEffect::Change,

@@ -28,6 +28,11 @@ public:
     // Mutes (mute true, "flagShutup" "1") or unmutes ("0") a member of the circle.
     static void shutup(const QObject* owner, const QString& circleId, const QString& codeUser, bool mute,
                        Done done);
+    // The codes of the circle's muted members, as the record's muted list names them now (its first
+    // page). A refusal comes as a failure with the peer's words.
+    static void mutedMembers(
+        const QObject* owner, const QString& circleId,
+        std::function<void(const QStringList& codes, const ServiceFailure& failure)> done);
     // Puts a member on the circle's blacklist ("state" "1").
     static void blacklist(const QObject* owner, const QString& circleId, const QString& codeUser, Done done);
     // Joins the circle ("action" "join").

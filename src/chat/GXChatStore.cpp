@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kChatterColumns[] =
     "z_id, f_id, f_receiverId, f_name, f_iconUrl, f_gender, f_msgTime, f_unreadCount, f_hasClearHistory, "
-    "f_certifyURL, f_certification, isShutup, isBlack";
+    "f_certifyURL, f_certification, isShutup, isBlack, f_historyRead";
 
 }  // namespace
 
@@ -241,6 +241,7 @@ void GXChatStore::readChatter(const QSqlQuery& q, Chatter& c) {
     c.f_certification = q.value(10).toBool();
     c.isShutup = q.value(11).toBool();
     c.isBlack = q.value(12).toBool();
+    c.historyRead = q.value(13).toBool();
     c.dirty = false;
 }
 
@@ -359,6 +360,7 @@ bool GXChatStore::joinStoredConversation(Chatter& c) {
     c.f_certification = c.f_certification || stored.f_certification;
     c.isShutup = c.isShutup || stored.isShutup;
     c.isBlack = c.isBlack || stored.isBlack;
+    c.historyRead = c.historyRead || stored.historyRead;
     c.rowId = stored.rowId;
     qCInfo(lcChatStore) << "a new conversation for a partner that has one takes its row" << c.rowId;
     return true;
@@ -377,19 +379,21 @@ bool GXChatStore::saveChatter(Chatter& c) {
         c.rowId == 0
             ? prepared(QStringLiteral("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, "
                                       "f_msgTime, f_unreadCount, "
-                                      "f_hasClearHistory, f_certifyURL, f_certification, isShutup, isBlack) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+                                      "f_hasClearHistory, f_certifyURL, f_certification, isShutup, isBlack, "
+                                      "f_historyRead) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
             : prepared(QStringLiteral(
                   "UPDATE Chatter SET f_id = ?, f_receiverId = ?, f_name = ?, f_iconUrl = ?, f_gender = ?, "
                   "f_msgTime = ?, f_unreadCount = ?, f_hasClearHistory = ?, f_certifyURL = ?, "
                   "f_certification = ?, "
-                  "isShutup = ?, isBlack = ? WHERE z_id = ?"));
+                  "isShutup = ?, isBlack = ?, f_historyRead = ? WHERE z_id = ?"));
     QVariantList values{c.f_id,          c.f_receiverId,
                         c.f_name,        c.f_iconUrl,
                         c.f_gender,      optionalTime(c.f_msgTime),
                         c.f_unreadCount, c.f_hasClearHistory,
                         c.f_certifyURL,  c.f_certification,
-                        c.isShutup,      c.isBlack};
+                        c.isShutup,      c.isBlack,
+                        c.historyRead};
     if (c.rowId != 0) values << c.rowId;
     bindAll(query, values);
     const bool inserted = c.rowId == 0;
@@ -413,6 +417,7 @@ bool GXChatStore::saveChatter(Chatter& c) {
             live->f_certification = c.f_certification;
             live->isShutup = c.isShutup;
             live->isBlack = c.isBlack;
+            live->historyRead = c.historyRead;
             live->dirty = false;
         } else if (!live && !c.weak_from_this().expired()) {
             // The caller's shared object becomes the live one of its row.

@@ -74,7 +74,7 @@ class GXChatStoreSyncer;
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
     // What a commit of the store's connection waits for (SQLite's synchronous setting): nothing. The
     // syncing thread writes the log through to the disk after each commit, and the checkpoints run
     // there at FULL (the log synced before the file is written, the file before the log is emptied),

@@ -45,7 +45,9 @@ constexpr const char* kSchema[] = {
     "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
     "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
     "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, " CHAT_SUMMARY_COLUMNS ")",
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, " CHAT_SUMMARY_COLUMNS
+    ", "
+    "f_historyRead INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
     "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
     // Without AUTOINCREMENT: a stored message writes no id sequence. The store itself keeps an id
@@ -399,6 +401,16 @@ bool GXChatStore::upgradeFrom(int version) {
         }
     }
     for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
+    // Versions before 7 did not mark a conversation whose history was read: each reads it once.
+    if (ok && !oldLayout) {
+        QSqlQuery column(db);
+        const bool marked = column.exec(QStringLiteral("SELECT f_historyRead FROM Chatter LIMIT 0"));
+        column.finish();
+        if (!marked)
+            ok = execText(
+                db, failure,
+                QStringLiteral("ALTER TABLE Chatter ADD COLUMN f_historyRead INTEGER NOT NULL DEFAULT 0"));
+    }
     if (ok && copyMessages) {
         const QString columns = QStringLiteral("z_id, ") + insertedColumnList();
         ok = execText(db, failure,

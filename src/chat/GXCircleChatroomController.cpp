@@ -726,8 +726,21 @@ void GXCircleChatroomController::onHeaderLongPressed(const QString& userCode) {
         root->addSubview(_maskView);
     }
     _currentShutupUserId = userCode;
-    _maskView->showWithShutupTitle(
-        root->bounds(), _messages->isMuted(userCode) ? QStringLiteral("取消禁言") : QStringLiteral("禁言"));
+    _maskView->showWithShutupTitle(root->bounds(), shutupTitle(userCode));
+    // The offer follows the record: a mute or unmute made elsewhere (the member management, another
+    // phone) changes the title while the menu shows.
+    GXChatRoomService::mutedMembers(
+        this, _circleId, [this, userCode](const QStringList& codes, const ServiceFailure& failure) {
+            if (failure || !_messages) return;
+            _messages->setMuted(userCode, codes.contains(userCode));
+            pf::View* shown = viewIfLoaded();
+            if (shown && _maskView && !_maskView->isHidden() && _currentShutupUserId == userCode)
+                _maskView->showWithShutupTitle(shown->bounds(), shutupTitle(userCode));
+        });
+}
+
+QString GXCircleChatroomController::shutupTitle(const QString& userCode) const {
+    return _messages && _messages->isMuted(userCode) ? QStringLiteral("取消禁言") : QStringLiteral("禁言");
 }
 
 void GXCircleChatroomController::shutupButtonClick() {
@@ -736,6 +749,26 @@ void GXCircleChatroomController::shutupButtonClick() {
     const QString user = _currentShutupUserId;
     const bool mute = !_messages->isMuted(user);
     GXActivity::show(true);
+    // The record first: a member already as asked is told so, and nothing is sent.
+    GXChatRoomService::mutedMembers(
+        this, _circleId, [this, user, mute](const QStringList& codes, const ServiceFailure& failure) {
+            if (failure.isTransport()) {
+                GXActivity::hide(true);
+                GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                return;
+            }
+            if (!failure && codes.contains(user) == mute) {
+                GXActivity::hide(true);
+                if (_messages) _messages->setMuted(user, mute);
+                GXTipView::showWithTitle(mute ? QStringLiteral("该用户已被禁言")
+                                              : QStringLiteral("该用户未被禁言"));
+                return;
+            }
+            sendShutup(user, mute);
+        });
+}
+
+void GXCircleChatroomController::sendShutup(const QString& user, bool mute) {
     GXChatRoomService::shutup(
         this, _circleId, user, mute,
         [this, user, mute](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {

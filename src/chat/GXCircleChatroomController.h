@@ -82,6 +82,11 @@ public:
     // Moderation.
     void onHeaderLongPressed(const QString& userCode) override;
     void shutupButtonClick();
+    // The mute request itself, once the record said the member is not as asked (the progress
+    // indicator shown by the tap is hidden when it answers).
+    void sendShutup(const QString& user, bool mute);
+    // The menu's mute button: "取消禁言" for a member muted as far as the room knows, else "禁言".
+    QString shutupTitle(const QString& userCode) const;
     void blackButtonClick();
     void cancelButtonClick();
     QString currentShutupUserId() const { return _currentShutupUserId; }

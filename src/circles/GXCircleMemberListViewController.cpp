@@ -68,6 +68,12 @@ void GXCircleMemberListViewController::loadView() {
     });
     // This list's own words for a lost page.
     _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
+    // A refused page says the answer's words: the student may have left the circle, or been put on
+    // its blacklist, since the page that opened the list was read.
+    _list->setOnLoaded([](const GXPageCursor&, const ServiceFailure& failure) {
+        if (failure && !failure.isTransport() && !failure.message().isEmpty())
+            GXTipView::showWithTitle(failure.message());
+    });
     _list->setMerge([this](QList<Member>& rows, QList<Member> page, const GXPageCursor& at) {
         GXCircleMemberRoster::placePage(rows, page, !at.isNewer());
         if (navbar())

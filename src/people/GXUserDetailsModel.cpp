@@ -57,6 +57,17 @@ QVariantList listOf(const QVariantMap& data, const char* key) {
 
 int GXUserDetailsModel::sexCode() const { return gender.trimmed().toInt(); }
 
+bool GXUserDetailsModel::takeCountsFrom(const QVariant& reply) {
+    if (reply.typeId() != QMetaType::QVariantMap) return false;
+    const QVariantMap data = reply.toMap();
+    numOfFans = counter(data, "numFuns");
+    numOfAttention = counter(data, "numAttention");
+    numOfPost = counter(data, "numPost");
+    numOfCircle = counter(data, "numCircle");
+    isAttention = truth(data, "isAttention");
+    return true;
+}
+
 void GXUserDetailsModel::fillFromUserInfo(const QVariant& reply) {
     arrFeeds.clear();
     arrPhotos.clear();

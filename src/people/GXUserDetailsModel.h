@@ -25,6 +25,9 @@ public:
     // then every keyed field is read, the merged comments come first in the feed, then the medals,
     // photos and feed items. A null data empties feeds and photos only.
     void fillFromUserInfo(const QVariant& data);
+    // Takes only the counts and the follow of a user-information reply read again (the page's
+    // photos and feed stay); false for a reply without them.
+    bool takeCountsFrom(const QVariant& data);
     // Appends the feed entries of a list that parse by the feed-item rule. furtherPage: items of
     // his comment on one's post lose their top and essence flags.
     void appendFeeds(const QVariantList& entries, bool furtherPage);

@@ -89,6 +89,8 @@ public:
     void follow(bool recommend);
     void unfollow();
     void pullBlack();
+    // The person's counts and follow read again from the record (after a blacklisting).
+    void readCountsAgain();
     void startChat();
 
     // pf::AlertViewDelegate, pf::ActionSheetDelegate

@@ -102,9 +102,21 @@ void GXUserDetailsViewController::pullBlack() {
                 // The blacklist ends the student's follow of the person and the person's of them.
                 if (_userDetails->defriended && _userDetails->isAttention) followChanged(false);
                 GXChangeNotice<GXBlacklistChanged>::post({_userCode, _userDetails->defriended});
+                // The person's counts as the record has them now (their follow of the student
+                // ended too, which this page cannot tell).
+                if (_userDetails->defriended) readCountsAgain();
             }
             showActionOutcome(reply.message, failure);
         });
+}
+
+void GXUserDetailsViewController::readCountsAgain() {
+    // Read as the page itself, not as a visit from where it was opened.
+    PeopleDetailService::userInfo(this, _userCode, QString(), QString(),
+                                  [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+                                      if (failure || !_userDetails) return;
+                                      if (_userDetails->takeCountsFrom(reply.data)) reloadTableView();
+                                  });
 }
 
 bool GXUserDetailsViewController::showFollowing(bool following) {

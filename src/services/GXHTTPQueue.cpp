@@ -34,8 +34,9 @@ void GXHTTPQueue::resetSharedForTesting() { ApplicationContext::current().resetH
 void GXHTTPQueue::add(std::shared_ptr<GXHTTPRequest> request) {
     if (!request) return;
     if (request->goesAtOnce()) {
-        // Running before it starts: a request that ends at once finds itself among them.
-        _running.push_back(request);
+        // Beside the four, in no place of theirs: a hanging one holds none of them. Running before
+        // it starts: a request that ends at once finds itself among them.
+        _atOnce.push_back(request);
         request->startNow();
         return;
     }
@@ -59,13 +60,16 @@ void GXHTTPQueue::requestDone(GXHTTPRequest* request) {
             return;
         }
     }
-    for (auto it = _running.begin(); it != _running.end(); ++it) {
-        if (it->get() == request) {
-            // Keep the request alive until the caller's stack has unwound.
-            auto keep = std::move(*it);
-            _running.erase(it);
-            pf::Dispatcher::main([keep] {});
-            break;
+    for (auto* list : {&_running, &_atOnce}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->get() == request) {
+                // Keep the request alive until the caller's stack has unwound.
+                auto keep = std::move(*it);
+                list->erase(it);
+                pf::Dispatcher::main([keep] {});
+                startNext();
+                return;
+            }
         }
     }
     startNext();
@@ -76,6 +80,9 @@ void GXHTTPQueue::cancelAll() {
     _waiting.clear();
     auto running = std::move(_running);
     _running.clear();
+    auto atOnce = std::move(_atOnce);
+    _atOnce.clear();
+    for (auto& request : atOnce) request->clearDelegatesAndCancel();
     for (auto& request : running) request->clearDelegatesAndCancel();
     for (auto& request : waiting) request->clearDelegatesAndCancel();
 }
@@ -86,6 +93,8 @@ void GXHTTPQueue::cancelSession(const SessionTicket& ticket) {
     for (const auto& request : _waiting)
         if (request->sessionTicket() == &ticket) ended.push_back(request);
     for (const auto& request : _running)
+        if (request->sessionTicket() == &ticket) ended.push_back(request);
+    for (const auto& request : _atOnce)
         if (request->sessionTicket() == &ticket) ended.push_back(request);
     for (auto& request : ended) request->clearDelegatesAndCancel();
 }

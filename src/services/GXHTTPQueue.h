@@ -17,8 +17,8 @@ class SessionTicket;
 // The shared operation queue of the HTTP layer: requests run at most four at a time, in the order
 // they were started, on the main thread's event loop; their replies are reported there. A request
 // that goes at once (GXHTTPRequest::goesAtOnce, a logout) starts when it is added, beside them,
-// whatever they wait for. At the end of the run (pf::Dispatcher::drainBackground) every request is
-// stopped without its blocks.
+// whatever they wait for, and takes none of their four places while it runs. At the end of the run
+// (pf::Dispatcher::drainBackground) every request is stopped without its blocks.
 class GXHTTPQueue final : public QObject {
     Q_OBJECT
 public:
@@ -45,7 +45,8 @@ public:
     void add(std::shared_ptr<GXHTTPRequest> request);
     // Called by a request when it has finished, failed or been cancelled.
     void requestDone(GXHTTPRequest* request);
-    int runningCount() const { return int(_running.size()); }
+    // On the wire: the queue's running requests and those that went at once.
+    int runningCount() const { return int(_running.size() + _atOnce.size()); }
     int waitingCount() const { return int(_waiting.size()); }
     // Stops every request without calling its blocks.
     void cancelAll();
@@ -61,6 +62,7 @@ private:
     std::uint64_t _drainStop = 0;
     std::unique_ptr<QNetworkAccessManager> _network;
     std::deque<std::shared_ptr<GXHTTPRequest>> _waiting;
-    std::vector<std::shared_ptr<GXHTTPRequest>> _running;
+    std::vector<std::shared_ptr<GXHTTPRequest>> _running;  // at most kMaxConcurrent
+    std::vector<std::shared_ptr<GXHTTPRequest>> _atOnce;   // beside them, in no place of theirs
     GXSessionRelogin _relogin;
 };

@@ -634,6 +634,8 @@ TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
     m.m_msgContent = "after";
     ASSERT_TRUE(store.insertMessage(m));
     EXPECT_GT(m.rowId, 300);
+    // Read now, with its history read before: nothing to download.
+    partner->historyRead = true;
     EXPECT_FALSE(conversation.load());
     EXPECT_FALSE(conversation.loadFailed());
     // The messages that still read, and the new one.

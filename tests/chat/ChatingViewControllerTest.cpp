@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(ChatingViewControllerTest, OpeningLoadsTwentyAsksForHistoryOnlyWhenEmptyAndNeverCleared) {
+TEST_F(ChatingViewControllerTest, OpeningLoadsTwentyAsksForHistoryOnlyWhenEmptyOrUnreadAndNeverCleared) {
     server.reply(
         "POST", kHistory,
         HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"type", "1"},
@@ -78,6 +78,8 @@ TEST_F(ChatingViewControllerTest, OpeningLoadsTwentyAsksForHistoryOnlyWhenEmptyA
                                                                               {"timeSend", "1767225500000"},
                                                                               {"codeSender", "u2"}}}}}));
     auto full = conversation("u1", 0, 1);
+    full->historyRead = true;
+    store->saveChatter(*full);
     for (int i = 0; i < 21; ++i) message(full, "1", QString("m%1").arg(i), 1000 + i, "u1");
     auto* screen = open(full);
     EXPECT_EQ(screen->table()->numberOfSections(), 20);
@@ -107,6 +109,45 @@ TEST_F(ChatingViewControllerTest, OpeningLoadsTwentyAsksForHistoryOnlyWhenEmptyA
         EXPECT_EQ(chat->table()->numberOfSections(), row.rows);
         EXPECT_EQ(chat->inputBar()->isUserInteractionEnabled(), QString(row.id) != "100");
     }
+}
+
+// 小红's first opening of a conversation that holds only 小明's message that reached her before:
+// the history the campus holds is read once, every earlier message is there once and in the
+// record's order, his message (also in the history, at the campus's time) once at its end; the
+// next opening asks nothing. Before, a conversation holding anything never read its history.
+TEST_F(ChatingViewControllerTest, AConversationHoldingWhatArrivedFirstReadsItsHistoryOnce) {
+    QJsonArray list;
+    const QStringList words{"你好", "明天去吗？", "去的", "几点？", "三点", "到了吗？"};
+    for (int i = 0; i < words.size(); ++i)
+        list.append(QJsonObject{{"type", "1"},
+                                {"content", words[i]},
+                                {"timeSend", QString::number(kNow - 3600000 + i * 60000)},
+                                {"codeSender", i % 2 ? "u5" : "me"}});
+    server.reply("POST", kHistory, HttpTestServer::Reply::ok(QJsonObject{{"list", list}}));
+    auto partner = conversation("u5", 1, kNow);
+    // His last message reached her first, stamped by her device's clock, which is behind the campus's.
+    message(partner, "1", words.last(), kNow - 7200000, "u5");
+    const auto shown = [&](ChatingViewController* chat) {
+        QStringList texts;
+        for (const ChatMsg& m : chat->conversation()->messages()) texts << m.m_msgContent;
+        return texts;
+    };
+    auto* chat = open(partner);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kHistory) == 1; }));
+    testing_support::spinUntil([&] { return GXActivity::counter() == 0; });
+    EXPECT_EQ(shown(chat), words);
+    EXPECT_EQ(chat->table()->numberOfSections(), words.size());
+    ASSERT_TRUE(store->loadPrivateHistory(*partner));
+    EXPECT_EQ(store->loadPrivateHistory(*partner)->size(), words.size());
+    EXPECT_TRUE(partner->historyRead);
+    nav->popViewController(false);
+    flush();
+
+    server.clearRecord();
+    auto* again = open(partner);
+    testing_support::spinUntil([&] { return GXActivity::counter() == 0; });
+    EXPECT_EQ(server.requestCount(kHistory), 0);
+    EXPECT_EQ(shown(again), words);
 }
 
 // A history the store could not read is said so: no empty list, and no download into the store.

@@ -66,6 +66,8 @@ protected:
 };
 
 TEST_F(GXChatConversationTest, ShowsTheNewestTwentyThenTheRestOnAPull) {
+    // Its history was read: nothing to download.
+    partner->historyRead = true;
     for (int i = 0; i < 21; ++i) stored("1", QString("m%1").arg(i), 1000 + i);
     GXChatConversation conversation(store.get(), partner, "me");
     EXPECT_FALSE(conversation.load());

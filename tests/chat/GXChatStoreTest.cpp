@@ -436,6 +436,47 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
     }
 }
 
+// A version 6 store (before conversations kept whether their history was read) opens with its
+// conversations and messages; each conversation's history counts as never read, and a mark set
+// after the upgrade stays across a reopening.
+TEST_F(GXChatStoreTest, AVersion6StoreIsUpgradedWithItsHistoriesUnread) {
+    {
+        GXChatStore store(path());
+        auto c = conversation(store, "u1", "me");
+        ChatMsg m = text(*c, "before the upgrade", 1600000000250LL);
+        ASSERT_TRUE(store.insertMessage(m));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-6");
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("ALTER TABLE Chatter DROP COLUMN f_historyRead"))
+            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec("PRAGMA user_version = 6"));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("version-6");
+    {
+        GXChatStore store(path());
+        EXPECT_FALSE(store.wasRecreated());
+        EXPECT_EQ(store.openedVersion(), 6);
+        auto c = store.conversation("u1", "me");
+        ASSERT_TRUE(c);
+        EXPECT_FALSE(c->historyRead);
+        ASSERT_EQ(store.privateHistory(*c).size(), 1);
+        EXPECT_EQ(store.privateHistory(*c)[0].m_msgContent, "before the upgrade");
+        c->historyRead = true;
+        ASSERT_TRUE(store.saveChatter(*c));
+    }
+    GXChatStore again(path());
+    EXPECT_EQ(again.openedVersion(), GXChatStore::kSchemaVersion);
+    auto c = again.conversation("u1", "me");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->historyRead);
+}
+
 QString pragma(QSqlDatabase db, const char* statement) {
     QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(statement))) return q.lastError().text();

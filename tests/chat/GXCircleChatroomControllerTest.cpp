@@ -22,8 +22,12 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
+
+#include <mutex>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -33,6 +37,7 @@ using testing_support::spinUntil;
 
 const char kShutup[] = "/sid/circleService/vid/postCircleMemShutup";
 const char kBlack[] = "/sid/circleService/vid/postCircleMemberState";
+const char kMutedList[] = "/sid/circleService/vid/getCircleMemShutupList";
 const char kNotice[] = "/sid/circleService/vid/getCircleNotice";
 const char kNoticeSave[] = "/sid/circleService/vid/modifyCircleNotice";
 
@@ -222,10 +227,47 @@ TEST_F(GXCircleChatroomControllerTest, TextsAreLimitedToOneInFiveSecondsAndMedia
     EXPECT_TRUE(input->text().isEmpty());
 }
 
+// The circles' muted members as the record keeps them: a mute or unmute accepted changes them, and
+// the muted list answers from them. Kept by the server's handlers as long as they are asked.
+class MutedRecord {
+public:
+    explicit MutedRecord(HttpTestServer& server) {
+        server.handle("POST", kShutup, [state = _state](const HttpTestServer::Request& request) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            const QString member = request.formField("idCircle") + " " + request.formField("codeUser");
+            if (request.formField("flagShutup") == "1")
+                state->muted.insert(member);
+            else
+                state->muted.remove(member);
+            return HttpTestServer::Reply::envelope(1, 1);
+        });
+        server.handle("POST", kMutedList, [state = _state](const HttpTestServer::Request& request) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            QJsonArray rows;
+            for (const QString& member : std::as_const(state->muted))
+                if (member.section(' ', 0, 0) == request.formField("idCircle"))
+                    rows.append(QJsonObject{{"codeUser", member.section(' ', 1)}, {"isShutup", "1"}});
+            return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+        });
+    }
+    // Muted elsewhere (the member management, another phone).
+    void mute(const QString& circle, const QString& user) {
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        _state->muted.insert(circle + " " + user);
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        QSet<QString> muted;
+    };
+    std::shared_ptr<State> _state = std::make_shared<State>();
+};
+
 TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPerCircle) {
     stored("c1", "u1", "成员发言");
     stored("c2", "u1", "另一个圈子");
-    server.reply("POST", kShutup, HttpTestServer::Reply::envelope(1, 1));
+    MutedRecord record(server);
     server.reply("POST", kBlack, HttpTestServer::Reply::envelope(1, 1));
     auto* room = open("c1", model(1), true);
     room->onHeaderLongPressed("u1");
@@ -279,6 +321,30 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     other->onHeaderLongPressed("u1");
     other->shutupButtonClick();
     ASSERT_TRUE(spinUntil([&] { return lastToast() == "禁言失败"; }));
+}
+
+// A member muted elsewhere (the member management, another phone) after the room last heard of
+// him: the menu offers "取消禁言" once the record answered, and a tap made on "禁言" before that is
+// told he is muted already, with no mute sent. Before, the room knew only its own mutes: it offered
+// "禁言" and said "禁言成功" a second time.
+TEST_F(GXCircleChatroomControllerTest, AMemberMutedElsewhereIsNotMutedAgainFromTheRoom) {
+    stored("c1", "u2", "成员发言");
+    MutedRecord record(server);
+    record.mute("c1", "u2");
+    auto* room = open("c1", model(1), true);
+    room->onHeaderLongPressed("u2");
+    ASSERT_TRUE(room->maskView());
+    EXPECT_TRUE(spinUntil([&] { return room->maskView()->shutupButton()->title() == "取消禁言"; }))
+        << room->maskView()->shutupButton()->title().toStdString();
+
+    // Forgotten by the room again (a tap faster than the record's answer).
+    room->messages()->setMuted("u2", false);
+    room->onHeaderLongPressed("u2");
+    room->shutupButtonClick();
+    EXPECT_TRUE(spinUntil([&] { return lastToast() == "该用户已被禁言"; })) << lastToast().toStdString();
+    EXPECT_EQ(server.requestCount(kShutup), 0);
+    room->onHeaderLongPressed("u2");
+    EXPECT_EQ(room->maskView()->shutupButton()->title(), "取消禁言");
 }
 
 TEST_F(GXCircleChatroomControllerTest, TheNoticeBannerShowsFoldsAndOpens) {

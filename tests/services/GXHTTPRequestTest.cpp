@@ -139,35 +139,60 @@ TEST_F(GXHTTPRequestTest, AtMostFourRunAtOnce) {
     EXPECT_EQ(_server.requestCount("/n"), 6);
 }
 
-// A request that goes at once (the logout) is on the wire while the four running places are held
-// and others wait behind them; it takes no place of theirs: the one waiting still waits after it.
-TEST_F(GXHTTPRequestTest, ARequestThatGoesAtOnceDoesNotWaitBehindTheFour) {
-    _server.reply("GET", "/held", Reply::ok().delay(60000));
-    _server.reply("POST", "/logout", Reply::ok());
-    auto owner = std::make_unique<QObject>();
-    Outcome held;
-    for (int i = 0; i <= GXHTTPQueue::kMaxConcurrent; ++i) {
-        auto request = make("/held", held);
-        request->setOwner(owner.get());
-        request->startAsynchronous();
+// A request that goes at once (the logout) takes none of the queue's four places, whichever comes
+// first: started while four run and one waits, it is on the wire beside them and the one waiting
+// still waits; hanging on the wire itself, four others started after it are all on the wire with
+// it, none waiting.
+TEST_F(GXHTTPRequestTest, ARequestThatGoesAtOnceTakesNoPlaceOfTheFour) {
+    const struct {
+        const char* name;
+        bool atOnceFirst;  // the logout is on the wire (and hangs) before the others start
+    } cases[] = {{"behind four running and one waiting", false}, {"hanging, before four others", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GXHTTPQueue::resetSharedForTesting();
+        _server.reply("GET", "/held", Reply::ok().delay(60000));
+        _server.reply("POST", "/logout", c.atOnceFirst ? Reply::ok().delay(60000) : Reply::ok());
+        const int heldBefore = _server.requestCount("/held");
+        const int logoutsBefore = _server.requestCount("/logout");
+        auto owner = std::make_unique<QObject>();
+        Outcome logout;
+        const auto startLogout = [&] {
+            auto atOnce = make("/logout", logout);
+            atOnce->setRequestMethod("POST");
+            atOnce->setGoesAtOnce(true);
+            atOnce->setOwner(owner.get());
+            atOnce->startAsynchronous();
+        };
+        if (c.atOnceFirst) {
+            startLogout();
+            ASSERT_TRUE(testing_support::spinUntil(
+                [&] { return _server.requestCount("/logout") == logoutsBefore + 1; }));
+        }
+        // Four others, and one more where the logout comes after them.
+        const int others = GXHTTPQueue::kMaxConcurrent + (c.atOnceFirst ? 0 : 1);
+        Outcome held;
+        for (int i = 0; i < others; ++i) {
+            auto request = make("/held", held);
+            request->setOwner(owner.get());
+            request->startAsynchronous();
+        }
+        ASSERT_TRUE(testing_support::spinUntil(
+            [&] { return _server.requestCount("/held") == heldBefore + GXHTTPQueue::kMaxConcurrent; }));
+        if (!c.atOnceFirst) startLogout();
+        EXPECT_EQ(GXHTTPQueue::shared().runningCount(), GXHTTPQueue::kMaxConcurrent + 1);
+        EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), c.atOnceFirst ? 0 : 1);
+        if (!c.atOnceFirst) {
+            ASSERT_TRUE(testing_support::spinUntil([&] { return ended(logout); }));
+            EXPECT_EQ(logout.completions, 1);
+            testing_support::spin();
+            EXPECT_EQ(GXHTTPQueue::shared().runningCount(), GXHTTPQueue::kMaxConcurrent);
+            EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 1);
+        }
+        EXPECT_EQ(_server.requestCount("/held"), heldBefore + GXHTTPQueue::kMaxConcurrent);
+        owner.reset();
+        testing_support::spin();
     }
-    ASSERT_TRUE(testing_support::spinUntil(
-        [&] { return _server.requestCount("/held") == GXHTTPQueue::kMaxConcurrent; }));
-    Outcome logout;
-    auto atOnce = make("/logout", logout);
-    atOnce->setRequestMethod("POST");
-    atOnce->setGoesAtOnce(true);
-    atOnce->startAsynchronous();
-    EXPECT_EQ(GXHTTPQueue::shared().runningCount(), GXHTTPQueue::kMaxConcurrent + 1);
-    EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 1);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(logout); }));
-    EXPECT_EQ(logout.completions, 1);
-    testing_support::spin();
-    EXPECT_EQ(GXHTTPQueue::shared().runningCount(), GXHTTPQueue::kMaxConcurrent);
-    EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 1);
-    EXPECT_EQ(_server.requestCount("/held"), GXHTTPQueue::kMaxConcurrent);
-    owner.reset();
-    testing_support::spin();
 }
 
 TEST_F(GXHTTPRequestTest, CancelledRequestCallsNothing) {

@@ -7,7 +7,9 @@
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
+#include "chat/GXChatCell.h"
 #include "chat/GXChatInputBar.h"
+#include "chat/GXChatRoomModerationMenu.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXCircleChatroomController.h"
 #include "circles/CellCircleSearch.h"
@@ -24,6 +26,7 @@
 #include "peers/ChatRelayBot.h"
 #include "peers/ProsodyServer.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TextField.h"
 #include "support/TestSupport.h"
@@ -197,6 +200,42 @@ TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
     EXPECT_TRUE(driver().waitForText(member)) << describe();
     // The demo's member muted before stays there too.
     EXPECT_TRUE(driver().scrollTo(peers::circleMemberName(5))) << describe();
+}
+
+// The owner mutes the second student from the members' tab, then holds her head in 棋艺社's room:
+// the room's menu offers to let her speak ("取消禁言"), not to mute her again. Failed before: the
+// room knew only the mutes made from its own menu, offered "禁言" and said "禁言成功" a second time.
+TEST_F(ModerationTour, TheRoomsMenuKnowsAMuteMadeInTheManagement) {
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    openManagement();
+    if (HasFatalFailure()) return;
+    act(kMember, QStringLiteral("禁言"), QStringLiteral("禁言成功"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    pf::Button* room = page()->viewDetails()->btnChatRoom();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(room); })) << describe();
+    driver().tap(room);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
+        << describe();
+    // A line of hers in the room's history.
+    GXChatCell* line = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] {
+        for (pf::View* view : driver().findAll("GXChatCell"))
+            if (auto* cell = qobject_cast<GXChatCell*>(view);
+                cell && cell->msg().m_senderId == QLatin1String("10002") &&
+                driver().isVisible(cell->ivHead()))
+                line = cell;
+        return line != nullptr;
+    })) << describe();
+    driver().longPress(line->ivHead());
+    auto* menu = driver().find<GXChatRoomModerationMenu>();
+    ASSERT_TRUE(menu) << "no moderation menu: " << describe();
+    EXPECT_TRUE(driver().waitFor([&] { return menu->shutupButton()->title() == QStringLiteral("取消禁言"); }))
+        << "the menu offers " << menu->shutupButton()->title().toStdString();
+    driver().tap(menu->cancelButton());
 }
 
 // The owner blacklists the second student: she is in 黑名单 and no longer among the members; on her
@@ -437,6 +476,37 @@ TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
     EXPECT_TRUE(testing_support::spinUntil([&] { return heard.contains(again); }, 10000))
         << "her line after the mute was taken back never reached him";
     EXPECT_FALSE(heard.contains(muted));
+}
+
+// 棋艺社's page opened on the second student's phone while she is a member; its owner blacklists her
+// meanwhile (on a phone of his). Her tap on 成员 of the circle's introduction, which still counts
+// her a member, brings the list's answer: she is told it in its words, not shown an empty list
+// without a word as before.
+class BlacklistedMemberTour : public ModerationTour {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+};
+
+TEST_F(BlacklistedMemberTour, TheMemberListOfAPageReadBeforeTheBlacklistSaysItsAnswer) {
+    const QString refusal = QStringLiteral("只有圈子成员才能查看，请先加入圈子哦");
+    expectFailure(QStringLiteral("/sid/circleService/vid/hostelCircleMemberList"), refusal);
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    QNetworkAccessManager manager;
+    const QJsonObject answer =
+        QJsonDocument::fromJson(testing_support::askTourPeers(
+                                    manager, "POST", "/sid/circleService/vid/postCircleMemberState", "10001",
+                                    {{"codeUser", "10002"}, {"idCircle", "31"}, {"state", "1"}}))
+            .object();
+    ASSERT_EQ(answer.value("json").toObject().value("state").toInt(), 1);
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("棋艺社的同学们在这里交流。"), true)) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社的同学们在这里交流。"), true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleIntroController"; }))
+        << describe();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("成员"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("成员"))) << describe();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(refusal); }))
+        << driver().toasts().join(' ').toStdString() << " on " << describe();
 }
 
 // The owner makes the second student a vice-owner: her row in the management says so; on her

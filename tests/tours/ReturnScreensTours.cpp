@@ -328,5 +328,46 @@ TEST_F(FollowsTour, ABlacklistedFanLeavesMyFansAndMyFanCount) {
     EXPECT_EQ(fanTile(), QString::number(before - 1)) << describe();
 }
 
+// 小红 puts 小明, her fan, on the blacklist from his page: the blacklist ends his follow of her too,
+// so his page on her screen counts his follows as the record does then (one less), not as it read
+// them before. Failed before: the page kept the count it had read.
+class HerFollowsTour : public FollowsTour {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+};
+
+TEST_F(HerFollowsTour, APersonBlacklistedFromTheirPageShowsTheirFollowsAsTheRecordHasThem) {
+    auto* fansList = openList<GXUserCenterPersonsViewController>(&CellUserHome::btnFan,
+                                                                 "GXUserCenterPersonsViewController");
+    ASSERT_TRUE(fansList) << describe();
+    const QString him = QStringLiteral("小明");
+    ASSERT_TRUE(driver().waitFor([&] { return names(fansList).contains(him); }))
+        << names(fansList).join(' ').toStdString();
+    ASSERT_TRUE(driver().scrollTo(him) && driver().tap(him)) << describe();
+    ASSERT_TRUE(waitForScreen("GXUserDetailsViewController")) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() && driver().find(him); })) << describe();
+    const auto follows = [&] { return page()->headerCell()->btnFollow()->labNumber()->text(); };
+    const int before = follows().toInt();
+    ASSERT_GT(before, 0) << describe();
+    ASSERT_NO_FATAL_FAILURE(blacklist());
+    // His follows as the record counts them now.
+    QNetworkAccessManager manager;
+    const int recorded =
+        QJsonDocument::fromJson(testing_support::askTourPeers(manager, "POST",
+                                                              "/sid/userDetailService/vid/getUserInfo4New",
+                                                              "10002", {{"codeUser", "10001"}}))
+            .object()
+            .value("json")
+            .toObject()
+            .value("data")
+            .toObject()
+            .value("numAttention")
+            .toVariant()
+            .toInt();
+    ASSERT_EQ(recorded, before - 1) << "the record does not end his follow of her";
+    EXPECT_TRUE(driver().waitFor([&] { return follows() == QString::number(recorded); }))
+        << "his page shows 关注 " << follows().toStdString() << ", the record " << recorded;
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
