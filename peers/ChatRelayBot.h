@@ -26,9 +26,10 @@ class ChatRelayBotHandlers;
 // with a text of its own, as a schoolmate who happens to be online would.
 //
 // Room packets (to "103"): type "101" joins the sender to the body's circle, "102" quits it, any
-// other type goes to every other member as a message from "103" with the sender's code, name and
-// the time added, under the sender's stanza id (so a resend is recognised). A packet that asks for
-// a delivery receipt is confirmed once it was passed on (or withheld by the room's rules).
+// other type goes to every other member (unless the room's rules withhold it) as a message from
+// "103" with the sender's code, name, head and the time added, under the sender's stanza id (so a
+// resend is recognised). A packet that asks for a delivery receipt is confirmed once it was passed
+// on (or withheld by the room's rules, after the packet they answer it with).
 class ChatRelayBot final : public QObject {
     Q_OBJECT
 public:

@@ -63,18 +63,26 @@ QString storeName(const QString& text) {
 }
 
 // The server module of keepMessageLog(): one JSON line per chat message between two users of the
-// host, appended before the message is routed on (a higher priority than the delivery's).
+// host, appended before the message is routed on (a higher priority than the delivery's), with the
+// body a client shows (the first without a language).
 constexpr char kMessageLogModule[] = R"lua(-- Written by the campus test peers.
 local jid_split = require "util.jid".split;
 local json = require "util.json";
 local now = require "util.time".now;
 local file_name = module:get_option_string("campus_message_log");
 
+-- The body a client shows: the first without a language, whatever its namespace.
+local function shown_body(stanza)
+	for _, child in ipairs(stanza.tags) do
+		if child.name == "body" and not child.attr["xml:lang"] then return child:get_text(); end
+	end
+end
+
 local function keep(event)
 	local stanza = event.stanza;
 	local kind = stanza.attr.type or "normal";
 	if kind ~= "chat" and kind ~= "normal" then return; end
-	local body = stanza:get_child_text("body");
+	local body = shown_body(stanza);
 	if not body or body == "" then return; end
 	local from_node, from_host = jid_split(stanza.attr.from);
 	local to_node, to_host = jid_split(stanza.attr.to);

@@ -458,6 +458,23 @@ TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBod
     ming->send(QString::fromLatin1(kHong), {{"type", "1"}, {"message", let}, {"codeProduct", "102"}});
     ASSERT_TRUE(testing_support::spinUntil([&] { return hong.received(kMing).contains(let); }, 10000));
     EXPECT_EQ(hong.received(kMing), QStringList{let});
+    // A message let through keeps, in the campus's chat, the body her application showed. Failed
+    // before: the chat server's log kept the first body, another language's.
+    const QString shown = QStringLiteral("她看到的这句");
+    ming->sendStanza(
+        QStringLiteral("<message type='chat' to='%1@%2' id='shown'><body xml:lang='en'>not shown</body>"
+                       "<body>%3</body></message>")
+            .arg(QLatin1String(kHong), tourPeers()->chat.host(),
+                 QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "1"}, {"message", shown}})
+                                       .toJson(QJsonDocument::Compact))
+                     .toHtmlEscaped()));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return hong.received(kMing).contains(shown); }, 10000));
+    const auto kept = [] {
+        const auto chat = peers::demo::campusRecord().chatBetween(kMing, kHong);
+        return chat.isEmpty() ? QString() : chat.last().content;
+    };
+    testing_support::spinUntil([&] { return kept() == shown; }, 10000);
+    EXPECT_EQ(kept(), shown);
 }
 
 // A rule the chat server cannot be told (its rules cannot be written) is refused with words and
