@@ -582,5 +582,63 @@ TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
     EXPECT_EQ(write(), refused) << "after a restart";
 }
 
+// The chat server keeps the last rules that read: a version that does not decode, or the rules gone,
+// leave her black list acting on his messages. Failed before: the server let every message through
+// while its rules file did not read.
+TEST(PersonRules, RulesThatDoNotReadLeaveTheLastThatDidActing) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QJsonObject set = envelopeOf(manager, tourPeers()->http, "POST", peers::UserCenterPeer::kPullBlack,
+                                       kHong, {{"codeUser", kMing}, {"state", "1"}});
+    ASSERT_EQ(text(set.value("state")), "1");
+    QTemporaryDir stores;
+    ChatSide ming(kMing, stores.filePath("ming.sqlite"));
+    ChatSide hong(kHong, stores.filePath("hong.sqlite"));
+    ASSERT_TRUE(ming.start() && hong.start()) << "the students did not log in to the chat server";
+    int serial = 0;
+    const auto write = [&]() -> std::string {
+        const QString words = QStringLiteral("第%1条").arg(++serial);
+        const qsizetype notices = ming.host.notices.size();
+        const ChatMsg sent = ming.outbox->sendText(ming.conversationWith(kHong), words);
+        const auto state = [&] { return ming.store->message(sent.rowId)->m_needUpload; };
+        testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000);
+        if (state() == ChatMsg::kSent)
+            return testing_support::spinUntil([&] { return hong.received(kMing).contains(words); }, 10000)
+                       ? "reaches her"
+                       : "sent, never reaching her";
+        testing_support::spinUntil([&] { return ming.host.notices.size() > notices; }, 10000);
+        return ming.host.notices.size() > notices
+                   ? "refused: " + ming.host.notices.last().value("message").toString().toStdString()
+                   : "failed, untold";
+    };
+    const std::string refused = "refused: " + std::string(kMessageBlacklisted);
+    ASSERT_EQ(write(), refused);
+    const QString rules = tourPeers()->chat.privateRulesPath();
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } rows[] = {
+        {"a version that does not decode",
+         [&] {
+             const QString bad = rules + ".bad";
+             QFile file(bad);
+             if (!file.open(QIODevice::WriteOnly) || file.write("{\"people\": {\"10002\"") < 0) return false;
+             file.close();
+             return QFile::remove(rules) && QFile::link(QFileInfo(bad).fileName(), rules);
+         }},
+        {"the rules gone", [&] { return QFile::remove(rules) && !QFileInfo::exists(rules); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(row.make());
+        EXPECT_EQ(write(), refused);
+    }
+    EXPECT_EQ(hong.received(kMing), QStringList{});
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
