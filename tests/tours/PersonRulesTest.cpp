@@ -567,6 +567,9 @@ TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
     // What her page tells him and what the server does agree.
     EXPECT_EQ(personPage(manager, kMing, kHong).value("flagMessage").toInt(), 1);
     EXPECT_EQ(write(), "reaches her");
+    // What the refused changes wrote went with them: the version in use and the one before at most.
+    EXPECT_LE(QDir(rules + ".versions").entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << QDir(rules + ".versions").entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 
     // The rules can be written again: the unfollow is taken, and the server refuses him at once,
     // and after the peers started again.
