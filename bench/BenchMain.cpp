@@ -29,6 +29,9 @@ const Bench kBenches[] = {
      "the chat store and session against raw SQLite inserts and bare gloox clients (CHAT_BENCH_RUNS=n)"},
     {"chat_carry", bench::chatCarryMain, "[megabytes] [runs]",
      "the carry-over of a damaged chat store's rows beside a plain INSERT ... SELECT copy of them"},
+    {"chat_rules", bench::chatRulesMain, "",
+     "2,000 private messages through the chat server with its rules module (the demo's rules, then 1,000 "
+     "on a black list) beside the same server without it (CHAT_RULES_RUNS=n)"},
     {"chat_screen", bench::chatScreenMain, "[--benchmark_...]",
      "opening a conversation of 5,000 stored messages beside a plain QListView"},
     {"circle_tab", bench::circleTabMain, "[rows]",

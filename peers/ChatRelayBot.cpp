@@ -15,6 +15,15 @@
 
 namespace peers {
 
+namespace {
+// A client that also writes a stanza as it is given.
+class RawClient final : public gloox::Client {
+public:
+    using gloox::Client::Client;
+    void sendRaw(const std::string& xml) { send(xml); }
+};
+}  // namespace
+
 class ChatRelayBotHandlers final : public gloox::MessageHandler {
 public:
     explicit ChatRelayBotHandlers(ChatRelayBot& bot) : _bot(bot) {}
@@ -36,8 +45,8 @@ private:
 ChatRelayBot::ChatRelayBot(const QString& user, const QString& password, const QString& domain,
                            QObject* parent)
     : QObject(parent), _user(user), _domain(domain) {
-    _client = std::make_unique<gloox::Client>(
-        gloox::JID(QString("%1@%2/relay").arg(user, domain).toStdString()), password.toStdString());
+    _client = std::make_unique<RawClient>(gloox::JID(QString("%1@%2/relay").arg(user, domain).toStdString()),
+                                          password.toStdString());
     _client->setTls(gloox::TLSOptional);
     _client->disableRoster();
     _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
@@ -86,13 +95,27 @@ QString ChatRelayBot::sendWithReceipt(const QString& toCode, const QVariantMap& 
     return id;
 }
 
+void ChatRelayBot::sendStanza(const QString& xml) {
+    if (_online) static_cast<RawClient&>(*_client).sendRaw(xml.toStdString());
+}
+
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
                                       const QVariantMap& body, qint64 at) const {
     QVariantMap out = body;
     out.insert("idCircle", circleId);
     out.insert("codeUser", fromCode);
-    out.insert("nameUser", _names.value(fromCode, fromCode));
-    if (const QString icon = _icons.value(fromCode); !icon.isEmpty()) out.insert("iconUser", icon);
+    if (_rules.sender) {
+        // What the sender's message says of them counts for nothing: the name and head are theirs now.
+        const Sender sender = _rules.sender(fromCode);
+        out.insert("nameUser", sender.name.isEmpty() ? fromCode : sender.name);
+        if (sender.icon.isEmpty())
+            out.remove("iconUser");
+        else
+            out.insert("iconUser", sender.icon);
+    } else {
+        out.insert("nameUser", _names.value(fromCode, fromCode));
+        if (const QString icon = _icons.value(fromCode); !icon.isEmpty()) out.insert("iconUser", icon);
+    }
     out.insert("timestamp", QString::number(at > 0 ? at : QDateTime::currentMSecsSinceEpoch()));
     const int role = _rules.role ? _rules.role(circleId, fromCode) : _roles.value(circleId).value(fromCode);
     out.insert("isCircleOwner", role == 1 ? "1" : "0");
@@ -123,7 +146,7 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
         } else if (type == QLatin1String("102")) {
             _rooms[circle].remove(fromCode);
         } else if (const std::optional<QString> withheld =
-                       _rules.withheld ? _rules.withheld(circle, fromCode) : std::nullopt) {
+                       _rules.withheld ? _rules.withheld(circle, fromCode, type) : std::nullopt) {
             if (!withheld->isEmpty()) send(fromCode, {{"type", *withheld}, {"idCircle", circle}});
             ++_withheld;
         } else {

@@ -26,9 +26,10 @@ class ChatRelayBotHandlers;
 // with a text of its own, as a schoolmate who happens to be online would.
 //
 // Room packets (to "103"): type "101" joins the sender to the body's circle, "102" quits it, any
-// other type goes to every other member as a message from "103" with the sender's code, name and
-// the time added, under the sender's stanza id (so a resend is recognised). A packet that asks for
-// a delivery receipt is confirmed once it was passed on (or withheld by the room's rules).
+// other type goes to every other member (unless the room's rules withhold it) as a message from
+// "103" with the sender's code, name, head and the time added, under the sender's stanza id (so a
+// resend is recognised). A packet that asks for a delivery receipt is confirmed once it was passed
+// on (or withheld by the room's rules, after the packet they answer it with).
 class ChatRelayBot final : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +59,8 @@ public:
     // The same, asking for a delivery receipt (receiptReceived with the id answers it); the
     // message's id, empty while offline.
     QString sendWithReceipt(const QString& toCode, const QVariantMap& body);
+    // Writes a stanza as it is given, unchecked (what no client of ours sends: a test's odd message).
+    void sendStanza(const QString& xml);
     // Members the relay knows of a room before any join packet (its circle's members); a quit
     // packet takes a known member out like any other.
     void setRoomMembers(const QString& circleId, const QSet<QString>& codes) { _rooms[circleId] += codes; }
@@ -68,15 +71,24 @@ public:
     // a room's history, at its own time (milliseconds since 1970), the same for every member.
     QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body,
                             qint64 at = 0) const;
-    // The rooms' rules as they are when a line comes, in place of the members and roles set here
-    // and the join and quit packets: who a room's lines go to (the sender aside), whether a
-    // sender's line is withheld (nullopt: passed on; a packet type: withheld, and the sender is
-    // answered with that packet, none when it is empty) and the role a line carries of its sender
-    // (1 owner, 2 vice-owner).
+    // A sender as a room line names them: the name, and the head picture's address (empty: none).
+    struct Sender {
+        QString name;
+        QString icon;
+    };
+    // The rooms' rules as they are when a line comes, in place of the members, roles, names and
+    // heads set here and the join and quit packets: who a room's lines go to (the sender aside),
+    // whether a sender's line of a kind ("type") is withheld (nullopt: passed on; a packet type:
+    // withheld, and the sender is answered with that packet, none when it is empty), the role a
+    // line carries of its sender (1 owner, 2 vice-owner) and the name and head it carries (a sender
+    // the rules do not know is named by their code, with no head).
     struct RoomRules {
         std::function<QStringList(const QString& circleId)> listeners;
-        std::function<std::optional<QString>(const QString& circleId, const QString& code)> withheld;
+        std::function<std::optional<QString>(const QString& circleId, const QString& code,
+                                             const QString& type)>
+            withheld;
         std::function<int(const QString& circleId, const QString& code)> role;
+        std::function<Sender(const QString& code)> sender;
     };
     void setRoomRules(RoomRules rules) { _rules = std::move(rules); }
     int withheld() const { return _withheld; }

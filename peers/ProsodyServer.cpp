@@ -20,9 +20,12 @@
 #include <QThread>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <utility>
 
 namespace peers {
@@ -60,9 +63,10 @@ QString storeName(const QString& text) {
 }
 
 // The server module of keepMessageLog(): one JSON line per chat message between two users of the
-// host, appended before the message is routed on (a higher priority than the delivery's), and one
-// when a user's first live client connection comes up or their last goes (a stream that hibernates
-// is not live), after one at every start, when nobody is connected.
+// host, appended before the message is routed on (a higher priority than the delivery's), with the
+// body a client shows (the first without a language), and one when a user's first live client
+// connection comes up or their last goes (a stream that hibernates is not live), after one at every
+// start, when nobody is connected.
 constexpr char kMessageLogModule[] = R"lua(-- Written by the campus test peers.
 local jid_split = require "util.jid".split;
 local json = require "util.json";
@@ -105,11 +109,18 @@ module:hook("resource-unbind", function(event) recount(event.session); end);
 module:hook("smacks-hibernation-start", function(event) recount(event.origin); end);
 module:hook("smacks-hibernation-end", function(event) recount(event.resumed or event.origin); end);
 
+-- The body a client shows: the first without a language, whatever its namespace.
+local function shown_body(stanza)
+	for _, child in ipairs(stanza.tags) do
+		if child.name == "body" and not child.attr["xml:lang"] then return child:get_text(); end
+	end
+end
+
 local function keep(event)
 	local stanza = event.stanza;
 	local kind = stanza.attr.type or "normal";
 	if kind ~= "chat" and kind ~= "normal" then return; end
-	local body = stanza:get_child_text("body");
+	local body = shown_body(stanza);
 	if not body or body == "" then return; end
 	local from_node, from_host = jid_split(stanza.attr.from);
 	local to_node, to_host = jid_split(stanza.attr.to);
@@ -123,61 +134,78 @@ module:hook("message/full", keep, 10);
 
 // The server module of filterPrivateMessages(): a private message its receiver's rules refuse is
 // answered with an error and a notice to its sender, and goes no further (a higher priority than the
-// message log's and the delivery's).
+// message log's and the delivery's). The rules are the decisions the peers made, looked up here:
+// for a receiver, the words for the sender (or for anyone not listed), "" when the message may go.
+// They are decoded once a version: the file is a link the peers replace with every change, to a
+// version under a name of its own, so a new target is a new version. A version that does not read
+// keeps the rules before it.
 constexpr char kPrivateRulesModule[] = R"lua(-- Written by the campus test peers.
 local jid_split = require "util.jid".split;
 local json = require "util.json";
 local st = require "util.stanza";
 local new_id = require "util.id".medium;
 local now = require "util.time".now;
-local file_name = module:get_option_string("campus_private_rules");
+local lfs = require "lfs";
+local link = module:get_option_string("campus_private_rules");
+local folder = link:match("^(.*)/[^/]*$") or ".";
 
-local function rules()
-	local file = io.open(file_name, "r");
-	if not file then return nil; end
-	local text = file:read("*a");
-	file:close();
-	local ok, read = pcall(json.decode, text);
-	if not ok or type(read) ~= "table" then
-		module:log("error", "the rules in %s do not read", file_name);
-		return nil;
+-- The rules last decoded, the version they came from, and the last version that did not read.
+local rules, decoded, unreadable;
+
+local function current()
+	local target = lfs.symlinkattributes(link, "target");
+	if not target or target == decoded or target == unreadable then return rules; end
+	local path = target:sub(1, 1) == "/" and target or (folder .. "/" .. target);
+	local file, err = io.open(path, "r");
+	local read;
+	if file then
+		local text = file:read("*a");
+		file:close();
+		local ok, value = pcall(json.decode, text);
+		if ok then read = value; end
 	end
-	return read;
+	if type(read) ~= "table" or type(read.people) ~= "table" or type(read.notice) ~= "string" then
+		module:log("error", "the rules in %s do not read (%s); the rules before them stay", path,
+			err or "not the rules' form");
+		unreadable = target;
+		return rules;
+	end
+	rules, decoded, unreadable = read, target, nil;
+	return rules;
 end
 
-local function among(list, code)
-	if type(list) ~= "table" then return false; end
-	for _, entry in ipairs(list) do
-		if entry == code then return true; end
+-- The words the receiver's rules refuse the sender with; nil when the message may go.
+local function refusal(read, from, to)
+	local person = read.people[to];
+	if type(person) ~= "table" then return nil; end
+	local words;
+	if type(person.senders) == "table" then words = person.senders[from]; end
+	if words == nil then words = person.others; end
+	if type(words) ~= "string" or words == "" then return nil; end
+	return words;
+end
+
+-- Whether the message carries a body a client may show: any body, whatever its language or
+-- namespace, however many there are.
+local function carries_body(stanza)
+	for _, child in ipairs(stanza.tags) do
+		if child.name == "body" then
+			local text = child:get_text();
+			if text and text ~= "" then return true; end
+		end
 	end
 	return false;
-end
-
--- The words a receiver's rules refuse the sender with; nil when the message may go.
-local function refusal(read, from, to)
-	if among(read.system, from) or among(read.system, to) then return nil; end
-	local person = type(read.people) == "table" and read.people[to];
-	if type(person) ~= "table" then return nil; end
-	if among(person.blacklist, from) then return read.blacklisted; end
-	local followed = among(person.follows, from);
-	local fan = among(person.fans, from);
-	if (followed and person.attention) or (fan and person.fan) or (not followed and not fan and person.stranger) then
-		return nil;
-	end
-	return read.settings;
 end
 
 local function filter(event)
 	local origin, stanza = event.origin, event.stanza;
 	if origin.type ~= "c2s" then return; end
-	local kind = stanza.attr.type or "normal";
-	if kind ~= "chat" and kind ~= "normal" then return; end
-	local body = stanza:get_child_text("body");
-	if not body or body == "" then return; end
+	-- Whatever its type: only an error is never shown as a message.
+	if stanza.attr.type == "error" or not carries_body(stanza) then return; end
 	local from_node, from_host = jid_split(stanza.attr.from);
 	local to_node, to_host = jid_split(stanza.attr.to);
 	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
-	local read = rules();
+	local read = current();
 	if not read then return; end
 	local words = refusal(read, from_node, to_node);
 	if not words then return; end
@@ -405,10 +433,11 @@ bool ProsodyServer::Impl::writeConfig() {
     }
     if (privateRules) {
         QDir(folder).mkpath("plugins");
-        QFile module(path("plugins/mod_campus_private_rules.lua"));
-        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            module.write(kPrivateRulesModule) != qint64(sizeof(kPrivateRulesModule) - 1)) {
-            error = QStringLiteral("cannot write the private rules module");
+        QString why;
+        if (!pf::DurableFile::replace(path("plugins/mod_campus_private_rules.lua"),
+                                      QByteArrayView(kPrivateRulesModule, sizeof(kPrivateRulesModule) - 1),
+                                      ownFile(), &why)) {
+            error = QStringLiteral("cannot write the private rules module: %1").arg(why);
             return false;
         }
         config += "campus_private_rules = " + luaString(path("private-rules.json")) + "\n";
@@ -639,6 +668,48 @@ void ProsodyServer::filterPrivateMessages() { _d->privateRules = true; }
 
 QString ProsodyServer::privateRulesPath() const {
     return _d->privateRules && !_d->folder.isEmpty() ? _d->path("private-rules.json") : QString();
+}
+
+bool ProsodyServer::replacePrivateRules(const QString& path, QByteArrayView rules, QString* error) {
+    const QFileInfo link(path);
+    const QString versions = link.fileName() + QStringLiteral(".versions");
+    const QDir folder = link.dir();
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!folder.mkpath(versions))
+        return fail(QStringLiteral("cannot make %1").arg(folder.filePath(versions)));
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json");
+    const QString target = versions + QLatin1Char('/') + name;
+    QString why;
+    pf::DurableFile::Options options = ownFile();
+    options.permissions |= QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!pf::DurableFile::replace(folder.filePath(target), rules, options, &why)) return fail(why);
+    // The link is made under a name of its own and renamed over the old one: the server finds the
+    // old version or the new one, never none.
+    const QString previous =
+        link.symLinkTarget().isEmpty() ? QString() : QFileInfo(link.symLinkTarget()).fileName();
+    const QByteArray made = QFile::encodeName(path + QStringLiteral(".new-") + name);
+    if (::symlink(QFile::encodeName(target).constData(), made.constData()) != 0 ||
+        ::rename(made.constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(made.constData());
+        QFile::remove(folder.filePath(target));
+        return fail(QStringLiteral("cannot turn %1 to its new version: %2").arg(path, reason));
+    }
+    if (const int dir = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+        dir >= 0) {
+        const bool synced = ::fsync(dir) == 0;
+        ::close(dir);
+        if (!synced)
+            return fail(QStringLiteral("cannot sync %1: %2")
+                            .arg(folder.path(), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    // The previous version stays for a server that read the old link a moment ago.
+    for (const QString& old : QDir(folder.filePath(versions)).entryList(QDir::Files | QDir::Hidden))
+        if (old != name && old != previous) QFile::remove(folder.filePath(versions + QLatin1Char('/') + old));
+    return true;
 }
 
 QString ProsodyServer::host() const { return _d->options.host; }

@@ -68,17 +68,23 @@ public:
     QString messageLogPath() const;  // empty until keepMessageLog()
 
     // From the next start on, a private message between two users of the host is refused when the
-    // rules file (privateRulesPath(), written by whoever keeps the rules; none: nothing refused)
-    // says its receiver does not take it: the sender gets an error reply under the message's id
-    // (not-acceptable, with the refusal's words) and a notice from the rules' notice user (type
-    // "16", the words, the receiver's code), and the message goes nowhere (nor into the message
-    // log). The file is read for every such message, so a rule written before a change is
-    // answered holds for the next message. Its form: {"people": {receiver: {"blacklist": [codes],
-    // "attention", "fan", "stranger": whether the people they follow, their fans and everyone else
-    // may write, "follows": [codes], "fans": [codes]}}, "system": [codes never refused], "notice":
-    // code, "blacklisted": words, "settings": words}.
+    // rules at privateRulesPath() (written by whoever keeps them with replacePrivateRules(); none:
+    // nothing refused) say its receiver does not take it from its sender: the sender gets an error
+    // reply under the message's id (not-acceptable, with the refusal's words) and a notice from the
+    // rules' notice user (type "16", the words, the receiver's code), and the message goes nowhere
+    // (nor into the message log). Any message with a body counts, whatever its type (an error
+    // aside), its bodies' languages and their number. The rules are decoded once a version and
+    // looked at for every message, so a version replaced before a change is answered holds for the
+    // next message; a version that does not read keeps the one before it. Their form: {"people":
+    // {receiver: {"senders": {sender: words}, "others": words}}, "notice": code}, where words are
+    // the refusal's ("" for none) and "others" holds for any sender not listed.
     void filterPrivateMessages();
     QString privateRulesPath() const;  // empty until filterPrivateMessages() and a folder
+    // Replaces the rules at path (a privateRulesPath()) with rules, whole: the version is written
+    // and synced under a name of its own beside it (in "<path>.versions/"), then the link at path
+    // is turned to it in one rename and the folder synced; the versions before the previous one
+    // go. False (the rules as they were, the reason in *error) when any step fails.
+    static bool replacePrivateRules(const QString& path, QByteArrayView rules, QString* error = nullptr);
 
     QString host() const;
     QString roomHost() const;  // "conference.<host>"

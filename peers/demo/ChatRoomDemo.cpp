@@ -71,26 +71,21 @@ QPointer<ChatRelayBot>& roomRelay() {
     return relay;
 }
 
-// The rooms' rules are the circles' as the record has them now. A line of a muted member is
-// withheld (she was told when it happened); one of the black list's or of someone not a member is
-// withheld and answered with what they are, as the room tells it.
-ChatRelayBot::RoomRules circleRoomRules() {
+// The rooms' rules are the circles' as the record has them now: who hears a room, whether a line
+// goes to it (the packet a withheld line is answered with comes from there too), the role it
+// carries of its sender, and the sender's name and head.
+ChatRelayBot::RoomRules circleRoomRules(const QString& base) {
     using demo::CircleRules;
     return {[](const QString& circle) { return CircleRules::roomListeners(circle); },
-            [](const QString& circle, const QString& code) -> std::optional<QString> {
-                switch (CircleRules::voiceOf(circle, code)) {
-                    case CircleRules::Voice::Heard:
-                        return std::nullopt;
-                    case CircleRules::Voice::Muted:
-                        return QString();
-                    case CircleRules::Voice::Blacklisted:
-                        return QStringLiteral("103");
-                    case CircleRules::Voice::Outsider:
-                        break;
-                }
-                return QStringLiteral("105");
+            [](const QString& circle, const QString& code, const QString& type) {
+                return CircleRules::roomRefusal(circle, code, type);
             },
-            [](const QString& circle, const QString& code) { return CircleRules::roomRole(circle, code); }};
+            [](const QString& circle, const QString& code) { return CircleRules::roomRole(circle, code); },
+            [base](const QString& code) -> ChatRelayBot::Sender {
+                const std::optional<demo::Person> person = demo::campusPerson(code);
+                if (!person) return {};
+                return {person->name, person->photo.isEmpty() ? QString() : base + person->photo};
+            }};
 }
 
 struct Line {
@@ -115,19 +110,7 @@ const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers
     peers.http.handle("POST", kCircleService + "/modifyCircleNotice", saveNotice);
     HttpTestServer& http = peers.http;
     DemoModule::whenRelayOnline("103", [&http](ChatRelayBot& bot) {
-        // Every member is named and pictured from their one record.
-        const QStringList members{"10001", "10002", circleMemberCode(1), circleMemberCode(3)};
-        QHash<QString, QString> names;
-        QHash<QString, QString> icons;
-        for (const QString& code : members) {
-            const auto person = demo::demoPerson(code);
-            if (!person) continue;
-            names.insert(code, person->name);
-            icons.insert(code, http.baseUrl() + person->photo);
-        }
-        bot.setNames(names);
-        bot.setIcons(icons);
-        bot.setRoomRules(circleRoomRules());
+        bot.setRoomRules(circleRoomRules(http.baseUrl()));
         {
             std::lock_guard lock(relayMutex());
             roomRelay() = &bot;

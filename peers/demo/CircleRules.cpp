@@ -73,6 +73,23 @@ CircleRules::Voice CircleRules::voiceOf(const QString& circleId, const QString& 
     return campusRecord().isMuted(circleId, code) ? Voice::Muted : Voice::Heard;
 }
 
+std::optional<QString> CircleRules::roomRefusal(const QString& circleId, const QString& code,
+                                                const QString& type) {
+    switch (voiceOf(circleId, code)) {
+        case Voice::Muted:
+            return QStringLiteral("106");
+        case Voice::Blacklisted:
+            return QStringLiteral("103");
+        case Voice::Outsider:
+            return QStringLiteral("105");
+        case Voice::Heard:
+            break;
+    }
+    static const QStringList kSaid{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    if (!kSaid.contains(type)) return QString();
+    return std::nullopt;
+}
+
 bool CircleRules::hearsRoom(const QString& circleId, const QString& code) {
     return roleOf(circleId, code) != Role::None;
 }

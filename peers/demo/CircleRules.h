@@ -32,6 +32,13 @@ public:
     // heard.
     enum class Voice { Heard, Muted, Blacklisted, Outsider };
     static Voice voiceOf(const QString& circleId, const QString& code);
+    // Whether a person's room line of this kind ("type") goes to the room: nullopt when it does;
+    // otherwise the room packet the sender is answered with, the one the application reads for
+    // what they are ("106" muted, "103" on the black list, "105" not a member), or empty for a
+    // member's line of a kind the application never sends (a text, a picture and a voice note are
+    // what it draws): withheld, and nothing told.
+    static std::optional<QString> roomRefusal(const QString& circleId, const QString& code,
+                                              const QString& type);
     static bool hearsRoom(const QString& circleId, const QString& code);
     // The role a room line carries of its sender: 1 the owner, 2 a vice-owner, 0 anyone else.
     static int roomRole(const QString& circleId, const QString& code);

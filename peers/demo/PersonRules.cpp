@@ -1,11 +1,10 @@
 #include "demo/PersonRules.h"
 
-#include <QJsonArray>
+#include "peers/ProsodyServer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
-#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -17,17 +16,12 @@ namespace {
 const QStringList kSystemUsers{"100", "101", "102", "103"};
 // The user the chat server's refusals come from (the client reads its notices).
 constexpr char kNoticeUser[] = "102";
-const QStringList kMessageFlags{"flagAttention", "flagFan", "flagStranger"};
+// A code nobody has: the decision on someone the record holds no relation of with a person.
+const QString kAnyoneElse = QStringLiteral("\u2205");
 
 // A message setting of a person: on unless they saved it off.
 bool allows(const QMap<QString, QString>& settings, const QString& flag) {
     return settings.value(flag, QStringLiteral("1")) != QLatin1String("0");
-}
-
-QJsonArray array(const QStringList& codes) {
-    QJsonArray out;
-    for (const QString& code : codes) out.append(code);
-    return out;
 }
 
 }  // namespace
@@ -67,30 +61,26 @@ QString PersonRules::refusal(Act act, const QString& from, const QString& to) co
 }
 
 QByteArray PersonRules::chatRules() const {
-    // Everyone with a black list or a setting saved: the rest refuse nobody.
-    QJsonObject rules;
+    // For everyone with a black list or a setting saved (the rest refuse nobody) who refuses
+    // anyone: the decision on each sender the rules know them by (their black list, whom they
+    // follow, their fans, the system users and they themself) and on anyone else.
+    QJsonObject people;
     for (const QString& code : _record.peopleWithOwnRules()) {
-        const QMap<QString, QString> settings = _record.settingsOf(code);
-        const QStringList blacklist = _record.blacklistOf(code);
-        const bool everyone = std::all_of(kMessageFlags.begin(), kMessageFlags.end(),
-                                          [&](const QString& flag) { return allows(settings, flag); });
-        if (everyone && blacklist.isEmpty()) continue;
-        QStringList follows;
-        for (const CampusRecord::Follow& f : _record.followsOf(code)) follows << f.to;
-        QStringList fans;
-        for (const CampusRecord::Follow& f : _record.fansOf(code)) fans << f.from;
-        rules.insert(code, QJsonObject{{"blacklist", array(blacklist)},
-                                       {"attention", allows(settings, "flagAttention")},
-                                       {"fan", allows(settings, "flagFan")},
-                                       {"stranger", allows(settings, "flagStranger")},
-                                       {"follows", array(follows)},
-                                       {"fans", array(fans)}});
+        QStringList senders = _record.blacklistOf(code) + kSystemUsers + QStringList{code};
+        for (const CampusRecord::Follow& f : _record.followsOf(code)) senders << f.to;
+        for (const CampusRecord::Follow& f : _record.fansOf(code)) senders << f.from;
+        const QString others = refusal(Act::Message, kAnyoneElse, code);
+        bool refuses = !others.isEmpty();
+        QJsonObject decided;
+        for (const QString& sender : senders) {
+            if (sender.isEmpty() || decided.contains(sender)) continue;
+            const QString words = refusal(Act::Message, sender, code);
+            refuses = refuses || !words.isEmpty();
+            decided.insert(sender, words);
+        }
+        if (refuses) people.insert(code, QJsonObject{{"senders", decided}, {"others", others}});
     }
-    return QJsonDocument(QJsonObject{{"people", rules},
-                                     {"system", array(kSystemUsers)},
-                                     {"notice", kNoticeUser},
-                                     {"blacklisted", QString::fromUtf8(kMessageBlacklisted)},
-                                     {"settings", QString::fromUtf8(kMessageSettings)}})
+    return QJsonDocument(QJsonObject{{"people", people}, {"notice", kNoticeUser}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -113,18 +103,16 @@ void setChatRulesPath(const QString& path) {
 }
 
 bool writeChatRules() {
-    // One writer at a time, each with the record as it is once it holds the lock: the last file
-    // written holds the last change.
+    // One writer at a time, each with the record as it is once it holds the lock: the last rules
+    // written hold the last change.
     std::lock_guard lock(chatRulesMutex());
     const QString& path = chatRulesPath();
     if (path.isEmpty()) return true;
-    const QByteArray rules = personRules().chatRules();
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(rules) == rules.size() && file.commit();
+    QString why;
+    const bool written = ProsodyServer::replacePrivateRules(path, personRules().chatRules(), &why);
     if (!written)
         std::fprintf(stderr, "campus-peers: the chat server's rules %s cannot be written (%s)\n",
-                     qPrintable(path), qPrintable(file.errorString()));
+                     qPrintable(path), qPrintable(why));
     return written;
 }
 

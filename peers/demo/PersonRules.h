@@ -39,8 +39,11 @@ public:
     // Notice): no one is told these words.
     static constexpr char kNotReached[] = "对方已将你加入黑名单";
     static constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
-    // A black list or message settings refused because the chat server could not be told them.
+    // A black list, message settings or a follow refused because the chat server could not be told
+    // them.
     static constexpr char kRulesNotKept[] = "设置失败，请稍后再试";
+    static constexpr char kFollowNotKept[] = "关注失败，请稍后再试";
+    static constexpr char kUnfollowNotKept[] = "取消关注失败，请稍后再试";
 
     explicit PersonRules(const CampusRecord& record) : _record(record) {}
 
@@ -50,10 +53,11 @@ public:
         return refusal(act, from, to).isEmpty();
     }
 
-    // What the chat server's filter reads (compact JSON): for each person whose black list or
-    // message settings refuse anyone, the people on the black list, the three settings, whom they
-    // follow and who follows them, and the words of each refusal; the system users, never refused;
-    // the notice user the refusals come from.
+    // What the chat server's filter looks up (compact JSON, ProsodyServer::filterPrivateMessages):
+    // for each person whose rules refuse anyone a private message, the words of this class's
+    // decision on each sender it knows them by (their black list, whom they follow, their fans,
+    // the system users, themself; "" when let) and on anyone else; the notice user the refusals
+    // come from. The server decides nothing of its own.
     QByteArray chatRules() const;
 
 private:
@@ -64,10 +68,10 @@ private:
 // The rules of the running peers' campus.
 PersonRules personRules();
 
-// The chat server's copy of the rules (PersonRules::chatRules()), written whole to path (a new file
-// renamed over the old, so the server never reads half of it): set where it goes (empty: nowhere), then write
-// it after every change that may move a rule, before the change is answered. False, told on the error output,
-// when it could not be written.
+// The chat server's copy of the decisions (PersonRules::chatRules()), replaced whole and synced at path
+// (ProsodyServer::replacePrivateRules, so the server never reads half of it): set where it goes (empty:
+// nowhere), then write it after every change that may move a rule, before the change is answered. False,
+// told on the error output, when it could not be written.
 void setChatRulesPath(const QString& path);
 bool writeChatRules();
 

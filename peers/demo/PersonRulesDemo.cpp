@@ -51,11 +51,20 @@ Reply andTheChatRules(const Handler& before, const Request& request) {
     return reply;
 }
 
+// A change the chat server cannot be told (its rules cannot be written: the disk is full, the folder
+// is gone or read-only) is refused with words before anything changes, so what the campus holds is
+// what the server enforces; a change it can be told is written again once made.
+Reply toldFirst(const Handler& before, const Request& request, const char* words) {
+    if (!demo::callerCode(request).isEmpty() && !demo::writeChatRules())
+        return refused(QString::fromUtf8(words));
+    return andTheChatRules(before, request);
+}
+
 void installFollows(HttpTestServer& http) {
     wrap(http, "POST", UserCenterPeer::kAddAttention, [](const Handler& before, const Request& request) {
         const QString why = demo::personRules().refusal(PersonRules::Act::Follow, demo::callerCode(request),
                                                         request.field("codeUser"));
-        return why.isEmpty() ? andTheChatRules(before, request) : refused(why);
+        return why.isEmpty() ? toldFirst(before, request, PersonRules::kFollowNotKept) : refused(why);
     });
     // Several at once: those who refuse the caller are left out; refused when all of them do.
     // The people search serves it whatever the method.
@@ -78,16 +87,14 @@ void installFollows(HttpTestServer& http) {
         asked.queryItems.removeIf(
             [](const auto& field) { return field.first == QLatin1String("codeUsers"); });
         asked.formFields.append({QStringLiteral("codeUsers"), let.join(',')});
-        return andTheChatRules(before, asked);
+        return toldFirst(before, asked, PersonRules::kFollowNotKept);
     });
-    wrap(http, "POST", UserCenterPeer::kRemoveAttention, andTheChatRules);
-    // A rule the chat server cannot be told (its rules cannot be written: the disk is full, the
-    // folder gone) is refused before anything changes, so what the campus holds is what it enforces.
+    wrap(http, "POST", UserCenterPeer::kRemoveAttention, [](const Handler& before, const Request& request) {
+        return toldFirst(before, request, PersonRules::kUnfollowNotKept);
+    });
     for (const char* path : {UserCenterPeer::kPullBlack, AccountSettingsPeer::kSaveNoticeSet})
         wrap(http, "POST", path, [](const Handler& before, const Request& request) {
-            if (!demo::callerCode(request).isEmpty() && !demo::writeChatRules())
-                return refused(QString::fromUtf8(PersonRules::kRulesNotKept));
-            return andTheChatRules(before, request);
+            return toldFirst(before, request, PersonRules::kRulesNotKept);
         });
 }
 

@@ -7,6 +7,7 @@
 #include "CampusRecordReads.h"
 
 #include "demo/CircleRules.h"
+#include "demo/DemoPeople.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/PostComposerPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -73,9 +74,12 @@ public:
             20000);
     }
     // A room line of a student, confirmed by the relay; false when it never was.
-    bool say(const QString& code, const QString& circle, const QString& text) {
-        const QString id = _bots.at(code)->sendWithReceipt(
-            "103", {{"type", "1"}, {"message", text}, {"idCircle", circle}, {"codeProduct", "102"}});
+    // Of another kind ("type"), or saying more of its sender (extra), when given.
+    bool say(const QString& code, const QString& circle, const QString& text, const QString& type = "1",
+             const QVariantMap& extra = {}) {
+        QVariantMap body = extra;
+        body.insert({{"type", type}, {"message", text}, {"idCircle", circle}, {"codeProduct", "102"}});
+        const QString id = _bots.at(code)->sendWithReceipt("103", body);
         return !id.isEmpty() && testing_support::spinUntil([&] { return _receipts.contains(id); }, 10000);
     }
     // The room line of that text a student received; empty for none.
@@ -229,6 +233,48 @@ void checkRules(std::size_t first, std::size_t end) {
             return joined;
         };
     };
+    // Lines of the kinds the room packets are (what the relay tells, never a member) in a room,
+    // then a line each: the packets each student was told since.
+    const auto packetLines = [&](const QByteArray& speaker, const QString& circle) -> Try {
+        return [&, speaker, circle] {
+            const QString who = QString::fromLatin1(speaker);
+            phones.forget();
+            for (const char* type : {"103", "105", "106"})
+                if (!phones.say(who, circle, QStringLiteral("假装的%1").arg(QLatin1String(type)), type))
+                    return std::string("a packet was never confirmed");
+            if (!phones.say(ming, circle, QStringLiteral("他说一句%1").arg(++lines)) ||
+                !phones.say(who, circle, QStringLiteral("她说一句%1").arg(lines)))
+                return std::string("a line was never confirmed");
+            return "he was told: " + phones.told(ming).join(',').toStdString() +
+                   "; she was told: " + phones.told(who).join(',').toStdString();
+        };
+    };
+    // A line of the speaker as the owner's room shows it: the name it carries, and its head (the
+    // speaker's own on the record, another, or none).
+    const auto namedLine = [&](const QByteArray& speaker, const QString& circle,
+                               const QVariantMap& saysOfItself = {}) -> Try {
+        return [&, speaker, circle, saysOfItself] {
+            const QString who = QString::fromLatin1(speaker);
+            const QString words = QStringLiteral("署名的第%1句").arg(++lines);
+            if (!phones.say(who, circle, words, "1", saysOfItself)) return std::string("never confirmed");
+            testing_support::spinUntil([&] { return !phones.line(ming, words).isEmpty(); }, 10000);
+            const QVariantMap heard = phones.line(ming, words);
+            if (heard.isEmpty()) return std::string("withheld");
+            const auto person = peers::demo::campusPerson(who);
+            const QString own =
+                person && !person->photo.isEmpty() ? tourPeers()->http.baseUrl() + person->photo : QString();
+            const QString head = heard.value("iconUser").toString();
+            return "named " + heard.value("nameUser").toString().toStdString() + ", head " +
+                   (head.isEmpty() ? std::string("none")
+                    : head == own  ? std::string("hers on the record")
+                                   : head.toStdString());
+        };
+    };
+    const auto rename = [&](const QByteArray& who, const QString& name) {
+        return must(who, QString::fromLatin1(peers::UserCenterPeer::kSaveUserInfo), {{"nameUser", name}});
+    };
+    const QVariantMap forged{{"nameUser", QStringLiteral("冒名")},
+                             {"iconUser", "http://127.0.0.1:9/head.png"}};
     const std::string heardBoth =
         "her line: heard (owner 0, manager 0); his line: to her (owner 1, manager 0); told: ";
 
@@ -252,6 +298,33 @@ void checkRules(std::size_t first, std::size_t end) {
         {"a non-member in a room, then a new member",
          [] {}, roomLine(fresh, "31"), "her line: withheld; his line: not to her; told: 105",
          must(fresh, kJoin, join("31")), roomLine(fresh, "31"), heardBoth},
+        // Failed before: each went to him as a packet of the room, which his application reads as
+        // his own black list, exit and mute.
+        {"a member's lines of the room packets' kinds", [] {}, packetLines(kHong, "31"),
+         "he was told: ; she was told: ", [] {}, roomLine(kHong, "31"), heardBoth},
+        // Told when she speaks, not only when it happens (a room closed then never hears it).
+        // Failed before: her line was withheld untold, and showed as sent on her screen.
+        {"a muted member's next line",
+         [&] {
+             must(kMing, kShutup, shutup("31", hong, "1"))();
+             // The packet of the mute itself is in before her line is tried.
+             EXPECT_TRUE(testing_support::spinUntil([&] { return phones.told(hong).contains("106"); }, 10000));
+         },
+         [&] {
+             phones.forget();
+             return roomLine(kHong, "31")();
+         },
+         "her line: withheld; his line: to her (owner 1, manager 0); told: 106",
+         must(kMing, kShutup, shutup("31", hong, "0")), roomLine(kHong, "31"), heardBoth},
+        // Failed before: her lines kept the name the relay learned as it came online.
+        {"a renamed member's next line", rename(kHong, QStringLiteral("红红")), namedLine(kHong, "31"),
+         "named 红红, head hers on the record", rename(kHong, QStringLiteral("小红")), namedLine(kHong, "31"),
+         "named 小红, head hers on the record"},
+        // What a line says of its sender counts for nothing. Failed before: an account made on the
+        // spot was named by its code, and its line kept the head it named.
+        {"an account made on the spot's lines", [&] { ask(fresh, kJoin, join("31")); },
+         namedLine(fresh, "31", forged), "named 新来的, head none", rename(fresh, QStringLiteral("新来的同学")),
+         namedLine(fresh, "31", forged), "named 新来的同学, head none", rename(fresh, QStringLiteral("新来的"))},
         // Her lines say what she is now. Failed before: a new vice-owner's lines said manager 0.
         {"a vice-owner's role in the room's lines",
          must(kMing, kManager, manager("42", hong, "2")), roomLine(kHong, "42"),
@@ -374,10 +447,10 @@ void checkRules(std::size_t first, std::size_t end) {
 }
 
 // The room's lines and what one manager may do to another.
-TEST(CircleRules, TheRoomAndTheManagersRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(0, 9); }
+TEST(CircleRules, TheRoomAndTheManagersRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(0, 13); }
 
 // Comments, member lists, joins and activities.
-TEST(CircleRules, TheCommentListAndJoinRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(9, 16); }
+TEST(CircleRules, TheCommentListAndJoinRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(13, 20); }
 
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -509,6 +509,59 @@ TEST_F(BlacklistedMemberTour, TheMemberListOfAPageReadBeforeTheBlacklistSaysItsA
         << driver().toasts().join(' ').toStdString() << " on " << describe();
 }
 
+// The owner mutes her from 成员管理 on his phone while her room is closed; on hers she opens
+// 棋艺社's room and speaks: she is told she is muted, and the owner never gets the line. Failed
+// before: the room answered a muted line with nothing, so hers reached no one and nobody told her.
+TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
+    relaunchAs(QStringLiteral("student1"));
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    openManagement();
+    if (HasFatalFailure()) return;
+    act(kMember, QStringLiteral("禁言"), QStringLiteral("禁言成功"));
+    if (HasFatalFailure()) return;
+
+    // His side of the room while her phone runs: a chat client of his account.
+    relaunchAs(QStringLiteral("student2"));
+    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
+                            chat.host());
+    his.setCaCertificates({chat.caCertificatePath()});
+    QStringList heard;
+    QSet<QString> receipts;
+    QObject::connect(&his, &peers::ChatRelayBot::bodyReceived,
+                     [&](const QString& from, const QVariantMap& body) {
+                         if (from == QLatin1String("103")) heard << body.value("message").toString();
+                     });
+    QObject::connect(&his, &peers::ChatRelayBot::receiptReceived,
+                     [&](const QString& id) { receipts.insert(id); });
+    his.start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("聊天室"), true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
+        << describe();
+    driver().settle(1000);
+    const QString muted = QStringLiteral("您已被禁言，别人将看不见你的发言！");
+    const qsizetype toldBefore = driver().toasts().count(muted);
+    const QString line = QStringLiteral("房间关着的时候被禁言了吗");
+    say(line);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().count(muted) > toldBefore; }))
+        << "she was not told: " << driver().toasts().join(' ').toStdString();
+    // A line of his after hers, once the relay took it: hers would have reached him by then.
+    const QString id = his.sendWithReceipt(
+        "103",
+        {{"type", "1"}, {"message", QStringLiteral("有人吗")}, {"idCircle", "31"}, {"codeProduct", "102"}});
+    ASSERT_TRUE(testing_support::spinUntil([&] { return receipts.contains(id); }, 10000));
+    EXPECT_FALSE(heard.contains(line)) << "he got her line while she was muted";
+}
+
 // The owner makes the second student a vice-owner: her row in the management says so; on her
 // phone 棋艺社's menu opens the member management, where an ordinary member's row has its actions.
 TEST_F(ModerationTour, AViceOwnerManagesTheMembersToo) {

@@ -13,6 +13,7 @@
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "peers/AccountSettingsPeer.h"
+#include "peers/ChatRelayBot.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/PostComposerPeer.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -334,8 +336,153 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
     EXPECT_FALSE(refusedTexts.isEmpty());
 }
 
-// A rule the chat server cannot be told (its rules file cannot be written) is refused with words and
-// changes nothing; once the file can be written, the same rule is taken and written there.
+// Every kind of message a sender her rules refuse can write, however its bodies are written, is
+// refused as the application tells a refusal (his notice "16" with the rule's words) and never
+// reaches her application, also after the peers started again. Failed before: the filter read the
+// first body of a chat or normal message alone, so a message whose first body was an empty one with
+// a language, or whose body was in a namespace of its own, reached her past her black list and her
+// 消息设置, and a headline or groupchat went past the filter.
+TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBodiesAreWritten) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto done = [&](const Ask& a) {
+        const QJsonObject answer =
+            envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student, a.fields);
+        EXPECT_EQ(text(answer.value("state")), "1")
+            << a.path.toStdString() << ": " << QJsonDocument(answer).toJson().toStdString();
+    };
+    QTemporaryDir stores;
+    ChatSide hong(kHong, stores.filePath("hong.sqlite"));
+    // 小明 as a client that writes whatever it is given, and the notices it gets from "102".
+    std::unique_ptr<peers::ChatRelayBot> ming;
+    QList<QVariantMap> notices;
+    const auto login = [&] {
+        peers::ProsodyServer& chat = tourPeers()->chat;
+        ming = std::make_unique<peers::ChatRelayBot>(
+            kMing, QString::fromLatin1(peers::demo::kStudents[0].chatKey), chat.host());
+        ming->setCaCertificates({chat.caCertificatePath()});
+        QObject::connect(ming.get(), &peers::ChatRelayBot::bodyReceived,
+                         [&](const QString& from, const QVariantMap& body) {
+                             if (from == QLatin1String("102")) notices.append(body);
+                         });
+        ming->start(chat.clientPort());
+        return testing_support::spinUntil([&] { return ming->isOnline(); }, 20000) && hong.start();
+    };
+    ASSERT_TRUE(login()) << "the students did not log in to the chat server";
+
+    // A message's type (nullptr: none) and its bodies, %1 the application's JSON body.
+    struct Kind {
+        const char* what;
+        const char* type;
+        const char* bodies;
+    };
+    const Kind kinds[] = {
+        {"chat", "chat", "<body>%1</body>"},
+        {"normal", "normal", "<body>%1</body>"},
+        {"no type", nullptr, "<body>%1</body>"},
+        {"headline", "headline", "<body>%1</body>"},
+        {"groupchat", "groupchat", "<body>%1</body>"},
+        {"an empty body with xml:lang first", "chat", "<body xml:lang=''></body><body>%1</body>"},
+        {"a body in another language first", "chat", "<body xml:lang='en'>hello</body><body>%1</body>"},
+        {"two bodies", "chat", "<body>%1</body><body>%1</body>"},
+        {"a body in a namespace of its own", "chat", "<body xmlns='urn:campus:elsewhere'>%1</body>"},
+        {"a body with a language alone", "chat", "<body xml:lang='zh'>%1</body>"},
+    };
+    QStringList written;
+    // What became of one message of that kind: refused with the words of his notice, or shown to
+    // her, or neither within the wait.
+    const auto tryKind = [&](const Kind& kind) -> std::string {
+        const QString words = QStringLiteral("第%1种写法").arg(written.size() + 1);
+        written << words;
+        const QString json = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"type", "1"}, {"message", words}, {"codeProduct", "102"}})
+                .toJson(QJsonDocument::Compact));
+        const qsizetype told = notices.size();
+        const QString type =
+            kind.type ? QStringLiteral(" type='%1'").arg(QLatin1String(kind.type)) : QString();
+        ming->sendStanza(QStringLiteral("<message to='%1@%2' id='kind-%3'%4>%5</message>")
+                             .arg(QLatin1String(kHong), tourPeers()->chat.host())
+                             .arg(written.size())
+                             .arg(type, QString::fromLatin1(kind.bodies).arg(json.toHtmlEscaped())));
+        const auto reached = [&] { return hong.received(kMing).contains(words); };
+        testing_support::spinUntil([&] { return notices.size() > told || reached(); }, 8000);
+        if (reached()) return "shown to her";
+        if (notices.size() == told) return "neither refused nor shown";
+        const QVariantMap notice = notices.last();
+        return "refused: " + notice.value("type").toString().toStdString() + " " +
+               notice.value("message").toString().toStdString();
+    };
+    const struct {
+        const char* what;
+        Ask set;
+        Ask takeBack;
+        const char* words;
+    } rules[] = {
+        {"her black list",
+         post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}}),
+         post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "0"}}),
+         kMessageBlacklisted},
+        // Neither follows the other.
+        {"消息设置 陌生人 off",
+         post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+              {{"flagAttention", "1"}, {"flagFan", "1"}, {"flagStranger", "0"}}),
+         post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+              {{"flagAttention", "1"}, {"flagFan", "1"}, {"flagStranger", "1"}}),
+         kMessageSettings},
+    };
+    for (const char* from : {kMing, kHong})
+        envelopeOf(manager, tourPeers()->http, "POST", peers::UserCenterPeer::kRemoveAttention, from,
+                   {{"codeUser", QString::fromLatin1(from == kMing ? kHong : kMing)}});
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.what);
+        done(rule.set);
+        for (const bool restarted : {false, true}) {
+            if (restarted) {
+                ming.reset();
+                hong.stop();
+                ASSERT_TRUE(testing_support::restartTourPeers() && login())
+                    << "the peers did not start again";
+            }
+            for (const Kind& kind : kinds)
+                EXPECT_EQ(tryKind(kind), "refused: 16 " + std::string(rule.words))
+                    << kind.what << (restarted ? ", after a restart" : "");
+        }
+        done(rule.takeBack);
+    }
+    // Let again: his next message reaches her, and none of those refused came before it.
+    const QString let = QStringLiteral("规则都取消了");
+    ming->send(QString::fromLatin1(kHong), {{"type", "1"}, {"message", let}, {"codeProduct", "102"}});
+    ASSERT_TRUE(testing_support::spinUntil([&] { return hong.received(kMing).contains(let); }, 10000));
+    EXPECT_EQ(hong.received(kMing), QStringList{let});
+    // A message let through keeps, in the campus's chat, the body her application showed. Failed
+    // before: the chat server's log kept the first body, another language's.
+    const QString shown = QStringLiteral("她看到的这句");
+    ming->sendStanza(
+        QStringLiteral("<message type='chat' to='%1@%2' id='shown'><body xml:lang='en'>not shown</body>"
+                       "<body>%3</body></message>")
+            .arg(QLatin1String(kHong), tourPeers()->chat.host(),
+                 QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "1"}, {"message", shown}})
+                                       .toJson(QJsonDocument::Compact))
+                     .toHtmlEscaped()));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return hong.received(kMing).contains(shown); }, 10000));
+    const auto kept = [] {
+        const auto chat = peers::demo::campusRecord().chatBetween(kMing, kHong);
+        return chat.isEmpty() ? QString() : chat.last().content;
+    };
+    testing_support::spinUntil([&] { return kept() == shown; }, 10000);
+    EXPECT_EQ(kept(), shown);
+}
+
+// A rule the chat server cannot be told (its rules cannot be written) is refused with words and
+// changes nothing: a black list, the message settings, a follow and an unfollow; the server goes on
+// deciding as the campus says. Once the rules can be written, the same change is taken and the
+// server decides on it at once, and after the peers started again. Failed before: a follow and an
+// unfollow were answered while the server stayed on the old relation (her page said he could not
+// write to her while his messages still reached her).
 TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
@@ -346,48 +493,154 @@ TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
     const auto ask = [&](const Ask& a) {
         return envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student, a.fields);
     };
-    const QString rules = tourPeers()->chat.folder() + "/private-rules.json";
-    // A folder in its place: no file is renamed over it.
-    ASSERT_TRUE(QFile::exists(rules)) << "no rules after the start";
+    const auto done = [&](const Ask& a) {
+        const QJsonObject answer = ask(a);
+        EXPECT_EQ(text(answer.value("state")), "1")
+            << a.path.toStdString() << ": " << QJsonDocument(answer).toJson().toStdString();
+    };
+    QTemporaryDir stores;
+    ChatSide ming(kMing, stores.filePath("ming.sqlite"));
+    ChatSide hong(kHong, stores.filePath("hong.sqlite"));
+    ASSERT_TRUE(ming.start() && hong.start()) << "the students did not log in to the chat server";
+    // 小明 writes to her: what his phone shows (sent and in her chat, or the refusal's words).
+    int serial = 0;
+    const auto write = [&]() -> std::string {
+        const QString words = QStringLiteral("第%1条").arg(++serial);
+        const qsizetype notices = ming.host.notices.size();
+        const ChatMsg sent = ming.outbox->sendText(ming.conversationWith(kHong), words);
+        const auto state = [&] { return ming.store->message(sent.rowId)->m_needUpload; };
+        testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000);
+        if (state() == ChatMsg::kSent)
+            return testing_support::spinUntil([&] { return hong.received(kMing).contains(words); }, 10000)
+                       ? "reaches her"
+                       : "sent, never reaching her";
+        testing_support::spinUntil([&] { return ming.host.notices.size() > notices; }, 10000);
+        return ming.host.notices.size() > notices
+                   ? "refused: " + ming.host.notices.last().value("message").toString().toStdString()
+                   : "failed, untold";
+    };
+    // She lets only the people she follows write to her, and follows him; he does not follow her.
+    done(post(kHong, peers::UserCenterPeer::kAddAttention, {{"codeUser", kMing}, {"isRecommend", "0"}}));
+    ask(post(kMing, peers::UserCenterPeer::kRemoveAttention, {{"codeUser", kHong}}));
+    done(post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+              {{"flagAttention", "1"}, {"flagFan", "0"}, {"flagStranger", "0"}}));
+    ASSERT_EQ(write(), "reaches her");
+
+    const QString rules = tourPeers()->chat.privateRulesPath();
+    // A folder in its place: no link is renamed over it.
+    ASSERT_TRUE(QFileInfo::exists(rules)) << "no rules after the start";
     ASSERT_TRUE(QFile::remove(rules));
     ASSERT_TRUE(QDir().mkpath(rules));
-    const Ask blacklist =
-        post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}});
-    const Ask allOff = post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
-                            {{"flagAttention", "0"}, {"flagFan", "0"}, {"flagStranger", "0"}});
-    for (const Ask& rule : {blacklist, allOff}) {
-        SCOPED_TRACE(rule.path.toStdString());
-        const QJsonObject answer = ask(rule);
-        EXPECT_EQ(text(answer.value("state")), "0") << QJsonDocument(answer).toJson().toStdString();
-        EXPECT_EQ(text(answer.value("msg")).toStdString(), std::string(kRulesNotKept));
-    }
-    const auto herBlacklist = [&] {
-        return ask({kHong, "GET", QString::fromLatin1(peers::UserCenterPeer::kUserBlackList), {}, {}})
-            .value("data");
+    const Ask unfollow = post(kHong, peers::UserCenterPeer::kRemoveAttention, {{"codeUser", kMing}});
+    const struct {
+        Ask change;
+        const char* words;
+    } changes[] = {
+        {post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}}),
+         kRulesNotKept},
+        {post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
+              {{"flagAttention", "0"}, {"flagFan", "0"}, {"flagStranger", "0"}}),
+         kRulesNotKept},
+        {unfollow, "取消关注失败，请稍后再试"},
+        {post(kHong, peers::UserCenterPeer::kAddAttention, {{"codeUser", "20101"}, {"isRecommend", "0"}}),
+         "关注失败，请稍后再试"},
+        {post(kHong, peers::PeopleFindPeer::kAttention, {{"codeUsers", "20103"}, {"action", "1"}}),
+         "关注失败，请稍后再试"},
     };
-    EXPECT_TRUE(rowWith(herBlacklist(), "codeUser", kMing).isEmpty()) << "he is on her black list";
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change.path.toStdString());
+        const QJsonObject answer = ask(change.change);
+        EXPECT_EQ(text(answer.value("state")) + " " + text(answer.value("msg")),
+                  "0 " + QString::fromUtf8(change.words))
+            << QJsonDocument(answer).toJson().toStdString();
+    }
+    const peers::demo::CampusRecord& record = peers::demo::campusRecord();
+    EXPECT_FALSE(record.blacklistOf(kHong).contains(kMing)) << "he is on her black list";
+    EXPECT_TRUE(record.follows(kHong, kMing)) << "she no longer follows him";
+    EXPECT_FALSE(record.follows(kHong, "20101"));
+    EXPECT_FALSE(record.follows(kHong, "20103"));
     const QJsonObject settings =
         ask({kHong, "GET", QString::fromLatin1(peers::AccountSettingsPeer::kNoticeSetInfo), {}, {}})
             .value("data")
             .toObject();
-    for (const char* flag : {"flagAttention", "flagFan", "flagStranger"})
-        EXPECT_EQ(settings.value(flag).toInt(), 1) << flag;
+    EXPECT_EQ(settings.value("flagAttention").toInt(), 1);
+    // What her page tells him and what the server does agree.
     EXPECT_EQ(personPage(manager, kMing, kHong).value("flagMessage").toInt(), 1);
+    EXPECT_EQ(write(), "reaches her");
+    // What the refused changes wrote went with them: the version in use and the one before at most.
+    EXPECT_LE(QDir(rules + ".versions").entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << QDir(rules + ".versions").entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 
-    // The file can be written again: the rule is taken, and the chat server reads it.
+    // The rules can be written again: the unfollow is taken, and the server refuses him at once,
+    // and after the peers started again.
     ASSERT_TRUE(QDir(rules).removeRecursively());
-    EXPECT_EQ(text(ask(blacklist).value("state")), "1");
-    EXPECT_FALSE(rowWith(herBlacklist(), "codeUser", kMing).isEmpty());
-    QFile file(rules);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
-    EXPECT_TRUE(written.value("people")
-                    .toObject()
-                    .value(kHong)
-                    .toObject()
-                    .value("blacklist")
-                    .toArray()
-                    .contains(QJsonValue(QString::fromLatin1(kMing))));
+    done(unfollow);
+    EXPECT_FALSE(record.follows(kHong, kMing));
+    EXPECT_EQ(personPage(manager, kMing, kHong).value("flagMessage").toInt(), 0);
+    const std::string refused = "refused: " + std::string(kMessageSettings);
+    EXPECT_EQ(write(), refused);
+    ming.stop();
+    hong.stop();
+    ASSERT_TRUE(testing_support::restartTourPeers() && ming.start() && hong.start());
+    EXPECT_EQ(write(), refused) << "after a restart";
+}
+
+// The chat server keeps the last rules that read: a version that does not decode, or the rules gone,
+// leave her black list acting on his messages. Failed before: the server let every message through
+// while its rules file did not read.
+TEST(PersonRules, RulesThatDoNotReadLeaveTheLastThatDidActing) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const QJsonObject set = envelopeOf(manager, tourPeers()->http, "POST", peers::UserCenterPeer::kPullBlack,
+                                       kHong, {{"codeUser", kMing}, {"state", "1"}});
+    ASSERT_EQ(text(set.value("state")), "1");
+    QTemporaryDir stores;
+    ChatSide ming(kMing, stores.filePath("ming.sqlite"));
+    ChatSide hong(kHong, stores.filePath("hong.sqlite"));
+    ASSERT_TRUE(ming.start() && hong.start()) << "the students did not log in to the chat server";
+    int serial = 0;
+    const auto write = [&]() -> std::string {
+        const QString words = QStringLiteral("第%1条").arg(++serial);
+        const qsizetype notices = ming.host.notices.size();
+        const ChatMsg sent = ming.outbox->sendText(ming.conversationWith(kHong), words);
+        const auto state = [&] { return ming.store->message(sent.rowId)->m_needUpload; };
+        testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000);
+        if (state() == ChatMsg::kSent)
+            return testing_support::spinUntil([&] { return hong.received(kMing).contains(words); }, 10000)
+                       ? "reaches her"
+                       : "sent, never reaching her";
+        testing_support::spinUntil([&] { return ming.host.notices.size() > notices; }, 10000);
+        return ming.host.notices.size() > notices
+                   ? "refused: " + ming.host.notices.last().value("message").toString().toStdString()
+                   : "failed, untold";
+    };
+    const std::string refused = "refused: " + std::string(kMessageBlacklisted);
+    ASSERT_EQ(write(), refused);
+    const QString rules = tourPeers()->chat.privateRulesPath();
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } rows[] = {
+        {"a version that does not decode",
+         [&] {
+             const QString bad = rules + ".bad";
+             QFile file(bad);
+             if (!file.open(QIODevice::WriteOnly) || file.write("{\"people\": {\"10002\"") < 0) return false;
+             file.close();
+             return QFile::remove(rules) && QFile::link(QFileInfo(bad).fileName(), rules);
+         }},
+        {"the rules gone", [&] { return QFile::remove(rules) && !QFileInfo::exists(rules); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(row.make());
+        EXPECT_EQ(write(), refused);
+    }
+    EXPECT_EQ(hong.received(kMing), QStringList{});
 }
 
 }  // namespace CAMPUS_TEST_FILE

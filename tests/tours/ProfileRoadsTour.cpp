@@ -6,6 +6,10 @@
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
+#include "chat/GXChatCell.h"
+#include "chat/GXChatInputBar.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXCircleChatroomController.h"
 #include "demo/CampusRecord.h"
 #include "demo/DemoPeople.h"
 #include "feeditems/GXDCell.h"
@@ -150,6 +154,15 @@ protected:
                 names << cell->labUserName()->text();
         return names;
     }
+    // 棋艺社's room, from 身边事 → 我的圈子.
+    void openRoom() {
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("聊天室"), true)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleChatroomController")) << describe();
+    }
     // The names of the people reader follows, as the campus has them now.
     static QSet<QString> followedNames(const QString& reader) {
         QSet<QString> names;
@@ -229,6 +242,53 @@ TEST_F(HerProfileRoadsTour, ABirthdaySheSavedIsHerHomesWithItsAgeAndStarSign) {
     ASSERT_TRUE(waitForScreen("GXProfileController")) << describe();
     EXPECT_TRUE(driver().waitFor([&] { return drawnBeside(QStringLiteral("生日")) == saved; }))
         << drawnBeside(QStringLiteral("生日")).toStdString() << " | " << describe();
+}
+
+// 小红 renames herself in 资料编辑 and says a line in 棋艺社's room; on 小明's phone the room labels
+// her line with her new name. Failed before: a room line carried the name the relay learned as the
+// peers started, so his room kept calling her 小红 until they started again.
+TEST_F(HerProfileRoadsTour, ARenamedStudentsNextRoomLineCarriesHerNewName) {
+    const QString name = QStringLiteral("红红同学");
+    openEditor();
+    if (HasFatalFailure()) return;
+    pf::TextField* nickname = editorField(QStringLiteral("昵称"));
+    ASSERT_TRUE(nickname) << describe();
+    driver().tap(nickname);
+    ASSERT_TRUE(driver().type(name));
+    nickname->returnForTesting();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("修改成功")); }))
+        << driver().toasts().join(' ').toStdString();
+
+    // Her line in the room, from a fresh start of her phone.
+    const QString line = QStringLiteral("改了名字还认得我吗");
+    relaunchAs(QStringLiteral("student2"));
+    openRoom();
+    if (HasFatalFailure()) return;
+    auto* room = qobject_cast<GXCircleChatroomController*>(driver().screen());
+    ASSERT_TRUE(room && room->inputBar()) << describe();
+    // A minute after her last line: the room holds back lines in quick succession.
+    clock().advance(60 * 1000);
+    driver().tap(room->inputBar()->tfdInputbox());
+    ASSERT_TRUE(driver().type(line));
+    ASSERT_TRUE(driver().waitFor([&] { return room->inputBar()->btnSend()->isEnabled(); })) << describe();
+    driver().tap(room->inputBar()->btnSend());
+    ASSERT_TRUE(driver().waitFor([&] {
+        for (const ChatMsg& msg : app()->managedObjectContext()->roomHistory(QStringLiteral("31")))
+            if (msg.m_msgContent == line && msg.m_needUpload == ChatMsg::kSent) return true;
+        return false;
+    })) << "her line was not confirmed: "
+        << describe();
+
+    // His room: her line, under her new name.
+    relaunchAs(QStringLiteral("student1"));
+    openRoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().waitFor([&] { return driver().find(line) != nullptr; })) << describe();
+    GXChatCell* cell = nullptr;
+    for (pf::View* up = driver().find(line); up && !cell; up = up->superview())
+        cell = qobject_cast<GXChatCell*>(up);
+    ASSERT_TRUE(cell) << describe();
+    EXPECT_EQ(cell->labName()->text(), name) << describe();
 }
 
 // 黑名单管理 draws each person with the head their page shows, before and after a relaunch. Before,
