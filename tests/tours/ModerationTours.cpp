@@ -264,8 +264,15 @@ TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoi
     ASSERT_TRUE(driver().tap(QStringLiteral("黑名单"))) << describe();
     EXPECT_TRUE(driver().waitForText(kMember)) << describe();
 
+    // Her 我的圈子 no longer lists the circle: she finds it by the circle search.
     relaunchAs(QStringLiteral("student2"));
-    openCircle(QStringLiteral("棋艺社"));
+    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("发现更多圈子"))) << describe();
+    driver().settle(1500);
+    EXPECT_FALSE(driver().scrollTo(QStringLiteral("棋艺社"), true)) << describe();
+    driver().back();
+    findCircle(QStringLiteral("棋艺社"), QStringLiteral("棋艺"));
     if (HasFatalFailure()) return;
     postRefused(QStringLiteral("只有圈子成员才能发帖，请先加入圈子哦"));
     tapJoin();
