@@ -24,6 +24,7 @@
 // before it); a received message counts (its acknowledgement and receipt go out) once its commit
 // is on the disk. The floor promises the same of each row: its commit returns once the row is on the
 // disk (synchronous FULL), so the ratios compare like with like.
+#include "BenchChatClients.h"
 #include "Benches.h"
 #include "StreamFloodServer.h"
 #include "chat/GXChatBody.h"
@@ -231,53 +232,7 @@ qint64 receivePath(const QString& folder, int run, int burst) {
     return timer.elapsed();
 }
 
-// A gloox client that counts what the server acknowledged under stream management.
-class AckedClient final : public gloox::Client {
-public:
-    AckedClient(const gloox::JID& jid, const std::string& password) : gloox::Client(jid, password) {}
-    void handleTag(gloox::Tag* tag) override {
-        gloox::Client::handleTag(tag);
-        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && tag->name() == "a")
-            acknowledged = std::atoi(tag->findAttribute("h").c_str());
-    }
-    int sent() const { return stanzasSent(); }
-    int acknowledged = 0;
-};
-
-// A bare gloox client on the Qt loop: the floor of the exchange. With stream management it asks
-// the server for an acknowledgement after every few messages and at the end.
-class BareClient final : public gloox::MessageHandler {
-public:
-    BareClient(const QString& user, const QString& password, const QString& ca, bool managed = false)
-        : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
-          driver(client),
-          managed(managed) {
-        client.setTls(gloox::TLSRequired);
-        client.disableRoster();
-        client.setStreamManagement(managed, managed);
-        client.registerMessageHandler(this);
-        driver.setCaCertificates({ca});
-        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
-    }
-    ~BareClient() override { client.removeMessageHandler(this); }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (!message.body().empty()) ++received;
-    }
-    void sendTo(const QString& user, const std::string& body) {
-        gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
-        message.setID(QUuid::createUuid().toString().toStdString());
-        client.send(message);
-    }
-    void askForAcknowledgement() {
-        if (managed) client.reqStreamManagement();
-    }
-    bool allAcknowledged() const { return !managed || client.acknowledged >= client.sent(); }
-    AckedClient client;
-    GlooxQtDriver driver;
-    bool managed = false;
-    bool up = false;
-    int received = 0;
-};
+using bench_chat::BareClient;
 
 qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool managed) {
     BareClient ca(a, "pw-" + a, server.caCertificatePath(), managed),

@@ -9,6 +9,7 @@
 // pinned by its command: taskset -c m). Each side runs five times (CHAT_RULES_RUNS=n); every run is
 // printed with its CPU time here and in the server, and the best time counts. A run that does not
 // finish is printed as FAILED and the program exits with status 1.
+#include "BenchChatClients.h"
 #include "Benches.h"
 #include "chat/GXChatBody.h"
 #include "chat/GlooxQtDriver.h"
@@ -72,53 +73,12 @@ qint64 ownCpuMs() {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// A gloox client that counts what the server acknowledged under stream management.
-class AckedClient final : public gloox::Client {
-public:
-    AckedClient(const gloox::JID& jid, const std::string& password) : gloox::Client(jid, password) {}
-    void handleTag(gloox::Tag* tag) override {
-        gloox::Client::handleTag(tag);
-        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && tag->name() == "a")
-            acknowledged = std::atoi(tag->findAttribute("h").c_str());
-    }
-    int sent() const { return stanzasSent(); }
-    int acknowledged = 0;
-};
-
-class BareClient final : public gloox::MessageHandler {
-public:
-    BareClient(const QString& user, const QString& ca)
-        : client(gloox::JID((user + "@localhost/bench").toStdString()), ("pw-" + user).toStdString()),
-          driver(client) {
-        client.setTls(gloox::TLSRequired);
-        client.disableRoster();
-        client.setStreamManagement(true, true);
-        client.registerMessageHandler(this);
-        driver.setCaCertificates({ca});
-        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
-    }
-    ~BareClient() override { client.removeMessageHandler(this); }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (message.subtype() == gloox::Message::Error)
-            ++refused;
-        else if (!message.body().empty())
-            ++received;
-    }
-    void sendTo(const QString& user, const std::string& body) {
-        gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
-        message.setID(QUuid::createUuid().toString().toStdString());
-        client.send(message);
-    }
-    AckedClient client;
-    GlooxQtDriver driver;
-    bool up = false;
-    int received = 0;
-    int refused = 0;
-};
+using bench_chat::BareClient;
 
 // One exchange through the server; its time in ms, or -1 when it did not finish.
 qint64 exchange(peers::ProsodyServer& server, const char* label) {
-    BareClient a("ba", server.caCertificatePath()), b("bb", server.caCertificatePath());
+    BareClient a("ba", "pw-ba", server.caCertificatePath(), true),
+        b("bb", "pw-bb", server.caCertificatePath(), true);
     a.driver.connectToHost("127.0.0.1", server.clientPort());
     b.driver.connectToHost("127.0.0.1", server.clientPort());
     if (!spinUntil([&] { return a.up && b.up; }, 15000)) return -1;
@@ -144,8 +104,7 @@ qint64 exchange(peers::ProsodyServer& server, const char* label) {
         [&] {
             // A bare client leaves without acknowledging what it handled, so the server may hand an
             // earlier run's last messages to the next one: at least all of this run's.
-            return a.received >= half && b.received >= half && a.client.acknowledged >= a.client.sent() &&
-                   b.client.acknowledged >= b.client.sent();
+            return a.received >= half && b.received >= half && a.allAcknowledged() && b.allAcknowledged();
         },
         60000);
     const qint64 ms = timer.elapsed();

@@ -399,9 +399,49 @@ INSTANTIATE_TEST_SUITE_P(, CircleEditTour,
 // the peers' chat server) mutes her: she is told at once, and her line reaches the others no more
 // though she still reads theirs; once he lets her speak again, her next line reaches him. Failed
 // before: she was never told, and her line reached him.
+// The owner's side of 棋艺社's room on a phone of his: a chat client of his account, keeping the
+// room's lines it hears and the relay's receipts of its own.
+struct HisRoom {
+    peers::ChatRelayBot bot{QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
+                            testing_support::tourPeers()->chat.host()};
+    QStringList heard;
+    QSet<QString> receipts;
+
+    bool start() {
+        peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+        bot.setCaCertificates({chat.caCertificatePath()});
+        QObject::connect(&bot, &peers::ChatRelayBot::bodyReceived,
+                         [this](const QString& from, const QVariantMap& body) {
+                             if (from == QLatin1String("103")) heard << body.value("message").toString();
+                         });
+        QObject::connect(&bot, &peers::ChatRelayBot::receiptReceived,
+                         [this](const QString& id) { receipts.insert(id); });
+        bot.start(chat.clientPort());
+        return testing_support::spinUntil([&] { return bot.isOnline(); }, 20000);
+    }
+    // A line of his in the room, once the relay took it: what it passed on to him before is his.
+    bool line(const QString& words) {
+        const QString id = bot.sendWithReceipt(
+            "103", {{"type", "1"}, {"message", words}, {"idCircle", "31"}, {"codeProduct", "102"}});
+        return testing_support::spinUntil([&] { return receipts.contains(id); }, 10000);
+    }
+};
+
 class RoomMuteTour : public ModerationTour {
 protected:
     QString student() const override { return QStringLiteral("student2"); }
+    // 棋艺社's room, from 我的圈子.
+    void openRoom() {
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleDetailsViewController";
+        })) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("聊天室"), true)) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
+            << describe();
+    }
     // Her line typed and sent in the open room, once the relay confirmed it.
     void say(const QString& words) {
         auto* room = qobject_cast<GXCircleChatroomController*>(driver().screen());
@@ -422,26 +462,10 @@ protected:
 };
 
 TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
-    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
-                            chat.host());
-    his.setCaCertificates({chat.caCertificatePath()});
-    QStringList heard;
-    QSet<QString> receipts;
-    QObject::connect(&his, &peers::ChatRelayBot::bodyReceived,
-                     [&](const QString& from, const QVariantMap& body) {
-                         if (from == QLatin1String("103")) heard << body.value("message").toString();
-                     });
-    QObject::connect(&his, &peers::ChatRelayBot::receiptReceived,
-                     [&](const QString& id) { receipts.insert(id); });
-    his.start(chat.clientPort());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+    HisRoom his;
+    ASSERT_TRUE(his.start());
     // A line of his in the room, once the relay took it: what it passed on to him before is his.
-    const auto hisLine = [&](const QString& words) {
-        const QString id = his.sendWithReceipt(
-            "103", {{"type", "1"}, {"message", words}, {"idCircle", "31"}, {"codeProduct", "102"}});
-        return testing_support::spinUntil([&] { return receipts.contains(id); }, 10000);
-    };
+    const auto hisLine = [&](const QString& words) { return his.line(words); };
     QNetworkAccessManager manager;
     const auto mute = [&](const char* on) {
         return QJsonDocument::fromJson(testing_support::askTourPeers(
@@ -455,14 +479,8 @@ TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
             .toInt();
     };
 
-    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
-        << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("聊天室"), true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
-        << describe();
+    openRoom();
+    if (HasFatalFailure()) return;
 
     ASSERT_EQ(mute("1"), 1);
     EXPECT_TRUE(driver().waitFor([&] {
@@ -472,7 +490,7 @@ TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
     say(muted);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(hisLine(QStringLiteral("先安静一会儿")));
-    EXPECT_FALSE(heard.contains(muted)) << "he saw her line while she was muted";
+    EXPECT_FALSE(his.heard.contains(muted)) << "he saw her line while she was muted";
     // She still reads the room.
     EXPECT_TRUE(driver().waitForText(QStringLiteral("先安静一会儿"), true)) << describe();
 
@@ -480,9 +498,9 @@ TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
     const QString again = QStringLiteral("我又能说话了");
     say(again);
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(testing_support::spinUntil([&] { return heard.contains(again); }, 10000))
+    EXPECT_TRUE(testing_support::spinUntil([&] { return his.heard.contains(again); }, 10000))
         << "her line after the mute was taken back never reached him";
-    EXPECT_FALSE(heard.contains(muted));
+    EXPECT_FALSE(his.heard.contains(muted));
 }
 
 // 棋艺社's page opened on the second student's phone while she is a member; its owner blacklists her
@@ -530,29 +548,11 @@ TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
 
     // His side of the room while her phone runs: a chat client of his account.
     relaunchAs(QStringLiteral("student2"));
-    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
-                            chat.host());
-    his.setCaCertificates({chat.caCertificatePath()});
-    QStringList heard;
-    QSet<QString> receipts;
-    QObject::connect(&his, &peers::ChatRelayBot::bodyReceived,
-                     [&](const QString& from, const QVariantMap& body) {
-                         if (from == QLatin1String("103")) heard << body.value("message").toString();
-                     });
-    QObject::connect(&his, &peers::ChatRelayBot::receiptReceived,
-                     [&](const QString& id) { receipts.insert(id); });
-    his.start(chat.clientPort());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+    HisRoom his;
+    ASSERT_TRUE(his.start());
 
-    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
-        << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("聊天室"), true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
-        << describe();
+    openRoom();
+    if (HasFatalFailure()) return;
     driver().settle(1000);
     const QString muted = QStringLiteral("您已被禁言，别人将看不见你的发言！");
     const qsizetype toldBefore = driver().toasts().count(muted);
@@ -562,11 +562,8 @@ TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
     EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().count(muted) > toldBefore; }))
         << "she was not told: " << driver().toasts().join(' ').toStdString();
     // A line of his after hers, once the relay took it: hers would have reached him by then.
-    const QString id = his.sendWithReceipt(
-        "103",
-        {{"type", "1"}, {"message", QStringLiteral("有人吗")}, {"idCircle", "31"}, {"codeProduct", "102"}});
-    ASSERT_TRUE(testing_support::spinUntil([&] { return receipts.contains(id); }, 10000));
-    EXPECT_FALSE(heard.contains(line)) << "he got her line while she was muted";
+    ASSERT_TRUE(his.line(QStringLiteral("有人吗")));
+    EXPECT_FALSE(his.heard.contains(line)) << "he got her line while she was muted";
 }
 
 // The owner makes the second student a vice-owner: her row in the management says so; on her

@@ -108,6 +108,22 @@ struct ChatSide {
             if (m.m_senderId == code) texts << m.m_msgContent;
         return texts;
     }
+    // A text of ours to them, and what our phone shows of it: sent and in their chat, or refused
+    // with the words of the chat server's notice.
+    std::string write(ChatSide& them, const QString& words) {
+        const qsizetype notices = host.notices.size();
+        const ChatMsg sent = outbox->sendText(conversationWith(them.user), words);
+        const auto state = [&] { return store->message(sent.rowId)->m_needUpload; };
+        testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000);
+        if (state() == ChatMsg::kSent)
+            return testing_support::spinUntil([&] { return them.received(user).contains(words); }, 10000)
+                       ? "reaches her"
+                       : "sent, never reaching her";
+        testing_support::spinUntil([&] { return host.notices.size() > notices; }, 10000);
+        return host.notices.size() > notices
+                   ? "refused: " + host.notices.last().value("message").toString().toStdString()
+                   : "failed, untold";
+    }
 };
 
 // What a try ended with: let, or refused with the words the client shows.
@@ -504,21 +520,7 @@ TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
     ASSERT_TRUE(ming.start() && hong.start()) << "the students did not log in to the chat server";
     // 小明 writes to her: what his phone shows (sent and in her chat, or the refusal's words).
     int serial = 0;
-    const auto write = [&]() -> std::string {
-        const QString words = QStringLiteral("第%1条").arg(++serial);
-        const qsizetype notices = ming.host.notices.size();
-        const ChatMsg sent = ming.outbox->sendText(ming.conversationWith(kHong), words);
-        const auto state = [&] { return ming.store->message(sent.rowId)->m_needUpload; };
-        testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000);
-        if (state() == ChatMsg::kSent)
-            return testing_support::spinUntil([&] { return hong.received(kMing).contains(words); }, 10000)
-                       ? "reaches her"
-                       : "sent, never reaching her";
-        testing_support::spinUntil([&] { return ming.host.notices.size() > notices; }, 10000);
-        return ming.host.notices.size() > notices
-                   ? "refused: " + ming.host.notices.last().value("message").toString().toStdString()
-                   : "failed, untold";
-    };
+    const auto write = [&] { return ming.write(hong, QStringLiteral("第%1条").arg(++serial)); };
     // She lets only the people she follows write to her, and follows him; he does not follow her.
     done(post(kHong, peers::UserCenterPeer::kAddAttention, {{"codeUser", kMing}, {"isRecommend", "0"}}));
     ask(post(kMing, peers::UserCenterPeer::kRemoveAttention, {{"codeUser", kHong}}));
@@ -603,21 +605,7 @@ TEST(PersonRules, RulesThatDoNotReadLeaveTheLastThatDidActing) {
     ChatSide hong(kHong, stores.filePath("hong.sqlite"));
     ASSERT_TRUE(ming.start() && hong.start()) << "the students did not log in to the chat server";
     int serial = 0;
-    const auto write = [&]() -> std::string {
-        const QString words = QStringLiteral("第%1条").arg(++serial);
-        const qsizetype notices = ming.host.notices.size();
-        const ChatMsg sent = ming.outbox->sendText(ming.conversationWith(kHong), words);
-        const auto state = [&] { return ming.store->message(sent.rowId)->m_needUpload; };
-        testing_support::spinUntil([&] { return state() != ChatMsg::kTextSending; }, 10000);
-        if (state() == ChatMsg::kSent)
-            return testing_support::spinUntil([&] { return hong.received(kMing).contains(words); }, 10000)
-                       ? "reaches her"
-                       : "sent, never reaching her";
-        testing_support::spinUntil([&] { return ming.host.notices.size() > notices; }, 10000);
-        return ming.host.notices.size() > notices
-                   ? "refused: " + ming.host.notices.last().value("message").toString().toStdString()
-                   : "failed, untold";
-    };
+    const auto write = [&] { return ming.write(hong, QStringLiteral("第%1条").arg(++serial)); };
     const std::string refused = "refused: " + std::string(kMessageBlacklisted);
     ASSERT_EQ(write(), refused);
     const QString rules = tourPeers()->chat.privateRulesPath();

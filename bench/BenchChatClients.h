@@ -1,0 +1,75 @@
+#pragma once
+
+// Bare gloox clients on the Qt loop for the chat benchmarks: the floor of an exchange, with no
+// store, inbox or session of the application's between the wire and the count.
+
+#include "chat/GlooxQtDriver.h"
+
+#include <gloox/client.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
+#include <gloox/tag.h>
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <cstdlib>
+#include <string>
+
+namespace bench_chat {
+
+// A gloox client that counts what the server acknowledged under stream management.
+class AckedClient final : public gloox::Client {
+public:
+    AckedClient(const gloox::JID& jid, const std::string& password) : gloox::Client(jid, password) {}
+    void handleTag(gloox::Tag* tag) override {
+        gloox::Client::handleTag(tag);
+        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && tag->name() == "a")
+            acknowledged = std::atoi(tag->findAttribute("h").c_str());
+    }
+    int sent() const { return stanzasSent(); }
+    int acknowledged = 0;
+};
+
+// A user of the bench's server over TLS, counting the messages it receives and the errors the
+// server answers its own with. With stream management it asks the server for an acknowledgement
+// when told to and knows when all it sent was acknowledged.
+class BareClient final : public gloox::MessageHandler {
+public:
+    BareClient(const QString& user, const QString& password, const QString& ca, bool managed = false)
+        : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
+          driver(client),
+          managed(managed) {
+        client.setTls(gloox::TLSRequired);
+        client.disableRoster();
+        client.setStreamManagement(managed, managed);
+        client.registerMessageHandler(this);
+        driver.setCaCertificates({ca});
+        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
+    }
+    ~BareClient() override { client.removeMessageHandler(this); }
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        if (message.subtype() == gloox::Message::Error)
+            ++refused;
+        else if (!message.body().empty())
+            ++received;
+    }
+    void sendTo(const QString& user, const std::string& body) {
+        gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
+        message.setID(QUuid::createUuid().toString().toStdString());
+        client.send(message);
+    }
+    void askForAcknowledgement() {
+        if (managed) client.reqStreamManagement();
+    }
+    bool allAcknowledged() const { return !managed || client.acknowledged >= client.sent(); }
+    AckedClient client;
+    GlooxQtDriver driver;
+    bool managed = false;
+    bool up = false;
+    int received = 0;
+    int refused = 0;
+};
+
+}  // namespace bench_chat
