@@ -10,6 +10,7 @@
 #include <gloox/messagehandler.h>
 #include <gloox/tag.h>
 
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -17,7 +18,23 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 namespace bench_chat {
+
+// The processor time of the server whose pid the file holds, in ms (user and system); 0 when it
+// cannot be read.
+inline qint64 serverCpuMs(const QString& pidFile) {
+    QFile pid(pidFile);
+    if (!pid.open(QIODevice::ReadOnly)) return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
 
 // A gloox client that counts what the server acknowledged under stream management.
 class AckedClient final : public gloox::Client {

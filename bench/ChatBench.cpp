@@ -63,6 +63,9 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using bench_chat::BareClient;
+using bench_chat::serverCpuMs;
+
 class Host final : public GXChatSessionHost {
 public:
     bool shouldReconnect() const override { return true; }
@@ -108,18 +111,6 @@ qint64 ownCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-qint64 serverCpuMs(const QString& pidFile) {
-    QFile pid(pidFile);
-    if (!pid.open(QIODevice::ReadOnly)) return 0;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 struct CpuSplit {
@@ -231,8 +222,6 @@ qint64 receivePath(const QString& folder, int run, int burst) {
     if (!spinUntil([&] { return durable.has_value(); }, 60000) || !*durable) return -1;
     return timer.elapsed();
 }
-
-using bench_chat::BareClient;
 
 qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool managed) {
     BareClient ca(a, "pw-" + a, server.caCertificatePath(), managed),

@@ -45,6 +45,9 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
+using bench_chat::BareClient;
+using bench_chat::serverCpuMs;
+
 constexpr int kExchanged = 2000;
 constexpr int kBlacklisted = 1000;
 
@@ -55,25 +58,11 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     return done();
 }
 
-qint64 serverCpuMs(const QString& pidFile) {
-    QFile pid(pidFile);
-    if (!pid.open(QIODevice::ReadOnly)) return 0;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
-}
-
 qint64 ownCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
-
-using bench_chat::BareClient;
 
 // One exchange through the server; its time in ms, or -1 when it did not finish.
 qint64 exchange(peers::ProsodyServer& server, const char* label) {
