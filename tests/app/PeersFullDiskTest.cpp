@@ -27,14 +27,14 @@ using testing_support::SmallDisk;
 bool whole(const QByteArray& state) { return QJsonDocument::fromJson(state).isObject(); }
 
 // On a 12 MB disk filled to a few KB while the peers run: the comments answered go on being
-// answered, a made account's password change and new nickname are refused with their endpoints'
-// words (the account logs in with the password and name it had), the saver's failures name the
-// system's reason, the state file stays the whole file written before the disk filled, and the
-// stop says the campus could not be saved, with the reason, and fails. After the disk is emptied
-// the next start reads the file: the account made and the comment written before the disk filled
-// are there. Failed before: the saver renamed a short file over the good one and said nothing of
-// the disk, the password change and the nickname were answered as saved, the stop said
-// "campus-peers stopped" with 0, and the next start set the file aside as damaged.
+// answered, a made account's password change and new nickname (of the completion and of the account
+// settings) are refused with their endpoints' words (the account logs in with the password and name
+// it had), the saver's failures name the system's reason, the state file stays the whole file written before
+// the disk filled, and the stop says the campus could not be saved, with the reason, and fails. After the
+// disk is emptied the next start reads the file: the account made and the comment written before the disk
+// filled are there. Failed before: the saver renamed a short file over the good one and said nothing of the
+// disk, the password change and the nickname were answered as saved, the stop said "campus-peers stopped"
+// with 0, and the next start set the file aside as damaged.
 TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCannotKeep) {
     PeersProcess peers;
     ASSERT_TRUE(QDir().mkpath(peers.stateFolder()));
@@ -71,6 +71,13 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     EXPECT_EQ(renamed.value("state").toInt(), 0)
         << "a nickname answered while it cannot be kept: " << renamed.value("msg").toString().toStdString();
     EXPECT_EQ(renamed.value("msg").toString(), QStringLiteral("保存失败，请稍后再试"));
+    // The same nickname change from the account settings, refused with the settings' words.
+    const QJsonObject settingsRenamed =
+        peers.post("/sid/userCenterService/vid/saveAccountInfo", {{"nameUser", "满盘时的账号名"}}, code);
+    EXPECT_EQ(settingsRenamed.value("state").toInt(), 0)
+        << "a nickname of the account settings answered while it cannot be kept: "
+        << settingsRenamed.value("msg").toString().toStdString();
+    EXPECT_EQ(settingsRenamed.value("msg").toString(), QStringLiteral("修改失败，请稍后再试"));
     const QStringList failed{"campus-peers:", peers.stateFile(), "cannot be written",
                              "No space left on device"};
     EXPECT_TRUE(testing_support::spinUntil(
@@ -114,13 +121,15 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     };
     EXPECT_EQ(login("before123"), 1) << "the account made before the disk filled does not log in";
     EXPECT_EQ(login("after1234"), 0) << "the refused password logs in";
-    EXPECT_NE(peers.post("/sns/login", {{"name", "full@example.edu"}, {"password", "before123"}}, {})
-                  .value("data")
-                  .toObject()
-                  .value("nameUser")
-                  .toString(),
-              QStringLiteral("满盘时的新名"))
-        << "the refused nickname is the account's";
+    const QString name =
+        peers.post("/sns/login", {{"name", "full@example.edu"}, {"password", "before123"}}, {})
+            .value("data")
+            .toObject()
+            .value("nameUser")
+            .toString();
+    EXPECT_NE(name, QStringLiteral("满盘时的新名")) << "the refused nickname is the account's";
+    EXPECT_NE(name, QStringLiteral("满盘时的账号名"))
+        << "the refused nickname of the settings is the account's";
     EXPECT_TRUE(peers.saved().contains(before.toUtf8()));
     ASSERT_TRUE(peers.stop(SIGTERM));
     EXPECT_EQ(peers.process().exitCode(), 0) << peers.everything();
