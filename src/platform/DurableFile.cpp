@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +99,16 @@ bool DurableFile::Writer::open() {
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         // Unbuffered: each write reaches the system at once, and a failed one says why.
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Locked while it is written, so that the sweep of what cut writes left (another
+            // process's start, say) passes it by; a name swept before the lock was taken is left
+            // for another.
+            struct stat opened {
+            }, named{};
+            const QByteArray name = QFile::encodeName(file->fileName());
+            if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file->handle(), &opened) != 0 ||
+                ::stat(name.constData(), &named) != 0 || opened.st_ino != named.st_ino ||
+                opened.st_dev != named.st_dev)
+                continue;
             _file = std::move(file);
         } else if (file->exists()) {
             continue;

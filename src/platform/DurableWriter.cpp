@@ -10,6 +10,11 @@
 #include <chrono>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pf {
 
 Q_DECLARE_LOGGING_CATEGORY(lcFiles)
@@ -43,10 +48,18 @@ void removeLeftovers(const QString& path) {
         {name + QStringLiteral(".tmp-*"), DurableFile::lastGoodPath(name) + QStringLiteral(".tmp-*")},
         QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& file : left) {
+        const QByteArray local = QFile::encodeName(folder.filePath(file));
+        // A temporary file another writer still holds (locked while it is written) is not left.
+        const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
         if (folder.remove(file))
             qCInfo(lcFiles) << "removed what a cut write left:" << folder.filePath(file);
         else
             qCWarning(lcFiles) << "cannot remove what a cut write left:" << folder.filePath(file);
+        if (fd >= 0) ::close(fd);
     }
 }
 

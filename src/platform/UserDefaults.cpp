@@ -1,6 +1,5 @@
 #include "platform/UserDefaults.h"
 
-#include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
@@ -14,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace pf {
 
@@ -305,7 +305,6 @@ void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> do
         int left = 2;
         bool ok = true;
         bool told = false;  // main thread only
-        Clock::TimerId deadline = 0;
         std::function<void(bool)> done;
     };
     auto wait = std::make_shared<Wait>();
@@ -313,7 +312,6 @@ void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> do
     const auto tell = [wait](bool ok) {
         if (wait->told) return;
         wait->told = true;
-        if (wait->deadline) Clock::shared().cancel(wait->deadline);
         if (wait->done) wait->done(ok);
     };
     // Watched from here, on the main thread: the writers' threads never touch the context itself.
@@ -332,18 +330,14 @@ void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> do
                 if (!owned || owner) tell(ok);
             });
     };
-    if (context) {
-        wait->deadline = Clock::shared().schedule(
-            timeoutMs,
-            [tell, timeoutMs] {
-                qCWarning(lcDefaults)
-                    << "the stored state did not reach the disk within" << timeoutMs << "ms";
-                tell(false);
-            },
-            context);
-    } else {
-        wait->deadline = Clock::shared().schedule(timeoutMs, [tell] { tell(false); });
-    }
+    // The deadline is the disk's, in real time: the writers' threads take what the disk takes,
+    // however the application's clock runs (a test drives that one ahead of the disk).
+    QObject* timerContext = context ? const_cast<QObject*>(context) : QCoreApplication::instance();
+    if (timerContext)
+        QTimer::singleShot(timeoutMs, timerContext, [tell, timeoutMs] {
+            qCWarning(lcDefaults) << "the stored state did not reach the disk within" << timeoutMs << "ms";
+            tell(false);
+        });
     Keychain::shared().flushThen(part);
     std::unique_lock lock(_mutex);
     if (_held || !_writer) {

@@ -80,7 +80,7 @@ public:
     int fileWrites() const;
     // Writes every change now, the keychain's file and then the plain file, off the calling
     // thread, without waiting: done(true) runs on the main thread once both hold them, done(false)
-    // once a write failed or timeoutMs passed first (on the clock). Dropped with its context. For a
+    // once a write failed or timeoutMs of real time passed first. Dropped with its context. For a
     // change the next start must find whatever happens after the screen shows it (who is logged
     // in); while writes are held only the keychain is written.
     void storeNow(const QObject* context, std::function<void(bool ok)> done, int timeoutMs = kStoreNowMs);

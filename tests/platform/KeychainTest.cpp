@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/file.h>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -105,6 +107,27 @@ TEST_F(KeychainTest, TemporaryFilesACutWriteLeftGoAtTheNextStart) {
         << QDir(folder()).entryList(QDir::Files).join(", ").toStdString();
     EXPECT_TRUE(QFile::exists(other));
     QFile::remove(other);
+}
+
+// A temporary file another writer holds while it writes it (another process of the same home
+// starting, say) is not taken for one a cut write left: it stays until its writer lets it go.
+TEST_F(KeychainTest, ATemporaryFileAnotherWriterHoldsIsNotSwept) {
+    ASSERT_TRUE(keychain().setString("app", "token", "token-1"));
+    ASSERT_TRUE(keychain().flush());
+    const QString held = keychain().filePath() + ".tmp-5eedf00d";
+    QFile out(held);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write("token-2") == 7);
+    ASSERT_EQ(::flock(out.handle(), LOCK_EX | LOCK_NB), 0);
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(keychain().string("app", "token"), "token-1");
+    ASSERT_TRUE(keychain().setString("app", "token", "token-3"));
+    ASSERT_TRUE(keychain().flush());
+    EXPECT_TRUE(QFile::exists(held)) << "a file its writer holds was swept";
+    out.close();
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(keychain().string("app", "token"), "token-3");
+    EXPECT_TRUE(testing_support::spinUntil([&] { return !QFile::exists(held); }))
+        << "a file nobody holds was left";
 }
 
 }  // namespace
