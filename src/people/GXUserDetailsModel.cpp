@@ -85,12 +85,8 @@ void GXUserDetailsModel::fillFromUserInfo(const QVariant& reply) {
     signature = text(data, "introduce");
     grade = text(data, "grade");
     strbgimg = text(data, "bgImg");
-    numOfFans = counter(data, "numFuns");
-    numOfAttention = counter(data, "numAttention");
-    numOfPost = counter(data, "numPost");
-    numOfCircle = counter(data, "numCircle");
+    takeCountsFrom(reply);
     canChat = truth(data, "flagMessage");
-    isAttention = truth(data, "isAttention");
     lastOnlineDesc = plain(data, "onlineTimeStr");
     online = truth(data, "isOnline");
     canSayHello = truth(data, "canSayHello");
