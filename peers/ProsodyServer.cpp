@@ -1,5 +1,6 @@
 #include "ProsodyServer.h"
 
+#include "ProsodyModules.h"
 #include "platform/DurableFile.h"
 
 #include <QCryptographicHash>
@@ -61,165 +62,6 @@ QString storeName(const QString& text) {
     }
     return out;
 }
-
-// The server module of keepMessageLog(): one JSON line per chat message between two users of the
-// host, appended before the message is routed on (a higher priority than the delivery's), with the
-// body a client shows (the first without a language), and one when a user's first live client
-// connection comes up or their last goes (a stream that hibernates is not live), after one at every
-// start, when nobody is connected.
-constexpr char kMessageLogModule[] = R"lua(-- Written by the campus test peers.
-local jid_split = require "util.jid".split;
-local json = require "util.json";
-local now = require "util.time".now;
-local file_name = module:get_option_string("campus_message_log");
-
-local function append(line)
-	local file, err = io.open(file_name, "a");
-	if not file then
-		module:log("error", "cannot keep a line in %s: %s", file_name, err);
-		return;
-	end
-	file:write(line, "\n");
-	file:close();
-end
-
-local function at() return string.format("%.0f", now() * 1000); end
-
-local live = {};
-local function recount(session)
-	local user = session and session.username;
-	if not user or session.host ~= module.host then return; end
-	-- Once the event is over, the session is in the server's sessions or out of them.
-	module:add_timer(0, function()
-		local count = 0;
-		for _, s in pairs(prosody.full_sessions) do
-			if s.host == module.host and s.username == user and not s.hibernating then count = count + 1; end
-		end
-		local was = live[user] or 0;
-		live[user] = count;
-		if (was > 0) ~= (count > 0) then
-			append(json.encode({ presence = count > 0 and "on" or "off"; user = user; at = at() }));
-		end
-	end);
-end
-
-append(json.encode({ presence = "start"; at = at() }));
-module:hook("resource-bind", function(event) recount(event.session); end);
-module:hook("resource-unbind", function(event) recount(event.session); end);
-module:hook("smacks-hibernation-start", function(event) recount(event.origin); end);
-module:hook("smacks-hibernation-end", function(event) recount(event.resumed or event.origin); end);
-
--- The body a client shows: the first without a language, whatever its namespace.
-local function shown_body(stanza)
-	for _, child in ipairs(stanza.tags) do
-		if child.name == "body" and not child.attr["xml:lang"] then return child:get_text(); end
-	end
-end
-
-local function keep(event)
-	local stanza = event.stanza;
-	local kind = stanza.attr.type or "normal";
-	if kind ~= "chat" and kind ~= "normal" then return; end
-	local body = shown_body(stanza);
-	if not body or body == "" then return; end
-	local from_node, from_host = jid_split(stanza.attr.from);
-	local to_node, to_host = jid_split(stanza.attr.to);
-	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
-	append(json.encode({ from = from_node; to = to_node; id = stanza.attr.id or ""; at = at(); body = body }));
-end
-
-module:hook("message/bare", keep, 10);
-module:hook("message/full", keep, 10);
-)lua";
-
-// The server module of filterPrivateMessages(): a private message its receiver's rules refuse is
-// answered with an error and a notice to its sender, and goes no further (a higher priority than the
-// message log's and the delivery's). The rules are the decisions the peers made, looked up here:
-// for a receiver, the words for the sender (or for anyone not listed), "" when the message may go.
-// They are decoded once a version: the file is a link the peers replace with every change, to a
-// version under a name of its own, so a new target is a new version. A version that does not read
-// keeps the rules before it.
-constexpr char kPrivateRulesModule[] = R"lua(-- Written by the campus test peers.
-local jid_split = require "util.jid".split;
-local json = require "util.json";
-local st = require "util.stanza";
-local new_id = require "util.id".medium;
-local now = require "util.time".now;
-local lfs = require "lfs";
-local link = module:get_option_string("campus_private_rules");
-local folder = link:match("^(.*)/[^/]*$") or ".";
-
--- The rules last decoded, the version they came from, and the last version that did not read.
-local rules, decoded, unreadable;
-
-local function current()
-	local target = lfs.symlinkattributes(link, "target");
-	if not target or target == decoded or target == unreadable then return rules; end
-	local path = target:sub(1, 1) == "/" and target or (folder .. "/" .. target);
-	local file, err = io.open(path, "r");
-	local read;
-	if file then
-		local text = file:read("*a");
-		file:close();
-		local ok, value = pcall(json.decode, text);
-		if ok then read = value; end
-	end
-	if type(read) ~= "table" or type(read.people) ~= "table" or type(read.notice) ~= "string" then
-		module:log("error", "the rules in %s do not read (%s); the rules before them stay", path,
-			err or "not the rules' form");
-		unreadable = target;
-		return rules;
-	end
-	rules, decoded, unreadable = read, target, nil;
-	return rules;
-end
-
--- The words the receiver's rules refuse the sender with; nil when the message may go.
-local function refusal(read, from, to)
-	local person = read.people[to];
-	if type(person) ~= "table" then return nil; end
-	local words;
-	if type(person.senders) == "table" then words = person.senders[from]; end
-	if words == nil then words = person.others; end
-	if type(words) ~= "string" or words == "" then return nil; end
-	return words;
-end
-
--- Whether the message carries a body a client may show: any body, whatever its language or
--- namespace, however many there are.
-local function carries_body(stanza)
-	for _, child in ipairs(stanza.tags) do
-		if child.name == "body" then
-			local text = child:get_text();
-			if text and text ~= "" then return true; end
-		end
-	end
-	return false;
-end
-
-local function filter(event)
-	local origin, stanza = event.origin, event.stanza;
-	if origin.type ~= "c2s" then return; end
-	-- Whatever its type: only an error is never shown as a message.
-	if stanza.attr.type == "error" or not carries_body(stanza) then return; end
-	local from_node, from_host = jid_split(stanza.attr.from);
-	local to_node, to_host = jid_split(stanza.attr.to);
-	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
-	local read = current();
-	if not read then return; end
-	local words = refusal(read, from_node, to_node);
-	if not words then return; end
-	origin.send(st.error_reply(stanza, "cancel", "not-acceptable", words));
-	local notice = json.encode({ type = "16"; message = words; codeUser = to_node;
-		timestamp = string.format("%.0f", now() * 1000) });
-	module:send(st.message({ from = read.notice .. "@" .. module.host; to = stanza.attr.from;
-		type = "chat"; id = new_id() }):text_tag("body", notice));
-	return true;
-end
-
-module:hook("message/bare", filter, 20);
-module:hook("message/full", filter, 20);
-)lua";
 
 // The iterations of the accounts' salted keys: the server's own default for the passwords it sets.
 constexpr int kScramIterations = 10000;
@@ -333,10 +175,12 @@ struct ProsodyServer::Impl {
     }
     bool prepareFolder();
     void endLeftServer();
+    void endProcess();        // the server of the last start, its folder kept
     bool certificatesLast();  // this folder's certificates are there and good for a day more
     bool makeCertificates();
     bool writeConfig();
     bool waitUntilServing(int timeoutMs);
+    bool moduleFailed(const QByteArray& logged);  // a module of ours did not load: error says so
 };
 
 bool ProsodyServer::Impl::prepareFolder() {
@@ -419,34 +263,22 @@ bool ProsodyServer::Impl::writeConfig() {
     config +=
         "log = { { levels = { min = \"info\" }, to = \"file\", filename = " + luaString(path("prosody.log")) +
         " } }\n";
-    if (messageLog) {
+    // The campus's modules (peers/prosody/), each written as it reads there.
+    if (messageLog || privateRules) {
         QDir(folder).mkpath("plugins");
-        QString why;
-        if (!pf::DurableFile::replace(path("plugins/mod_campus_message_log.lua"),
-                                      QByteArrayView(kMessageLogModule, sizeof(kMessageLogModule) - 1),
-                                      ownFile(), &why)) {
-            error = QStringLiteral("cannot write the message log module: %1").arg(why);
-            return false;
+        for (const prosody_modules::Module& module : prosody_modules::kModules) {
+            const QString file = QStringLiteral("plugins/") + QLatin1String(module.file);
+            if (QString why; !pf::DurableFile::replace(path(file), module.text, ownFile(), &why)) {
+                error = QStringLiteral("cannot write the chat server's module %1: %2").arg(file, why);
+                return false;
+            }
         }
         config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
-        config += "campus_message_log = " + luaString(path("messages.jsonl")) + "\n";
-    }
-    if (privateRules) {
-        QDir(folder).mkpath("plugins");
-        QString why;
-        if (!pf::DurableFile::replace(path("plugins/mod_campus_private_rules.lua"),
-                                      QByteArrayView(kPrivateRulesModule, sizeof(kPrivateRulesModule) - 1),
-                                      ownFile(), &why)) {
-            error = QStringLiteral("cannot write the private rules module: %1").arg(why);
-            return false;
-        }
-        config += "campus_private_rules = " + luaString(path("private-rules.json")) + "\n";
-    }
-    if (!messageLog && !privateRules) {
+    } else {
         config += "plugin_paths = { }\n";
-    } else if (!messageLog) {
-        config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
     }
+    if (messageLog) config += "campus_message_log = " + luaString(path("messages.jsonl")) + "\n";
+    if (privateRules) config += "campus_private_rules = " + luaString(path("private-rules.json")) + "\n";
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
     config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
               (options.tls ? "\"tls\"; " : "") + (options.streamManagement ? "\"smacks\"; " : "") +
@@ -482,6 +314,20 @@ bool ProsodyServer::Impl::writeConfig() {
     return true;
 }
 
+bool ProsodyServer::Impl::moduleFailed(const QByteArray& logged) {
+    // A module of ours that does not load leaves the server running without it: no filter, no
+    // log, while everything else works.
+    for (const QByteArray& line : logged.split('\n')) {
+        if (line.contains("module 'campus_") &&
+            (line.contains("Unable to load module") || line.contains("Error initializing module"))) {
+            error = QStringLiteral("a chat server module does not load: %1")
+                        .arg(QString::fromUtf8(line.trimmed()));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
@@ -495,12 +341,15 @@ bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
         // A port another program took between our choice and the server's listen: the server
         // logs it and runs on without a client port, so the probe below would only ever meet that
         // other program.
-        if (QFile log(path("prosody.log"));
-            log.open(QIODevice::ReadOnly) && log.seek(logStart) && log.readAll().contains(taken)) {
+        QByteArray logged;
+        if (QFile log(path("prosody.log")); log.open(QIODevice::ReadOnly) && log.seek(logStart))
+            logged = log.readAll();
+        if (logged.contains(taken)) {
             error = QStringLiteral("prosody could not listen on port %1: another program has it").arg(port);
             portTaken = true;
             return false;
         }
+        if (moduleFailed(logged)) return false;
         if (process->state() == QProcess::NotRunning) {
             error = QStringLiteral("prosody exited with code %1").arg(process->exitCode());
             return false;
@@ -517,7 +366,10 @@ bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
                 if (socket.state() != QAbstractSocket::ConnectedState) break;
             }
             socket.abort();
-            if (answer.contains("stream:features") && !answer.contains("host-unknown")) return true;
+            if (answer.contains("stream:features") && !answer.contains("host-unknown")) {
+                QFile log(path("prosody.log"));
+                return !(log.open(QIODevice::ReadOnly) && log.seek(logStart) && moduleFailed(log.readAll()));
+            }
         }
         // The pause between two tries, also noticing a server that exited (the process's state is
         // only brought up to date by a wait or the event loop, neither of which runs here).
@@ -553,10 +405,13 @@ bool ProsodyServer::start(int timeoutMs) {
         !_d->makeCertificates())
         return false;
     // A port of our choosing may be taken by another program before the server listens on it:
-    // then the server starts again on another one.
+    // then the server starts again on another one, in the same folder.
     for (int attempt = 1;; ++attempt) {
         if (startOnce(timeoutMs)) break;
-        if (!_d->portTaken || _d->options.clientPort || attempt == 3) return false;
+        if (!_d->portTaken || _d->options.clientPort || attempt == 3) {
+            stop();
+            return false;
+        }
     }
     qCInfo(lcProsody) << "prosody serves" << _d->options.host << "on 127.0.0.1 port" << _d->port;
     return true;
@@ -564,7 +419,9 @@ bool ProsodyServer::start(int timeoutMs) {
 
 bool ProsodyServer::startOnce(int timeoutMs) {
     _d->endLeftServer();
-    _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
+    _d->port = _d->options.clientPort   ? _d->options.clientPort
+               : _d->options.choosePort ? _d->options.choosePort()
+                                        : freeLoopbackPort();
     // What this start logs comes after what the log holds already.
     _d->logStart = QFileInfo(_d->path("prosody.log")).size();
     if (!_d->writeConfig()) return false;
@@ -592,24 +449,28 @@ bool ProsodyServer::startOnce(int timeoutMs) {
         qCWarning(lcProsody).noquote() << "the chat server's process id is not kept:" << why;
     if (!_d->waitUntilServing(timeoutMs)) {
         qCWarning(lcProsody) << _d->error << "- see" << logPath();
-        stop();
+        // The folder stays for the next try: only stop() lets a temporary one go.
+        _d->endProcess();
         return false;
     }
     return true;
 }
 
-void ProsodyServer::stop() {
-    if (_d->process) {
-        if (_d->process->state() != QProcess::NotRunning) {
-            _d->process->terminate();
-            if (!_d->process->waitForFinished(5000)) {
-                _d->process->kill();
-                _d->process->waitForFinished(2000);
-            }
+void ProsodyServer::Impl::endProcess() {
+    if (!process) return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(2000);
         }
-        _d->process.reset();
-        if (!_d->folder.isEmpty()) QFile::remove(_d->path(kOwnPidFile));
     }
+    process.reset();
+    QFile::remove(path(kOwnPidFile));
+}
+
+void ProsodyServer::stop() {
+    _d->endProcess();
     if (_d->temporary) {
         _d->temporary.reset();
         _d->folder.clear();

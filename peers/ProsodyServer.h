@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace peers {
@@ -18,6 +19,9 @@ public:
     struct Options {
         QString host = QStringLiteral("localhost");  // the VirtualHost (domain of the accounts)
         quint16 clientPort = 0;                      // 0 picks a free loopback port
+        // With clientPort 0: picks the port of each try instead (a test's port another program
+        // holds); a try whose port is taken is followed by another on a new one, in the same folder.
+        std::function<quint16()> choosePort;
         bool tls = false;   // require TLS with a test CA and server certificate made at start
         bool rooms = true;  // a multi-user chat component "conference.<host>"
         // Stream management with resumption (acknowledged stanzas, streams resumed after a cut).
@@ -57,27 +61,33 @@ public:
     // Removes the user's account file; true when none is left.
     bool removeAccount(const QString& user);
 
-    // From the next start on, every chat message between two users of the host (a body, sent to a
-    // user of the host by a user of the host) is appended to messageLogPath() before the server
-    // routes it on, one JSON object a line: "from" and "to" (the users), "id" (the stanza's),
-    // "at" (the server's time, milliseconds since 1970, as text) and "body". Beside them, who has a
-    // live client connection: {"presence": "start", "at"} as the server starts (nobody is connected),
+    // From the next start on, every chat message between two users of the host that shows a text
+    // (of type chat, read as the client reads it: the character data of its one body, a body in the
+    // client's namespace, without attributes, holding character data alone; peers/prosody/
+    // campus_reading.lib.lua) is appended to messageLogPath() before the server routes it on, one
+    // JSON object a line: "from" and "to" (the users), "id" (the stanza's), "at" (the server's
+    // time, milliseconds since 1970, as text) and "body" (that text). Beside them, who has a live
+    // client connection: {"presence": "start", "at"} as the server starts (nobody is connected),
     // then {"presence": "on" or "off", "user", "at"} when a user's first live connection comes up or
     // their last goes (a stream hibernating for its resumption is not live). Off unless asked for.
     void keepMessageLog();
     QString messageLogPath() const;  // empty until keepMessageLog()
 
     // From the next start on, a private message between two users of the host is refused when the
-    // rules at privateRulesPath() (written by whoever keeps them with replacePrivateRules(); none:
-    // nothing refused) say its receiver does not take it from its sender: the sender gets an error
-    // reply under the message's id (not-acceptable, with the refusal's words) and a notice from the
-    // rules' notice user (type "16", the words, the receiver's code), and the message goes nowhere
-    // (nor into the message log). Any message with a body counts, whatever its type (an error
-    // aside), its bodies' languages and their number. The rules are decoded once a version and
-    // looked at for every message, so a version replaced before a change is answered holds for the
-    // next message; a version that does not read keeps the one before it. Their form: {"people":
+    // rules at privateRulesPath() (written by whoever keeps them with replacePrivateRules()) say its
+    // receiver does not take it from its sender, and any message with a text while no rules were
+    // read yet: the sender gets an error reply under the message's id (not-acceptable, with the
+    // refusal's words) and, once rules were read, a notice from the rules' notice user (type "16",
+    // the words, the receiver's code), and the message goes nowhere (nor into the message log). A
+    // user writes another only in the forms the campus's clients send (a chat message with its text,
+    // read as the message log reads it, at most a receipt request beside it; or a chat message with
+    // one receipt alone): any other form is refused the same way, with words of its own, whatever
+    // the rules say, and an error a user writes goes nowhere. The rules are decoded once a version
+    // and looked at for every message, so a version replaced before a change is answered holds for
+    // the next message; a version that does not read keeps the one before it. Their form: {"people":
     // {receiver: {"senders": {sender: words}, "others": words}}, "notice": code}, where words are
-    // the refusal's ("" for none) and "others" holds for any sender not listed.
+    // the refusal's ("" for none) and "others" holds for any sender not listed. The server's modules
+    // are the Lua files of peers/prosody/, built into the peers and written into the folder.
     void filterPrivateMessages();
     QString privateRulesPath() const;  // empty until filterPrivateMessages() and a folder
     // Replaces the rules at path (a privateRulesPath()) with rules, whole: the version is written

@@ -8,16 +8,42 @@
 #include <gloox/messagehandler.h>
 #include <gloox/presence.h>
 #include <gloox/receipt.h>
+#include <gloox/tag.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
 
+namespace {
+
+// The text a message shows: the character data of its one body, a body in the client's namespace,
+// without attributes, holding character data alone; "" for a message of any other form (it shows
+// nothing). The chat server's filter and message log read a message the same way
+// (peers/prosody/campus_reading.lib.lua), so what is shown is what they judged and kept.
+std::string shownText(const gloox::Tag& message) {
+    const gloox::Tag* body = nullptr;
+    for (const gloox::Tag* child : message.children()) {
+        if (child->name() != "body") continue;
+        if (body) return {};
+        body = child;
+    }
+    if (!body || !body->children().empty()) return {};
+    if (const std::string xmlns = body->xmlns(); !xmlns.empty() && xmlns != gloox::XMLNS_CLIENT) return {};
+    for (const gloox::Tag::Attribute* attribute : body->attributes())
+        if (attribute->name() != "xmlns" || !attribute->prefix().empty()) return {};
+    return body->cdata();
+}
+
+}  // namespace
+
 // The gloox callbacks of the stream, kept out of its public face.
 class GXGlooxChatStreamHandlers final : public gloox::MessageHandler {
 public:
     explicit GXGlooxChatStreamHandlers(GXGlooxChatStream& stream) : _stream(stream) {}
+
+    // The text of the message gloox is handling now (read off its element, as every message is).
+    const std::string* handledText = nullptr;
 
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
         // A message the server will not pass on to its receiver (who does not take it from us);
@@ -30,8 +56,9 @@ public:
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
         // gloox counts the messages it reads itself.
         deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
-                message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
-                receipt ? receipt->id() : std::string(), 0);
+                handledText ? *handledText : std::string(), message.id(),
+                receipt ? receipt->rcpt() : gloox::Receipt::Invalid, receipt ? receipt->id() : std::string(),
+                0);
     }
 
     // The server's refusal of a message we sent, under its id.
@@ -76,8 +103,8 @@ private:
 
 // gloox matches every incoming stanza against each registered extension's XPath filter, parsing
 // the paths again each time; on a flood of chat messages that costs more than storing them. A chat
-// message is read here directly (addresses, body, id and the receipt element, the only extension
-// the session uses); everything else takes gloox's own way. Messages read here stay out of
+// message is read here directly (addresses, its text, id and the receipt element, the only
+// extension the session uses); everything else takes gloox's own way. Messages read here stay out of
 // gloox's XML log, so their bodies are never logged.
 //
 // Stream management: gloox enables it and answers the server's requests; the client reports the
@@ -130,7 +157,10 @@ public:
             tag->findAttribute("type") != "chat") {
             // What gloox counts as handled is received here: it counts as handled like the rest.
             const int before = m_smHandled;
+            const std::string text = tag && tag->name() == "message" ? shownText(*tag) : std::string();
+            if (_handlers) _handlers->handledText = &text;
             gloox::Client::handleTag(tag);
+            if (_handlers) _handlers->handledText = nullptr;
             if (m_smHandled > before) {
                 _received += m_smHandled - before;
                 m_smHandled = handledCount();
@@ -138,14 +168,7 @@ public:
             return;
         }
         const int sequence = countReceived(true);
-        // The body without a language (gloox's parser keeps "xml:lang" as "lang").
-        std::string body;
-        for (const gloox::Tag* child : tag->findChildren("body")) {
-            if (!child->hasAttribute("lang") && !child->hasAttribute("xml:lang")) {
-                body = child->cdata();
-                break;
-            }
-        }
+        const std::string body = shownText(*tag);
         gloox::Receipt::ReceiptType receipt = gloox::Receipt::Invalid;
         std::string receiptId;
         if (tag->findChild("request", "xmlns", gloox::XMLNS_RECEIPTS)) {

@@ -42,6 +42,8 @@ constexpr char kGreetBlacklisted[] = "对方已将你加入黑名单，你不能
 constexpr char kMessageBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
 constexpr char kMessageSettings[] = "对方设置了私信权限，你暂时不能给Ta发私信";
 constexpr char kRulesNotKept[] = "设置失败，请稍后再试";
+// The chat server's words for a message in a form no client of the campus sends.
+constexpr char kNotAClientMessage[] = "消息格式不正确，未能发送";
 
 // The chat host of one student's chat side: the notices the session hands on (from "102").
 class NoticeHost final : public GXChatSessionHost {
@@ -354,10 +356,11 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
 
 // Every kind of message a sender her rules refuse can write, however its bodies are written, is
 // refused as the application tells a refusal (his notice "16" with the rule's words) and never
-// reaches her application, also after the peers started again. Failed before: the filter read the
-// first body of a chat or normal message alone, so a message whose first body was an empty one with
-// a language, or whose body was in a namespace of its own, reached her past her black list and her
-// 消息设置, and a headline or groupchat went past the filter.
+// reaches her application, also after the peers started again; a form no client of the campus
+// sends is refused as such. Failed before: the filter read the first body of a chat or normal
+// message alone, so a message whose first body was an empty one with a language, or whose body was
+// in a namespace of its own, reached her past her black list and her 消息设置, and a headline or
+// groupchat went past the filter; later, a body holding an element did.
 TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBodiesAreWritten) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
@@ -390,14 +393,16 @@ TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBod
     };
     ASSERT_TRUE(login()) << "the students did not log in to the chat server";
 
-    // A message's type (nullptr: none) and its bodies, %1 the application's JSON body.
+    // A message's type (nullptr: none) and its bodies, %1 the application's JSON body; whether it is
+    // the form the client sends (any other is refused as no client's, whatever the rules say).
     struct Kind {
         const char* what;
         const char* type;
         const char* bodies;
+        bool clients = false;
     };
     const Kind kinds[] = {
-        {"chat", "chat", "<body>%1</body>"},
+        {"chat", "chat", "<body>%1</body>", true},
         {"normal", "normal", "<body>%1</body>"},
         {"no type", nullptr, "<body>%1</body>"},
         {"headline", "headline", "<body>%1</body>"},
@@ -407,6 +412,7 @@ TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBod
         {"two bodies", "chat", "<body>%1</body><body>%1</body>"},
         {"a body in a namespace of its own", "chat", "<body xmlns='urn:campus:elsewhere'>%1</body>"},
         {"a body with a language alone", "chat", "<body xml:lang='zh'>%1</body>"},
+        {"an element in the body", "chat", "<body>%1<x xmlns='urn:x'/></body>"},
     };
     QStringList written;
     // What became of one message of that kind: refused with the words of his notice, or shown to
@@ -464,7 +470,8 @@ TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBod
                     << "the peers did not start again";
             }
             for (const Kind& kind : kinds)
-                EXPECT_EQ(tryKind(kind), "refused: 16 " + std::string(rule.words))
+                EXPECT_EQ(tryKind(kind),
+                          "refused: 16 " + std::string(kind.clients ? rule.words : kNotAClientMessage))
                     << kind.what << (restarted ? ", after a restart" : "");
         }
         done(rule.takeBack);
@@ -474,16 +481,15 @@ TEST(PersonRules, EveryKindOfMessageARefusedSenderCanWriteIsRefusedHoweverItsBod
     ming->send(QString::fromLatin1(kHong), {{"type", "1"}, {"message", let}, {"codeProduct", "102"}});
     ASSERT_TRUE(testing_support::spinUntil([&] { return hong.received(kMing).contains(let); }, 10000));
     EXPECT_EQ(hong.received(kMing), QStringList{let});
-    // A message let through keeps, in the campus's chat, the body her application showed. Failed
-    // before: the chat server's log kept the first body, another language's.
-    const QString shown = QStringLiteral("她看到的这句");
-    ming->sendStanza(
-        QStringLiteral("<message type='chat' to='%1@%2' id='shown'><body xml:lang='en'>not shown</body>"
-                       "<body>%3</body></message>")
-            .arg(QLatin1String(kHong), tourPeers()->chat.host(),
-                 QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "1"}, {"message", shown}})
-                                       .toJson(QJsonDocument::Compact))
-                     .toHtmlEscaped()));
+    // A message let through keeps, in the campus's chat, the body her application showed, its
+    // escaped characters read once. Failed before: the chat server's log kept the first body, another
+    // language's.
+    const QString shown = QStringLiteral("她看到的<这句>&\"那句\"");
+    ming->sendStanza(QStringLiteral("<message type='chat' to='%1@%2' id='shown'><body>%3</body></message>")
+                         .arg(QLatin1String(kHong), tourPeers()->chat.host(),
+                              QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "1"}, {"message", shown}})
+                                                    .toJson(QJsonDocument::Compact))
+                                  .toHtmlEscaped()));
     ASSERT_TRUE(testing_support::spinUntil([&] { return hong.received(kMing).contains(shown); }, 10000));
     const auto kept = [] {
         const auto chat = peers::demo::campusRecord().chatBetween(kMing, kHong);

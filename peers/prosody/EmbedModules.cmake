@@ -1,0 +1,22 @@
+# Writes OUTPUT, a header that holds each Lua file of MODULES (paths, ";"-separated) as a raw string
+# literal: the chat server's modules go into the peers' code, so the build, the tests and an install
+# find them without looking for files. Run by the build when one of them changes.
+set(content "// Made by peers/prosody/EmbedModules.cmake from the Lua files beside it: do not edit.\n")
+string(APPEND content "#pragma once\n\n#include <QByteArrayView>\n\nnamespace peers::prosody_modules {\n\n")
+string(APPEND content "struct Module {\n    const char* file;\n    QByteArrayView text;\n};\n\n")
+set(entries "")
+set(index 0)
+foreach(module IN LISTS MODULES)
+  file(READ "${module}" text)
+  if(text MATCHES "\\)lua\"")
+    message(FATAL_ERROR "${module} holds the end of a raw string literal")
+  endif()
+  get_filename_component(name "${module}" NAME)
+  string(APPEND content "inline constexpr char kText${index}[] = R\"lua(${text})lua\";\n")
+  string(APPEND entries "    {\"${name}\", QByteArrayView(kText${index}, sizeof(kText${index}) - 1)},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND content "\ninline constexpr Module kModules[] = {\n${entries}};\n\n}  // namespace peers::prosody_modules\n")
+file(WRITE "${OUTPUT}.new" "${content}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

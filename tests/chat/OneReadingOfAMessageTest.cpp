@@ -1,0 +1,363 @@
+// One reading of a private message: every form a sender can write goes through the real chat server
+// (its filter of private messages and its message log) to the receivers' real clients (stream,
+// session, store). Whatever a client shows, the filter judged and the log kept, word for word; what
+// the filter refuses, the sender is told, and no client shows. The server takes from a user only the
+// forms the campus's clients send, so a form no client sends is refused with its own words whatever
+// the rules say, and a message with a text is refused while the server holds no rules.
+#include "QuietChatHost.h"
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXChatStreamLoader.h"
+#include "chat/GXXMPPChatSession.h"
+#include "chat/GlooxQtDriver.h"
+#include "peers/ProsodyServer.h"
+#include "support/ScopedApplicationContext.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <gloox/client.h>
+#include <gloox/error.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using peers::ProsodyServer;
+using testing_support::spinUntil;
+
+constexpr char kBlacklisted[] = "对方已将你加入黑名单，你不能给Ta发私信";
+// The chat server's words for a form no client of the campus sends, and for a message written
+// before it read any rules.
+constexpr char kNotAClientMessage[] = "消息格式不正确，未能发送";
+constexpr char kNoRulesYet[] = "私信暂时无法发送，请稍后再试";
+
+// A user of the chat server writing whatever it is given, and what comes back to it: the server's
+// refusals under the ids of its messages, the notices of "102", the texts it is sent.
+class RawUser final : public gloox::MessageHandler {
+public:
+    RawUser(const QString& user, const QString& ca, quint16 port)
+        : client(gloox::JID((user + QStringLiteral("@localhost/raw")).toStdString()),
+                 "k-" + user.toStdString()),
+          driver(client) {
+        driver.setKeepAliveClock(GXChatStreamLoader::applicationClock(&driver));
+        driver.setCaCertificates({ca});
+        client.setTls(gloox::TLSRequired);
+        client.setPresence(gloox::Presence::Available, 0);
+        client.registerMessageHandler(this);
+        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { online = true; });
+        driver.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    ~RawUser() override {
+        driver.disconnectFromHost();
+        client.removeMessageHandler(this);
+    }
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        if (message.subtype() == gloox::Message::Error) {
+            refusals[message.id()] = message.error() ? message.error()->text() : std::string("(no error)");
+            return;
+        }
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(message.body())).object();
+        if (message.from().username() == "102")
+            notices[body.value("codeUser").toString().toStdString()].push_back(
+                body.value("message").toString().toStdString());
+        else
+            texts << body.value("message").toString();
+    }
+    void write(const QString& xml) { client.sendXml(xml.toStdString()); }
+
+    class Stream final : public gloox::Client {
+    public:
+        using gloox::Client::Client;
+        void sendXml(const std::string& xml) { send(xml); }
+    } client;
+    GlooxQtDriver driver;
+    bool online = false;
+    std::map<std::string, std::string> refusals;              // by message id
+    std::map<std::string, std::vector<std::string>> notices;  // by the receiver they name
+    QStringList texts;
+};
+
+// One student's client: the application's chat session and store on the server.
+struct Client {
+    Client(const QString& user, const QString& storePath, const ProsodyServer& chat) : user(user) {
+        store = std::make_unique<GXChatStore>(storePath);
+        inbox = std::make_unique<GXChatInbox>(store.get());
+        inbox->setCurrentUser(user);
+        session = std::make_unique<GXXMPPChatSession>(&host);
+        session->setStore(store.get());
+        session->setInbox(inbox.get());
+        session->setCaCertificates({chat.caCertificatePath()});
+        session->setServer("127.0.0.1", chat.clientPort());
+        session->setAccount(user, "k-" + user);
+        session->setupStream();
+        session->connect();
+    }
+    // What it shows of code's messages, oldest first.
+    QStringList shownFrom(const QString& code) const {
+        QStringList texts;
+        const auto chatter = inbox->getSpecificUser(code);
+        if (!chatter) return texts;
+        for (const ChatMsg& m : store->privateHistory(*chatter))
+            if (m.m_senderId == code) texts << m.m_msgContent;
+        return texts;
+    }
+    QString user;
+    QuietChatHost host;
+    std::unique_ptr<GXChatStore> store;
+    std::unique_ptr<GXChatInbox> inbox;
+    std::unique_ptr<GXXMPPChatSession> session;
+};
+
+// A chat server over TLS with its own certificates, keeping its message log and filtering private
+// messages, with the accounts given (password "k-<user>"); rules written before it starts unless none.
+std::unique_ptr<ProsodyServer> chatServer(const QStringList& users, const QByteArray& rules) {
+    ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    auto chat = std::make_unique<ProsodyServer>(options);
+    chat->keepMessageLog();
+    chat->filterPrivateMessages();
+    for (const QString& user : users) EXPECT_TRUE(chat->addAccount(user, "k-" + user));
+    QString why;
+    if (!rules.isEmpty())
+        EXPECT_TRUE(ProsodyServer::replacePrivateRules(chat->privateRulesPath(), rules, &why))
+            << why.toStdString();
+    if (!chat->start()) {
+        ADD_FAILURE() << "the chat server did not start: " << chat->errorString().toStdString();
+        return nullptr;
+    }
+    return chat;
+}
+
+// The text the message log kept of the message of this id ("" for none): the "message" of its body.
+QString kept(const ProsodyServer& chat, const QString& id) {
+    QFile log(chat.messageLogPath());
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (entry.value("id").toString() != id) continue;
+        const QString body = entry.value("body").toString();
+        const QJsonObject json = QJsonDocument::fromJson(body.toUtf8()).object();
+        return json.isEmpty() ? "(not JSON) " + body : json.value("message").toString();
+    }
+    return {};
+}
+
+// The application's body of a text message, compact JSON.
+QString jsonOf(const QString& words) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"type", "1"}, {"message", words}}).toJson(QJsonDocument::Compact));
+}
+
+// The body's text with every character but ASCII letters and digits as a character reference.
+QString asReferences(const QString& text) {
+    QString out;
+    for (const char32_t c : text.toUcs4())
+        out += (c < 0x80 && QChar(c).isLetterOrNumber()) ? QString(QChar(c))
+                                                         : QStringLiteral("&#x%1;").arg(uint(c), 0, 16);
+    return out;
+}
+
+// A form of message: its type (nullptr: none), and its content, where %1 stands for the body's text
+// escaped, %2 for the text raw (in a CDATA section), %3 and %4 for the escaped text's two halves,
+// %5 for it as character references.
+struct Form {
+    const char* what;
+    const char* type;
+    const char* content;
+    // The form the campus's clients send (its text shown), or none it sends (refused), or an error
+    // (which goes nowhere, unanswered).
+    enum class Is { AClients, NotAClients, AnError } is;
+};
+
+const Form kForms[] = {
+    {"the client's own form", "chat", "<body>%1</body>", Form::Is::AClients},
+    {"a request for a receipt beside the text", "chat", "<body>%1</body><request xmlns='urn:xmpp:receipts'/>",
+     Form::Is::AClients},
+    {"the text in a CDATA section", "chat", "<body><![CDATA[%2]]></body>", Form::Is::AClients},
+    {"the text in character references", "chat", "<body>%5</body>", Form::Is::AClients},
+    {"an element after the text", "chat", "<body>%1<x xmlns='urn:x'/></body>", Form::Is::NotAClients},
+    {"an element first", "chat", "<body><x xmlns='urn:x'/>%1</body>", Form::Is::NotAClients},
+    {"an element in the middle", "chat", "<body>%3<x xmlns='urn:x'/>%4</body>", Form::Is::NotAClients},
+    {"elements within an element in the middle", "chat", "<body>%3<b xmlns='urn:x'><i/>!<i/></b>%4</body>",
+     Form::Is::NotAClients},
+    {"an empty body", "chat", "<body/>", Form::Is::NotAClients},
+    {"two bodies", "chat", "<body>%1</body><body>%1</body>", Form::Is::NotAClients},
+    {"an empty body with a language first", "chat", "<body xml:lang=''/><body>%1</body>",
+     Form::Is::NotAClients},
+    {"a body with a language alone", "chat", "<body xml:lang='zh'>%1</body>", Form::Is::NotAClients},
+    {"a body in a namespace of its own", "chat", "<body xmlns='urn:x'>%1</body>", Form::Is::NotAClients},
+    {"a body in a namespace of its own first", "chat", "<body xmlns='urn:x'>hello</body><body>%1</body>",
+     Form::Is::NotAClients},
+    {"html beside the body", "chat",
+     "<body>%1</body><html xmlns='http://jabber.org/protocol/xhtml-im'>"
+     "<body xmlns='http://www.w3.org/1999/xhtml'><p>%1</p></body></html>",
+     Form::Is::NotAClients},
+    {"a subject alone", "chat", "<subject>%1</subject>", Form::Is::NotAClients},
+    {"a thread beside the body", "chat", "<body>%1</body><thread>t1</thread>", Form::Is::NotAClients},
+    {"an element of its own beside the body", "chat", "<body>%1</body><x xmlns='urn:x'/>",
+     Form::Is::NotAClients},
+    {"a receipt with a body", "chat", "<received xmlns='urn:xmpp:receipts' id='r1'/><body>%1</body>",
+     Form::Is::NotAClients},
+    {"a forwarded message", "chat",
+     "<forwarded xmlns='urn:xmpp:forward:0'><message xmlns='jabber:client' type='chat'><body>%1</body>"
+     "</message></forwarded>",
+     Form::Is::NotAClients},
+    {"a copy wrapped as sent elsewhere", "chat",
+     "<sent xmlns='urn:xmpp:carbons:2'><forwarded xmlns='urn:xmpp:forward:0'><message xmlns='jabber:client' "
+     "type='chat'><body>%1</body></message></forwarded></sent>",
+     Form::Is::NotAClients},
+    {"of type normal", "normal", "<body>%1</body>", Form::Is::NotAClients},
+    {"without a type", nullptr, "<body>%1</body>", Form::Is::NotAClients},
+    {"of type headline", "headline", "<body>%1</body>", Form::Is::NotAClients},
+    {"of type groupchat", "groupchat", "<body>%1</body>", Form::Is::NotAClients},
+    {"of type error", "error",
+     "<body>%1</body><error type='cancel'><not-acceptable "
+     "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error>",
+     Form::Is::AnError},
+};
+
+// A message of the form from sender to receiver, under id, carrying words.
+QString stanza(const Form& form, const QString& receiver, const QString& id, const QString& words) {
+    const QString json = jsonOf(words);
+    const QString escaped = json.toHtmlEscaped();
+    const qsizetype half = escaped.indexOf(QLatin1String("message"));
+    QString content = QString::fromLatin1(form.content);
+    const QString parts[] = {escaped, json, escaped.left(half), escaped.mid(half), asReferences(json)};
+    for (int i = 0; i < 5; ++i) content.replace(QStringLiteral("%%1").arg(i + 1), parts[i]);
+    return QStringLiteral("<message to='%1@localhost' id='%2'%3>%4</message>")
+        .arg(receiver, id, form.type ? QStringLiteral(" type='%1'").arg(QLatin1String(form.type)) : QString(),
+             content);
+}
+
+// What became of a message to a receiver: refused (the error under its id, the notice's words),
+// shown by the receiver's client (and what the log kept of it), or nothing.
+std::string outcome(const RawUser& sender, size_t noticesBefore, const Client& receiver, const QString& code,
+                    const QString& words, const ProsodyServer& chat, const QString& id) {
+    std::string out;
+    if (const auto it = sender.refusals.find(id.toStdString()); it != sender.refusals.end()) {
+        const auto notices = sender.notices.find(receiver.user.toStdString());
+        const bool told = notices != sender.notices.end() && notices->second.size() > noticesBefore;
+        out +=
+            "refused: " + it->second + "; told: " + (told ? notices->second.back() : std::string("nothing"));
+    }
+    if (receiver.shownFrom(code).contains(words)) {
+        if (!out.empty()) out += "; ";
+        const QString log = kept(chat, id);
+        out += "shown: " + words.toStdString() + "; kept: " + (log.isEmpty() ? "nothing" : log.toStdString());
+    }
+    return out.empty() ? "nothing" : out;
+}
+
+class OneReadingOfAMessage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+        context.emplace(QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}});
+    }
+    QTemporaryDir stores;
+    std::optional<testing_support::ScopedApplicationContext> context;
+};
+
+// Every form, to a receiver whose rules take the sender (fang) and to one whose black list refuses
+// him (hong). Failed before: a body holding an element (first, last, in the middle) reached both,
+// past hong's black list, and the log kept nothing of what fang's client showed; a form no client
+// sends and whose text no client shows (a subject alone, a body in another language) went unrefused.
+TEST_F(OneReadingOfAMessage, EveryFormIsShownAsTheFilterJudgedAndTheLogKeptIt) {
+    const QByteArray rules = R"({"people": {"hong": {"senders": {"ming": ")" + QByteArray(kBlacklisted) +
+                             R"(", "lei": "", "hong": ""}, "others": ""}}, "notice": "102"})";
+    const auto chat = chatServer({"ming", "lei", "hong", "fang"}, rules);
+    ASSERT_TRUE(chat);
+    RawUser ming("ming", chat->caCertificatePath(), chat->clientPort());
+    RawUser lei("lei", chat->caCertificatePath(), chat->clientPort());
+    Client hong("hong", stores.filePath("hong.sqlite"), *chat);
+    Client fang("fang", stores.filePath("fang.sqlite"), *chat);
+    ASSERT_TRUE(spinUntil(
+        [&] { return ming.online && lei.online && hong.session->isOnline() && fang.session->isOnline(); },
+        20000))
+        << "the users did not log in";
+
+    int row = 0;
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.what);
+        ++row;
+        const QString toHong = QStringLiteral("第%1行给小红").arg(row);
+        const QString toFang = QStringLiteral("第%1行给小芳").arg(row);
+        const QString hongId = QStringLiteral("h%1").arg(row), fangId = QStringLiteral("f%1").arg(row);
+        const size_t hongNotices = ming.notices["hong"].size(), fangNotices = ming.notices["fang"].size();
+        ming.write(stanza(form, "hong", hongId, toHong));
+        ming.write(stanza(form, "fang", fangId, toFang));
+        // Behind them, in the order the server takes them: a message to fang, one to himself (after
+        // any answer of the server to him), and once both arrived one of lei's to hong (after
+        // anything of his the server passed her).
+        const QString mark = QStringLiteral("标记%1").arg(row);
+        ming.write(stanza(kForms[0], "fang", "mf" + QString::number(row), mark));
+        ming.write(stanza(kForms[0], "ming", "mm" + QString::number(row), mark));
+        ASSERT_TRUE(spinUntil(
+            [&] { return fang.shownFrom("ming").contains(mark) && ming.texts.contains(mark); }, 10000));
+        lei.write(stanza(kForms[0], "hong", "lh" + QString::number(row), mark));
+        ASSERT_TRUE(spinUntil([&] { return hong.shownFrom("lei").contains(mark); }, 10000));
+
+        const std::string refused =
+            std::string("refused: ") + kNotAClientMessage + "; told: " + kNotAClientMessage;
+        switch (form.is) {
+            case Form::Is::AClients:
+                EXPECT_EQ(outcome(ming, hongNotices, hong, "ming", toHong, *chat, hongId),
+                          std::string("refused: ") + kBlacklisted + "; told: " + kBlacklisted);
+                EXPECT_EQ(outcome(ming, fangNotices, fang, "ming", toFang, *chat, fangId),
+                          "shown: " + toFang.toStdString() + "; kept: " + toFang.toStdString());
+                break;
+            case Form::Is::NotAClients:
+                EXPECT_EQ(outcome(ming, hongNotices, hong, "ming", toHong, *chat, hongId), refused);
+                EXPECT_EQ(outcome(ming, fangNotices, fang, "ming", toFang, *chat, fangId), refused);
+                break;
+            case Form::Is::AnError:
+                EXPECT_EQ(outcome(ming, hongNotices, hong, "ming", toHong, *chat, hongId), "nothing");
+                EXPECT_EQ(outcome(ming, fangNotices, fang, "ming", toFang, *chat, fangId), "nothing");
+                break;
+        }
+    }
+    // Hong's client showed nothing of his but what the rows above named: none of it.
+    for (const QString& text : hong.shownFrom("ming"))
+        ADD_FAILURE() << "hong was shown " << text.toStdString();
+}
+
+// Rules never written: a message with a text between two users is refused (the server cannot tell
+// whether its receiver takes it), and a receipt alone still goes. Failed before: the filter let every
+// message through until its first rules were read.
+TEST_F(OneReadingOfAMessage, AMessageWrittenBeforeTheServerReadAnyRulesIsRefused) {
+    const auto chat = chatServer({"ming", "fang"}, {});
+    ASSERT_TRUE(chat);
+    RawUser ming("ming", chat->caCertificatePath(), chat->clientPort());
+    Client fang("fang", stores.filePath("fang.sqlite"), *chat);
+    ASSERT_TRUE(spinUntil([&] { return ming.online && fang.session->isOnline(); }, 20000));
+    const QString words = QStringLiteral("规则还没写下");
+    ming.write(stanza(kForms[0], "fang", "norules", words));
+    ASSERT_TRUE(spinUntil(
+        [&] { return ming.refusals.count("norules") || fang.shownFrom("ming").contains(words); }, 10000));
+    EXPECT_EQ(outcome(ming, 0, fang, "ming", words, *chat, "norules"),
+              std::string("refused: ") + kNoRulesYet + "; told: nothing");
+    // Written now: the same message goes.
+    ASSERT_TRUE(
+        ProsodyServer::replacePrivateRules(chat->privateRulesPath(), R"({"people": {}, "notice": "102"})"));
+    ming.write(stanza(kForms[0], "fang", "rules", words));
+    ASSERT_TRUE(spinUntil([&] { return fang.shownFrom("ming").contains(words); }, 10000));
+    EXPECT_EQ(outcome(ming, 0, fang, "ming", words, *chat, "rules"),
+              "shown: " + words.toStdString() + "; kept: " + words.toStdString());
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
