@@ -724,9 +724,10 @@ TEST_F(GXXMPPChatSessionTest, ADestroyedSessionClosesItsConnectionAtOnce) {
     }
 }
 
-// Chat messages are read straight off the stream: the body without a language counts, a receipt
-// asked for goes back once the message is kept, and a message of another type is not stored.
-TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAnswerReceipts) {
+// Chat messages are read straight off the stream: the text of a message's one body counts (one with
+// a body in another language beside it shows nothing, as the chat server reads it), a receipt asked
+// for goes back once the message is kept, and a message of another type is not stored.
+TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheirOneBodyAndAnswerReceipts) {
     auto target = newApp("rdtarget");
     auto sender = newApp("rdsender");
     target->login();
@@ -754,13 +755,14 @@ TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAn
     };
     send("normal", "not-a-chat", false);
     send("chat", "with-languages", true);
-    ASSERT_TRUE(spinUntil([&] { return receipts.contains("with-languages"); }));
+    send("chat", "one-body", false);
+    ASSERT_TRUE(spinUntil([&] { return receipts.contains("one-body"); }));
     const auto conversation = target->inbox.getSpecificUser(sender->inbox.currentUser());
     ASSERT_TRUE(conversation);
     const auto history = target->store.privateHistory(*conversation);
     ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history[0].m_msgContent, "with-languages");
-    EXPECT_EQ(receipts, QStringList{"with-languages"});
+    EXPECT_EQ(history[0].m_msgContent, "one-body");
+    EXPECT_EQ(receipts, QStringList{"one-body"});
 }
 
 // Requests the client has no answer for get none, not an error; pings and service discovery are
