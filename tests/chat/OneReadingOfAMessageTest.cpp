@@ -104,6 +104,8 @@ struct Client {
         session->setAccount(user, "k-" + user);
         session->setupStream();
         session->connect();
+        QObject::connect(session.get(), &GXXMPPChatSession::partnerReceipt,
+                         [this](const QString& id) { receipts << id; });
     }
     // What it shows of code's messages, oldest first.
     QStringList shownFrom(const QString& code) const {
@@ -115,6 +117,7 @@ struct Client {
         return texts;
     }
     QString user;
+    QStringList receipts;  // the ids of the partners' receipts it read
     QuietChatHost host;
     std::unique_ptr<GXChatStore> store;
     std::unique_ptr<GXChatInbox> inbox;
@@ -178,9 +181,9 @@ struct Form {
     const char* what;
     const char* type;
     const char* content;
-    // The form the campus's clients send (its text shown), or none it sends (refused), or an error
-    // (which goes nowhere, unanswered).
-    enum class Is { AClients, NotAClients, AnError } is;
+    // The form the campus's clients send with a text (shown), or none it sends (refused), or one that
+    // shows nothing and is not answered (a receipt alone goes on, an error goes nowhere).
+    enum class Is { AClients, NotAClients, Unanswered } is;
 };
 
 const Form kForms[] = {
@@ -220,6 +223,7 @@ const Form kForms[] = {
      "<sent xmlns='urn:xmpp:carbons:2'><forwarded xmlns='urn:xmpp:forward:0'><message xmlns='jabber:client' "
      "type='chat'><body>%1</body></message></forwarded></sent>",
      Form::Is::NotAClients},
+    {"a receipt alone", "chat", "<received xmlns='urn:xmpp:receipts' id='r1'/>", Form::Is::Unanswered},
     {"of type normal", "normal", "<body>%1</body>", Form::Is::NotAClients},
     {"without a type", nullptr, "<body>%1</body>", Form::Is::NotAClients},
     {"of type headline", "headline", "<body>%1</body>", Form::Is::NotAClients},
@@ -227,7 +231,7 @@ const Form kForms[] = {
     {"of type error", "error",
      "<body>%1</body><error type='cancel'><not-acceptable "
      "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error>",
-     Form::Is::AnError},
+     Form::Is::Unanswered},
 };
 
 // A message of the form from sender to receiver, under id, carrying words.
@@ -324,10 +328,15 @@ TEST_F(OneReadingOfAMessage, EveryFormIsShownAsTheFilterJudgedAndTheLogKeptIt) {
                 EXPECT_EQ(outcome(ming, hongNotices, hong, "ming", toHong, *chat, hongId), refused);
                 EXPECT_EQ(outcome(ming, fangNotices, fang, "ming", toFang, *chat, fangId), refused);
                 break;
-            case Form::Is::AnError:
+            case Form::Is::Unanswered:
                 EXPECT_EQ(outcome(ming, hongNotices, hong, "ming", toHong, *chat, hongId), "nothing");
                 EXPECT_EQ(outcome(ming, fangNotices, fang, "ming", toFang, *chat, fangId), "nothing");
                 break;
+        }
+        // A receipt reaches the client that reads it.
+        if (QString::fromLatin1(form.content).startsWith(QLatin1String("<received"))) {
+            EXPECT_EQ(fang.receipts.count("r1"), form.is == Form::Is::Unanswered ? 1 : 0);
+            fang.receipts.clear();
         }
     }
     // Hong's client showed nothing of his but what the rows above named: none of it.
