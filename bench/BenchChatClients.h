@@ -51,13 +51,18 @@ public:
 
 // A user of the bench's server over TLS, counting the messages it receives and the errors the
 // server answers its own with. With stream management it asks the server for an acknowledgement
-// when told to and knows when all it sent was acknowledged.
+// when told to and knows when all it sent was acknowledged. Given a run (the same for both sides of
+// an exchange), what it sends carries the run in its id and it counts only what carries it: a bare
+// client leaves without acknowledging what it handled, so the server hands an earlier run's last
+// messages to the next one, which are counted apart (earlier).
 class BareClient final : public gloox::MessageHandler {
 public:
-    BareClient(const QString& user, const QString& password, const QString& ca, bool managed = false)
+    BareClient(const QString& user, const QString& password, const QString& ca, bool managed = false,
+               const QString& run = {})
         : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
           driver(client),
-          managed(managed) {
+          managed(managed),
+          run(run.isEmpty() ? std::string() : run.toStdString() + ':') {
         client.setTls(gloox::TLSRequired);
         client.disableRoster();
         client.setStreamManagement(managed, managed);
@@ -67,14 +72,16 @@ public:
     }
     ~BareClient() override { client.removeMessageHandler(this); }
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (message.subtype() == gloox::Message::Error)
+        if (!run.empty() && message.id().compare(0, run.size(), run) != 0)
+            ++earlier;
+        else if (message.subtype() == gloox::Message::Error)
             ++refused;
         else if (!message.body().empty())
             ++received;
     }
     void sendTo(const QString& user, const std::string& body) {
         gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
-        message.setID(QUuid::createUuid().toString().toStdString());
+        message.setID(run + QUuid::createUuid().toString().toStdString());
         client.send(message);
     }
     void askForAcknowledgement() {
@@ -84,9 +91,11 @@ public:
     AckedClient client;
     GlooxQtDriver driver;
     bool managed = false;
+    const std::string run;  // with its ':'; empty: every message counts
     bool up = false;
     int received = 0;
     int refused = 0;
+    int earlier = 0;  // messages (or errors) of an earlier run
 };
 
 }  // namespace bench_chat

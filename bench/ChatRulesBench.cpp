@@ -1,6 +1,7 @@
 // The chat server's filter of private messages against the same server without it: two bare gloox
 // clients exchange 2,000 private messages (TLS, stream management on both sides; done when each
-// received all of the other's and the server acknowledged all it was sent) through a prosody with
+// received all of the other's of this run, which their ids name, and the server acknowledged all it
+// was sent; what an earlier run left on the server is counted apart) through a prosody with
 // the rules module and through one without it, in the same run, the runs of the two alternating
 // (each goes first every other time). The rules are the demo's as its peers write them at start (the
 // demo's modules installed on a record of their own), then the same with 1,000 people on each
@@ -66,8 +67,10 @@ qint64 ownCpuMs() {
 
 // One exchange through the server; its time in ms, or -1 when it did not finish.
 qint64 exchange(peers::ProsodyServer& server, const char* label) {
-    BareClient a("ba", "pw-ba", server.caCertificatePath(), true),
-        b("bb", "pw-bb", server.caCertificatePath(), true);
+    // Both sides count this run's messages alone.
+    const QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    BareClient a("ba", "pw-ba", server.caCertificatePath(), true, run),
+        b("bb", "pw-bb", server.caCertificatePath(), true, run);
     a.driver.connectToHost("127.0.0.1", server.clientPort());
     b.driver.connectToHost("127.0.0.1", server.clientPort());
     if (!spinUntil([&] { return a.up && b.up; }, 15000)) return -1;
@@ -91,17 +94,17 @@ qint64 exchange(peers::ProsodyServer& server, const char* label) {
     const int half = kExchanged / 2;
     const bool done = spinUntil(
         [&] {
-            // A bare client leaves without acknowledging what it handled, so the server may hand an
-            // earlier run's last messages to the next one: at least all of this run's.
             return a.received >= half && b.received >= half && a.allAcknowledged() && b.allAcknowledged();
         },
         60000);
     const qint64 ms = timer.elapsed();
-    std::printf("  %s: %s %lld ms, cpu here %lld ms, server %lld ms (received %d and %d, refused %d)\n",
-                label, done ? "run" : "FAILED run", static_cast<long long>(ms),
-                static_cast<long long>(ownCpuMs() - ownBefore),
-                static_cast<long long>(serverCpuMs(pidFile) - serverBefore), a.received, b.received,
-                a.refused + b.refused);
+    std::printf(
+        "  %s: %s %lld ms, cpu here %lld ms, server %lld ms (received %d and %d of this run, %d and %d of an "
+        "earlier one, refused %d)\n",
+        label, done ? "run" : "FAILED run", static_cast<long long>(ms),
+        static_cast<long long>(ownCpuMs() - ownBefore),
+        static_cast<long long>(serverCpuMs(pidFile) - serverBefore), a.received, b.received, a.earlier,
+        b.earlier, a.refused + b.refused);
     std::fflush(stdout);
     return done && a.refused + b.refused == 0 ? ms : -1;
 }

@@ -4,6 +4,7 @@
 #include "demo/ChatDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/PersonRules.h"
 #include "peers/HttpTestServer.h"
 #include "peers/ProsodyServer.h"
 #include "peers/ThriftTestServer.h"
@@ -146,6 +147,13 @@ int main(int argc, char** argv) {
     }
 
     if (withChat) peers::DemoModule::chatStarted();
+    // A chat server without the campus's rules would pass every private message past every black
+    // list: a start that cannot give them stops, with its reason.
+    if (const QString why = peers::demo::chatRulesFailure(); withChat && !why.isEmpty()) {
+        std::fprintf(stderr, "campus-peers: %s: the peers stop\n", qPrintable(why));
+        chat.stop();
+        return 1;
+    }
 
     std::printf("community service, file server, push host: %s\n", qPrintable(http.baseUrl()));
     std::printf("campus platform (Thrift):                  %s/service/<name>\n",

@@ -8,6 +8,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PersonRules.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/PeopleDetailPeer.h"
@@ -175,18 +176,26 @@ void nameInUserCenter(const QString& code, const QString& name) {
 void installSettings(HttpTestServer& http) {
     const auto saving = [](const QStringList& keys, bool profile) {
         return [keys, profile](const HttpTestServer::Handler& before, const Request& request) {
-            const Reply reply = before(request);
             const QString me = demo::callerCode(request);
+            if (!profile && !me.isEmpty()) {
+                // The settings go to the record, as one change, before they are answered: those
+                // the rules between people cannot take (the chat server cannot be told them) are
+                // refused, and nothing keeps them.
+                QMap<QString, QString> settings;
+                for (const QString& key : keys)
+                    if (sent(request, key)) settings.insert(key, request.formField(key));
+                if (!campusRecord().setSettings(me, settings))
+                    return Reply::envelope(0, 1, QString::fromUtf8(demo::PersonRules::kRulesNotKept));
+                return before(request);
+            }
+            const Reply reply = before(request);
             if (!succeeded(reply) || me.isEmpty() || sent(request, "passwordNew")) return reply;
             for (const QString& key : keys) {
                 if (!sent(request, key)) continue;
-                if (profile) {
-                    campusRecord().setProfileField(me, key, request.formField(key));
-                    // The name the user centre knows them by (the @ list's, a mention's) is the
-                    // same, as when the profile editor saves it.
-                    if (key == QLatin1String("nameUser")) nameInUserCenter(me, request.formField(key));
-                } else
-                    campusRecord().setSetting(me, key, request.formField(key));
+                campusRecord().setProfileField(me, key, request.formField(key));
+                // The name the user centre knows them by (the @ list's, a mention's) is the same, as
+                // when the profile editor saves it.
+                if (key == QLatin1String("nameUser")) nameInUserCenter(me, request.formField(key));
             }
             return reply;
         };

@@ -228,23 +228,20 @@ void CampusRecord::markCircle(const QString& circleId) {
 
 // Follows.
 
-void CampusRecord::follow(const QString& from, const QString& to, qint64 at) {
-    {
-        std::lock_guard lock(_mutex);
-        if (from == to || std::any_of(_follows.begin(), _follows.end(),
+bool CampusRecord::follow(const QString& from, const QString& to, qint64 at) {
+    return changeRules([&](CampusRecord& r) {
+        if (from == to || std::any_of(r._follows.begin(), r._follows.end(),
                                       [&](const Follow& f) { return f.from == from && f.to == to; }))
-            return;
-        _follows.append({from, to, at});
-    }
-    changed();
+            return false;
+        r._follows.append({from, to, at});
+        return true;
+    });
 }
 
-void CampusRecord::unfollow(const QString& from, const QString& to) {
-    {
-        std::lock_guard lock(_mutex);
-        _follows.removeIf([&](const Follow& f) { return f.from == from && f.to == to; });
-    }
-    changed();
+bool CampusRecord::unfollow(const QString& from, const QString& to) {
+    return changeRules([&](CampusRecord& r) {
+        return r._follows.removeIf([&](const Follow& f) { return f.from == from && f.to == to; }) > 0;
+    });
 }
 
 bool CampusRecord::follows(const QString& from, const QString& to) const {
@@ -271,19 +268,64 @@ QList<CampusRecord::Follow> CampusRecord::fansOf(const QString& code) const {
     return out;
 }
 
-void CampusRecord::setBlocked(const QString& from, const QString& to, bool on) {
+bool CampusRecord::setBlocked(const QString& from, const QString& to, bool on) {
+    return changeRules([&](CampusRecord& r) {
+        const bool was = r._blocked.value(from).contains(to);
+        QStringList& list = r._blocked[from];
+        list.removeAll(to);
+        if (!on) return was;
+        list.append(to);
+        const qsizetype unfollowed = r._follows.removeIf([&](const Follow& f) {
+            return (f.from == from && f.to == to) || (f.from == to && f.to == from);
+        });
+        return !was || unfollowed > 0;
+    });
+}
+
+void CampusRecord::keepRulesWith(std::function<bool(const CampusRecord& after)> keeper) {
+    std::lock_guard rules(_rulesMutex);
+    std::lock_guard lock(_mutex);
+    _rulesKeeper = std::move(keeper);
+}
+
+bool CampusRecord::keepRules() const {
+    std::lock_guard rules(_rulesMutex);
+    std::function<bool(const CampusRecord&)> keeper;
     {
         std::lock_guard lock(_mutex);
-        QStringList& list = _blocked[from];
-        list.removeAll(to);
-        if (on) {
-            list.append(to);
-            _follows.removeIf([&](const Follow& f) {
-                return (f.from == from && f.to == to) || (f.from == to && f.to == from);
-            });
+        keeper = _rulesKeeper;
+    }
+    if (!keeper) return true;
+    std::unique_ptr<CampusRecord> now(new CampusRecord(copied()));
+    const bool kept = keeper(*now);
+    letGo(std::move(now));
+    return kept;
+}
+
+bool CampusRecord::changeRules(const std::function<bool(CampusRecord& record)>& change) {
+    {
+        // The copy is taken, changed and kept while no other change of the rules runs, and the
+        // change is made here before the next one is copied; the record's lock is not held while
+        // the keeper writes.
+        std::lock_guard rules(_rulesMutex);
+        std::function<bool(const CampusRecord&)> keeper;
+        {
+            std::lock_guard lock(_mutex);
+            keeper = _rulesKeeper;
         }
+        if (keeper) {
+            std::unique_ptr<CampusRecord> after(new CampusRecord(copied()));
+            const bool changes = change(*after);
+            const bool kept = !changes || keeper(*after);
+            letGo(std::move(after));
+            if (!changes) return true;
+            if (!kept) return false;
+        }
+        std::lock_guard lock(_mutex);
+        if (!change(*this)) return true;
     }
     changed();
+    return true;
 }
 
 QStringList CampusRecord::blacklistOf(const QString& code) const {

@@ -129,14 +129,23 @@ public:
     void markCircle(const QString& circleId);
 
     // Follows: who follows whom, since when. A person on someone's black list neither follows
-    // them nor is followed by them.
-    void follow(const QString& from, const QString& to, qint64 at);
-    void unfollow(const QString& from, const QString& to);
+    // them nor is followed by them. A follow, an unfollow and a black list move the rules between
+    // people: false, and nothing changed, when the rules' keeper did not take them (keepRulesWith).
+    bool follow(const QString& from, const QString& to, qint64 at);
+    bool unfollow(const QString& from, const QString& to);
     bool follows(const QString& from, const QString& to) const;
     QList<Follow> followsOf(const QString& code) const;  // newest first
     QList<Follow> fansOf(const QString& code) const;     // newest first
-    void setBlocked(const QString& from, const QString& to, bool on);
+    bool setBlocked(const QString& from, const QString& to, bool on);
     QStringList blacklistOf(const QString& code) const;
+
+    // The keeper of the rules between people (who may write to whom follows from the follows, the
+    // black lists and the settings): a change of those is made only once the keeper took the record
+    // as it is with the change (a copy, which it reads and lets go of) and answered true; one at a
+    // time, so each is given the record with every change before it. Empty: changes are made as
+    // they come. keepRules asks it of the record as it is (true without one).
+    void keepRulesWith(std::function<bool(const CampusRecord& after)> keeper);
+    bool keepRules() const;
 
     // A person's signature ("introduction"): the one text every screen shows.
     void setSignature(const QString& code, const QString& text);
@@ -233,8 +242,10 @@ public:
     static constexpr char kPicturePrefix[] = "/fs/campus/";
     void setPicture(const QString& name, const QByteArray& bytes);
     QByteArray picture(const QString& name) const;
-    // A person's account and notice settings as they saved them (reply keys, texts).
-    void setSetting(const QString& code, const QString& key, const QString& value);
+    // A person's account and notice settings as they saved them (reply keys, texts); several saved
+    // at once are one change. False, nothing changed, when the rules' keeper did not take them.
+    bool setSetting(const QString& code, const QString& key, const QString& value);
+    bool setSettings(const QString& code, const QMap<QString, QString>& settings);
     QMap<QString, QString> settingsOf(const QString& code) const;
     // Everyone who saved a setting or keeps a black list (whose own rules may refuse someone).
     QStringList peopleWithOwnRules() const;
@@ -437,6 +448,10 @@ private:
         QMap<QString, QString> blacklistedNames;
     };
     void changed();
+    // Makes a change of the rules between people, on a copy first when there is a keeper (the
+    // change's work on a record of the caller alone, true when it changed anything); the change is
+    // then made here when the keeper took the copy. True when made or when nothing was to change.
+    bool changeRules(const std::function<bool(CampusRecord& record)>& change);
     // The activities' part of toJson, fromJson and clear (the lock held).
     void activityPartsTo(QJsonObject& json) const;
     void activityPartsFrom(const QJsonObject& json);
@@ -606,6 +621,9 @@ private:
     bool _seeding = true;
     bool _held = false;
     std::function<void()> _changed;
+    std::function<bool(const CampusRecord&)> _rulesKeeper;
+    // One change of the rules at a time, from its copy to its making (taken before _mutex).
+    mutable OwnMutex _rulesMutex;
 
     // Activities and live events.
     QMap<QString, QList<QPair<QString, qint64>>> _favouriteActivities;  // code → (activity, when)

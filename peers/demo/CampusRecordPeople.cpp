@@ -110,12 +110,20 @@ QByteArray CampusRecord::picture(const QString& name) const {
     return _pictures.value(name);
 }
 
-void CampusRecord::setSetting(const QString& code, const QString& key, const QString& value) {
-    {
-        std::lock_guard lock(_mutex);
-        _own[code].settings.insert(key, value);
-    }
-    changed();
+bool CampusRecord::setSetting(const QString& code, const QString& key, const QString& value) {
+    return setSettings(code, {{key, value}});
+}
+
+bool CampusRecord::setSettings(const QString& code, const QMap<QString, QString>& settings) {
+    return changeRules([&](CampusRecord& r) {
+        bool changes = false;
+        QMap<QString, QString>& own = r._own[code].settings;
+        for (auto it = settings.begin(); it != settings.end(); ++it) {
+            changes = changes || !own.contains(it.key()) || own.value(it.key()) != it.value();
+            own.insert(it.key(), it.value());
+        }
+        return changes;
+    });
 }
 
 QMap<QString, QString> CampusRecord::settingsOf(const QString& code) const {

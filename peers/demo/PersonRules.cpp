@@ -87,33 +87,65 @@ QByteArray PersonRules::chatRules() const {
 PersonRules personRules() { return PersonRules(campusRecord()); }
 
 namespace {
-std::mutex& chatRulesMutex() {
-    static std::mutex mutex;
-    return mutex;
+
+// Where the chat server's rules go, what was written there last and why the last write failed.
+struct ChatRulesFile {
+    std::mutex mutex;
+    QString path;
+    QByteArray written;
+    QString failure;
+};
+ChatRulesFile& chatRulesFile() {
+    static ChatRulesFile file;
+    return file;
 }
-QString& chatRulesPath() {
-    static QString path;
-    return path;
+thread_local int t_refusals = 0;
+
+// The record's keeper of the rules: writes the decisions of the record given unless they are the
+// ones written last.
+bool writeRulesOf(const CampusRecord& record) {
+    ChatRulesFile& file = chatRulesFile();
+    std::lock_guard lock(file.mutex);
+    if (file.path.isEmpty()) return true;
+    const QByteArray rules = PersonRules(record).chatRules();
+    if (rules == file.written) return true;
+    QString why;
+    if (!ProsodyServer::replacePrivateRules(file.path, rules, &why)) {
+        file.failure =
+            QStringLiteral("the chat server's rules %1 cannot be written (%2)").arg(file.path, why);
+        std::fprintf(stderr, "campus-peers: %s\n", qPrintable(file.failure));
+        ++t_refusals;
+        return false;
+    }
+    file.written = rules;
+    file.failure.clear();
+    return true;
 }
+
 }  // namespace
 
 void setChatRulesPath(const QString& path) {
-    std::lock_guard lock(chatRulesMutex());
-    chatRulesPath() = path;
+    {
+        ChatRulesFile& file = chatRulesFile();
+        std::lock_guard lock(file.mutex);
+        file.path = path;
+        file.written.clear();
+        file.failure.clear();
+    }
+    // Not under the file's lock: a change of the rules holds the record's while it writes.
+    campusRecord().keepRulesWith(path.isEmpty() ? std::function<bool(const CampusRecord&)>() : writeRulesOf);
 }
 
-bool writeChatRules() {
-    // One writer at a time, each with the record as it is once it holds the lock: the last rules
-    // written hold the last change.
-    std::lock_guard lock(chatRulesMutex());
-    const QString& path = chatRulesPath();
-    if (path.isEmpty()) return true;
-    QString why;
-    const bool written = ProsodyServer::replacePrivateRules(path, personRules().chatRules(), &why);
-    if (!written)
-        std::fprintf(stderr, "campus-peers: the chat server's rules %s cannot be written (%s)\n",
-                     qPrintable(path), qPrintable(why));
-    return written;
+bool writeChatRules() { return campusRecord().keepRules(); }
+
+QString chatRulesFailure() {
+    ChatRulesFile& file = chatRulesFile();
+    std::lock_guard lock(file.mutex);
+    return file.failure;
 }
+
+RulesRefusals::RulesRefusals() : _before(t_refusals) {}
+
+bool RulesRefusals::any() const { return t_refusals != _before; }
 
 }  // namespace peers::demo

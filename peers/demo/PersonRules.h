@@ -69,10 +69,28 @@ private:
 PersonRules personRules();
 
 // The chat server's copy of the decisions (PersonRules::chatRules()), replaced whole and synced at path
-// (ProsodyServer::replacePrivateRules, so the server never reads half of it): set where it goes (empty:
-// nowhere), then write it after every change that may move a rule, before the change is answered. False,
-// told on the error output, when it could not be written.
+// (ProsodyServer::replacePrivateRules, so the server never reads half of it). Set where it goes (empty:
+// nowhere), and the campus record's changes of the rules (a follow, an unfollow, a black list, a
+// setting) are each written once, of the record with the change, before the change is made: one that
+// cannot be written is not made (told on the error output), and the thread that asked for it finds it
+// among its RulesRefusals. A change that leaves the decisions as written writes nothing.
 void setChatRulesPath(const QString& path);
+// Writes the decisions of the record as it is (after a start): false, told on the error output,
+// when they could not be written.
 bool writeChatRules();
+// Why the rules could not be written the last time they were written, while no write succeeded
+// since ("the chat server's rules … cannot be written (…)"); empty otherwise.
+QString chatRulesFailure();
+
+// The changes of the rules refused on this thread since it was made, because the chat server could
+// not be told them (the endpoint that asked answers with its words for a change not kept).
+class RulesRefusals final {
+public:
+    RulesRefusals();
+    bool any() const;
+
+private:
+    int _before;
+};
 
 }  // namespace peers::demo

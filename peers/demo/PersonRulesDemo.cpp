@@ -1,8 +1,9 @@
 // The rules between people (PersonRules) on the endpoints that let a student act on someone: a
 // follow (the user centre's and the friend service's), a comment on a post, a greeting, and what a
 // person's page offers the reader (writing, greeting); and the chat server's copy of the rules,
-// written before every change that may move one is answered (a black list, the message settings, a
-// follow) and at every start. Wrapped last, around whatever the modules answer there.
+// written with every change that may move one before it is made (a black list, the message settings,
+// a follow) and at every start, which stops when it cannot be written (chatRulesFailure). Wrapped
+// last, around whatever the modules answer there.
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/DemoAccounts.h"
@@ -29,11 +30,6 @@ using Reply = HttpTestServer::Reply;
 using Request = HttpTestServer::Request;
 using demo::PersonRules;
 
-bool succeeded(const Reply& reply) {
-    return reply.status == 200 &&
-           QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("state").toInt() == 1;
-}
-
 // Replaces the handler of method and path with one given the handler there before (nullptr: none).
 void wrap(HttpTestServer& http, const QByteArray& method, const char* path,
           std::function<Reply(const Handler& before, const Request& request)> handler) {
@@ -44,20 +40,15 @@ void wrap(HttpTestServer& http, const QByteArray& method, const char* path,
 
 Reply refused(const QString& words) { return Reply::envelope(0, 1, words); }
 
-// A change that may move a rule: the chat server reads the rules as they are before it is answered.
-Reply andTheChatRules(const Handler& before, const Request& request) {
-    Reply reply = before ? before(request) : Reply::notFound();
-    if (succeeded(reply)) demo::writeChatRules();
-    return reply;
-}
-
-// A change the chat server cannot be told (its rules cannot be written: the disk is full, the folder
-// is gone or read-only) is refused with words before anything changes, so what the campus holds is
-// what the server enforces; a change it can be told is written again once made.
+// A change that may move a rule. The record writes the chat server's rules once, of the record with
+// the change, before it makes the change (setChatRulesPath); one the chat server cannot be told (its
+// rules cannot be written: the disk is full, the folder is gone or read-only) is not made, and is
+// refused with words, so what the campus holds is what the server enforces. A change the endpoint
+// refuses writes nothing.
 Reply toldFirst(const Handler& before, const Request& request, const char* words) {
-    if (!demo::callerCode(request).isEmpty() && !demo::writeChatRules())
-        return refused(QString::fromUtf8(words));
-    return andTheChatRules(before, request);
+    const demo::RulesRefusals refusals;
+    Reply reply = before ? before(request) : Reply::notFound();
+    return refusals.any() ? refused(QString::fromUtf8(words)) : reply;
 }
 
 void installFollows(HttpTestServer& http) {

@@ -552,7 +552,7 @@ TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
         {unfollow, "取消关注失败，请稍后再试"},
         {post(kHong, peers::UserCenterPeer::kAddAttention, {{"codeUser", "20101"}, {"isRecommend", "0"}}),
          "关注失败，请稍后再试"},
-        {post(kHong, peers::PeopleFindPeer::kAttention, {{"codeUsers", "20103"}, {"action", "1"}}),
+        {post(kHong, peers::PeopleFindPeer::kAttention, {{"codeUsers", "40004"}, {"action", "1"}}),
          "关注失败，请稍后再试"},
     };
     for (const auto& change : changes) {
@@ -566,7 +566,7 @@ TEST(PersonRules, ARuleTheChatServerCannotBeToldIsRefusedAndChangesNothing) {
     EXPECT_FALSE(record.blacklistOf(kHong).contains(kMing)) << "he is on her black list";
     EXPECT_TRUE(record.follows(kHong, kMing)) << "she no longer follows him";
     EXPECT_FALSE(record.follows(kHong, "20101"));
-    EXPECT_FALSE(record.follows(kHong, "20103"));
+    EXPECT_FALSE(record.follows(kHong, "40004"));
     const QJsonObject settings =
         ask({kHong, "GET", QString::fromLatin1(peers::AccountSettingsPeer::kNoticeSetInfo), {}, {}})
             .value("data")
