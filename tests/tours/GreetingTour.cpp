@@ -1,13 +1,15 @@
 // A greeting as both students meet it: 小明 opens 小红's page (she is online on another phone) and taps
-// 打招呼 while she has put him on her black list (the refusal's words show, the button stays, nothing
-// reaches her); once she takes him off it, his greeting is said: it reaches her phone within seconds
-// as a greeting from him, his 消息 row shows it at once, her 消息 lists him with it at her next login,
-// both conversations the campus keeps hold it, and her black list refuses the next one. Failed
-// before: the greeting answered 打招呼成功 and reached nobody.
+// 打招呼 while she has put him on her black list, then while her 消息设置 lets nobody write to her (each
+// time the refusal's words show, the button stays, nothing reaches her); once she lets him, his
+// greeting is said: it reaches her phone within seconds as a greeting from him, his 消息 row shows it
+// at once, her 消息 lists him with it at her next login, both conversations the campus keeps hold
+// it, and her black list refuses the next one. Failed before: the greeting answered 打招呼成功 and
+// reached nobody, and 消息设置 did not stop it.
 #include "TourSteps.h"
 
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
+#include "peers/AccountSettingsPeer.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/ProsodyServer.h"
@@ -29,6 +31,7 @@ namespace CAMPUS_TEST_FILE {
 
 constexpr char kGreeting[] = "你好，认识一下吧！";
 constexpr char kBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
+constexpr char kNotTaken[] = "对方设置了私信权限，你暂时不能给Ta发私信";
 
 class GreetingTour : public tour_steps::StepsTour {
 protected:
@@ -42,6 +45,14 @@ protected:
     void blacklist(const char* on) {
         const QJsonObject answer = ask("10002", QString::fromLatin1(peers::UserCenterPeer::kPullBlack),
                                        {{"codeUser", "10001"}, {"state", QString::fromLatin1(on)}});
+        ASSERT_EQ(answer.value("state").toInt(), 1) << QJsonDocument(answer).toJson().toStdString();
+    }
+    // Her 消息设置: everyone ("1") or nobody ("0") may write to her.
+    void whoMayWrite(const char* flag) {
+        const QString on = QString::fromLatin1(flag);
+        const QJsonObject answer =
+            ask("10002", QString::fromLatin1(peers::AccountSettingsPeer::kSaveNoticeSet),
+                {{"flagAttention", on}, {"flagFan", on}, {"flagStranger", on}});
         ASSERT_EQ(answer.value("state").toInt(), 1) << QJsonDocument(answer).toJson().toStdString();
     }
     // 小红's page on his phone, loaded.
@@ -122,8 +133,20 @@ TEST_F(GreetingTour, HisGreetingReachesHerAndHerBlackListRefusesTheNext) {
     EXPECT_EQ(greetingsKept(), 0);
     EXPECT_EQ(greetingsReached(), 0);
 
-    // Said once she took him off it: the button goes.
+    // Refused while her 消息设置 lets nobody write to her: a greeting is a message.
     blacklist("0");
+    if (HasFatalFailure()) return;
+    expectFailure(QString::fromLatin1(peers::PeopleDetailPeer::kSayHello), QString::fromUtf8(kNotTaken));
+    whoMayWrite("0");
+    if (HasFatalFailure()) return;
+    driver().tap(hello);
+    EXPECT_TRUE(toasted(QString::fromUtf8(kNotTaken))) << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(driver().isVisible(hello)) << describe();
+    EXPECT_EQ(greetingsKept(), 0);
+    EXPECT_EQ(greetingsReached(), 0);
+
+    // Said once she lets everyone write again: the button goes.
+    whoMayWrite("1");
     if (HasFatalFailure()) return;
     driver().tap(hello);
     ASSERT_TRUE(toasted(QStringLiteral("打招呼成功"))) << driver().toasts().join(' ').toStdString();
