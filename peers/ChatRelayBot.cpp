@@ -4,6 +4,9 @@
 #include "chat/GlooxQtDriver.h"
 
 #include <gloox/client.h>
+#include <gloox/error.h>
+#include <gloox/event.h>
+#include <gloox/eventhandler.h>
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
 #include <gloox/receipt.h>
@@ -24,10 +27,19 @@ public:
 };
 }  // namespace
 
-class ChatRelayBotHandlers final : public gloox::MessageHandler {
+class ChatRelayBotHandlers final : public gloox::MessageHandler, public gloox::EventHandler {
 public:
     explicit ChatRelayBotHandlers(ChatRelayBot& bot) : _bot(bot) {}
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        if (message.subtype() == gloox::Message::Error) {
+            const gloox::Error* error = message.error();
+            if (error && error->error() == gloox::StanzaErrorNotAcceptable) {
+                const QString id = QString::fromStdString(message.id());
+                _bot._refusedIds.insert(id);
+                emit _bot.refused(id, QString::fromStdString(error->text()));
+            }
+            return;
+        }
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
         if (receipt && receipt->rcpt() == gloox::Receipt::Received)
             emit _bot.receiptReceived(QString::fromStdString(receipt->id()));
@@ -38,15 +50,26 @@ public:
                       QString::fromStdString(message.from().full()));
     }
 
+    // The ping behind a checked message: the message was handled (the pings are answered in the
+    // order they went, each after its message).
+    void handleEvent(const gloox::Event& event) override {
+        if (event.eventType() != gloox::Event::PingPong && event.eventType() != gloox::Event::PingError)
+            return;
+        if (_checked.isEmpty()) return;
+        const QString id = _checked.takeFirst();
+        if (!_bot._refusedIds.remove(id)) emit _bot.passed(id);
+    }
+    QStringList _checked;  // the messages whose ping is still out, oldest first
+
 private:
     ChatRelayBot& _bot;
 };
 
 ChatRelayBot::ChatRelayBot(const QString& user, const QString& password, const QString& domain,
-                           QObject* parent)
+                           QObject* parent, const QString& resource)
     : QObject(parent), _user(user), _domain(domain) {
-    _client = std::make_unique<RawClient>(gloox::JID(QString("%1@%2/relay").arg(user, domain).toStdString()),
-                                          password.toStdString());
+    _client = std::make_unique<RawClient>(
+        gloox::JID(QString("%1@%2/%3").arg(user, domain, resource).toStdString()), password.toStdString());
     _client->setTls(gloox::TLSOptional);
     _client->disableRoster();
     _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
@@ -95,27 +118,42 @@ QString ChatRelayBot::sendWithReceipt(const QString& toCode, const QVariantMap& 
     return id;
 }
 
+QString ChatRelayBot::sendChecked(const QString& toCode, const QVariantMap& body) {
+    if (!_online) return {};
+    const QString text =
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
+    gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
+                           text.toStdString());
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.setID(id.toStdString());
+    _client->send(message);
+    _handlers->_checked.append(id);
+    _client->xmppPing(gloox::JID(_domain.toStdString()), _handlers.get());
+    return id;
+}
+
+void ChatRelayBot::setPriority(int priority) { _client->setPresence(gloox::Presence::Available, priority); }
+
 void ChatRelayBot::sendStanza(const QString& xml) {
     if (_online) static_cast<RawClient&>(*_client).sendRaw(xml.toStdString());
 }
 
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
                                       const QVariantMap& body, qint64 at) const {
-    QVariantMap out = body;
+    // From the sender only what is theirs to say: the line's kind, its text or media, a voice
+    // note's length. Every other field the client reads of a line is the record's.
+    const QString type = body.value("type").toString();
+    QVariantMap out{{"type", type}, {"message", body.value("message").toString()}};
+    if (type == QLatin1String("3")) out.insert("audioTime", body.value("audioTime").toString());
     out.insert("idCircle", circleId);
     out.insert("codeUser", fromCode);
-    if (_rules.sender) {
-        // What the sender's message says of them counts for nothing: the name and head are theirs now.
-        const Sender sender = _rules.sender(fromCode);
-        out.insert("nameUser", sender.name.isEmpty() ? fromCode : sender.name);
-        if (sender.icon.isEmpty())
-            out.remove("iconUser");
-        else
-            out.insert("iconUser", sender.icon);
-    } else {
-        out.insert("nameUser", _names.value(fromCode, fromCode));
-        if (const QString icon = _icons.value(fromCode); !icon.isEmpty()) out.insert("iconUser", icon);
-    }
+    out.insert("codeProduct", QString::fromLatin1(kRoomProduct));
+    const Sender sender =
+        _rules.sender ? _rules.sender(fromCode) : Sender{_names.value(fromCode), _icons.value(fromCode), {}};
+    out.insert("nameUser", sender.name.isEmpty() ? fromCode : sender.name);
+    if (!sender.icon.isEmpty()) out.insert("iconUser", sender.icon);
+    // Always said, so a badge the record no longer gives leaves the sender's row too.
+    out.insert("userCertifyUrl", sender.certify);
     out.insert("timestamp", QString::number(at > 0 ? at : QDateTime::currentMSecsSinceEpoch()));
     const int role = _rules.role ? _rules.role(circleId, fromCode) : _roles.value(circleId).value(fromCode);
     out.insert("isCircleOwner", role == 1 ? "1" : "0");
@@ -147,8 +185,15 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
             _rooms[circle].remove(fromCode);
         } else if (const std::optional<QString> withheld =
                        _rules.withheld ? _rules.withheld(circle, fromCode, type) : std::nullopt) {
-            if (!withheld->isEmpty()) send(fromCode, {{"type", *withheld}, {"idCircle", circle}});
+            // Withheld: answered with the packet that says why, naming the line it answers, and
+            // never confirmed (a receipt says a line was passed on).
+            if (!withheld->isEmpty()) {
+                QVariantMap answer{{"type", *withheld}, {"idCircle", circle}};
+                if (!id.isEmpty()) answer.insert("idMessage", id);
+                send(fromCode, answer);
+            }
             ++_withheld;
+            return;
         } else {
             const QVariantMap out = roomMessage(circle, fromCode, body);
             const QString outText = QString::fromUtf8(

@@ -27,20 +27,21 @@ class ChatRelayBotHandlers;
 //
 // Room packets (to "103"): type "101" joins the sender to the body's circle, "102" quits it, any
 // other type goes to every other member (unless the room's rules withhold it) as a message from
-// "103" with the sender's code, name, head and the time added, under the sender's stanza id (so a
-// resend is recognised). A packet that asks for a delivery receipt is confirmed once it was passed
-// on (or withheld by the room's rules, after the packet they answer it with).
+// "103", rebuilt from the record (roomMessage), under the sender's stanza id (so a resend is
+// recognised). A packet that asks for a delivery receipt is confirmed once it was passed on; a line
+// the room's rules withhold is never confirmed: the packet they answer it with names it
+// ("idMessage": its stanza id).
 class ChatRelayBot final : public QObject {
     Q_OBJECT
 public:
     ChatRelayBot(const QString& user, const QString& password, const QString& domain,
-                 QObject* parent = nullptr);
+                 QObject* parent = nullptr, const QString& resource = QStringLiteral("relay"));
     ~ChatRelayBot() override;
 
     // Names shown for senders in room messages.
     void setNames(const QHash<QString, QString>& names) { _names = names; }
     // Head pictures (addresses) of senders in room messages, so that every member sees a sender's
-    // own photo; a sender without one keeps the picture its message names.
+    // own photo; a sender without one has none.
     void setIcons(const QHash<QString, QString>& icons) { _icons = icons; }
     // The CA the server's certificate must verify against (a server offering TLS).
     void setCaCertificates(const QStringList& pemFiles);
@@ -61,20 +62,34 @@ public:
     QString sendWithReceipt(const QString& toCode, const QVariantMap& body);
     // Writes a stanza as it is given, unchecked (what no client of ours sends: a test's odd message).
     void sendStanza(const QString& xml);
+    // The same as send, then a ping of the server behind it: the server handles one stream's stanzas
+    // in order, so the ping's answer comes after the message was routed on or refused. One of
+    // passed(id) or refused(id, words) follows; the message's id, empty while offline.
+    QString sendChecked(const QString& toCode, const QVariantMap& body);
+    // The priority of its presence (set before start()): a negative one takes no message sent to
+    // the account rather than to this login (a login of a student's account for one message).
+    void setPriority(int priority);
     // Members the relay knows of a room before any join packet (its circle's members); a quit
     // packet takes a known member out like any other.
     void setRoomMembers(const QString& circleId, const QSet<QString>& codes) { _rooms[circleId] += codes; }
     // Roles of a room's members: 1 owner, 2 vice-owner; relayed messages carry them as
     // "isCircleOwner" and "isCircleManager".
     void setRoomRoles(const QString& circleId, const QHash<QString, int>& roles) { _roles[circleId] = roles; }
+    // The product code every room line carries.
+    static constexpr char kRoomProduct[] = "102";
     // A room message as the relay fans it out, from the member fromCode, sent now or, for a line of
-    // a room's history, at its own time (milliseconds since 1970), the same for every member.
+    // a room's history, at its own time (milliseconds since 1970), the same for every member. Of
+    // body only the line's kind ("type"), its text or media address ("message") and a voice note's
+    // length ("audioTime") are kept; the sender's code, name, head, badge and role, the room, the
+    // product code and the time are the relay's.
     QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body,
                             qint64 at = 0) const;
-    // A sender as a room line names them: the name, and the head picture's address (empty: none).
+    // A sender as a room line names them: the name, the head picture's address and the address of
+    // their certification badge (empty: none).
     struct Sender {
         QString name;
         QString icon;
+        QString certify;
     };
     // The rooms' rules as they are when a line comes, in place of the members, roles, names and
     // heads set here and the join and quit packets: who a room's lines go to (the sender aside),
@@ -102,6 +117,10 @@ signals:
     void bodyReceived(const QString& fromCode, const QVariantMap& body);
     // A delivery receipt for the message of this id (sendWithReceipt).
     void receiptReceived(const QString& id);
+    // The server refused the message of this id (an error "not-acceptable", with its words).
+    void refused(const QString& id, const QString& words);
+    // The server routed the message of this id on (sendChecked).
+    void passed(const QString& id);
 
 private:
     friend class ChatRelayBotHandlers;
@@ -123,6 +142,7 @@ private:
     int _relayed = 0;
     int _withheld = 0;
     int _answered = 0;
+    QSet<QString> _refusedIds;  // messages of sendChecked the server refused, until their ping
 };
 
 }  // namespace peers

@@ -17,8 +17,10 @@ struct PeopleDetailPeer::State {
     QHash<QString, Profile> profiles;
     QSet<QString> greeted;  // "from>to"
     QStringList greetingOrder;
-    QJsonValue greetingData = QJsonObject{{"greetContent", QStringLiteral("你好，认识一下吧！")}};
+    QJsonValue greetingData =
+        QJsonObject{{"greetContent", QString::fromUtf8(PeopleDetailPeer::kGreetingWords)}};
     QHash<QString, Reply> faults;
+    Courier courier;
 };
 
 namespace {
@@ -62,6 +64,11 @@ std::optional<PeopleDetailPeer::Profile> PeopleDetailPeer::profileOf(const QStri
 void PeopleDetailPeer::setGreetingData(const QJsonValue& data) {
     std::lock_guard lock(_state->mutex);
     _state->greetingData = data;
+}
+
+void PeopleDetailPeer::setCourier(Courier courier) {
+    std::lock_guard lock(_state->mutex);
+    _state->courier = std::move(courier);
 }
 
 QStringList PeopleDetailPeer::greetings() const {
@@ -193,11 +200,26 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
     server.handle("POST", kSayHello, [=](const HttpTestServer::Request& request) {
         const QString me = caller(request);
         const QString code = request.field("codeUser");
-        std::lock_guard lock(state->mutex);
-        if (auto refused = refusal(kSayHello, me, code)) return *refused;
         const QString key = me + ">" + code;
-        if (!state->profiles[code].canSayHello || state->greeted.contains(key))
-            return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
+        Courier courier;
+        QString words;
+        {
+            std::lock_guard lock(state->mutex);
+            if (auto refused = refusal(kSayHello, me, code)) return *refused;
+            if (!state->profiles[code].canSayHello || state->greeted.contains(key))
+                return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
+            courier = state->courier;
+            words = state->greetingData.toObject().value("greetContent").toString();
+        }
+        // Carried without the lock (the courier waits for the chat server): a greeting it could not
+        // carry is refused with its words, and not said.
+        if (courier) {
+            if (words.isEmpty()) words = QString::fromUtf8(kGreetingWords);
+            if (const QString why = courier(me, code, words); !why.isEmpty())
+                return Reply::envelope(0, 1, why);
+        }
+        std::lock_guard lock(state->mutex);
+        if (state->greeted.contains(key)) return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
         state->greeted.insert(key);
         state->greetingOrder.append(key);
         QJsonValue data = state->greetingData;

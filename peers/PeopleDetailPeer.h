@@ -18,7 +18,8 @@ class UserCenterPeer;
 // The user-detail service's pages of another user on an HttpTestServer: the user information of
 // a user's page ("/getUserInfo4New?": profile, counters, the caller's relation to the user, photos,
 // medals, merged comments and the first feed entries), older feed pages by time stamp, the full
-// profile ("/getUserDetail") and the greeting ("/sayHello?", once per caller and user). Follows,
+// profile ("/getUserDetail") and the greeting ("/sayHello?", once per caller and user, carried by
+// the courier when one is set). Follows,
 // blacklists and remarks are the user centre's (UserCenterPeer), read at each request. Handlers
 // run on the server's thread; the state is behind one lock.
 class PeopleDetailPeer final {
@@ -74,8 +75,16 @@ public:
 
     void setProfile(const Profile& profile);
     std::optional<Profile> profileOf(const QString& code) const;
-    // What a greeting answers as its data (merged with "codeUser"); a non-object answers as is.
+    // What a greeting answers as its data (merged with "codeUser"); a non-object answers as is. Its
+    // "greetContent" is the greeting's words (kGreetingWords when it has none).
     void setGreetingData(const QJsonValue& data);
+    static constexpr char kGreetingWords[] = "你好，认识一下吧！";
+    // Carries a greeting from one user to another, with its words: empty once it reached them (or
+    // the chat server keeps it for them), otherwise the words it was refused with, which the
+    // greeting answers (and it is not said). Called on the server's thread, without the peer's lock;
+    // it may wait for the chat server. None set: a greeting goes nowhere.
+    using Courier = std::function<QString(const QString& from, const QString& to, const QString& words)>;
+    void setCourier(Courier courier);
     // Greetings sent so far, "from>to".
     QStringList greetings() const;
 

@@ -73,7 +73,7 @@ QPointer<ChatRelayBot>& roomRelay() {
 
 // The rooms' rules are the circles' as the record has them now: who hears a room, whether a line
 // goes to it (the packet a withheld line is answered with comes from there too), the role it
-// carries of its sender, and the sender's name and head.
+// carries of its sender, and the sender's name, head and certification badge.
 ChatRelayBot::RoomRules circleRoomRules(const QString& base) {
     using demo::CircleRules;
     return {[](const QString& circle) { return CircleRules::roomListeners(circle); },
@@ -84,7 +84,9 @@ ChatRelayBot::RoomRules circleRoomRules(const QString& base) {
             [base](const QString& code) -> ChatRelayBot::Sender {
                 const std::optional<demo::Person> person = demo::campusPerson(code);
                 if (!person) return {};
-                return {person->name, person->photo.isEmpty() ? QString() : base + person->photo};
+                const QString badge = demo::certificationBadge(code);
+                return {person->name, person->photo.isEmpty() ? QString() : base + person->photo,
+                        badge.isEmpty() ? QString() : base + badge};
             }};
 }
 

@@ -65,6 +65,9 @@ void putHead(QJsonObject& row, const QString& code, const QString& base, const c
 // ("introduction"), and the "age" and "constellation" their birthday gives today. Every screen
 // that tells one of these facts of a person reads it here. Empty for anyone else.
 QJsonObject wholeProfile(const QString& code);
+// The path of a person's certification badge on the demo file server, as their page shows it (the
+// room lines they send carry it too); empty when they have none.
+QString certificationBadge(const QString& code);
 // Whether a person's profile is complete: the name, the sex and the head that the completion of an
 // account asks for are all theirs (campusPerson). False for anyone else.
 bool profileComplete(const QString& code);

@@ -7,6 +7,7 @@
 // name are the demo's own, as their pages name them. A page's feed has the posts the person
 // published while the peers run among its entries.
 #include "demo/CampusRows.h"
+#include "demo/ChatDemo.h"
 #include "demo/CircleCounts.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
@@ -487,6 +488,8 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         if (const auto person = demo::campusPerson(QString::fromStdString(account.userCode)))
             peopleDetailDemoPeer().setProfile(madeAccountProfile(*person));
     });
+    // A greeting reaches the one greeted through the chat server, under the rules of a message.
+    peer.setCourier(demo::carryGreeting);
     peer.install(peers.http, demo::callerCode, relations);
     // Once the user centre has its seeds: each page's posts are the person's list of posts, and
     // everyone's signature is the one the record keeps (the user centre's seed unless it has one):
@@ -554,4 +557,10 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
 });
 
 }  // namespace
+
+QString demo::certificationBadge(const QString& code) {
+    const std::optional<PeopleDetailPeer::Profile> profile = peopleDetailDemoPeer().profileOf(code);
+    return profile ? profile->certifyUrl : QString();
+}
+
 }  // namespace peers

@@ -134,11 +134,9 @@ void FriendViewController::downloadChatFriends(bool quiet) {
     GXActivity::show(true);
 }
 
-void FriendViewController::helloSent(const QVariantMap& info) {
+void FriendViewController::helloSent(const QVariantMap&) {
+    // The inbox records the greeting (and its rows follow from conversationsChanged).
     if (!_inbox) return;
-    _inbox->helloSent(info);
-    getSectionData();
-    if (_table) _table->reloadData();
     // A user's page on this tab's stack shows the greeting's outcome too: the first one found
     // rebuilds its sections (the page belongs to another feature, reached by its class name).
     if (pf::NavigationController* stack = navigationController()) {

@@ -17,7 +17,13 @@
 
 Q_LOGGING_CATEGORY(lcChatInbox, "campus.chat.inbox")
 
-GXChatInbox::GXChatInbox(GXChatStore* store, QObject* parent) : QObject(parent), _store(store) {}
+GXChatInbox::GXChatInbox(GXChatStore* store, QObject* parent) : QObject(parent), _store(store) {
+    // A greeting said from a user's page is the messages list's at once, whether or not the list
+    // was ever shown (the page belongs to another feature and only posts it).
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("hellosent"),
+        [this](const pf::Notification& note) { helloSent(note.userInfo); });
+}
 
 // Its requests are tied to it and end with it.
 GXChatInbox::~GXChatInbox() = default;

@@ -565,6 +565,16 @@ void GXXMPPChatSession::sendRefused(const QString& stanzaId, const QString& why)
         pending.done(ChatMsg::kSendFailed);
 }
 
+void GXXMPPChatSession::sendWithheld(const QString& stanzaId) {
+    // Still waiting: it fails now, as a refused message does. Already counted sent: whoever stored
+    // it hears that it was not passed on after all.
+    if (_pending.contains(stanzaId)) {
+        sendRefused(stanzaId, QStringLiteral("withheld by the room"));
+        return;
+    }
+    emit withheldAfterSent(stanzaId);
+}
+
 void GXXMPPChatSession::receiptArrived(const QString& stanzaId) {
     // The partner's receipt: the server's acknowledgement already decided the message's state.
     if (!stanzaId.isEmpty()) emit partnerReceipt(stanzaId);
@@ -737,6 +747,10 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
         const QString name = type == QLatin1String("103")   ? QStringLiteral("chatroomBlack")
                              : type == QLatin1String("105") ? QStringLiteral("chatroomQuitBlack")
                                                             : QStringLiteral("shutupNotification");
+        // The relay names the line of ours it withheld: that line failed, whatever the server's
+        // acknowledgement said of it.
+        if (const QString line = GXChatBody::text(body, QStringLiteral("idMessage")); !line.isEmpty())
+            sendWithheld(line);
         center.postNotificationName(name + circleId, _host);
         if (wantsReceipt) sendReceipt(from, stanzaId);
         return Kept::Nothing;
@@ -770,11 +784,18 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
         sender->f_id = message.m_senderId;
         bool changed = sender->rowId == 0 || sender->dirty;
         for (const auto& [field, key] :
-             {std::pair{&sender->f_name, "nameUser"}, std::pair{&sender->f_iconUrl, "iconUser"},
-              std::pair{&sender->f_certifyURL, "userCertifyUrl"}}) {
+             {std::pair{&sender->f_name, "nameUser"}, std::pair{&sender->f_iconUrl, "iconUser"}}) {
             const QString value = GXChatBody::text(body, QString::fromLatin1(key));
             if (!value.isEmpty() && *field != value) {
                 *field = value;
+                changed = true;
+            }
+        }
+        // The relay always says the sender's badge: none given is none held.
+        if (body.contains(QStringLiteral("userCertifyUrl"))) {
+            const QString badge = GXChatBody::text(body, QStringLiteral("userCertifyUrl"));
+            if (sender->f_certifyURL != badge) {
+                sender->f_certifyURL = badge;
                 changed = true;
             }
         }

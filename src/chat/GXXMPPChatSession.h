@@ -42,7 +42,9 @@ class GXChatInbox;
 // continuation gets state 3 when the session could not start or neither came within 5 s; an
 // acknowledgement that comes later still marks the stored message sent (sentLate()). A message the
 // server refuses to pass on (an error "not-acceptable" under its id: the receiver does not take it
-// from this user, whose notice "16" says why) gets state 3 at once, for good.
+// from this user, whose notice "16" says why) gets state 3 at once, for good; so does a room line
+// the room relay withholds (its answer "103", "105" or "106" names the line by its id), also once
+// the server's acknowledgement had counted it sent (withheldAfterSent()).
 //
 // A stream lost by accident is resumed where the server allows it, so nothing the server already
 // has is sent again; after a full login the messages the server never acknowledged go again under
@@ -158,6 +160,9 @@ signals:
     void sentLate(const QString& stanzaId);
     // A partner's delivery receipt for one of ours (it decides no state).
     void partnerReceipt(const QString& stanzaId);
+    // The room relay withheld a line of ours that had been counted sent (its answer "103", "105"
+    // or "106" named it): the line failed after all.
+    void withheldAfterSent(const QString& stanzaId);
     // The server ended the stream because the account logged in elsewhere.
     void replaced();
 
@@ -193,6 +198,8 @@ private:
     void receiptArrived(const QString& stanzaId);
     // The server refused our message of that id (why: its words): the send failed.
     void sendRefused(const QString& stanzaId, const QString& why);
+    // The room relay withheld our line of that id: failed, now or after it was counted sent.
+    void sendWithheld(const QString& stanzaId);
     void sendReceipt(const QString& to, const QString& stanzaId);
     // What became of a received message: nothing of it is to be kept, it was stored anew or had
     // been stored before (inside a batch: once the batch is committed), or it could not be stored.

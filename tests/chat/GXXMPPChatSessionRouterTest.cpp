@@ -5,6 +5,7 @@
 
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "peers/HttpTestServer.h"
@@ -293,6 +294,99 @@ TEST(GXXMPPChatSessionRouterTest, ANewMessagesNotificationIsTitledWithTheSenders
         EXPECT_EQ(center.presented().last().notification.alertBody, "在吗");
     }
     pf::LocalNotificationCenter::resetForTesting();
+}
+
+// What a room line says of its sender's certification badge is the relay's word on it now: a
+// line that names none takes the badge an earlier line named off the sender's row (a line without
+// the field, from before, leaves it). Failed before: a badge once named stayed for good.
+TEST(GXXMPPChatSessionRouterTest, ARoomLineSaysTheSendersBadgeAsItIsNow) {
+    testing_support::ManualClock clock;
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
+    QTemporaryDir dir;
+    FakeHost host;
+    GXChatStore store(dir.path() + "/moraq.sqlite");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    const struct {
+        const char* name;
+        std::optional<QString> badge;  // none: the line does not say
+        QString held;
+    } rows[] = {
+        {"a badge named", QStringLiteral("http://campus/badge.png"), "http://campus/badge.png"},
+        {"a line without the field", std::nullopt, "http://campus/badge.png"},
+        {"none named", QString(), ""},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QVariantMap line{
+            {"type", "1"}, {"idCircle", "c1"}, {"message", QString::number(++n)}, {"codeUser", "u7"}};
+        if (row.badge) line.insert("userCertifyUrl", *row.badge);
+        session.routeMessage("103@localhost", "me@localhost/iphone", "chat", GXChatBody::toText(line),
+                             "line-" + QString::number(n), false);
+        testing_support::spin();
+        const auto senders = store.loadChattersById("u7");
+        ASSERT_TRUE(senders && !senders->isEmpty());
+        EXPECT_EQ(senders->last()->f_certifyURL, row.held);
+    }
+}
+
+// A room line of ours the relay withheld ("106", "103", "105" naming it) ends failed, whether the
+// server's acknowledgement had counted it sent already or not; a packet naming another line, or
+// none, changes nothing. Failed before: the line stayed sent.
+TEST(GXXMPPChatSessionRouterTest, ARoomLineTheRelayWithheldEndsFailed) {
+    testing_support::ManualClock clock;
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
+    QTemporaryDir dir;
+    FakeHost host;
+    GXChatStore store(dir.path() + "/moraq.sqlite");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    GXChatOutbox outbox(&store, &session, "me");
+    QList<std::pair<qint64, int>> told;
+    QObject::connect(&outbox, &GXChatOutbox::stateChanged, [&](qint64 row, int state) {
+        told.append({row, state});
+    });
+    const auto ownLine = [&](const QString& id) {
+        ChatMsg m;
+        m.m_msgType = "1";
+        m.m_msgContent = id;
+        m.m_senderId = "me";
+        m.m_circleId = "c1";
+        m.m_needUpload = ChatMsg::kSent;
+        m.m_stanzaId = id;
+        EXPECT_TRUE(store.insertMessage(m));
+        return store.messageByStanzaId(id, "me")->rowId;
+    };
+    const struct {
+        const char* name;
+        const char* packet;
+        const char* names;  // the line the packet names ("": none)
+        int state;          // of the line "L"
+    } rows[] = {
+        {"a packet naming none", "106", "", ChatMsg::kSent},
+        {"a packet naming another line", "106", "other", ChatMsg::kSent},
+        {"muted", "106", "L", ChatMsg::kSendFailed},
+        {"blacklisted", "103", "L", ChatMsg::kSendFailed},
+        {"not a member", "105", "L", ChatMsg::kSendFailed},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString id = "L" + QString::number(++n);
+        const qint64 line = ownLine(id);
+        told.clear();
+        QVariantMap packet{{"type", row.packet}, {"idCircle", "c1"}};
+        if (*row.names) packet.insert("idMessage", QString::fromLatin1(row.names) == "L" ? id : row.names);
+        session.routeMessage("103@localhost", "me@localhost/iphone", "chat", GXChatBody::toText(packet),
+                             "p" + QString::number(n), false);
+        testing_support::spin();
+        EXPECT_EQ(store.message(line)->m_needUpload, row.state);
+        if (row.state == ChatMsg::kSendFailed)
+            EXPECT_EQ(told, (QList<std::pair<qint64, int>>{{line, ChatMsg::kSendFailed}}));
+        else
+            EXPECT_TRUE(told.isEmpty());
+    }
 }
 
 }  // namespace

@@ -73,14 +73,27 @@ public:
             },
             20000);
     }
-    // A room line of a student, confirmed by the relay; false when it never was.
+    // A room line of a student, confirmed by the relay or answered by the packet that names it
+    // withheld; false when neither came.
     // Of another kind ("type"), or saying more of its sender (extra), when given.
     bool say(const QString& code, const QString& circle, const QString& text, const QString& type = "1",
              const QVariantMap& extra = {}) {
+        const QString id = send(code, circle, text, type, extra);
+        return !id.isEmpty() && testing_support::spinUntil(
+                                    [&] {
+                                        if (_receipts.contains(id)) return true;
+                                        for (const QVariantMap& body : _heard.value(code))
+                                            if (body.value("idMessage").toString() == id) return true;
+                                        return false;
+                                    },
+                                    10000);
+    }
+    // The same, not waiting for the relay: its id.
+    QString send(const QString& code, const QString& circle, const QString& text, const QString& type = "1",
+                 const QVariantMap& extra = {}) {
         QVariantMap body = extra;
         body.insert({{"type", type}, {"message", text}, {"idCircle", circle}, {"codeProduct", "102"}});
-        const QString id = _bots.at(code)->sendWithReceipt("103", body);
-        return !id.isEmpty() && testing_support::spinUntil([&] { return _receipts.contains(id); }, 10000);
+        return _bots.at(code)->sendWithReceipt("103", body);
     }
     // The room line of that text a student received; empty for none.
     QVariantMap line(const QString& code, const QString& text) const {
@@ -239,9 +252,11 @@ void checkRules(std::size_t first, std::size_t end) {
         return [&, speaker, circle] {
             const QString who = QString::fromLatin1(speaker);
             phones.forget();
+            // Withheld without a word: the lines that follow show what became of them.
             for (const char* type : {"103", "105", "106"})
-                if (!phones.say(who, circle, QStringLiteral("假装的%1").arg(QLatin1String(type)), type))
-                    return std::string("a packet was never confirmed");
+                if (phones.send(who, circle, QStringLiteral("假装的%1").arg(QLatin1String(type)), type)
+                        .isEmpty())
+                    return std::string("a packet was never sent");
             if (!phones.say(ming, circle, QStringLiteral("他说一句%1").arg(++lines)) ||
                 !phones.say(who, circle, QStringLiteral("她说一句%1").arg(lines)))
                 return std::string("a line was never confirmed");

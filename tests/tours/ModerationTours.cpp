@@ -442,8 +442,9 @@ protected:
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
             << describe();
     }
-    // Her line typed and sent in the open room, once the relay confirmed it.
-    void say(const QString& words) {
+    // Her line typed and sent in the open room, once it ended in this state: sent (the server has
+    // it), or failed (the room withheld it).
+    void say(const QString& words, int state = ChatMsg::kSent) {
         auto* room = qobject_cast<GXCircleChatroomController*>(driver().screen());
         ASSERT_TRUE(room && room->inputBar()) << describe();
         // A minute after her last line: the room holds back lines in quick succession.
@@ -452,12 +453,24 @@ protected:
         ASSERT_TRUE(driver().type(words));
         ASSERT_TRUE(driver().waitFor([&] { return room->inputBar()->btnSend()->isEnabled(); })) << describe();
         driver().tap(room->inputBar()->btnSend());
-        ASSERT_TRUE(driver().waitFor([&] {
-            for (const ChatMsg& msg : app()->managedObjectContext()->roomHistory(QStringLiteral("31")))
-                if (msg.m_msgContent == words && msg.m_needUpload == ChatMsg::kSent) return true;
+        ASSERT_TRUE(driver().waitFor([&] { return stateOf(words) == state; }))
+            << "her line ended in state " << stateOf(words) << ", not " << state << ": " << describe();
+    }
+    // The state of her line in the store (-1: none).
+    int stateOf(const QString& words) {
+        for (const ChatMsg& msg : app()->managedObjectContext()->roomHistory(QStringLiteral("31")))
+            if (msg.m_msgContent == words) return msg.m_needUpload;
+        return -1;
+    }
+    // Her line's row on the room's screen, drawn with the failed mark that offers a resend.
+    bool drawnFailed(const QString& words) {
+        return driver().waitFor([&] {
+            for (pf::View* view : driver().findAll("GXChatCell"))
+                if (auto* cell = qobject_cast<GXChatCell*>(view);
+                    cell && cell->msg().m_msgContent == words && driver().isVisible(cell))
+                    return cell->cellStatus() == GXChatCell::Failed;
             return false;
-        })) << "her line was not confirmed: "
-            << describe();
+        });
     }
 };
 
@@ -487,8 +500,9 @@ TEST_F(RoomMuteTour, AMutedMemberIsToldAndHerLineReachesNoOne) {
         return driver().toasts().contains(QStringLiteral("您已被禁言，别人将看不见你的发言！"));
     })) << driver().toasts().join(' ').toStdString();
     const QString muted = QStringLiteral("禁言了还能说话吗");
-    say(muted);
+    say(muted, ChatMsg::kSendFailed);
     if (HasFatalFailure()) return;
+    EXPECT_TRUE(drawnFailed(muted)) << describe();
     ASSERT_TRUE(hisLine(QStringLiteral("先安静一会儿")));
     EXPECT_FALSE(his.heard.contains(muted)) << "he saw her line while she was muted";
     // She still reads the room.
@@ -535,8 +549,9 @@ TEST_F(BlacklistedMemberTour, TheMemberListOfAPageReadBeforeTheBlacklistSaysItsA
 }
 
 // The owner mutes her from 成员管理 on his phone while her room is closed; on hers she opens
-// 棋艺社's room and speaks: she is told she is muted, and the owner never gets the line. Failed
-// before: the room answered a muted line with nothing, so hers reached no one and nobody told her.
+// 棋艺社's room and speaks: she is told she is muted, her line shows failed (and stays so), and the
+// owner never gets the line. Failed before: the room answered a muted line with nothing, so hers
+// reached no one and nobody told her; then, told, her line still showed as sent.
 TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
     relaunchAs(QStringLiteral("student1"));
     openCircle(QStringLiteral("棋艺社"));
@@ -557,10 +572,14 @@ TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
     const QString muted = QStringLiteral("您已被禁言，别人将看不见你的发言！");
     const qsizetype toldBefore = driver().toasts().count(muted);
     const QString line = QStringLiteral("房间关着的时候被禁言了吗");
-    say(line);
+    say(line, ChatMsg::kSendFailed);
     if (HasFatalFailure()) return;
     EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().count(muted) > toldBefore; }))
         << "she was not told: " << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(drawnFailed(line)) << describe();
+    // It stays failed: nothing that comes later counts it sent.
+    driver().settle(1500);
+    EXPECT_EQ(stateOf(line), ChatMsg::kSendFailed);
     // A line of his after hers, once the relay took it: hers would have reached him by then.
     ASSERT_TRUE(his.line(QStringLiteral("有人吗")));
     EXPECT_FALSE(his.heard.contains(line)) << "he got her line while she was muted";
