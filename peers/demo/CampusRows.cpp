@@ -282,13 +282,13 @@ HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& 
     return withData(std::move(reply), [&](QJsonValue& data) { patchRows(data, caller, base); });
 }
 
-QJsonObject postRow(const QString& postId, const QString& caller, const QString& base) {
+QJsonObject postRow(const QString& postId, const QString& caller, const QString& base, int feedType) {
     const std::optional<PostDetailPeer::Facts> facts = postDetailDemoPeer().postFacts(postId);
     if (!facts) return {};
     const PostDetailPeer::Post* post = &facts->post;
     QJsonObject row = linked(post->fields, base).toObject();
     row["idPost"] = postId;
-    row["feedType"] = post->voteType != 0 ? 106 : 105;
+    row["feedType"] = feedType ? feedType : post->voteType != 0 ? 106 : 105;
     row["codeUser"] = row.value("codeCreator");
     row["nameUser"] = row.value("nameCreator");
     row["countComments"] = 0;

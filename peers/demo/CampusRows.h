@@ -47,8 +47,9 @@ HttpTestServer::Reply withPageFacts(HttpTestServer::Reply reply, const QString& 
                                     const QString& base = {});
 
 // A post as a list row (a favourite, a mention): its page's facts and its author's, addresses
-// completed with base. Empty for an unknown or removed post.
-QJsonObject postRow(const QString& postId, const QString& caller, const QString& base);
+// completed with base. Empty for an unknown or removed post. Its "feedType" is feedType where
+// given (107: the making of the post, as a circle's lists tell each post), else 105 (106 a vote).
+QJsonObject postRow(const QString& postId, const QString& caller, const QString& base, int feedType = 0);
 
 // A post row with the post's own pictures as its page gives them: the first one's address (completed
 // with base) and how many there are, or none. A row of a post with no page keeps its own.

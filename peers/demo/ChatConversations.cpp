@@ -58,12 +58,6 @@ void watchAndFold(const QString& path) {
     foldChatMessages();
 }
 
-bool isSystemUser(const QString& code) {
-    for (const auto& account : kServerUsers)
-        if (code == QLatin1String(account.userCode)) return true;
-    return code == QLatin1String(kFeedbackUser.userCode);
-}
-
 QString textOf(const QJsonValue& value) { return value.toVariant().toString(); }
 
 // A line of the server's file as a message between two people; nullopt for everything else.

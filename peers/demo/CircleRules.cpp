@@ -21,6 +21,11 @@ CircleRules::Role CircleRules::roleOf(const QString& circleId, const QString& co
     return isCircleMember(circleId, code) ? Role::Member : Role::None;
 }
 
+bool CircleRules::manages(const QString& circleId, const QString& code) {
+    const Role role = roleOf(circleId, code);
+    return role == Role::Owner || role == Role::Vice;
+}
+
 namespace {
 
 // The words the member management shows when the act is refused.
@@ -61,7 +66,7 @@ QString CircleRules::moderationRefusal(const QString& circleId, const QString& a
     const bool listed = campusRecord().standingOf(circleId, target) == Standing::Blacklisted;
     if ((act == Act::Mute && outside) || (act == Act::Blacklist && outside && !listed)) return refused;
     const Role by = roleOf(circleId, actor);
-    if (by == Role::Owner) return {};
+    if (by == Role::Owner) return act == Act::Appoint && outside ? QString::fromUtf8(kNotAMember) : QString();
     if (by != Role::Vice || act == Act::Appoint || act == Act::Dismiss) return refused;
     // A vice-owner acts on members (and on the black list's), never on another vice-owner.
     return campusRecord().standingOf(circleId, target) == Standing::Vice ? refused : QString();
@@ -186,18 +191,27 @@ std::optional<CircleRules::JoinRefusal> CircleRules::admissionRefusal(const QStr
     return refused;
 }
 
-std::optional<CircleRules::JoinRefusal> CircleRules::admitApplicants(const QString& circleId,
-                                                                     const QStringList& named) {
+CircleRules::Admission CircleRules::admitApplicants(const QString& circleId, const QStringList& named) {
     CampusRecord& record = campusRecord();
     const QStringList applicants = named.isEmpty() ? record.peopleOf(circleId, Standing::Applicant) : named;
-    std::optional<JoinRefusal> refused;
+    Admission admission;
+    if (applicants.isEmpty()) admission.refused = JoinRefusal{0, QString::fromUtf8(kNoApplications)};
     for (const QString& code : applicants) {
-        if (record.standingOf(circleId, code) != Standing::Applicant) continue;
-        const std::optional<JoinRefusal> why = admissionRefusal(circleId, code);
-        if (!why) record.setStanding(circleId, code, Standing::Member);
-        if (!refused) refused = why;
+        if (admission.admitted.contains(code) || admission.leftOut.contains(code)) continue;
+        std::optional<JoinRefusal> why;
+        if (record.standingOf(circleId, code) != Standing::Applicant)
+            why = JoinRefusal{0, QString::fromUtf8(kNotApplying)};
+        else
+            why = admissionRefusal(circleId, code);
+        if (why) {
+            admission.leftOut << code;
+            if (!admission.refused) admission.refused = why;
+            continue;
+        }
+        record.setStanding(circleId, code, Standing::Member);
+        admission.admitted << code;
     }
-    return refused;
+    return admission;
 }
 
 QString CircleRules::activityRefusal(int range, const QString& circleId, const QString& circleName,

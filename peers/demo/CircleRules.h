@@ -17,15 +17,20 @@ public:
     // A person's place in a circle as the rules see it.
     enum class Role { None, Member, Vice, Owner };
     static Role roleOf(const QString& circleId, const QString& code);
+    // Whether the person manages the circle (its owner or a vice-owner): its managers' lists,
+    // 同意 and the moderation endpoints, the circle's page and 我的圈子 (我管理的) ask here.
+    static bool manages(const QString& circleId, const QString& code);
 
     // What a manager does to someone of the circle.
     enum class Act { Mute, Unmute, Blacklist, Unblacklist, Appoint, Dismiss };
     // Why actor may not do the act to target, as the client shows it (the act's own failure
     // words); empty when they may. Nobody acts on themself or on the owner; only the owner appoints
     // and removes vice-owners; a vice-owner acts on members only, never on another vice-owner; only
-    // someone in the circle (a member or a vice-owner) is muted or put on its black list.
+    // someone in the circle (a member or a vice-owner) is muted or put on its black list, and only
+    // a member is made a vice-owner (anyone else: kNotAMember).
     static QString moderationRefusal(const QString& circleId, const QString& actor, const QString& target,
                                      Act act);
+    static constexpr char kNotAMember[] = "该用户不是圈子成员";
 
     // The chat room. A member hears the room's lines; a member's lines reach the others unless
     // they are muted. Anyone else (visitors, applicants, the black list's) neither hears nor is
@@ -73,10 +78,19 @@ public:
     // Why a manager's 同意 may not admit an applicant: what a join of theirs asks now (its range,
     // certification, its cap), with the words the client shows for it ("msg" never empty).
     static std::optional<JoinRefusal> admissionRefusal(const QString& circleId, const QString& code);
-    // A manager's 同意: makes members of those named who apply (none named: every applicant) whom
-    // admissionRefusal lets in, one after another; the others stay applicants. The first refusal,
-    // nullopt when none was refused.
-    static std::optional<JoinRefusal> admitApplicants(const QString& circleId, const QStringList& named);
+    // What a manager's 同意 did: makes members of those named who apply (none named: every
+    // applicant) whom admissionRefusal lets in, one after another; the others stay as they were.
+    struct Admission {
+        QStringList admitted;  // members now, in the order they applied
+        QStringList leftOut;   // named or applying, and not admitted
+        // Why the first of those left out was: a join's refusal, kNotApplying for someone named
+        // who does not apply, kNoApplications when none was named and nobody applies. nullopt when
+        // nobody was left out.
+        std::optional<JoinRefusal> refused;
+    };
+    static Admission admitApplicants(const QString& circleId, const QStringList& named);
+    static constexpr char kNotApplying[] = "该用户没有申请加入";
+    static constexpr char kNoApplications[] = "没有待处理的申请";
     // The most members a circle holds.
     static constexpr int kMemberCap = 64;
 

@@ -3,7 +3,10 @@
 // pages of posts in each order, 45 members with the owner on the second page, applications,
 // blacklist and muted members, and the icons under "/fs/circles/". Every post of a circle's lists is
 // by one of its members. The circles the students make, what owners change of a circle's face and
-// the icons they upload are the campus record's.
+// the icons they upload are the campus record's. Their endpoints: CircleEndpoints.cpp and
+// CircleManagersEndpoints.cpp.
+#include "demo/DemoCircles.h"
+
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/CircleCounts.h"
@@ -19,37 +22,20 @@
 #include "demo/UserCenterDemo.h"
 #include "peers/PostDetailPeer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMap>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <optional>
 
-namespace peers {
+namespace peers::circles_demo {
 namespace {
-
-struct DemoCircle {
-    QString id;
-    QString name;
-    int range;
-    bool room;
-    int memberState;  // of the current user
-    int isJoin;
-    QString owner;
-    QString colour;
-    bool made = false;  // made by a student while the peers ran: no rows, posts or seeds of the demo
-};
-
 // Every circle's owner is a demo person with a page: the first student owns 棋艺社, three of the
 // circles' members on the second page of the member list own the others.
 const DemoCircle kDemoCircles[] = {
@@ -78,6 +64,8 @@ std::optional<DemoCircle> tabDemoCircle(int index) {
                       "#5090c0"};
 }
 
+}  // namespace
+
 // A circle as it is now: the demo's, or one a student made, with the face its owner last saved.
 std::optional<DemoCircle> demoCircle(const QString& id) {
     std::optional<DemoCircle> circle;
@@ -93,6 +81,14 @@ std::optional<DemoCircle> demoCircle(const QString& id) {
     }
     return circle;
 }
+
+QList<DemoCircle> seededCircles() {
+    QList<DemoCircle> circles(std::begin(kDemoCircles), std::end(kDemoCircles));
+    for (int i = 0; i < demo::kTabCircles; ++i) circles << *tabDemoCircle(i);
+    return circles;
+}
+
+namespace {
 
 // What the lists show of a circle: its name, introduction, icon and category, as its owner last
 // saved them (the demo's own until then). The tab's circles have their icons with the tab's
@@ -124,14 +120,10 @@ int ownerRow(const DemoCircle& c) {
     return own >= 0 && own < memberCount(c) ? own : qMin(30, memberCount(c) - 1);
 }
 
-// The largest circle icon kept.
-constexpr qsizetype kIconLimit = 2 * 1024 * 1024;
-
 // What the owners, vice-owners and students did in a circle is the campus record's: who is
 // muted, on its black list (out of its members), a vice-owner, still applying, or a member past
 // the demo's rows (joined or let in). The member lists, the black list, the muted list, the
-// applications, the counts, my circles and the circle's page of each person follow it.
-using Standing = demo::CampusRecord::Standing;
+// applications, the counts, my circles and the circle's page of each person follow it (Standing).
 
 // Three demo people asking to join; they are named as their pages name them.
 struct Applicant {
@@ -166,19 +158,27 @@ void seedCircle(const DemoCircle& c) {
     if (c.memberState == 2) record.setStanding(id, student, Standing::Member);
 }
 
+}  // namespace
+
 QString applicantName(const QString& code) {
     const auto person = demo::campusPerson(code);
     return person ? person->name : code;
 }
 
-// What a person may do in a circle, after what its managers and the person did: "memberState2",
-// "isJoin", "canJoin" and "canOperate" of the circle's page.
-struct Standings {
-    int memberState;
-    int isJoin;
-    int canJoin;
-    int canOperate;
-};
+QJsonObject applicationRow(const QString& circleId, const QString& code) {
+    const demo::CampusRecord& record = demo::campusRecord();
+    QJsonObject row{{"codeUser", code},
+                    {"nameUser", applicantName(code)},
+                    {"message", record.applicationOf(circleId, code)},
+                    {"timeApply", QStringLiteral("刚刚")}};
+    for (const Applicant& a : kApplicants)
+        if (code == QLatin1String(a.code)) {
+            row["message"] = QString::fromUtf8(a.message);
+            row["timeApply"] = QString::fromUtf8(a.time);
+        }
+    return row;
+}
+
 Standings standingOf(const DemoCircle& c, const QString& code) {
     if (code.isEmpty()) return {4, 1, 1, 0};
     switch (demo::campusRecord().standingOf(c.id, code)) {
@@ -197,8 +197,12 @@ Standings standingOf(const DemoCircle& c, const QString& code) {
     return {4, 1, 1, 0};
 }
 
-QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
+QJsonObject circleObject(const DemoCircle& c, const QString& caller, const QString& base) {
     const auto owner = demo::demoPerson(c.owner);
+    const demo::CampusRecord& record = demo::campusRecord();
+    // What the caller may do, after what the circle's managers and the caller did.
+    const Standings standing = standingOf(c, caller);
+    const bool manages = demo::CircleRules::manages(c.id, caller);
     QJsonObject circle{{"idCircle", c.id},
                        {"nameLocation", "主校区"},
                        {"codeCreator", c.owner},
@@ -206,13 +210,14 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
                        {"numMember", demo::circleMemberCount(c.id)},
                        {"numPost", demo::circlePostCount(c.id)},
                        {"numEssence", demo::circleEssenceCount(c.id)},
-                       {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
-                       {"isJoin", c.isJoin},
+                       {"numApply2", manages ? int(record.peopleOf(c.id, Standing::Applicant).size()) : 0},
+                       {"isJoin", standing.isJoin},
                        {"flagChat", c.room ? 1 : 0},
                        {"onLineMems", c.room ? 6 : 0},
-                       {"memberState2", c.memberState},
-                       {"canOperate", c.memberState == 4 ? 0 : 1},
-                       {"canJoin", 1},
+                       {"memberState2", standing.memberState},
+                       {"canOperate", standing.canOperate},
+                       {"canJoin", standing.canJoin},
+                       {"isShutup", record.isMuted(c.id, caller) ? 1 : 0},
                        {"flagSchcertify", demo::circleFrame(c.id)->certifiedOnly ? 1 : 0},
                        {"nameSchool", demo::kUniversity},
                        {"idLocation", "loc1"},
@@ -227,6 +232,8 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& base) {
     return circle;
 }
 
+namespace {
+
 // The posts of a circle a moderator marked essence, other than those of its essence list.
 QStringList markedEssence(const QString& circleId) {
     QStringList ids;
@@ -237,15 +244,6 @@ QStringList markedEssence(const QString& circleId) {
     }
     return ids;
 }
-
-// A post of one of a circle's lists: one published in it (its row as published), one a moderator
-// marked essence (its row as its page tells it) or one of the demo's own (n: its number).
-struct CircleListPost {
-    QString id;
-    qint64 time = 0;
-    QJsonObject row;  // a published post's
-    int n = -1;       // the demo's own
-};
 
 // The demo's posts of other lists in a circle (CircleTabData.h, FeedRows.h): the post pages' own,
 // the feed's and 刚刚发生's.
@@ -259,6 +257,8 @@ QStringList placedPosts(const QString& circleId) {
         if (demo::recentPostCircle(n) == circleId) ids << demo::recentPostId(n);
     return ids;
 }
+
+}  // namespace
 
 // Every post of a circle's list in an order ("best": its essence), newest first, less those removed:
 // the list's pages are pages of it and its counts are its length. The demo's own are kCirclePosts
@@ -302,7 +302,7 @@ QList<CircleListPost> circleListPosts(const QString& circleId, const QString& or
 
 // A page of a circle's list: ten posts older than before (the newest ten for none). Each row of the
 // demo's own carries its author's head as their page shows it (files on the server at base).
-QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before,
+QJsonArray circlePostsPage(const QString& circleId, const QString& order, qint64 before,
                            const QString& base) {
     const bool best = order == QLatin1String("best");
     QJsonArray items;
@@ -313,8 +313,9 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
             items.append(post.row);
             continue;
         }
+        // A post of the list is told as its making (107), whatever other list it came from.
         if (post.n < 0) {
-            items.append(demo::postRow(post.id, {}, base));
+            items.append(demo::postRow(post.id, {}, base, 107));
             continue;
         }
         const int n = post.n;
@@ -340,7 +341,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
 
 // The pinned posts of a circle: the demo's two while they stay pinned, then those its moderators
 // pinned, as their pages tell them.
-QJsonArray demoStickPosts(const QString& circleId) {
+QJsonArray stickPosts(const QString& circleId) {
     if (const auto circle = demoCircle(circleId); circle && circle->made) return {};
     QJsonArray sticks;
     QStringList ids{circleId + "-top1", circleId + "-top2"};
@@ -356,6 +357,8 @@ QJsonArray demoStickPosts(const QString& circleId) {
     }
     return sticks;
 }
+
+namespace {
 
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const bool owner = i == ownerRow(c);
@@ -380,6 +383,8 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
                        {"nameDepartment", member.department},
                        {"isCircleCreator2", owner ? 1 : (i == 3 ? 2 : 0)}};
 }
+
+}  // namespace
 
 // A circle's members as its lists give them now: the demo's rows less the blacklisted, then the
 // members who joined or were let in; vice-owners and muted members marked.
@@ -434,6 +439,8 @@ QJsonObject withHead(QJsonObject row, const QString& base) {
     return row;
 }
 
+namespace {
+
 void writeCircleIcon(const QString& path, const QString& colour) {
     QImage image(140, 140, QImage::Format_RGB32);
     image.fill(QColor(colour));
@@ -442,6 +449,8 @@ void writeCircleIcon(const QString& path, const QString& colour) {
     painter.end();
     saveDemoPicture(image, path, "PNG");
 }
+
+}  // namespace
 
 // A circle's face as the create and edit forms send it.
 demo::CampusRecord::CircleFacts formFacts(const HttpTestServer::Request& request) {
@@ -472,6 +481,10 @@ void writeIconFile(const QString& folder, const QString& fileId, const QByteArra
     if (file.open(QIODevice::WriteOnly)) file.write(png);
 }
 
+QString iconsFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("/fs/circleicons"); }
+
+namespace {
+
 // The authors of the demo's posts of other lists in a circle (placedPosts: the post pages' own, the
 // feed's, 刚刚发生's) are its members: one who is not among its member rows joined it as the demo
 // began, so its member list and count, their circle list and their page's count tell it. Their posts'
@@ -481,9 +494,7 @@ void writeIconFile(const QString& folder, const QString& fileId, const QByteArra
 void seedPlacedAuthors() {
     demo::CampusRecord& record = demo::campusRecord();
     if (record.authorsPlaced()) return;
-    QList<DemoCircle> circles(std::begin(kDemoCircles), std::end(kDemoCircles));
-    for (int i = 0; i < demo::kTabCircles; ++i) circles << *tabDemoCircle(i);
-    for (const DemoCircle& c : circles) {
+    for (const DemoCircle& c : seededCircles()) {
         QSet<QString> members;
         for (const QJsonObject& row : currentMembers(c)) members.insert(row.value("codeUser").toString());
         for (const QString& id : placedPosts(c.id)) {
@@ -499,367 +510,37 @@ void seedPlacedAuthors() {
     record.setAuthorsPlaced();
 }
 
-const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
+}  // namespace
+
+void seedCircles(const QString& dataFolder) {
     // The circles' seeds go into a campus record that starts from them (DemoModule::installAll
     // empties it unless a state file gave it what was done before).
-    if (demo::campusRecord().seeding()) {
-        for (const DemoCircle& c : kDemoCircles) seedCircle(c);
-        for (int i = 0; i < demo::kTabCircles; ++i) seedCircle(*tabDemoCircle(i));
-    }
+    if (demo::campusRecord().seeding())
+        for (const DemoCircle& c : seededCircles()) seedCircle(c);
     DemoModule::whenAllInstalled(seedPlacedAuthors);
-    const QString folder = peers.dataFolder + "/fs/circles";
+    const QString folder = dataFolder + "/fs/circles";
     QDir().mkpath(folder);
     for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);
     writeCircleIcon(folder + "/made.png", QStringLiteral("#5090c0"));
     // The icons uploaded for circles, served with the uploads (the record keeps their bytes).
-    const QString icons = peers.dataFolder + QStringLiteral("/fs/circleicons");
+    const QString icons = iconsFolder(dataFolder);
     QDir().mkpath(icons);
     for (const QString& icon : demo::campusRecord().circleIcons())
         writeIconFile(icons, icon, demo::campusRecord().circleIcon(icon));
+}
 
-    HttpTestServer& http = peers.http;
-    http.handle("POST", kCircleService + "/getCircleInfo4New",
-                [&http](const HttpTestServer::Request& request) {
-                    const auto c = demoCircle(request.field("idCircle"));
-                    if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-                    const QString id = c->id;
-                    QJsonObject circle = demoCircleObject(*c, http.baseUrl());
-                    // What the caller may do, after what the circle's managers and the caller did.
-                    const QString caller = demo::callerCode(request);
-                    const demo::CampusRecord& record = demo::campusRecord();
-                    const Standings standing = standingOf(*c, caller);
-                    circle["memberState2"] = standing.memberState;
-                    circle["isJoin"] = standing.isJoin;
-                    circle["canJoin"] = standing.canJoin;
-                    circle["canOperate"] = standing.canOperate;
-                    const int state = standing.memberState;
-                    circle["numApply2"] =
-                        state == 1 || state == 5 ? int(record.peopleOf(id, Standing::Applicant).size()) : 0;
-                    circle["isShutup"] = record.isMuted(id, caller) ? 1 : 0;
-                    return HttpTestServer::Reply::ok(
-                        QJsonObject{{"circle", circle},
-                                    {"post", demoCirclePosts(id, "commentType", 0, http.baseUrl())},
-                                    {"stickPosts", demoStickPosts(id)},
-                                    {"totalCount", demo::circlePostCount(id)}});
-                });
-    http.handle("POST", kCircleService + "/getCirclePostList4New",
-                [server = &http](const HttpTestServer::Request& request) {
-                    const QString id = request.field("idCircle");
-                    const QString order = request.field("type");
-                    return HttpTestServer::Reply::ok(QJsonObject{
-                        {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong(),
-                                                 server->baseUrl())},
-                        {"stickPosts", demoStickPosts(id)},
-                        {"totalCount", int(circleListPosts(id, order).size())}});
-                });
-    // Joining: the post details and the live events answer it too, for the circles of their posts
-    // and events. Whichever module came last, the circle pages and the tab's circles are answered
-    // here and every other circle by the handler that was there before.
-    DemoModule::whenAllInstalled([server = &http] {
-        const QString path = kCircleService + "/postJoinCircle";
-        const HttpTestServer::Handler before = server->handlerFor("POST", path);
-        server->handle("POST", path, [before](const HttpTestServer::Request& request) {
-            const QString id = request.field("idCircle");
-            const auto c = demoCircle(id);
-            if (!c && before) return before(request);
-            // The circle tab's circles (ids from 40) take every join, quit and application.
-            if (!c && id.toInt() >= 40) return HttpTestServer::Reply::envelope(1, 1);
-            if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
-            // A signed-in person's join, application or quit stays for the run.
-            const QString caller = demo::callerCode(request);
-            if (caller.isEmpty() && c->range == 4)
-                return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
-            if (caller.isEmpty()) return HttpTestServer::Reply::envelope(1, 1);
-            demo::CampusRecord& record = demo::campusRecord();
-            const Standing now = record.standingOf(id, caller);
-            if (request.field("action") == QLatin1String("exit")) {
-                // The owner stays; a member, vice-owner or applicant leaves.
-                if (now != Standing::Blacklisted && caller != c->owner)
-                    record.setStanding(id, caller, Standing::Visitor);
-                return HttpTestServer::Reply::envelope(1, 1);
-            }
-            // Who may join is the circle's rules now: its black list, its range (the owner's mutual
-            // follows for a friends-only circle), certification, its cap.
-            if (const auto refused = demo::CircleRules::joinRefusal(id, caller))
-                return HttpTestServer::Reply::envelope(
-                    0, 1, refused->msg,
-                    refused->errorType ? QJsonObject{{"errorType", refused->errorType}} : QJsonObject());
-            if (standingOf(*c, caller).memberState != 4) return HttpTestServer::Reply::envelope(1, 1);
-            record.setStanding(id, caller, c->range == 2 ? Standing::Applicant : Standing::Member,
-                               request.field("message"));
-            return HttpTestServer::Reply::envelope(1, 1);
-        });
-    });
+}  // namespace peers::circles_demo
 
-    // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest. A further
-    // page is the list's own path with the page's number in its query, asked by GET (the member
-    // list) or by a form POST (the member management) alike.
-    const auto memberPage = [server = &http](const HttpTestServer::Request& request, const QString& list,
-                                             bool online) {
-        const QString base = server->baseUrl();
-        // Only the circle's members read its members.
-        if (const QString refusal =
-                demo::CircleRules::memberListRefusal(request.field("idCircle"), demo::callerCode(request));
-            !refusal.isEmpty())
-            return HttpTestServer::Reply::envelope(0, 1, refusal);
-        const auto c = demoCircle(request.field("idCircle"));
-        const int page = qMax(0, request.queryItem("page").toInt());
-        const QList<QJsonObject> all = currentMembers(*c);
-        const int members = int(all.size());
-        QJsonArray rows;
-        for (int i = page * 20; i < qMin(members, page * 20 + 20); ++i)
-            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(withHead(all.at(i), base));
-        QJsonObject data{{"list", rows}, {"numMember", members}};
-        if ((page + 1) * 20 < members)
-            data.insert(
-                "nextPage",
-                kCircleService + QStringLiteral("/%1?idCircle=%2&page=%3").arg(list, c->id).arg(page + 1));
-        return HttpTestServer::Reply::ok(data);
-    };
-    for (const QString& list :
-         {QStringLiteral("hostelCircleMemberList"), QStringLiteral("hostelCircleOnlineMemberList")})
-        for (const QByteArray& method : {QByteArrayLiteral("POST"), QByteArrayLiteral("GET")})
-            http.handle(method, kCircleService + "/" + list,
-                        [memberPage, list](const HttpTestServer::Request& r) {
-                            return memberPage(r, list, list.contains(QStringLiteral("Online")));
-                        });
-    // The managers' lists (its black list, its muted members, its applications): the owner's and
-    // the vice-owners' alone.
-    const auto managersOnly = [](const HttpTestServer::Request& request) {
-        return demo::CircleRules::listRefusal(demo::CircleRules::List::Managers, request.field("idCircle"),
-                                              demo::callerCode(request));
-    };
-    http.handle(
-        "POST", kCircleService + "/getCircleBlackList",
-        [server = &http, managersOnly](const HttpTestServer::Request& request) {
-            if (const QString refusal = managersOnly(request); !refusal.isEmpty())
-                return HttpTestServer::Reply::envelope(0, 1, refusal);
-            const QString base = server->baseUrl();
-            const QString id = request.field("idCircle");
-            const auto c = demoCircle(id);
-            const demo::CampusRecord& record = demo::campusRecord();
-            QJsonArray rows;
-            for (const QString& code : record.peopleOf(id, Standing::Blacklisted)) {
-                // A person of the campus is named as their record names them.
-                const QString name = demo::campusPerson(code) ? QString() : record.blacklistedName(id, code);
-                rows.append(withHead(personRow(code, name.isEmpty() ? applicantName(code) : name), base));
-            }
-            return HttpTestServer::Reply::ok(QJsonObject{
-                {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
-        });
-    http.handle("POST", kCircleService + "/getCircleMemShutupList",
-                [server = &http, managersOnly](const HttpTestServer::Request& request) {
-                    if (const QString refusal = managersOnly(request); !refusal.isEmpty())
-                        return HttpTestServer::Reply::envelope(0, 1, refusal);
-                    const QString base = server->baseUrl();
-                    const auto c = demoCircle(request.field("idCircle"));
-                    QJsonArray rows;
-                    for (const QJsonObject& row : currentMembers(*c))
-                        if (row.value("isShutup").toString() == QLatin1String("1"))
-                            rows.append(withHead(row, base));
-                    return HttpTestServer::Reply::ok(
-                        QJsonObject{{"list", rows}, {"numMember", int(currentMembers(*c).size())}});
-                });
-    // Member search in a management tab: the members whose name holds the key.
-    http.handle("POST", kCircleService + "/searchCircleMember",
-                [server = &http](const HttpTestServer::Request& request) {
-                    const QString base = server->baseUrl();
-                    if (const QString refusal = demo::CircleRules::memberListRefusal(
-                            request.field("idCircle"), demo::callerCode(request));
-                        !refusal.isEmpty())
-                        return HttpTestServer::Reply::envelope(0, 1, refusal);
-                    const auto c = demoCircle(request.field("idCircle"));
-                    const QString key = request.field("key");
-                    QJsonArray rows;
-                    if (request.field("scope") == QLatin1String("0"))
-                        for (const QJsonObject& row : currentMembers(*c))
-                            if (row.value("nameUser").toString().contains(key))
-                                rows.append(withHead(row, base));
-                    return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
-                });
-    // What an owner or vice-owner does to a member, as the circle's rules allow it now (act: which
-    // of the acts the request asks; none: no rule beyond being a manager). Anyone else is refused
-    // with the act's own failure words.
-    using Act = demo::CircleRules::Act;
-    const auto moderate = [](std::function<std::optional<Act>(const HttpTestServer::Request&)> act,
-                             std::function<void(demo::CampusRecord&, const QString&, const DemoCircle&,
-                                                const HttpTestServer::Request&)>
-                                 change) {
-        return [act, change](const HttpTestServer::Request& request) {
-            const auto c = demoCircle(request.field("idCircle"));
-            const QString caller = demo::callerCode(request);
-            if (!c || caller.isEmpty())
-                return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-            const int state = standingOf(*c, caller).memberState;
-            const std::optional<Act> asked = act(request);
-            if (asked) {
-                const QString refusal =
-                    demo::CircleRules::moderationRefusal(c->id, caller, request.field("codeUser"), *asked);
-                if (!refusal.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, refusal);
-            } else if (state != 1 && state != 5) {
-                return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
-            }
-            change(demo::campusRecord(), c->id, *c, request);
-            return HttpTestServer::Reply::envelope(1, 1);
-        };
-    };
-    const auto noRule = [](const HttpTestServer::Request&) { return std::optional<Act>(); };
-    http.handle("POST", kCircleService + "/postCircleMemShutup",
-                moderate(
-                    [](const HttpTestServer::Request& r) {
-                        return std::optional<Act>(r.field("flagShutup") == QLatin1String("1") ? Act::Mute
-                                                                                              : Act::Unmute);
-                    },
-                    [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                       const HttpTestServer::Request& r) {
-                        const QString code = r.field("codeUser");
-                        const bool on = r.field("flagShutup") == QLatin1String("1");
-                        const bool was = record.isMuted(id, code);
-                        record.setMuted(id, code, on);
-                        // The member is told in the room: their lines reach no one now.
-                        if (on && !was) demo::tellInRoom(id, code, QStringLiteral("106"));
-                    }));
-    http.handle("POST", kCircleService + "/postCircleMemberState",
-                moderate(
-                    [](const HttpTestServer::Request& r) {
-                        return std::optional<Act>(r.field("state") == QLatin1String("1") ? Act::Blacklist
-                                                                                         : Act::Unblacklist);
-                    },
-                    [](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
-                       const HttpTestServer::Request& r) {
-                        const QString code = r.field("codeUser");
-                        const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
-                        if (r.field("state") != QLatin1String("1")) {
-                            if (blacked) record.setStanding(id, code, Standing::Visitor);
-                            return;
-                        }
-                        if (blacked) return;
-                        // A person of the campus is named as their page names them when the list is
-                        // read: the record keeps a copy only of someone the campus does not know.
-                        for (const QJsonObject& row : currentMembers(c))
-                            if (row.value("codeUser").toString() == code && !demo::campusPerson(code))
-                                record.setBlacklistedName(id, code, row.value("nameUser").toString());
-                        record.setStanding(id, code, Standing::Blacklisted);
-                        // Out of the circle: told in its room, which they neither hear nor speak in now.
-                        demo::tellInRoom(id, code, QStringLiteral("103"));
-                    }));
-    http.handle("POST", kCircleService + "/postCircleMemManager",
-                moderate(
-                    [](const HttpTestServer::Request& r) {
-                        return std::optional<Act>(r.field("typeMember") == QLatin1String("2") ? Act::Appoint
-                                                                                              : Act::Dismiss);
-                    },
-                    [](demo::CampusRecord& record, const QString& id, const DemoCircle& c,
-                       const HttpTestServer::Request& r) {
-                        const QString code = r.field("codeUser");
-                        const Standing now = record.standingOf(id, code);
-                        // Only a member becomes a vice-owner: not the owner, a visitor or an applicant.
-                        const auto member = [&] {
-                            for (const QJsonObject& row : currentMembers(c))
-                                if (row.value("codeUser").toString() == code) return code != c.owner;
-                            return false;
-                        };
-                        if (r.field("typeMember") == QLatin1String("2")) {
-                            if (now != Standing::Vice && member())
-                                record.setStanding(id, code, Standing::Vice);
-                        } else if (now == Standing::Vice) {
-                            record.setStanding(id, code, Standing::Member);
-                        }
-                    }));
-    http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
-    http.handle("POST", kCircleService + "/getCircleMemberApply",
-                [server = &http, managersOnly](const HttpTestServer::Request& request) {
-                    if (const QString refusal = managersOnly(request); !refusal.isEmpty())
-                        return HttpTestServer::Reply::envelope(0, 1, refusal);
-                    const QString base = server->baseUrl();
-                    QJsonArray rows;
-                    const QString id = request.field("idCircle");
-                    const demo::CampusRecord& record = demo::campusRecord();
-                    for (const QString& code : record.peopleOf(id, Standing::Applicant)) {
-                        QJsonObject row{{"codeUser", code},
-                                        {"nameUser", applicantName(code)},
-                                        {"message", record.applicationOf(id, code)},
-                                        {"timeApply", QStringLiteral("刚刚")}};
-                        for (const Applicant& a : kApplicants)
-                            if (code == QLatin1String(a.code)) {
-                                row["message"] = QString::fromUtf8(a.message);
-                                row["timeApply"] = QString::fromUtf8(a.time);
-                            }
-                        rows.append(withHead(row, base));
-                    }
-                    return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
-                });
-    // 同意 admits an applicant only as a join of theirs would be let now: one the circle's rules keep
-    // out (it is full, or its range or certification) stays an applicant, and the answer says the
-    // join's words. None named (同意全部): every applicant.
-    http.handle("POST", kCircleService + "/postCircleMemberAgree", [](const HttpTestServer::Request& r) {
-        const auto c = demoCircle(r.field("idCircle"));
-        const QString caller = demo::callerCode(r);
-        if (!c || caller.isEmpty())
-            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-        const int state = standingOf(*c, caller).memberState;
-        if (state != 1 && state != 5)
-            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
-        QStringList named;
-        for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
-            named << code.trimmed();
-        if (const auto refused = demo::CircleRules::admitApplicants(c->id, named))
-            return HttpTestServer::Reply::envelope(0, 1, refused->msg,
-                                                   QJsonObject{{"errorType", refused->errorType}});
-        return HttpTestServer::Reply::envelope(1, 1);
-    });
-    http.handle("POST", kCircleService + "/postCircleMemberRefuse",
-                moderate(noRule, [](demo::CampusRecord& record, const QString& id, const DemoCircle&,
-                                    const HttpTestServer::Request& r) {
-                    if (record.standingOf(id, r.field("codeUser")) == Standing::Applicant)
-                        record.setStanding(id, r.field("codeUser"), Standing::Visitor);
-                }));
-    // A circle a student makes is theirs: its face as the form sent it, its maker its owner and
-    // only member, its posts none yet. Every list that tells circles shows it.
-    http.handle("POST", kCircleService + "/postCreateCircle", [](const HttpTestServer::Request& request) {
-        const QString caller = demo::callerCode(request);
-        if (caller.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("请先登录"));
-        demo::CampusRecord::CircleFacts facts = formFacts(request);
-        if (const QString problem = faceProblem(facts); !problem.isEmpty())
-            return HttpTestServer::Reply::envelope(0, 1, problem);
-        if (demo::circlesLeftToMake(caller) <= 0)
-            return HttpTestServer::Reply::envelope(0, 1, demo::circleLimitText());
-        facts.owner = caller;
-        facts.timestamp = QDateTime::currentMSecsSinceEpoch();
-        demo::campusRecord().makeCircle(facts);
-        return HttpTestServer::Reply::envelope(1, 1);
-    });
-    // Its owner changes a circle's face: its page and every row of it show the new one.
-    http.handle("POST", kCircleService + "/postEditCircle", [](const HttpTestServer::Request& request) {
-        const auto c = demoCircle(request.field("idCircle"));
-        const QString caller = demo::callerCode(request);
-        if (!c || caller.isEmpty())
-            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-        if (standingOf(*c, caller).memberState != 1)
-            return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
-        demo::CampusRecord::CircleFacts facts = formFacts(request);
-        if (const QString problem = faceProblem(facts); !problem.isEmpty())
-            return HttpTestServer::Reply::envelope(0, 1, problem);
-        facts.id = c->id;
-        demo::campusRecord().editCircle(facts);
-        return HttpTestServer::Reply::envelope(1, 1);
-    });
-    // The file service takes a circle icon only as one PNG part "icon", and keeps it: a circle made
-    // or edited with its file id shows it.
-    http.handle("POST", "/file/sid/circle/flagTemp/0/", [icons](const HttpTestServer::Request& request) {
-        const HttpTestServer::Part* icon = request.part("icon");
-        if (request.parts.size() != 1 || !icon || icon->fileName != "circleIcon.png" ||
-            icon->contentType != "image/png" || !icon->data.startsWith("\x89PNG\r\n\x1a\n"))
-            return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("上传失败"));
-        if (icon->data.size() > kIconLimit)
-            return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("图片太大"));
-        const QString id = demo::campusRecord().addCircleIcon(icon->data);
-        writeIconFile(icons, id, icon->data);
-        return HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", id}}});
-    });
-});
+namespace peers {
 
-}  // namespace
+using circles_demo::currentMembers;
+using circles_demo::DemoCircle;
+using circles_demo::demoCircle;
+using circles_demo::memberCount;
+using circles_demo::ownerRow;
+using circles_demo::Standing;
+using circles_demo::standingOf;
+using circles_demo::Standings;
 
 int demo::circleMemberCount(const QString& circleId) {
     const auto c = demoCircle(circleId);
@@ -870,7 +551,7 @@ int demo::circleMemberCount(const QString& circleId) {
 QList<QJsonObject> demo::circleMemberRows(const QString& circleId, const QString& base) {
     QList<QJsonObject> rows;
     if (const auto c = demoCircle(circleId))
-        for (const QJsonObject& row : currentMembers(*c)) rows << withHead(row, base);
+        for (const QJsonObject& row : currentMembers(*c)) rows << circles_demo::withHead(row, base);
     return rows;
 }
 
@@ -884,8 +565,7 @@ std::optional<demo::CircleFrame> demo::circleFrame(const QString& circleId) {
 demo::CircleRelation demo::circleRelation(const QString& circleId, const QString& code) {
     const auto c = demoCircle(circleId);
     if (!c) return {};
-    const int state = standingOf(*c, code).memberState;
-    const bool manages = state == 1 || state == 5;
+    const bool manages = CircleRules::manages(circleId, code);
     return {standingOf(*c, code).isJoin, manages,
             manages ? int(campusRecord().peopleOf(circleId, Standing::Applicant).size()) : 0};
 }
@@ -895,8 +575,7 @@ namespace {
 // Every circle: the circle pages' four, then the tab's, then those the students made.
 QStringList everyCircle() {
     QStringList ids;
-    for (const DemoCircle& c : kDemoCircles) ids << c.id;
-    for (int i = 0; i < demo::kTabCircles; ++i) ids << demo::tabCircleId(i);
+    for (const DemoCircle& c : circles_demo::seededCircles()) ids << c.id;
     for (const demo::CampusRecord::CircleFacts& made : demo::campusRecord().madeCircles()) ids << made.id;
     return ids;
 }
@@ -947,12 +626,12 @@ QStringList demo::userCircles(const QString& code) {
 }
 
 int demo::circlePostCount(const QString& circleId) {
-    return int(circleListPosts(circleId, QStringLiteral("commentType")).size());
+    return int(circles_demo::circleListPosts(circleId, QStringLiteral("commentType")).size());
 }
 
 QJsonObject demo::circleFace(const QString& circleId, const QString& base) {
     const auto c = demoCircle(circleId);
-    return c ? faceOf(*c, base) : QJsonObject();
+    return c ? circles_demo::faceOf(*c, base) : QJsonObject();
 }
 
 int demo::circlesLeftToMake(const QString& code) {
@@ -969,7 +648,7 @@ QString demo::circleLimitText() {
 }
 
 int demo::circleEssenceCount(const QString& circleId) {
-    return int(circleListPosts(circleId, QStringLiteral("best")).size());
+    return int(circles_demo::circleListPosts(circleId, QStringLiteral("best")).size());
 }
 
 QStringList demo::circleManagers(const QString& circleId) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -43,6 +44,18 @@ inline constexpr std::array<Account, 3> kServerUsers{{
 
 // The feedback account the settings' 意见反馈 writes to (its welcome comes with the chat history).
 inline constexpr Account kFeedbackUser{"101", "", "", "", "意见反馈"};
+
+// The system users: the server users and the feedback account. Every rule between people and every
+// reading of their conversations asks this one list.
+inline const QStringList& systemUsers() {
+    static const QStringList codes = [] {
+        QStringList all;
+        for (const Account& account : kServerUsers) all << QString::fromLatin1(account.userCode);
+        return all << QString::fromLatin1(kFeedbackUser.userCode);
+    }();
+    return codes;
+}
+inline bool isSystemUser(const QString& code) { return systemUsers().contains(code); }
 
 // A schoolmate of the demo students who is always online on the chat server and answers every
 // private message at once (the chat relay's partner): the first schoolmate of the user centre's

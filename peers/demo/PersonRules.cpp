@@ -1,5 +1,6 @@
 #include "demo/PersonRules.h"
 
+#include "demo/DemoAccounts.h"
 #include "peers/ProsodyServer.h"
 
 #include <QJsonDocument>
@@ -12,8 +13,6 @@ namespace peers::demo {
 
 namespace {
 
-// The system users: the system messages, the feedback, the notices and the rooms' relay.
-const QStringList kSystemUsers{"100", "101", "102", "103"};
 // The user the chat server's refusals come from (the client reads its notices).
 constexpr char kNoticeUser[] = "102";
 // A code nobody has: the decision on someone the record holds no relation of with a person.
@@ -31,9 +30,7 @@ bool PersonRules::blacklisted(const QString& by, const QString& code) const {
 }
 
 QString PersonRules::refusal(Act act, const QString& from, const QString& to) const {
-    if (from.isEmpty() || to.isEmpty() || from == to || kSystemUsers.contains(from) ||
-        kSystemUsers.contains(to))
-        return {};
+    if (from.isEmpty() || to.isEmpty() || from == to || isSystemUser(from) || isSystemUser(to)) return {};
     if (blacklisted(to, from)) {
         switch (act) {
             case Act::Follow:
@@ -66,7 +63,7 @@ QByteArray PersonRules::chatRules() const {
     // follow, their fans, the system users and they themself) and on anyone else.
     QJsonObject people;
     for (const QString& code : _record.peopleWithOwnRules()) {
-        QStringList senders = _record.blacklistOf(code) + kSystemUsers + QStringList{code};
+        QStringList senders = _record.blacklistOf(code) + systemUsers() + QStringList{code};
         for (const CampusRecord::Follow& f : _record.followsOf(code)) senders << f.to;
         for (const CampusRecord::Follow& f : _record.fansOf(code)) senders << f.from;
         const QString others = refusal(Act::Message, kAnyoneElse, code);

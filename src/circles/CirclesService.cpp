@@ -138,6 +138,12 @@ void sendCircleOperation(const QObject* owner, CommunityRequest request, const c
                 result.hasBody = true;
                 result.done = envelope->state();
                 result.msg = envelope->message();
+                const QVariant admitted = envelope->data().toMap().value(QStringLiteral("admitted"));
+                if (admitted.typeId() == QMetaType::QVariantList) {
+                    QStringList codes;
+                    for (const QVariant& code : admitted.toList()) codes << code.toString();
+                    result.admitted = codes;
+                }
             }
             done(result, ServiceFailure());
         });

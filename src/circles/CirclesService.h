@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The community requests of the circle page, typed. Every call is tied to its owner: when the
@@ -51,6 +52,9 @@ public:
         bool hasBody = false;
         bool done = false;
         QString msg;
+        // Whom an answer to applications names admitted ("data"."admitted"); nullopt when it names
+        // no one (a service that admits every applicant it is done with).
+        std::optional<QStringList> admitted;
     };
     // "state" "1" blacklists, "0" takes off the blacklist.
     static void blackMember(const QObject* owner, const QString& circleId, const QString& codeUser,
@@ -61,7 +65,8 @@ public:
     // The pending applications of a circle.
     static void applications(const QObject* owner, const QString& circleId,
                              CommunityCall::Done<QList<std::shared_ptr<GXCircleApplyModel>>> done);
-    // Agrees to one application ("codeUsers" the applicant's code) or to all (empty codes).
+    // Agrees to one application ("codeUsers" the applicant's code) or to all (empty codes). Done
+    // with someone admitted; the words of those left out in "msg", whom it admitted in `admitted`.
     static void agreeApplications(const QObject* owner, const QString& circleId, const QString& codeUsers,
                                   CommunityCall::Done<Operation> done);
     static void refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,

@@ -177,8 +177,21 @@ void GXCircleApplyListViewController::didAgreeAllButtonTouched() {
             }
             GXTipView::showWithTitle(CirclesService::operationText(result, QStringLiteral("同意成功"),
                                                                    QStringLiteral("同意失败"), true));
-            if (result.hasBody && result.done) handled(QString(), true, true);
+            if (!result.hasBody || !result.done) return;
+            // Those it names admitted leave the list; the others stay, told the words of their join.
+            // An answer that names no one admitted every applicant.
+            if (result.admitted)
+                admitted(*result.admitted);
+            else
+                handled(QString(), true, true);
         });
+}
+
+void GXCircleApplyListViewController::admitted(const QStringList& codes) {
+    for (const QString& code : codes) _list.removeCode(code);
+    _tableRowsCount = int(_list.applications().size());
+    const int count = int(codes.size());
+    finishAnswer(GXCircleApplicationsDecided{_circleId, count, count, _list.applications().isEmpty()});
 }
 
 void GXCircleApplyListViewController::handled(const QString& code, bool agreed, bool all) {
@@ -194,6 +207,10 @@ void GXCircleApplyListViewController::handled(const QString& code, bool agreed, 
         change.answered = 1;
     }
     if (agreed) change.admitted = change.answered;
+    finishAnswer(change);
+}
+
+void GXCircleApplyListViewController::finishAnswer(const GXCircleApplicationsDecided& change) {
     if (_table) _table->reloadData();
     pf::Clock::shared().schedule(
         kApplyRedrawMs, [this] { reloadTableview(); }, this);

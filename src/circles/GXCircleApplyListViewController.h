@@ -1,5 +1,6 @@
 #pragma once
 
+#include "circlemodels/GXCircleApplicationsDecided.h"
 #include "circles/GXCircleApplyList.h"
 #include "kit/GXController.h"
 #include "platform/TableView.h"
@@ -8,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace pf {
 class Button;
@@ -52,6 +54,9 @@ private:
     void hideProgress();
     // Drops the answered rows and tells the circle's screens what the answer changed.
     void handled(const QString& code, bool agreed, bool all);
+    // Drops the rows of those an answer to 全部同意 names admitted, and tells the circle's screens.
+    void admitted(const QStringList& codes);
+    void finishAnswer(const GXCircleApplicationsDecided& change);
 
     QString _circleId;
     GXCircleApplyList _list;

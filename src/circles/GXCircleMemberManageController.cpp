@@ -197,10 +197,17 @@ void GXCircleMemberManageController::searchButtonClick() {
 void GXCircleMemberManageController::loadPage(const GXPageCursor& at, List::Done done) {
     const auto where = GXCircleManageLists::whereOf(at.feed);
     const bool first = at.replaces;
-    auto answer = [where, first, done = std::move(done)](GXCircleManageLists::Page page,
-                                                         const ServiceFailure& failure) {
+    const int feed = at.feed;
+    QPointer<GXCircleMemberManageController> self(this);
+    auto answer = [self, feed, where, first, done = std::move(done)](GXCircleManageLists::Page page,
+                                                                     const ServiceFailure& failure) {
         if (!failure && where.search && first && page.listEmpty)
             GXTipView::showWithTitle(QStringLiteral("没有符合的搜索结果"));
+        // A first page the service refused: the list says the refusal's words, until one answers.
+        if (self && first && !failure.isTransport()) {
+            const QString words = failure ? CirclesService::refusalText(failure) : QString();
+            self->_refusals[feed] = failure && words.isEmpty() ? QStringLiteral("加载失败") : words;
+        }
         done(page.members, failure, page.nextPage);
     };
     const QString next = first ? QString() : GXServiceURLs::mainHost() + at.path;
@@ -222,8 +229,11 @@ void GXCircleMemberManageController::searchBarTextDidChange(GXSearchBar* searchB
 
 int GXCircleMemberManageController::numberOfSections(pf::TableView*) {
     const int n = int(_list->rows().size());
-    return _lists.tab() == GXCircleManageLists::Members ? n : std::max(n, 1);
+    const bool members = _lists.tab() == GXCircleManageLists::Members && refusalShown().isEmpty();
+    return members ? n : std::max(n, 1);
 }
+
+QString GXCircleMemberManageController::refusalShown() const { return _refusals.value(_lists.shownFeed()); }
 
 double GXCircleMemberManageController::heightForRow(pf::TableView*, const pf::IndexPath&) {
     return _list->rows().isEmpty() ? kManageEmptyH : kManageRowH;
@@ -236,8 +246,10 @@ pf::TableViewCell* GXCircleMemberManageController::cellForRow(pf::TableView* tab
         auto* empty =
             static_cast<SearchResultEmptyCell*>(tableView->dequeueReusableCell(QStringLiteral("emptyCell")));
         if (!empty) empty = new SearchResultEmptyCell(QStringLiteral("emptyCell"));
-        empty->setTitle(_lists.searching() ? QStringLiteral("没有符合的搜索结果")
-                                           : QStringLiteral("太棒啦，你的圈子没有任何\n捣蛋的用户"));
+        const QString refused = refusalShown();
+        empty->setTitle(!refused.isEmpty()   ? refused
+                        : _lists.searching() ? QStringLiteral("没有符合的搜索结果")
+                                             : QStringLiteral("太棒啦，你的圈子没有任何\n捣蛋的用户"));
         return empty;
     }
     auto* cell = static_cast<CellForCircleManageMemberList*>(

@@ -12,6 +12,7 @@
 #include "platform/Button.h"
 #include "platform/TapGestureRecognizer.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 
@@ -87,6 +88,8 @@ protected:
 
 private:
     void loadPage(const GXPageCursor& at, List::Done done);
+    // The words of the refusal of the shown feed's first page; empty when it was answered.
+    QString refusalShown() const;
     // Shows the feed of the tab and mode and its footer.
     void showShownFeed();
     Member shownAt(int row) const { return _list && _list->hasRow(row) ? _list->rowAt(row) : nullptr; }
@@ -99,6 +102,8 @@ private:
     QString _circleId;
     std::shared_ptr<GXCircleDetailModel> _detailModel;
     GXCircleManageLists _lists;
+    // Per feed, the words its last first page was refused with (empty: answered).
+    QMap<int, QString> _refusals;
     QPointer<List> _list;
     QPointer<GXSearchBar> _searchBar;
     QPointer<pf::View> _indicator;

@@ -112,6 +112,44 @@ TEST_F(CircleMemberManageTest, ManagementTabsSearchesAndOperations) {
     EXPECT_TRUE(toasts().contains("拉黑成功"));
 }
 
+// A list the service refuses says the refusal's words in its empty row, in every tab and for
+// every refusal; a list that answers none says the circle has no trouble-makers.
+TEST_F(CircleMemberManageTest, ARefusedListSaysTheRefusalsWords) {
+    const QString paths[] = {screenPath(GXServiceURLs::circleMembers()),
+                             screenPath(GXServiceURLs::circleBlackList()),
+                             screenPath(GXServiceURLs::circleShutupList())};
+    struct Row {
+        const char* name;
+        Reply answer;
+        int tab;
+        const char* shown;
+    };
+    const QString membersOnly = QStringLiteral("只有圈子成员才能查看，请先加入圈子哦");
+    const Row rows[] = {
+        {"a stranger's 黑名单", Reply::envelope(0, 1, membersOnly), 1,
+         "只有圈子成员才能查看，请先加入圈子哦"},
+        {"a stranger's 禁言名单", Reply::envelope(0, 1, membersOnly), 2,
+         "只有圈子成员才能查看，请先加入圈子哦"},
+        {"a member's 黑名单", Reply::envelope(0, 1, QStringLiteral("没有权限")), 1, "没有权限"},
+        {"a stranger's 成员", Reply::envelope(0, 1, membersOnly), 0, "只有圈子成员才能查看，请先加入圈子哦"},
+        {"an empty 黑名单", Reply::ok(QJsonObject{{"list", QJsonArray{}}}), 1,
+         "太棒啦，你的圈子没有任何\n捣蛋的用户"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString& path : paths) server.reply("POST", path, row.answer);
+        auto* manage = openManagement(4);
+        settle();
+        manage->setIndex(row.tab);
+        settle();
+        QStringList shown;
+        for (pf::TableViewCell* cell : manage->table()->table()->visibleCells())
+            if (auto* empty = qobject_cast<SearchResultEmptyCell*>(cell)) shown << empty->title();
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(row.shown)});
+        closeAll();
+    }
+}
+
 // Someone taken off the blacklist in the management's 黑名单 is told to the screens beneath with
 // the member count the service gives after it, also when the management is closed before that
 // count comes; a count that cannot be read is told as none, never as a zero.

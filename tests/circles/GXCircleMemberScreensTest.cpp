@@ -415,7 +415,6 @@ TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
             rows.append(QJsonObject{{"codeUser", c}, {"nameUser", c}, {"message", "想加入"}});
         return Reply::ok(QJsonObject{{"list", rows}});
     };
-    server.reply("POST", screenPath(GXServiceURLs::circleApplicationAgree()), Reply::envelope(1, 1));
     server.reply("POST", screenPath(GXServiceURLs::circleApplicationRefuse()),
                  Reply::envelope(1, 1, QStringLiteral("已忽略")));
     struct Row {
@@ -428,6 +427,7 @@ TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
         const char* toast;
         bool agreeAllShown;
         int membersAfter;  // of 50 before
+        Reply agreed = Reply::envelope(1, 1);
     };
     const Row rows[] = {
         {"agree one of three", 3, {"a", "b", "c"}, "agree", {"a", "c"}, 2, "同意成功", true, 51},
@@ -442,10 +442,23 @@ TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
          50},
         {"count already 0 stays 0", 0, {"a", "b"}, "agree", {"a"}, 0, "同意成功", false, 51},
         {"agree all", 9, {"a", "b", "c"}, "all", {}, 0, "同意成功", false, 53},
+        // The answer names whom it admitted: the others stay, with the words of their join.
+        {"agree all, two admitted and two left out",
+         9,
+         {"a", "b", "c", "d"},
+         "all",
+         {"c", "d"},
+         7,
+         "该圈子已超出人数限制，无法加入",
+         true,
+         52,
+         Reply::envelope(1, 1, QStringLiteral("该圈子已超出人数限制，无法加入"),
+                         QJsonObject{{"admitted", QJsonArray{"a", "b"}}})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         server.reply("POST", listPath, apps(row.codes));
+        server.reply("POST", screenPath(GXServiceURLs::circleApplicationAgree()), row.agreed);
         auto* circlePage = new GXCircleDetailsViewController();
         circlePage->modelDetails()->mdlId = "31";
         circlePage->modelDetails()->mdlNumberApply = row.pendingBefore;

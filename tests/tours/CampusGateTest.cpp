@@ -293,6 +293,31 @@ TEST(CampusGate, ACirclesListsOfItsPeopleAndItsManagersActsAskItsRulesAlsoAfterA
         {"the owner blacklists someone not in his circle",
          answer(kMing, "postCircleMemberState", {{"idCircle", "31"}, {"codeUser", stranger}, {"state", "1"}}),
          "refused: 拉黑失败"});
+    // Refused with their words, the stranger's place as it was. Failed before: each was "done",
+    // and nothing changed.
+    const auto strangersPlace = [&] {
+        return text(ask(stranger, kCircleVid + "/getCircleInfo4New", {{"idCircle", "31"}})
+                        .value("data")
+                        .toObject()
+                        .value("circle")
+                        .toObject()
+                        .value("isJoin"))
+            .toStdString();
+    };
+    rows.push_back({"the owner makes someone not in his circle a vice-owner",
+                    [&] {
+                        return told(ask(kMing, kCircleVid + "/postCircleMemManager",
+                                        {{"idCircle", "31"}, {"codeUser", stranger}, {"typeMember", "2"}})) +
+                               "; isJoin " + strangersPlace();
+                    },
+                    "refused: 该用户不是圈子成员; isJoin 1"});
+    rows.push_back({"同意 for someone who never applied",
+                    [&] {
+                        return told(ask(kMing, kCircleVid + "/postCircleMemberAgree",
+                                        {{"idCircle", "31"}, {"codeUsers", stranger}})) +
+                               "; isJoin " + strangersPlace();
+                    },
+                    "refused: 该用户没有申请加入; isJoin 1"});
     for (const char* when : {"", ", after a restart"}) {
         if (*when) ASSERT_TRUE(testing_support::restartTourPeers()) << "the peers did not start again";
         for (const Row& row : rows) expectRow(row, when);
@@ -301,6 +326,120 @@ TEST(CampusGate, ACirclesListsOfItsPeopleAndItsManagersActsAskItsRulesAlsoAfterA
     const QJsonValue applying =
         ask(kMing, kCircleVid + "/getCircleMemberApply", {{"idCircle", full}}).value("data");
     EXPECT_FALSE(rowWith(applying, "codeUser", kHong).isEmpty());
+}
+
+// 同意全部 in a circle with room for 13 of its 15 applicants: the answer names the 13 it admitted
+// and says the join's words for the two it left out. Each applicant reads their place as their
+// client does (the circle's isJoin, 我的圈子), the owner his applications and the circle's count;
+// the same after a restart, and a second 同意全部 then admits no one and says so.
+TEST(CampusGate, AgreeingToEveryApplicationAdmitsWhomTheCircleHasRoomForAndSaysWhoAlsoAfterARestart) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto ask = [&](const QByteArray& who, const char* path, const QUrlQuery& fields) {
+        return envelopeOf(manager, tourPeers()->http, "POST", kCircleVid + "/" + path, who, fields);
+    };
+    struct Forget {
+        ~Forget() { peers::demo::forgetCreatedAccounts(); }
+    } forget;
+    peers::demo::CampusRecord& record = peers::demo::campusRecord();
+    using Standing = peers::demo::CampusRecord::Standing;
+
+    // 小明's circle by application, 51 members with him.
+    ASSERT_EQ(told(ask(kMing, "postCreateCircle", {{"nameCircle", "十三席"}, {"rangeCircle", "2"}})), "done");
+    QString circle;
+    for (const auto& made : record.madeCircles())
+        if (made.name == QStringLiteral("十三席")) circle = made.id;
+    ASSERT_FALSE(circle.isEmpty());
+    const int room = 13;
+    for (int i = 1; i < peers::demo::CircleRules::kMemberCap - room; ++i)
+        record.setStanding(circle, QString::number(29000 + i), Standing::Member);
+    // Fifteen students apply, each from an account of their own.
+    QList<QByteArray> applicants;
+    for (int i = 0; i < room + 2; ++i) {
+        peers::demo::CreatedAccount made;
+        made.idsNo = QStringLiteral("mail:apply%1@school.edu").arg(i).toStdString();
+        made.userCode = peers::demo::nextCreatedUserCode(10301);
+        made.chatKey = "chat-apply";
+        made.mail = QStringLiteral("apply%1@school.edu").arg(i).toStdString();
+        made.nickname = QStringLiteral("申请人%1").arg(i).toStdString();
+        ASSERT_TRUE(peers::demo::addCreatedAccount(made));
+        applicants << QByteArray::fromStdString(made.userCode);
+        ASSERT_EQ(told(ask(applicants.last(), "postJoinCircle",
+                           {{"action", "join"}, {"idCircle", circle}, {"message", "想加入"}})),
+                  "done");
+    }
+    const QUrlQuery ofCircle{{"idCircle", circle}};
+    const auto codes = [](const QJsonValue& list, const char* key) {
+        QStringList out;
+        for (const QJsonValue& row : list.toArray())
+            out << (key ? text(row.toObject().value(QLatin1String(key))) : text(row));
+        return out.join(',').toStdString();
+    };
+    // 同意全部 as his client sends it (no one named): done or refused, whom it admitted, its words.
+    const auto agreeAll = [&] {
+        const QJsonObject reply =
+            ask(kMing, "postCircleMemberAgree", {{"idCircle", circle}, {"codeUsers", ""}});
+        return told(reply) +
+               " | admitted: " + codes(reply.value("data").toObject().value("admitted"), nullptr) +
+               " | words: " + text(reply.value("msg")).toStdString();
+    };
+    // What each applicant reads: the circle's isJoin on its page, and whether their 我的圈子 lists it.
+    const auto applicantsRead = [&] {
+        std::vector<std::string> read;
+        for (const QByteArray& code : applicants) {
+            const QJsonObject page = ask(code, "getCircleInfo4New", ofCircle);
+            const std::string isJoin =
+                text(page.value("data").toObject().value("circle").toObject().value("isJoin")).toStdString();
+            const QJsonObject mine = ask(code, "newIndex/", {});
+            const bool listed =
+                QStringList(QString::fromStdString(
+                                codes(mine.value("data").toObject().value("circleList"), "idCircle"))
+                                .split(','))
+                    .contains(circle);
+            read.push_back(code.toStdString() + ": isJoin " + isJoin + (listed ? ", 我的圈子" : ""));
+        }
+        return read;
+    };
+    std::vector<std::string> admittedRead;
+    QStringList admitted;
+    for (int i = 0; i < applicants.size(); ++i) {
+        const std::string code = applicants[i].toStdString();
+        admittedRead.push_back(code + (i < room ? ": isJoin 0, 我的圈子" : ": isJoin 2"));
+        if (i < room) admitted << QString::fromLatin1(applicants[i]);
+    }
+    const std::string full = QString::fromUtf8("该圈子已超出人数限制，无法加入").toStdString();
+    // What the owner reads: the applications left and the circle's member count.
+    const auto ownerReads = [&] {
+        return "applications: " +
+               codes(ask(kMing, "getCircleMemberApply", ofCircle).value("data").toObject().value("list"),
+                     "codeUser") +
+               " | members " +
+               text(ask(kMing, "getCircleInfo4New", ofCircle)
+                        .value("data")
+                        .toObject()
+                        .value("circle")
+                        .toObject()
+                        .value("numMember"))
+                   .toStdString();
+    };
+    const std::string leftOut = applicants[room].toStdString() + "," + applicants[room + 1].toStdString();
+
+    EXPECT_EQ(agreeAll(), "done | admitted: " + admitted.join(',').toStdString() + " | words: " + full);
+    for (const char* when : {"", "after a restart"}) {
+        SCOPED_TRACE(when);
+        if (*when) {
+            ASSERT_TRUE(testing_support::restartTourPeers()) << "the peers did not start again";
+        }
+        EXPECT_EQ(applicantsRead(), admittedRead);
+        EXPECT_EQ(ownerReads(), "applications: " + leftOut + " | members 64");
+    }
+    // Full now: nobody is admitted, and the answer says so.
+    EXPECT_EQ(agreeAll(), "refused: " + full + " | admitted:  | words: " + full);
+    EXPECT_EQ(ownerReads(), "applications: " + leftOut + " | members 64");
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -163,5 +163,45 @@ TEST(CampusRecord, WhoModeratesAPostIsItsCircleAsItIsNow) {
     }
 }
 
+// A student's post its owner marked essence reads as a post (107, with its 精) in each of its
+// circle's orders, 只读精华 too. Failed before: the essence list gave it as 105, drawn without 精.
+TEST(CampusRecord, AStudentsEssencePostReadsAsAPostInEveryOrder) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager network;
+    const auto ask = [&](const Ask& a) {
+        return envelopeOf(network, tourPeers()->http, a.method, a.path, a.student, a.fields);
+    };
+    const QString title = QStringLiteral("让子棋的精华");
+    ASSERT_EQ(ask(post(kHong, "/sid/postService/vid/topicPostWithCircle",
+                       {{"idCircle", "31"}, {"title", title}, {"content", "让两子"}}))
+                  .value("state")
+                  .toInt(),
+              1);
+    const QString hers =
+        text(rowWith(ask(post(kHong, kMyPosts)).value("data"), "titlePost", title).value("idPost"));
+    ASSERT_FALSE(hers.isEmpty());
+    ASSERT_EQ(ask(post(kMing, QStringLiteral("/sid/postService/vid/setEssence"), {{"idPost", hers}}))
+                  .value("state")
+                  .toInt(),
+              1);
+    QStringList read;
+    for (const char* order : {"commentType", "timeCreate", "best"}) {
+        const QJsonObject row =
+            rowWith(ask(post(kHong, QString::fromLatin1(kCircle) + "/getCirclePostList4New",
+                             {{"idCircle", "31"}, {"type", order}}))
+                        .value("data"),
+                    "idPost", hers);
+        read << QStringLiteral("%1: feedType %2, isEssence %3")
+                    .arg(QLatin1String(order), text(row.value("feedType")), text(row.value("isEssence")));
+    }
+    EXPECT_EQ(read.join("; ").toStdString(),
+              "commentType: feedType 107, isEssence 1; timeCreate: feedType 107, isEssence 1; best: feedType "
+              "107, isEssence 1");
+}
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
