@@ -468,12 +468,9 @@ bool GXChatStore::upgradeFrom(int version) {
     // Such a store read a conversation's history only while it held nothing, and kept no record of
     // what went from it since: what a conversation holds is the whole of it (a history read would
     // bring back every message the student deleted and every one the trim dropped). One that holds
-    // nothing reads its history as before.
-    if (ok && version < 7)
-        ok = execText(
-            db, failure,
-            QStringLiteral("UPDATE Chatter SET f_historyRead = 1 WHERE EXISTS (SELECT 1 FROM ChatMsg m "
-                           "WHERE m.chatter = Chatter.z_id AND m.m_circleId = '')"));
+    // nothing still reads its history when it opens, as it did (GXChatConversation::load()). Only
+    // the conversations' rows are written: an upgrade reads no message, damaged or not.
+    if (ok && version < 7) ok = execText(db, failure, QStringLiteral("UPDATE Chatter SET f_historyRead = 1"));
     ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (!ok) {
         db.rollback();

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "OldChatStore.h"
+#include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
 #include "platform/Clock.h"
@@ -438,8 +439,8 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
 
 // A version 6 store (before conversations kept whether their history was read, or what went from
 // them) opens with its conversations and messages. What a conversation holds is the whole of it:
-// one that holds messages counts as read (its history would bring back what the student deleted
-// and the trim dropped), an empty one reads its history as before; marks stay across a reopening.
+// each counts as read (its history would bring back what the student deleted and the trim
+// dropped; an empty one still reads it as it opens); marks stay across a reopening.
 TEST_F(GXChatStoreTest, AVersion6StoreIsUpgradedTakingWhatItHoldsAsTheWholeConversation) {
     {
         GXChatStore store(path());
@@ -447,11 +448,6 @@ TEST_F(GXChatStoreTest, AVersion6StoreIsUpgradedTakingWhatItHoldsAsTheWholeConve
         ChatMsg m = text(*c, "before the upgrade", 1600000000250LL);
         ASSERT_TRUE(store.insertMessage(m));
         conversation(store, "u2", "me");
-        // A room's message is no conversation's.
-        auto room = conversation(store, "u3", "me");
-        ChatMsg inRoom = text(*room, "room words", 1600000000500LL);
-        inRoom.m_circleId = "c7";
-        ASSERT_TRUE(store.insertMessage(inRoom));
     }
     rewriteAsVersion6(path());
     {
@@ -463,26 +459,26 @@ TEST_F(GXChatStoreTest, AVersion6StoreIsUpgradedTakingWhatItHoldsAsTheWholeConve
         EXPECT_TRUE(c->historyRead);
         ASSERT_EQ(store.privateHistory(*c).size(), 1);
         EXPECT_EQ(store.privateHistory(*c)[0].m_msgContent, "before the upgrade");
+        EXPECT_FALSE(GXChatConversation(&store, c, "me").load());
         auto empty = store.conversation("u2", "me");
         ASSERT_TRUE(empty);
-        EXPECT_FALSE(empty->historyRead);
-        auto room = store.conversation("u3", "me");
-        ASSERT_TRUE(room);
-        EXPECT_FALSE(room->historyRead);
-        empty->historyRead = true;
+        EXPECT_TRUE(empty->historyRead);
+        EXPECT_TRUE(GXChatConversation(&store, empty, "me").load());
+        // What goes from a conversation whose history is still to be read is remembered.
+        empty->historyRead = false;
         ASSERT_TRUE(store.saveChatter(*empty));
-        ChatMsg gone = text(*room, "deleted", 1600000000750LL);
+        ChatMsg gone = text(*empty, "deleted", 1600000000750LL);
         ASSERT_TRUE(store.insertMessage(gone));
         ASSERT_TRUE(store.deleteMessage(gone));
         ASSERT_TRUE(store.rememberGone(gone));
     }
     GXChatStore again(path());
     EXPECT_EQ(again.openedVersion(), GXChatStore::kSchemaVersion);
-    EXPECT_TRUE(again.conversation("u2", "me")->historyRead);
-    const auto room = again.conversation("u3", "me");
-    EXPECT_FALSE(room->historyRead);
-    ASSERT_EQ(again.goneMessages(*room)->size(), 1);
-    EXPECT_EQ(again.goneMessages(*room)->first().content, "deleted");
+    EXPECT_TRUE(again.conversation("u1", "me")->historyRead);
+    const auto empty = again.conversation("u2", "me");
+    EXPECT_FALSE(empty->historyRead);
+    ASSERT_EQ(again.goneMessages(*empty)->size(), 1);
+    EXPECT_EQ(again.goneMessages(*empty)->first().content, "deleted");
 }
 
 QString pragma(QSqlDatabase db, const char* statement) {
