@@ -16,10 +16,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -297,6 +300,49 @@ TEST_F(GXChatConversationTest, WhatWentFromAConversationStaysGoneAfterAnUpgradeO
         GXChatConversation again(store.get(), partner, "me");
         EXPECT_FALSE(again.load());
     }
+}
+
+// The mend of a history with what the conversation holds reads the stored conversation once, on
+// the window's thread as every read of the store: what it shows after is worked out from that
+// read and what it stored, in the order a read gives.
+TEST_F(GXChatConversationTest, TheHistorysMendReadsTheConversationOnce) {
+    QList<GXChatService::HistoryEntry> history;
+    for (int i = 0; i < 60; ++i) {
+        GXChatService::HistoryEntry entry;
+        entry.type = "1";
+        entry.content = QString("m%1").arg(i);
+        entry.timeSendMs = 1700000000000 + i * 1000;
+        entry.codeSender = "u1";
+        history << entry;
+        // What arrived before the conversation was opened: every other message, a moment late.
+        if (i % 2 == 1) stored("1", entry.content, entry.timeSendMs + 5);
+    }
+    GXChatConversation conversation(store.get(), partner, "me");
+    ASSERT_TRUE(conversation.load());
+    const QVariant handle = store->database().driver()->handle();
+    ASSERT_EQ(qstrcmp(handle.typeName(), "sqlite3*"), 0);
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    int reads = 0;
+    sqlite3_trace_v2(
+        connection, SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void* statement, void*) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                    .contains("FROM ChatMsg WHERE chatter"))
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &reads);
+    conversation.storeHistory(history);
+    sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+    EXPECT_EQ(reads, 1);
+    QStringList shown;
+    for (const ChatMsg& m : conversation.messages()) shown << m.m_msgContent;
+    QStringList read;
+    for (const ChatMsg& m : store->privateHistory(*partner)) read << m.m_msgContent;
+    EXPECT_EQ(shown.size(), history.size());
+    EXPECT_EQ(shown, read);
+    EXPECT_EQ(shown.first(), "m0");
+    EXPECT_EQ(shown.last(), "m59");
 }
 
 namespace {
