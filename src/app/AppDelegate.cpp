@@ -171,6 +171,8 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     _canTip = true;
     clearCacheFile();
     GXFileManager::createAllPath();
+    // What a download cut short by the end of the last run left goes, off the window's thread.
+    GXFileManager::removeCutDownloadsSoon();
 
     auto& store = defaults();
     if (!store.objectForKey("IsTermReg").isValid()) store.setObject(QStringLiteral("0"), "IsTermReg");

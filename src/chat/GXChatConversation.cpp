@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QUrl>
 
+#include <algorithm>
+
 GXChatConversation::GXChatConversation(GXChatStore* store, std::shared_ptr<Chatter> partner, QString user)
     : _store(store), _partner(std::move(partner)), _user(std::move(user)) {}
 
@@ -67,29 +69,56 @@ QString historyKey(const QString& sender, const QString& type, const QString& co
 
 }  // namespace
 
+bool GXChatConversation::historyToCome() const {
+    return _partner && !_partner->historyRead && _partner->f_hasClearHistory != QLatin1String("1") &&
+           !isSystem();
+}
+
+bool GXChatConversation::removeStored(const ChatMsg& message, bool remember) {
+    deleteMedia(message);
+    if (!_store->deleteMessage(message)) return false;
+    // A history still to be read would bring it back.
+    return !remember || _store->rememberGone(message);
+}
+
 void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& entries) {
     if (!_store || !_partner) return;
     // An empty answer makes no conversation; an empty conversation asks again next time.
     if (entries.isEmpty() && !_partner->rowId) return;
     if (!_partner->rowId && !_store->saveChatter(*_partner)) return;
     // What the conversation holds already (what arrived before the history was read) is there once:
-    // each stored message stands for one entry alike, and takes the entry's time as its place.
-    const std::optional<QList<ChatMsg>> held = _store->loadPrivateHistory(*_partner);
+    // each stored message stands for one entry alike, and takes the entry's time as its place. Each
+    // message the student deleted, or the trim dropped, meanwhile stands for one entry alike too,
+    // which stays away. The conversation is read once: what it shows after is worked out here.
+    std::optional<QList<ChatMsg>> held = _store->loadPrivateHistory(*_partner);
     if (!held) return;
-    QHash<QString, QList<ChatMsg>> unmatched;
-    for (const ChatMsg& m : *held)
+    const std::optional<QList<GXChatStore::MessageKey>> gone = _store->goneMessages(*_partner);
+    if (!gone) return;
+    QHash<QString, QList<qsizetype>> unmatched;
+    for (qsizetype i = 0; i < held->size(); ++i) {
+        const ChatMsg& m = held->at(i);
         if (m.m_circleId.isEmpty())
-            unmatched[historyKey(m.m_senderId, m.m_msgType, m.m_msgContent)].append(m);
+            unmatched[historyKey(m.m_senderId, m.m_msgType, m.m_msgContent)].append(i);
+    }
+    QHash<QString, int> goneLeft;
+    for (const GXChatStore::MessageKey& key : *gone)
+        ++goneLeft[historyKey(key.senderId, key.type, key.content)];
+    QList<ChatMsg> shown = *held;
     const bool stored = _store->transaction([&] {
         bool added = false;
         for (const auto& entry : entries) {
-            auto same = unmatched.find(historyKey(entry.codeSender, entry.type, entry.content));
+            const QString key = historyKey(entry.codeSender, entry.type, entry.content);
+            auto same = unmatched.find(key);
             if (same != unmatched.end() && !same->isEmpty()) {
-                ChatMsg there = same->takeFirst();
+                ChatMsg& there = shown[same->takeFirst()];
                 if (there.m_recvTime != entry.timeSendMs) {
                     there.m_recvTime = entry.timeSendMs;
                     if (!_store->updateMessage(there)) return false;
                 }
+                continue;
+            }
+            if (auto left = goneLeft.find(key); left != goneLeft.end() && *left > 0) {
+                --*left;
                 continue;
             }
             ChatMsg message;
@@ -102,9 +131,11 @@ void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& 
             message.m_audioDuration = entry.audioTime;
             message.isHello = entry.isHello;
             if (!_store->insertMessage(message)) return false;
+            shown.append(message);
             added = true;
         }
         _partner->historyRead = true;
+        if (!_store->forgetGone(*_partner)) return false;
         const auto& last = entries.isEmpty() ? GXChatService::HistoryEntry() : entries.last();
         if (added && (!_partner->f_msgTime || last.timeSendMs >= *_partner->f_msgTime)) {
             // The newest entry is the conversation's last message.
@@ -120,11 +151,12 @@ void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& 
         return _store->saveChatter(*_partner);
     });
     if (!stored) return;
-    // Shown whole, in the order of the record.
-    if (const auto now = _store->loadPrivateHistory(*_partner)) {
-        _allMsg = *now;
-        _restData.clear();
-    }
+    // Shown whole, in the order the store reads it (by time, then as stored).
+    std::stable_sort(shown.begin(), shown.end(), [](const ChatMsg& a, const ChatMsg& b) {
+        return a.m_recvTime != b.m_recvTime ? a.m_recvTime < b.m_recvTime : a.rowId < b.rowId;
+    });
+    _allMsg = std::move(shown);
+    _restData.clear();
 }
 
 void GXChatConversation::applyProfile(const GXChatService::UserInfo& info) {
@@ -201,13 +233,13 @@ void GXChatConversation::clearAll() {
     const QList<ChatMsg>& all = *read;
     _store->transaction([&] {
         for (const ChatMsg& message : all) {
-            deleteMedia(message);
-            if (!_store->deleteMessage(message)) return false;
+            if (!removeStored(message, false)) return false;
         }
         _store->removeLatestMessage(*_partner);
         _partner->f_msgTime.reset();
+        // A cleared conversation reads no history: nothing that went needs remembering.
         _partner->f_hasClearHistory = QStringLiteral("1");
-        return _store->saveChatter(*_partner);
+        return _store->forgetGone(*_partner) && _store->saveChatter(*_partner);
     });
     _allMsg.clear();
     _restData.clear();
@@ -217,9 +249,8 @@ bool GXChatConversation::deleteAt(int index) {
     if (index < 0 || index >= _allMsg.size() || !_store || !_partner) return false;
     const ChatMsg message = _allMsg.takeAt(index);
     if (index == _allMsg.size()) _partner->f_hasClearHistory = QStringLiteral("1");
-    deleteMedia(message);
-    _store->deleteMessage(message);
-    _store->saveChatter(*_partner);
+    const bool remember = historyToCome();
+    _store->transaction([&] { return removeStored(message, remember) && _store->saveChatter(*_partner); });
     return true;
 }
 
@@ -228,10 +259,10 @@ std::optional<ChatMsg> GXChatConversation::leave() {
     _partner->f_unreadCount = 0;
     const qsizetype excess = _allMsg.size() - kRetained;
     if (excess > 0) {
+        const bool remember = historyToCome();
         _store->transaction([&] {
             for (qsizetype i = 0; i < excess; ++i) {
-                deleteMedia(_allMsg[i]);
-                _store->deleteMessage(_allMsg[i]);
+                if (!removeStored(_allMsg[i], remember)) return false;
             }
             return true;
         });

@@ -38,8 +38,9 @@ public:
     // Puts every kept-back message in front; returns how many.
     int pullOlder();
     // Stores the downloaded history in its order and shows the whole conversation: a message the
-    // conversation holds already is not stored again and takes the history's place; a newer last
-    // entry becomes the summary. The conversation's history is then read.
+    // conversation holds already is not stored again and takes the history's place, one the student
+    // deleted or the trim dropped does not come back; a newer last entry becomes the summary. The
+    // conversation's history is then read. The stored conversation is read once.
     void storeHistory(const QList<GXChatService::HistoryEntry>& entries);
     // A partner's profile arrived.
     void applyProfile(const GXChatService::UserInfo& info);
@@ -68,6 +69,11 @@ public:
 
 private:
     void deleteMedia(const ChatMsg& message);
+    // Whether a history read may still come (never read, not cleared, not the system's): what the
+    // student deletes or the trim drops until then is remembered so that it does not come back.
+    bool historyToCome() const;
+    // Deletes a stored message with its media, remembered as gone when asked.
+    bool removeStored(const ChatMsg& message, bool remember);
 
     GXChatStore* _store;
     std::shared_ptr<Chatter> _partner;

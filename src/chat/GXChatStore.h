@@ -74,7 +74,7 @@ class GXChatStoreSyncer;
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
-    static constexpr int kSchemaVersion = 7;
+    static constexpr int kSchemaVersion = 8;
     // What a commit of the store's connection waits for (SQLite's synchronous setting): nothing. The
     // syncing thread writes the log through to the disk after each commit, and the checkpoints run
     // there at FULL (the log synced before the file is written, the file before the log is emptied),
@@ -227,6 +227,22 @@ public:
     // Own messages in one send state, oldest first.
     QList<ChatMsg> messagesInState(const QString& senderId, int state);
     bool deleteMessage(const ChatMsg& message);
+    // What tells a private message of the campus's history from another: who sent what of which
+    // kind (the times differ: a received message's is its sender's, the history's the campus's).
+    struct MessageKey {
+        QString senderId;
+        QString type;
+        QString content;
+    };
+    // Remembers that the student deleted this private message, or that the conversation's trim
+    // dropped it, while its conversation's history is still to be read: that read does not bring
+    // it back (see goneMessages()).
+    bool rememberGone(const ChatMsg& message);
+    // The messages remembered so for the conversation, one key each, in the order they went; none
+    // when the file could not be read.
+    std::optional<QList<MessageKey>> goneMessages(const Chatter& chatter);
+    // The conversation's history was read (or cleared): what went needs no remembering.
+    bool forgetGone(const Chatter& chatter);
 
     // --- summaries ---
     std::optional<LatterstMsg> latestMessage(const Chatter& chatter);

@@ -20,7 +20,7 @@ namespace {
 namespace carrying {
 
 // The tables carried, conversations first: a message refers to its conversation's row.
-constexpr const char* kCarriedTables[] = {"Chatter", "ChatMsg", "RoomMark"};
+constexpr const char* kCarriedTables[] = {"Chatter", "ChatMsg", "RoomMark", "ChatMsgGone"};
 
 constexpr qint64 kFirst = std::numeric_limits<qint64>::min();
 constexpr qint64 kLast = std::numeric_limits<qint64>::max();

@@ -359,3 +359,37 @@ bool GXChatStore::deleteMessage(const ChatMsg& m) {
     }
     return true;
 }
+
+// --- what the student deleted or the trim dropped, until the history is read ---
+
+bool GXChatStore::rememberGone(const ChatMsg& m) {
+    if (m.chatter == 0 || !m.m_circleId.isEmpty()) return false;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral(
+        "INSERT INTO ChatMsgGone (chatter, m_senderId, m_msgType, m_msgContent) VALUES (?, ?, ?, ?)"));
+    bindAll(query, QVariantList{m.chatter, m.m_senderId, m.m_msgType, m.m_msgContent});
+    return exec(query, "remembering a deleted message");
+}
+
+std::optional<QList<GXChatStore::MessageKey>> GXChatStore::goneMessages(const Chatter& chatter) {
+    if (offFile("fetching deleted messages")) return std::nullopt;
+    QList<MessageKey> found;
+    if (chatter.rowId == 0) return found;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral(
+        "SELECT m_senderId, m_msgType, m_msgContent FROM ChatMsgGone WHERE chatter = ? ORDER BY rowid"));
+    query.addBindValue(nonNull(chatter.rowId));
+    if (!query.exec() && readFailed(query, "fetching deleted messages")) return std::nullopt;
+    while (query.next())
+        found.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    if (query.lastError().isValid() && readFailed(query, "fetching deleted messages")) return std::nullopt;
+    return found;
+}
+
+bool GXChatStore::forgetGone(const Chatter& chatter) {
+    if (chatter.rowId == 0) return true;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("DELETE FROM ChatMsgGone WHERE chatter = ?"));
+    query.addBindValue(nonNull(chatter.rowId));
+    return exec(query, "forgetting deleted messages");
+}

@@ -83,6 +83,13 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
     "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
     "userId))",
+    // The private messages the student deleted, or the trim dropped, from a conversation whose
+    // history is still to be read: each stands for one message of that history, which the read does
+    // not bring back. They go once the history is read.
+    "CREATE TABLE IF NOT EXISTS ChatMsgGone (chatter INTEGER NOT NULL REFERENCES Chatter (z_id) ON DELETE "
+    "CASCADE, m_senderId TEXT NOT NULL DEFAULT '', m_msgType TEXT NOT NULL DEFAULT '', "
+    "m_msgContent TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS ChatMsgGone_chatter ON ChatMsgGone (chatter)",
 };
 
 // Failures that say nothing about the file itself: it is kept for a later run. SQLite's connections
@@ -401,7 +408,8 @@ bool GXChatStore::upgradeFrom(int version) {
         }
     }
     for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
-    // Versions before 7 did not mark a conversation whose history was read: each reads it once.
+    // Versions before 7 did not mark a conversation whose history was read, nor remember what the
+    // student deleted or the trim dropped: see below.
     if (ok && !oldLayout) {
         QSqlQuery column(db);
         const bool marked = column.exec(QStringLiteral("SELECT f_historyRead FROM Chatter LIMIT 0"));
@@ -457,6 +465,12 @@ bool GXChatStore::upgradeFrom(int version) {
             execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
             execText(db, failure, QStringLiteral("DROP TABLE Chatter_v1"));
     }
+    // Such a store read a conversation's history only while it held nothing, and kept no record of
+    // what went from it since: what a conversation holds is the whole of it (a history read would
+    // bring back every message the student deleted and every one the trim dropped). One that holds
+    // nothing still reads its history when it opens, as it did (GXChatConversation::load()). Only
+    // the conversations' rows are written: an upgrade reads no message, damaged or not.
+    if (ok && version < 7) ok = execText(db, failure, QStringLiteral("UPDATE Chatter SET f_historyRead = 1"));
     ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (!ok) {
         db.rollback();

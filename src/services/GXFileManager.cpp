@@ -1,5 +1,6 @@
 #include "services/GXFileManager.h"
 
+#include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
 #include "platform/Reachability.h"
 #include "services/ApplicationContext.h"
@@ -18,10 +19,15 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFileCache, "campus.services.filecache")
 
@@ -316,6 +322,41 @@ void GXFileManager::noteRead(const QString& path) {
 void GXFileManager::keepCachesWithinLimit() {
     const qint64 limit = GXBuildManager::pictureCacheMaxBytes();
     for (const Folder folder : {Folder::FileCache, Folder::Head}) keepWithinLimit(folder, limit);
+}
+
+int GXFileManager::removeCutDownloads(const QStringList& folders) {
+    // DurableFile's temporary names: eight hex digits after ".tmp-" (a few less for the copy's).
+    static const QRegularExpression temporary(QStringLiteral("\\.tmp-[0-9a-f]{1,8}$"));
+    int removed = 0;
+    for (const QString& path : folders) {
+        const QDir folder(path);
+        const QStringList names =
+            folder.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            if (!temporary.match(name).hasMatch()) continue;
+            const QByteArray local = QFile::encodeName(folder.filePath(name));
+            // A temporary file a writer still holds (locked while it is written) is not left.
+            const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                continue;
+            }
+            if (::unlink(local.constData()) == 0) {
+                ++removed;
+                qCInfo(lcFileCache) << "removed what a cut download left:" << folder.filePath(name);
+            } else {
+                qCWarning(lcFileCache) << "cannot remove what a cut download left:" << folder.filePath(name);
+            }
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    return removed;
+}
+
+void GXFileManager::removeCutDownloadsSoon() {
+    // The folders of this context, named on the caller's thread.
+    const QStringList folders{pathForFileCache(), pathForChat(), pathForHead()};
+    pf::Dispatcher::background([folders] { removeCutDownloads(folders); });
 }
 
 double GXFileManager::timeoutSeconds() {

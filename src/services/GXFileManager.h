@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -85,6 +86,15 @@ public:
     // left in them (the launch calls it once its first frame is painted, so that the limit holds
     // from one run to the next even when nothing is downloaded).
     static void keepCachesWithinLimit();
+
+    // What a download cut short (a kill, a power cut) left in the cache folders: the temporary
+    // files DurableFile writes beside a file before putting it in place ("<name>.tmp-<hex>",
+    // "<name>.last.tmp-<hex>"). A temporary file a running writer holds (locked while it is
+    // written, in this process or another) is passed by. Returns how many went. Reads and removes
+    // on the calling thread: the launch hands it to the background (removeCutDownloadsSoon()).
+    static int removeCutDownloads(const QStringList& folders);
+    // The same for the picture, chat and avatar caches of this context, on the background pool.
+    static void removeCutDownloadsSoon();
 
     // Download and upload time-out: 60 s on a cellular connection, else 10 s.
     static double timeoutSeconds();

@@ -4,6 +4,7 @@
 
 #include "app/GXSplashController.h"
 #include "app/GXTabBarController.h"
+#include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
 #include "platform/DurableWriter.h"
 #include "platform/ImageView.h"
@@ -414,6 +415,82 @@ TEST_F(AppDelegateCacheBoundTest, ThePictureCachesKeepTheirBoundFromOneRunToTheN
         flush();
         QDir(GXFileManager::pathFor(folder)).removeRecursively();
     }
+}
+
+// Who removed what a cut download left, and on which thread.
+struct SweepSeen {
+    std::mutex mutex;
+    QStringList onTheWindowsThread;
+    QStringList elsewhere;
+};
+SweepSeen* g_sweepSeen = nullptr;
+void captureSweep(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (!g_sweepSeen || !message.contains("removed what a cut download left")) return;
+    std::lock_guard lock(g_sweepSeen->mutex);
+    (pf::Dispatcher::isMainThread() ? g_sweepSeen->onTheWindowsThread : g_sweepSeen->elsewhere) << message;
+}
+
+// What a download cut short left in the caches (a kill while a poster came, a power cut) goes as
+// the next run starts, off the window's thread; a temporary file a running download holds stays
+// and becomes its file, and a cached file whose name only looks like a temporary one stays.
+TEST_F(AppDelegateLaunchTest, WhatACutDownloadLeftGoesAtTheNextStartButNotWhatARunningOneHolds) {
+    using Folder = GXFileManager::Folder;
+    const struct {
+        const char* name;
+        Folder folder;
+        const char* file;
+        bool goes;
+    } rows[] = {
+        {"a poster cut short", Folder::FileCache, "poster.png.tmp-0badf00d", true},
+        {"its last good copy's", Folder::FileCache, "poster.png.last.tmp-1234abc", true},
+        {"a chat picture", Folder::Chat, "x.jpg.tmp-00c0ffee", true},
+        {"an avatar", Folder::Head, "head.png.tmp-deadbeef", true},
+        {"a cached file named alike", Folder::FileCache, "notes.tmp-kept", false},
+    };
+    QStringList paths;
+    for (const auto& row : rows) {
+        paths << GXFileManager::pathFor(row.folder) + "/" + row.file;
+        makeFile(paths.last(), 7 * 1024 * 1024);
+    }
+    // A download under way (another run of the same home, say): its temporary file is locked.
+    pf::DurableFile::Options cache;
+    cache.synced = false;
+    const QString running = GXFileManager::pathForFileCache() + "/running.png";
+    pf::DurableFile::Writer download(running, cache);
+    ASSERT_TRUE(download.open());
+    ASSERT_TRUE(download.write("part of a poster"));
+    const QStringList held = QDir(GXFileManager::pathForFileCache()).entryList({"running.png.tmp-*"});
+    ASSERT_EQ(held.size(), 1);
+
+    SweepSeen seen;
+    g_sweepSeen = &seen;
+    const QtMessageHandler previous = qInstallMessageHandler(captureSweep);
+    launch();
+    const bool swept = testing_support::spinUntil([&] {
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            if (rows[i].goes && QFile::exists(paths[i])) return false;
+        return true;
+    });
+    testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 5000);
+    qInstallMessageHandler(previous);
+    g_sweepSeen = nullptr;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(QFile::exists(paths[i]), !rows[i].goes);
+    }
+    EXPECT_TRUE(swept)
+        << "left: "
+        << QDir(GXFileManager::pathForFileCache()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(GXFileManager::pathForFileCache() + "/" + held.first()))
+        << "a file a running download holds was removed";
+    ASSERT_TRUE(download.write(", the rest"));
+    EXPECT_TRUE(download.commit()) << download.errorString().toStdString();
+    QFile done(running);
+    ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+    EXPECT_EQ(done.readAll(), "part of a poster, the rest");
+    std::lock_guard lock(seen.mutex);
+    EXPECT_EQ(seen.onTheWindowsThread, QStringList());
+    EXPECT_EQ(seen.elsewhere.size(), 4);
 }
 
 TEST_F(AppDelegateLaunchTest, SplashPictureFollowsTheServer) {

@@ -3,6 +3,7 @@
 // read that fails is no empty history; the log is written into the file when idle.
 #include "ChatStoreFill.h"
 #include "FullDisk.h"
+#include "OldChatStore.h"
 #include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -604,6 +606,36 @@ TEST(ChatStoreCarryTest, TheCarryOverWritesAndSyncsOffTheMainThreadAndOutlivesNo
 
 // A read that meets damage fails (never an empty history), and the file is set aside from the
 // event loop at once, not at the idle check; the screen's model says it could not read.
+// A damaged store of version 6 is carried into a new file as its upgrade would have made it: what
+// a conversation holds is the whole of it, so that no history read brings back what the student
+// deleted or the trim dropped.
+TEST_F(ChatStoreDamageTest, ADamagedVersion6StoreIsCarriedOverAsItsUpgradeWouldHaveMadeIt) {
+    closedStore(300);
+    rewriteAsVersion6(path());
+    qint64 page = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-6-pages");
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'ChatMsg_sender'"));
+        ASSERT_TRUE(query.next());
+        page = query.value(0).toLongLong() - 1;
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("version-6-pages");
+    ASSERT_GT(page, 0);
+    overwritePage(page);
+    GXChatStore store(path());
+    wholeCheckDue(store);
+    EXPECT_EQ(aside().size(), 1);
+    const auto c = store.conversation("u1", "me");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(store.privateHistory(*c).size(), 300);
+    EXPECT_TRUE(c->historyRead);
+}
+
 TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
     closedStore(300);
     overwritePageOf("m150-");

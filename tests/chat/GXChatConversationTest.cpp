@@ -2,6 +2,7 @@
 // what deleting and leaving do to the store and the media files.
 #include "chat/GXChatConversation.h"
 
+#include "OldChatStore.h"
 #include "chat/GXChatMediaSender.h"
 #include "chat/GXChatStore.h"
 #include "peers/HttpTestServer.h"
@@ -15,10 +16,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -199,6 +203,146 @@ TEST_F(GXChatConversationTest, LeavingKeepsTheNewestHundredWithTheirMedia) {
         EXPECT_EQ(store->privateHistory(*partner).size(), 100);
         EXPECT_EQ(QFile::exists(oldMedia), count <= 100);
     }
+}
+
+// What the student deleted from a conversation, and what leaving it trimmed, stays gone: after an
+// upgrade from version 6 (a store that kept no record of either) and after a history read that
+// comes later (the first one got no answer); every other message shows once, in the history's
+// order. What went is remembered only while a history read may still bring it back.
+TEST_F(GXChatConversationTest, WhatWentFromAConversationStaysGoneAfterAnUpgradeOrAHistoryRead) {
+    constexpr int kCount = 110;
+    constexpr qint64 kStart = 1700000000000;
+    constexpr int kDeleted = 50;
+    // The campus's history of the two, oldest first: every third message is her own.
+    QList<GXChatService::HistoryEntry> history;
+    for (int i = 0; i < kCount; ++i) {
+        GXChatService::HistoryEntry entry;
+        entry.type = "1";
+        entry.content = QString("m%1").arg(i);
+        entry.timeSendMs = kStart + i * 1000;
+        entry.codeSender = i % 3 == 0 ? "me" : "u1";
+        history << entry;
+    }
+    // Everything but the deleted message and the nine oldest, which the trim drops (110 - 1 - 100).
+    QStringList expected;
+    for (int i = 9; i < kCount; ++i)
+        if (i != kDeleted) expected << QString("m%1").arg(i);
+    const auto contents = [](const QList<ChatMsg>& messages) {
+        QStringList list;
+        for (const ChatMsg& m : messages) list << m.m_msgContent;
+        return list;
+    };
+    const struct {
+        const char* name;
+        bool readFirst;  // the history was read at the first opening
+        bool upgrade;    // then the store went back to version 6 and was upgraded
+    } rows[] = {
+        {"read at the first opening, then a version 6 store upgraded", true, true},
+        {"the first opening's history read got no answer", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        store.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(dir.path() + "/moraq.sqlite" + suffix);
+        store = std::make_unique<GXChatStore>(dir.path() + "/moraq.sqlite");
+        partner = store->newChatter();
+        partner->f_id = "u1";
+        partner->f_receiverId = "me";
+        ASSERT_TRUE(store->saveChatter(*partner));
+        // Each arrived before the conversation was first opened, timed by its sender's clock and
+        // received a moment after the campus took it.
+        for (const auto& entry : history) {
+            ChatMsg m;
+            m.chatter = partner->rowId;
+            m.m_msgType = entry.type;
+            m.m_msgContent = entry.content;
+            m.m_msgTime = entry.timeSendMs - 10;
+            m.m_recvTime = entry.timeSendMs + 5;
+            m.m_senderId = entry.codeSender;
+            ASSERT_TRUE(store->insertMessage(m));
+        }
+        {
+            GXChatConversation first(store.get(), partner, "me");
+            ASSERT_TRUE(first.load());
+            if (row.readFirst)
+                first.storeHistory(history);
+            else
+                first.pullOlder();  // she scrolls up to the top meanwhile
+            ASSERT_EQ(first.messages().size(), kCount);
+            ASSERT_EQ(first.messages()[kDeleted].m_msgContent, QString("m%1").arg(kDeleted));
+            ASSERT_TRUE(first.deleteAt(kDeleted));
+            ASSERT_TRUE(first.leave());
+        }
+        ASSERT_EQ(contents(store->privateHistory(*partner)), expected);
+        // A conversation whose history was read keeps no record of what went from it.
+        EXPECT_EQ(store->goneMessages(*partner)->size(), row.readFirst ? 0 : 10);
+        if (row.upgrade) {
+            store.reset();
+            partner.reset();
+            rewriteAsVersion6(dir.path() + "/moraq.sqlite");
+            store = std::make_unique<GXChatStore>(dir.path() + "/moraq.sqlite");
+            ASSERT_EQ(store->openedVersion(), 6);
+            partner = store->conversation("u1", "me");
+            ASSERT_TRUE(partner);
+        }
+        // The next opening, with the history the campus gives when it is asked for.
+        GXChatConversation next(store.get(), partner, "me");
+        if (next.load()) next.storeHistory(history);
+        next.pullOlder();
+        QStringList back = contents(next.messages());
+        for (const QString& kept : expected) back.removeOne(kept);
+        EXPECT_EQ(back, QStringList()) << "back after the next opening";
+        EXPECT_EQ(contents(next.messages()), expected);
+        EXPECT_EQ(contents(store->privateHistory(*partner)), expected);
+        EXPECT_TRUE(partner->historyRead);
+        EXPECT_EQ(store->goneMessages(*partner)->size(), 0);
+        // And so it stays.
+        GXChatConversation again(store.get(), partner, "me");
+        EXPECT_FALSE(again.load());
+    }
+}
+
+// The mend of a history with what the conversation holds reads the stored conversation once, on
+// the window's thread as every read of the store: what it shows after is worked out from that
+// read and what it stored, in the order a read gives.
+TEST_F(GXChatConversationTest, TheHistorysMendReadsTheConversationOnce) {
+    QList<GXChatService::HistoryEntry> history;
+    for (int i = 0; i < 60; ++i) {
+        GXChatService::HistoryEntry entry;
+        entry.type = "1";
+        entry.content = QString("m%1").arg(i);
+        entry.timeSendMs = 1700000000000 + i * 1000;
+        entry.codeSender = "u1";
+        history << entry;
+        // What arrived before the conversation was opened: every other message, a moment late.
+        if (i % 2 == 1) stored("1", entry.content, entry.timeSendMs + 5);
+    }
+    GXChatConversation conversation(store.get(), partner, "me");
+    ASSERT_TRUE(conversation.load());
+    const QVariant handle = store->database().driver()->handle();
+    ASSERT_EQ(qstrcmp(handle.typeName(), "sqlite3*"), 0);
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    int reads = 0;
+    sqlite3_trace_v2(
+        connection, SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void* statement, void*) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                    .contains("FROM ChatMsg WHERE chatter"))
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &reads);
+    conversation.storeHistory(history);
+    sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+    EXPECT_EQ(reads, 1);
+    QStringList shown;
+    for (const ChatMsg& m : conversation.messages()) shown << m.m_msgContent;
+    QStringList read;
+    for (const ChatMsg& m : store->privateHistory(*partner)) read << m.m_msgContent;
+    EXPECT_EQ(shown.size(), history.size());
+    EXPECT_EQ(shown, read);
+    EXPECT_EQ(shown.first(), "m0");
+    EXPECT_EQ(shown.last(), "m59");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "OldChatStore.h"
+#include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
 #include "platform/Clock.h"
@@ -436,45 +437,48 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
     }
 }
 
-// A version 6 store (before conversations kept whether their history was read) opens with its
-// conversations and messages; each conversation's history counts as never read, and a mark set
-// after the upgrade stays across a reopening.
-TEST_F(GXChatStoreTest, AVersion6StoreIsUpgradedWithItsHistoriesUnread) {
+// A version 6 store (before conversations kept whether their history was read, or what went from
+// them) opens with its conversations and messages. What a conversation holds is the whole of it:
+// each counts as read (its history would bring back what the student deleted and the trim
+// dropped; an empty one still reads it as it opens); marks stay across a reopening.
+TEST_F(GXChatStoreTest, AVersion6StoreIsUpgradedTakingWhatItHoldsAsTheWholeConversation) {
     {
         GXChatStore store(path());
         auto c = conversation(store, "u1", "me");
         ChatMsg m = text(*c, "before the upgrade", 1600000000250LL);
         ASSERT_TRUE(store.insertMessage(m));
+        conversation(store, "u2", "me");
     }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-6");
-        db.setDatabaseName(path());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("ALTER TABLE Chatter DROP COLUMN f_historyRead"))
-            << q.lastError().text().toStdString();
-        EXPECT_TRUE(q.exec("PRAGMA user_version = 6"));
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("version-6");
+    rewriteAsVersion6(path());
     {
         GXChatStore store(path());
         EXPECT_FALSE(store.wasRecreated());
         EXPECT_EQ(store.openedVersion(), 6);
         auto c = store.conversation("u1", "me");
         ASSERT_TRUE(c);
-        EXPECT_FALSE(c->historyRead);
+        EXPECT_TRUE(c->historyRead);
         ASSERT_EQ(store.privateHistory(*c).size(), 1);
         EXPECT_EQ(store.privateHistory(*c)[0].m_msgContent, "before the upgrade");
-        c->historyRead = true;
-        ASSERT_TRUE(store.saveChatter(*c));
+        EXPECT_FALSE(GXChatConversation(&store, c, "me").load());
+        auto empty = store.conversation("u2", "me");
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->historyRead);
+        EXPECT_TRUE(GXChatConversation(&store, empty, "me").load());
+        // What goes from a conversation whose history is still to be read is remembered.
+        empty->historyRead = false;
+        ASSERT_TRUE(store.saveChatter(*empty));
+        ChatMsg gone = text(*empty, "deleted", 1600000000750LL);
+        ASSERT_TRUE(store.insertMessage(gone));
+        ASSERT_TRUE(store.deleteMessage(gone));
+        ASSERT_TRUE(store.rememberGone(gone));
     }
     GXChatStore again(path());
     EXPECT_EQ(again.openedVersion(), GXChatStore::kSchemaVersion);
-    auto c = again.conversation("u1", "me");
-    ASSERT_TRUE(c);
-    EXPECT_TRUE(c->historyRead);
+    EXPECT_TRUE(again.conversation("u1", "me")->historyRead);
+    const auto empty = again.conversation("u2", "me");
+    EXPECT_FALSE(empty->historyRead);
+    ASSERT_EQ(again.goneMessages(*empty)->size(), 1);
+    EXPECT_EQ(again.goneMessages(*empty)->first().content, "deleted");
 }
 
 QString pragma(QSqlDatabase db, const char* statement) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,8 +56,84 @@ constexpr const char* kVersion4Schema[] = {
     "userId))",
 };
 
+// The tables of version 6: summaries in the conversation's row, message ids without a sequence.
+constexpr const char* kVersion6Schema[] = {
+    "CREATE TABLE IF NOT EXISTS Chatter (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "f_id TEXT NOT NULL DEFAULT '', f_receiverId TEXT NOT NULL DEFAULT '', f_name TEXT NOT NULL DEFAULT '', "
+    "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
+    "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
+    "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, "
+    "l_present INTEGER NOT NULL DEFAULT 0, l_msgType TEXT NOT NULL DEFAULT '', "
+    "l_msgContent TEXT NOT NULL DEFAULT '', l_msgTime INTEGER, l_recvTime INTEGER, "
+    "l_senderId TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
+    "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
+    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY, "
+    "chatter INTEGER REFERENCES Chatter (z_id) ON DELETE CASCADE, "
+    "sender INTEGER REFERENCES Chatter (z_id) ON DELETE SET NULL, "
+    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_fid TEXT NOT NULL DEFAULT "
+    "'', "
+    "m_msgTime INTEGER NOT NULL DEFAULT 0, m_recvTime INTEGER NOT NULL DEFAULT 0, "
+    "m_senderId TEXT NOT NULL DEFAULT '', m_audioDuration TEXT NOT NULL DEFAULT '', "
+    "m_needUpload INTEGER NOT NULL DEFAULT 0, isHello INTEGER NOT NULL DEFAULT 0, "
+    "m_circleId TEXT NOT NULL DEFAULT '', m_isManager INTEGER NOT NULL DEFAULT 0, "
+    "m_flagRead INTEGER NOT NULL DEFAULT 0, m_productCode TEXT NOT NULL DEFAULT '', "
+    "smType INTEGER NOT NULL DEFAULT 0, smParseType INTEGER NOT NULL DEFAULT 0, "
+    "smTitle TEXT NOT NULL DEFAULT '', smContent TEXT NOT NULL DEFAULT '', smImageurl TEXT NOT NULL DEFAULT "
+    "'', "
+    "smURL TEXT NOT NULL DEFAULT '', smFans INTEGER NOT NULL DEFAULT 0, smMembers INTEGER NOT NULL DEFAULT "
+    "0, "
+    "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_sender ON ChatMsg (chatter, m_circleId, m_senderId, m_stanzaId)",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_circle ON ChatMsg (m_circleId, m_recvTime, z_id) WHERE m_circleId <> "
+    "''",
+    "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
+    "userId))",
+};
+
+constexpr char kVersion6ChatterColumns[] =
+    "z_id, f_id, f_receiverId, f_name, f_iconUrl, f_gender, f_msgTime, f_unreadCount, f_hasClearHistory, "
+    "f_certifyURL, f_certification, isShutup, isBlack, l_present, l_msgType, l_msgContent, l_msgTime, "
+    "l_recvTime, l_senderId";
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
+
+void rewriteAsVersion6(const QString& path) {
+    const QString written = path + ".version-6";
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(written + suffix);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-6");
+        db.setDatabaseName(written);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+        for (const char* statement : CAMPUS_TEST_FILE::kVersion6Schema)
+            ASSERT_TRUE(q.exec(QString::fromLatin1(statement))) << q.lastError().text().toStdString();
+        QString current = path;
+        current.replace('\'', "''");
+        ASSERT_TRUE(q.exec(QStringLiteral("ATTACH '%1' AS current").arg(current)))
+            << q.lastError().text().toStdString();
+        const QString chatter = QString::fromLatin1(CAMPUS_TEST_FILE::kVersion6ChatterColumns);
+        for (const QString& copy :
+             {QStringLiteral("INSERT INTO main.Chatter (%1) SELECT %1 FROM current.Chatter ORDER BY z_id")
+                  .arg(chatter),
+              QStringLiteral("INSERT INTO main.ChatMsg SELECT * FROM current.ChatMsg ORDER BY z_id"),
+              QStringLiteral("INSERT INTO main.RoomMark SELECT * FROM current.RoomMark"),
+              QStringLiteral("DETACH current"), QStringLiteral("PRAGMA user_version = 6"),
+              QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")})
+            ASSERT_TRUE(q.exec(copy)) << copy.toStdString() << ": " << q.lastError().text().toStdString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("version-6");
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + suffix);
+    QFile::remove(written + "-wal");
+    QFile::remove(written + "-shm");
+    ASSERT_TRUE(QFile::rename(written, path));
+}
 
 void writeVersion4Layout(const QString& path, const QString& connection, bool writtenOtherwise) {
     {

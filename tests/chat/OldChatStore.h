@@ -11,3 +11,7 @@
 void writeVersion4Layout(const QString& path, const QString& connection, bool writtenOtherwise = false);
 // Adds count messages of about 500 bytes each to u1's conversation of a version 4 store.
 void addVersion4History(const QString& path, int count);
+// Writes the store at path (closed, of the current version) again as version 6 wrote it: its own
+// schema (conversations without the mark of a history read, no record of what went from a
+// conversation) with the same conversations, messages and room marks, in place of the file.
+void rewriteAsVersion6(const QString& path);

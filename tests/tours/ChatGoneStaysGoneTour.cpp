@@ -1,0 +1,141 @@
+// What 小红 deleted from her conversation with 小明, and what leaving it trimmed, stays gone when her
+// phone's chat store comes from version 6: the upgrade makes it the current one and the
+// conversation opens again beside the campus's history of the two, which still holds every
+// message. None of them is back; every other message is there once, in order. Failed before: the
+// upgrade counted every conversation's history as never read, and its first opening put back from
+// the campus's history each message she had deleted and each one the trim had dropped.
+#include "support/TourFixture.h"
+
+#include "../chat/OldChatStore.h"
+#include "app/AppDelegate.h"
+#include "chat/ChatMsg.h"
+#include "chat/ChatingViewController.h"
+#include "chat/Chatter.h"
+#include "chat/GXChatConversation.h"
+#include "chat/GXChatStore.h"
+#include "demo/DemoAccounts.h"
+#include "peers/ChatRelayBot.h"
+#include "peers/ProsodyServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using testing_support::TourTest;
+
+const QString kChatRecords = QStringLiteral("/sid/imService/vid/chatRecords");
+
+class ChatGoneStaysGoneTour : public TourTest {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+    std::string describe() { return driver().describe().toStdString(); }
+    static QString line(const QString& sender, const QString& type, const QString& content) {
+        return sender + " " + type + " " + content;
+    }
+    // Her conversation with him as the campus's history tells it to her, oldest first.
+    QStringList record() {
+        const QJsonObject answer =
+            QJsonDocument::fromJson(testing_support::askTourPeers(_manager, "POST", kChatRecords, "10002",
+                                                                  {{"codeUser", QStringLiteral("10001")}}))
+                .object();
+        QStringList lines;
+        for (const QJsonValue& v :
+             answer.value("json").toObject().value("data").toObject().value("list").toArray()) {
+            const QJsonObject m = v.toObject();
+            lines << line(m.value("codeSender").toString(), m.value("type").toString(),
+                          m.value("content").toString());
+        }
+        return lines;
+    }
+    static QStringList lines(const QList<ChatMsg>& messages) {
+        QStringList list;
+        for (const ChatMsg& m : messages) list << line(m.m_senderId, m.m_msgType, m.m_msgContent);
+        return list;
+    }
+    std::shared_ptr<Chatter> conversationWithHim() {
+        return app()->managedObjectContext()->conversation(QStringLiteral("10001"), QStringLiteral("10002"));
+    }
+    QStringList held() {
+        const auto chatter = conversationWithHim();
+        return chatter ? lines(app()->managedObjectContext()->privateHistory(*chatter)) : QStringList();
+    }
+    // Opens the conversation from the messages tab; the screen, or null.
+    ChatingViewController* openConversation() {
+        if (!driver().tap(QStringLiteral("消息")) || !driver().waitForText(QStringLiteral("小明")) ||
+            !driver().tap(QStringLiteral("小明")) ||
+            !driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
+            return nullptr;
+        return qobject_cast<ChatingViewController*>(driver().screen());
+    }
+    // What the screen holds of the conversation, the kept-back older messages first.
+    static QStringList shown(ChatingViewController* screen) {
+        return lines(screen->conversation()->restData()) + lines(screen->conversation()->messages());
+    }
+
+    QNetworkAccessManager _manager;
+};
+
+TEST_F(ChatGoneStaysGoneTour, WhatSheDeletedAndWhatTheTrimDroppedStayGoneAfterAnUpgradeFromVersion6) {
+    constexpr int kSent = 104;
+    const auto words = [](int i) { return QStringLiteral("第%1条：周末一起去图书馆吗").arg(i); };
+    // His phone writes to hers while it runs.
+    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
+                            chat.host());
+    his.setCaCertificates({chat.caCertificatePath()});
+    his.start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+    for (int i = 1; i <= kSent; ++i)
+        his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words(i)}});
+    ASSERT_TRUE(driver().waitFor(
+        [&] {
+            const QStringList now = held();
+            return !now.isEmpty() && now.last() == line("10001", "1", words(kSent));
+        },
+        60000))
+        << "his messages never reached her phone";
+    const QStringList campus = record();
+    ASSERT_GT(campus.size(), held().size()) << "the campus holds no earlier message of the two";
+    ASSERT_GT(campus.size(), GXChatConversation::kRetained + 1);
+
+    // She opens their conversation: its history is read, every message once.
+    ChatingViewController* screen = openConversation();
+    ASSERT_TRUE(screen) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return shown(screen) == campus; }, 20000))
+        << "shown: " << shown(screen).size() << " of " << campus.size();
+    // She deletes one of his messages, then leaves: the oldest beyond the hundred are trimmed.
+    const QString deleted = words(kSent - 2);
+    ASSERT_TRUE(driver().tap(deleted)) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("删除这条消息"))) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return !driver().find(deleted); })) << describe();
+    ASSERT_TRUE(driver().back()) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != "ChatingViewController"; }));
+    QStringList expected = campus;
+    expected.removeAll(line("10001", "1", deleted));
+    const QStringList trimmed = expected.mid(0, expected.size() - GXChatConversation::kRetained);
+    expected = expected.mid(trimmed.size());
+    ASSERT_FALSE(trimmed.isEmpty());
+    ASSERT_EQ(held(), expected);
+
+    // Her phone's store as version 6 wrote it, upgraded at the next launch.
+    const QString store = app()->managedObjectContext()->path();
+    relaunch([&] { rewriteAsVersion6(store); });
+    ASSERT_EQ(app()->managedObjectContext()->openedVersion(), 6);
+    screen = openConversation();
+    ASSERT_TRUE(screen) << describe();
+    driver().settle(1500);
+    const QStringList after = shown(screen);
+    EXPECT_EQ(after, expected);
+    EXPECT_FALSE(after.contains(line("10001", "1", deleted))) << "the deleted message is back";
+    for (const QString& gone : trimmed)
+        EXPECT_FALSE(after.contains(gone)) << "trimmed, and back: " << gone.toStdString();
+    EXPECT_EQ(held(), expected);
+    EXPECT_TRUE(driver().waitForText(words(kSent))) << describe();
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
