@@ -422,6 +422,8 @@ private:
     bool _logFull = false;
     int _logPages = 0;
     bool _fullLogCheckpointHanded = false;
+    bool _fullLogTold = false;         // the full log's checkpoint was told in the debug log
+    bool _fullLogRefusalTold = false;  // that it did not run, likewise
     // What the syncing thread's answers are tied to (before the thread: it outlives it).
     std::unique_ptr<QObject> _syncOwner;
     std::unique_ptr<GXChatStoreSyncer> _syncer;

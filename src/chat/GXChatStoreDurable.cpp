@@ -60,7 +60,10 @@ bool GXChatStore::handOverCheckpoint(std::function<void(int result)> then) {
 void GXChatStore::checkpointAnswered(int result) {
     if (result != SQLITE_OK && result != SQLITE_BUSY) noteFailure(result);
     // A checkpoint that ended emptied the log (TRUNCATE): whichever asked for it.
-    if (result == SQLITE_OK) _logFull = false;
+    if (result == SQLITE_OK) {
+        _logFull = false;
+        _fullLogTold = false;
+    }
     for (auto& then : std::exchange(_afterCheckpoint, {})) then(result);
 }
 
@@ -92,13 +95,15 @@ void GXChatStore::handOverFullLog() {
     const bool handed = handOverCheckpoint([this, pages](int result) {
         _fullLogCheckpointHanded = false;
         // Taken back before it started (a read on this thread), or refused: asked again after the
-        // next commit, which finds the log still full.
-        if (result != SQLITE_OK)
+        // next commit, which finds the log still full. Told once until the log is emptied.
+        if (result != SQLITE_OK && !std::exchange(_fullLogRefusalTold, true))
             qCDebug(lcChatStore) << "the checkpoint of the log at" << pages << "pages did not run (" << result
-                                 << "); asked again after the next commit";
+                                 << "); asked again after each commit until it does";
+        if (result == SQLITE_OK) _fullLogRefusalTold = false;
     });
     _fullLogCheckpointHanded = handed;
-    if (handed)
+    // One line a full log, however often its checkpoint is asked for.
+    if (handed && !std::exchange(_fullLogTold, true))
         qCDebug(lcChatStore) << "the log holds" << pages
                              << "pages: it is written into the file off the window's thread";
 }
