@@ -16,6 +16,9 @@
 // (floor / ours); the exchange also prints each run's CPU time here and in the chat server. A run
 // that does not finish is printed as FAILED and the program exits with status 1.
 // "campus_bench chat incoming", "campus_bench chat stream" or "campus_bench chat exchange" runs one part.
+// Each run of the floor and of the router also prints the largest size its write-ahead log (the -wal
+// file) reached, and each burst size the largest of the router's runs beside the floor's: the store
+// writes its log into its file at SQLite's own checkpoint size, as the floor's SQLite does.
 //
 // A message committed alone writes three WAL pages (the message row, its index entry and the
 // conversation row with its summary) where the floor's row writes one; a flood's socket reads carry

@@ -74,10 +74,6 @@ bool GXChatStore::commitBatch() {
         restoreTouched();
     }
     for (const auto& fn : std::exchange(_afterBatch, {})) fn(committed);
-    // A log the batch took past its checkpoint size is written into the file now, while no
-    // transaction is open: under a steady stream the next batch would be open by the next turn of
-    // the loop.
-    if (_logFull && _transactionDepth == 0 && !_batch) handOverFullLog();
     return committed;
 }
 

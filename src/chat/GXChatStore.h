@@ -140,8 +140,13 @@ public:
     // answered yet: a steady stream's next writes wait for it (afterCheckpoint()), or the log would
     // only grow.
     bool fullLogCheckpointPending() const { return _fullLogCheckpointHanded; }
-    // SQLite's own checkpoint size, in pages of the log: past it the log is written into the file at
-    // the end of the commit (of the batch) that passed it, on the syncing thread.
+    // Hands the checkpoint of a log past kLogCheckpointPages to the syncing thread now, where no
+    // batch or transaction is open: for the end of a burst's work with the store (a steady stream's
+    // next batch would be open before a request posted to the loop runs). Else it is asked for from
+    // the loop after the commit.
+    void checkpointIfLogFull();
+    // SQLite's own checkpoint size, in pages of the log: past it the log is written into the file on
+    // the syncing thread once the commit that passed it has ended (checkpointIfLogFull()).
     static constexpr int kLogCheckpointPages = 1000;
     // How long the store's end waits for its syncing thread's last checkpoint.
     static constexpr int kEndSettleMs = 3000;
@@ -326,9 +331,7 @@ private:
     // False (then never runs) when the connection cannot be handed over now.
     bool handOverCheckpoint(std::function<void(int result)> then);
     void checkpointAnswered(int result);
-    // The log has passed kLogCheckpointPages: its checkpoint is handed over now where no batch or
-    // transaction is open (else at the batch's end, or after the next commit).
-    void logFullDue();
+    // Hands the full log's checkpoint over, once at a time, told once in the debug log.
     void handOverFullLog();
     void synced(std::uint64_t through, bool ok);
     // Waits for a checkpoint the syncing thread runs, or drops one it has not started: before any

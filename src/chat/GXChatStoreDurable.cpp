@@ -83,8 +83,8 @@ void GXChatStore::afterCheckpoint(const QObject* owner, std::function<void()> fn
     });
 }
 
-void GXChatStore::logFullDue() {
-    // Inside a batch: handed over at its end. Inside a transaction: after the next commit.
+void GXChatStore::checkpointIfLogFull() {
+    // Inside a batch or transaction: asked again after the next commit.
     if (!_logFull || _batch || _transactionDepth > 0) return;
     handOverFullLog();
 }

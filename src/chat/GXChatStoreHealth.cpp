@@ -357,7 +357,7 @@ int GXChatStore::logCommitted(void* context, sqlite3*, const char*, int pages) {
             store->_syncOwner.get(),
             [store] {
                 store->_autoCheckpointPosted = false;
-                store->logFullDue();
+                store->checkpointIfLogFull();
             },
             Qt::QueuedConnection);
     }

@@ -184,6 +184,9 @@ void GXXMPPChatSession::commitBatch() {
     }
     if (reminder) remind(reminder->first, reminder->second);
     whenKept(stored, receipts);
+    // The burst is done with the store: a log it took past its checkpoint size is written into the
+    // file now, off this thread, while what arrives meanwhile waits (routeMessage()).
+    if (_store) _store->checkpointIfLogFull();
 }
 
 void GXXMPPChatSession::whenKept(const QList<int>& handled,
