@@ -346,9 +346,9 @@ int GXChatStore::logCommitted(void* context, sqlite3*, const char*, int pages) {
     // looks at the count when it falls due.
     ++store->_logWrites;
     if (store->_syncer) store->_syncer->sync(store->_logWrites);
-    // SQLite's own limit: the checkpoint is handed over once this commit has ended, at the end of
-    // its batch or from the event loop (not while the whole-file check reads the file: it comes at
-    // the next commit after).
+    // SQLite's own limit: the checkpoint is handed over once this commit has ended, when the chat
+    // session is done with the store for its burst or from the event loop (not while the whole-file
+    // check reads the file: it comes at the next commit after).
     store->_logPages = pages;
     if (pages >= kLogCheckpointPages) store->_logFull = true;
     if (store->_logFull && !store->wholeCheckReading() && store->_syncOwner &&
