@@ -16,6 +16,9 @@
 // (floor / ours); the exchange also prints each run's CPU time here and in the chat server. A run
 // that does not finish is printed as FAILED and the program exits with status 1.
 // "campus_bench chat incoming", "campus_bench chat stream" or "campus_bench chat exchange" runs one part.
+// Each run of the floor and of the router also prints the largest size its write-ahead log (the -wal
+// file) reached, and each burst size the largest of the router's runs beside the floor's: the store
+// writes its log into its file at SQLite's own checkpoint size, as the floor's SQLite does.
 //
 // A message committed alone writes three WAL pages (the message row, its index entry and the
 // conversation row with its summary) where the floor's row writes one; a flood's socket reads carry
@@ -58,6 +61,7 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +90,16 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
 
 // Runs that did not finish; main() fails when there is one.
 int failedRuns = 0;
+// The largest size the run's write-ahead log reached (its -wal file), printed with the run; -1 where
+// the run does not measure it. The largest of every run of a side is kept by the side.
+qint64 runLogPeak = -1;
+qint64 sideLogPeak = 0;
+
+// Notes the log's size now into the run's peak.
+void noteLog(const QByteArray& log) {
+    struct stat st {};
+    if (::stat(log.constData(), &st) == 0) runLogPeak = std::max(runLogPeak, qint64(st.st_size));
+}
 
 // The best of runs; every run is printed, and one that did not finish (negative) is counted as a
 // failure.
@@ -96,9 +110,14 @@ qint64 best(const char* label, int runs, const std::function<qint64()>& run) {
         if (ms < 0) {
             ++failedRuns;
             std::printf("  %s, run %d: FAILED, did not finish\n", label, i);
+        } else if (runLogPeak >= 0) {
+            std::printf("  %s, run %d: %lld ms, log peak %.2f MiB\n", label, i, static_cast<long long>(ms),
+                        double(runLogPeak) / (1024 * 1024));
         } else {
             std::printf("  %s, run %d: %lld ms\n", label, i, static_cast<long long>(ms));
         }
+        sideLogPeak = std::max(sideLogPeak, runLogPeak);
+        runLogPeak = -1;
         std::fflush(stdout);
         if (ms >= 0 && (fastest < 0 || ms < fastest)) fastest = ms;
     }
@@ -163,6 +182,8 @@ qint64 rawInserts(const QString& folder, int run) {
         // At the store's promise: each row on the disk before it counts.
         q.exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(kFloorSynchronous)));
         q.exec("CREATE TABLE m (id INTEGER PRIMARY KEY, sender TEXT, content TEXT, t INTEGER, stanza TEXT)");
+        const QByteArray log = QFile::encodeName(dir.file("raw.sqlite-wal"));
+        runLogPeak = 0;
         QElapsedTimer timer;
         timer.start();
         q.prepare("INSERT INTO m (sender, content, t, stanza) VALUES (?, ?, ?, ?)");
@@ -172,6 +193,7 @@ qint64 rawInserts(const QString& folder, int run) {
             q.addBindValue(1700000000000LL + i);
             q.addBindValue(QStringLiteral("id-%1").arg(i));
             q.exec();  // autocommit: one transaction per row
+            noteLog(log);
         }
         ms = timer.elapsed();
         db.close();
@@ -206,21 +228,38 @@ qint64 receivePath(const QString& folder, int run, int burst) {
     GXXMPPChatSession& session = me.session;
     QStringList bodies;
     for (int i = 0; i < kIncoming; ++i) bodies << incomingBody(i);
+    // The log's size after each burst (the floor's after each row): SQLite writes a log through at
+    // its commits, so its peak is after one.
+    const QByteArray log = QFile::encodeName(dir.file("moraq.sqlite-wal"));
+    runLogPeak = 0;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kIncoming; ++i) {
         session.routeMessage(QStringLiteral("u%1@localhost/phone").arg(i % 20), "me@localhost/iphone", "chat",
                              bodies[i], QStringLiteral("id-%1").arg(i), false);
         // Messages come in bursts of one socket read; each burst is committed once.
-        if (i % burst == burst - 1) QCoreApplication::processEvents();
+        if (i % burst == burst - 1) {
+            QCoreApplication::processEvents();
+            noteLog(log);
+        }
     }
-    QCoreApplication::processEvents();
-    // Done once every commit is on the disk, as the floor's are when its loop ends.
+    // Every message is stored (one that came while the log was being written into the file waits in
+    // the session until it was), and done once every commit is on the disk, as the floor's are when
+    // its loop ends.
+    if (!spinUntil(
+            [&] {
+                noteLog(log);
+                return me.inbox.unreadTotal() >= kIncoming;
+            },
+            60000))
+        return -1;
     QObject owner;
     std::optional<bool> durable;
     me.store.whenDurable(&owner, [&](bool onDisk) { durable = onDisk; });
     if (!spinUntil([&] { return durable.has_value(); }, 60000) || !*durable) return -1;
-    return timer.elapsed();
+    const qint64 ms = timer.elapsed();
+    noteLog(log);
+    return ms;
 }
 
 qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool managed) {
@@ -402,11 +441,14 @@ int run(int argc, char** argv) {
             "floor: raw SQLite inserts, one transaction per row, synchronous=%s (each row on the disk "
             "at its commit)\n",
             kFloorSynchronous);
+    sideLogPeak = 0;
     const qint64 raw =
         incoming ? best("raw SQLite inserts", runs, [&] { return rawInserts(folder.path(), ++run); }) : 0;
+    const qint64 rawLogPeak = sideLogPeak;
     for (const int burst : bursts) {
         if (!incoming) break;
         const QByteArray label = "router in bursts of " + QByteArray::number(burst);
+        sideLogPeak = 0;
         const qint64 ours =
             best(label.constData(), runs, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
@@ -417,6 +459,11 @@ int run(int argc, char** argv) {
             burst >= 100 ? " (target >= 0.9)"
             : burst == 1 ? " (target >= 0.3)"
                          : "");
+        std::printf(
+            "incoming %d, router called directly in bursts of %d: log peak (the -wal file, largest of the "
+            "runs) raw SQLite inserts %.2f MiB, receive path %.2f MiB, %.2fx the floor's\n",
+            kIncoming, burst, double(rawLogPeak) / (1024 * 1024), double(sideLogPeak) / (1024 * 1024),
+            rawLogPeak > 0 ? double(sideLogPeak) / double(rawLogPeak) : 0.0);
     }
     if (burstOnly) return failedRuns ? 1 : 0;
 

@@ -131,6 +131,23 @@ public:
     void whenDurable(const QObject* owner, std::function<void(bool durable)> fn);
     // Whether a checkpoint handed to the syncing thread has not been answered here yet.
     bool checkpointPending() const;
+    // Runs fn once the checkpoint handed to the syncing thread has been answered (whatever its
+    // result: the connection is back), at once when none is pending; never after owner or the store
+    // has gone. What would use the connection meanwhile waits for this instead: taking it back
+    // waits for a running checkpoint, or drops one not started yet.
+    void afterCheckpoint(const QObject* owner, std::function<void()> fn);
+    // Whether the checkpoint of a log past kLogCheckpointPages is with the syncing thread, not
+    // answered yet: a steady stream's next writes wait for it (afterCheckpoint()), or the log would
+    // only grow.
+    bool fullLogCheckpointPending() const { return _fullLogCheckpointHanded; }
+    // Hands the checkpoint of a log past kLogCheckpointPages to the syncing thread now, where no
+    // batch or transaction is open: for the end of a burst's work with the store (a steady stream's
+    // next batch would be open before a request posted to the loop runs). Else it is asked for from
+    // the loop after the commit.
+    void checkpointIfLogFull();
+    // SQLite's own checkpoint size, in pages of the log: past it the log is written into the file on
+    // the syncing thread once the commit that passed it has ended (checkpointIfLogFull()).
+    static constexpr int kLogCheckpointPages = 1000;
     // How long the store's end waits for its syncing thread's last checkpoint.
     static constexpr int kEndSettleMs = 3000;
     static constexpr qint64 kWholeCheckDelayMs = 5000;
@@ -330,6 +347,8 @@ private:
     // False (then never runs) when the connection cannot be handed over now.
     bool handOverCheckpoint(std::function<void(int result)> then);
     void checkpointAnswered(int result);
+    // Hands the full log's checkpoint over, once at a time, told once in the debug log.
+    void handOverFullLog();
     void synced(std::uint64_t through, bool ok);
     // Waits for a checkpoint the syncing thread runs, or drops one it has not started: before any
     // use of the connection on this thread.
@@ -418,6 +437,12 @@ private:
     std::vector<DurableWait> _durableWaits;
     std::vector<std::function<void(int)>> _afterCheckpoint;
     bool _autoCheckpointPosted = false;
+    // The log is past kLogCheckpointPages and no checkpoint has emptied it since; its pages then.
+    bool _logFull = false;
+    int _logPages = 0;
+    bool _fullLogCheckpointHanded = false;
+    bool _fullLogTold = false;         // the full log's checkpoint was told in the debug log
+    bool _fullLogRefusalTold = false;  // that it did not run, likewise
     // What the syncing thread's answers are tied to (before the thread: it outlives it).
     std::unique_ptr<QObject> _syncOwner;
     std::unique_ptr<GXChatStoreSyncer> _syncer;

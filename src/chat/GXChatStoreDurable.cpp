@@ -4,6 +4,7 @@
 #include "chat/GXChatStoreSyncer.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -58,11 +59,53 @@ bool GXChatStore::handOverCheckpoint(std::function<void(int result)> then) {
 
 void GXChatStore::checkpointAnswered(int result) {
     if (result != SQLITE_OK && result != SQLITE_BUSY) noteFailure(result);
+    // A checkpoint that ended emptied the log (TRUNCATE): whichever asked for it.
+    if (result == SQLITE_OK) {
+        _logFull = false;
+        _fullLogTold = false;
+    }
     for (auto& then : std::exchange(_afterCheckpoint, {})) then(result);
 }
 
 bool GXChatStore::checkpointPending() const {
     return !_afterCheckpoint.empty() || (_syncer && _syncer->handedOver());
+}
+
+void GXChatStore::afterCheckpoint(const QObject* owner, std::function<void()> fn) {
+    if (!fn) return;
+    if (!checkpointPending()) {
+        fn();
+        return;
+    }
+    _afterCheckpoint.push_back([owner = QPointer<QObject>(const_cast<QObject*>(owner)),
+                                hasOwner = owner != nullptr, fn = std::move(fn)](int) {
+        if (!hasOwner || owner) fn();
+    });
+}
+
+void GXChatStore::checkpointIfLogFull() {
+    // Inside a batch or transaction: asked again after the next commit.
+    if (!_logFull || _batch || _transactionDepth > 0) return;
+    handOverFullLog();
+}
+
+void GXChatStore::handOverFullLog() {
+    if (!_logFull || checkpointPending() || wholeCheckReading()) return;
+    const int pages = _logPages;
+    const bool handed = handOverCheckpoint([this, pages](int result) {
+        _fullLogCheckpointHanded = false;
+        // Taken back before it started (a read on this thread), or refused: asked again after the
+        // next commit, which finds the log still full. Told once until the log is emptied.
+        if (result != SQLITE_OK && !std::exchange(_fullLogRefusalTold, true))
+            qCDebug(lcChatStore) << "the checkpoint of the log at" << pages << "pages did not run (" << result
+                                 << "); asked again after each commit until it does";
+        if (result == SQLITE_OK) _fullLogRefusalTold = false;
+    });
+    _fullLogCheckpointHanded = handed;
+    // One line a full log, however often its checkpoint is asked for.
+    if (handed && !std::exchange(_fullLogTold, true))
+        qCDebug(lcChatStore) << "the log holds" << pages
+                             << "pages: it is written into the file off the window's thread";
 }
 
 void GXChatStore::takeConnectionBack() const {

@@ -26,8 +26,6 @@ namespace {
 constexpr int kHeaderBytes = 100;
 constexpr int kLogHeaderBytes = 32;
 constexpr int kFrameHeaderBytes = 24;
-// SQLite's own automatic checkpoint, which the store's commit hook replaces.
-constexpr int kAutoCheckpointPages = 1000;
 
 QByteArray readHead(const QString& path, int bytes) {
     QFile file(path);
@@ -348,15 +346,18 @@ int GXChatStore::logCommitted(void* context, sqlite3*, const char*, int pages) {
     // looks at the count when it falls due.
     ++store->_logWrites;
     if (store->_syncer) store->_syncer->sync(store->_logWrites);
-    // SQLite's own limit: the checkpoint is handed over once this commit has ended (not while the
-    // whole-file check reads the file: it comes at the next commit after).
-    if (pages >= kAutoCheckpointPages && !store->wholeCheckReading() && store->_syncOwner &&
+    // SQLite's own limit: the checkpoint is handed over once this commit has ended, when the chat
+    // session is done with the store for its burst or from the event loop (not while the whole-file
+    // check reads the file: it comes at the next commit after).
+    store->_logPages = pages;
+    if (pages >= kLogCheckpointPages) store->_logFull = true;
+    if (store->_logFull && !store->wholeCheckReading() && store->_syncOwner &&
         !std::exchange(store->_autoCheckpointPosted, true)) {
         QMetaObject::invokeMethod(
             store->_syncOwner.get(),
             [store] {
                 store->_autoCheckpointPosted = false;
-                store->checkpointSoon();
+                store->checkpointIfLogFull();
             },
             Qt::QueuedConnection);
     }

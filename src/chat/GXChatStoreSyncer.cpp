@@ -122,10 +122,11 @@ void GXChatStoreSyncer::run() {
             _checkpointRunning = true;
             lock.unlock();
             const int result = runCheckpoint();
-            post(_owner, [checkpointed = _checkpointed, result] { checkpointed(result); });
             lock.lock();
+            // The connection is free before the answer is: what the answer starts finds it so.
             _checkpointRunning = false;
             _changed.notify_all();
+            post(_owner, [checkpointed = _checkpointed, result] { checkpointed(result); });
             continue;
         }
         if (_wanted > _done) {

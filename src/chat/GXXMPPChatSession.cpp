@@ -184,6 +184,9 @@ void GXXMPPChatSession::commitBatch() {
     }
     if (reminder) remind(reminder->first, reminder->second);
     whenKept(stored, receipts);
+    // The burst is done with the store: a log it took past its checkpoint size is written into the
+    // file now, off this thread, while what arrives meanwhile waits (routeMessage()).
+    if (_store) _store->checkpointIfLogFull();
 }
 
 void GXXMPPChatSession::whenKept(const QList<int>& handled,
@@ -228,6 +231,8 @@ void GXXMPPChatSession::releaseWrites() {
 
 void GXXMPPChatSession::teardownStream() {
     commitBatch();
+    // Not acknowledged: the server keeps them for the next login.
+    _waitingForLog.clear();
     releaseWrites();
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
@@ -595,7 +600,30 @@ void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) 
 void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, const QString& type,
                                      const QString& body, const QString& stanzaId, bool wantsReceipt,
                                      int sequence) {
+    // While the store writes a full log into its file (its connection is with its syncing thread),
+    // what arrives waits here: taking the connection back would wait for the disk, or drop the
+    // checkpoint, and under a steady stream the log would only grow. Routed in order once it is back.
+    if (!_waitingForLog.empty() || (_store && !_batchOpen && _store->fullLogCheckpointPending())) {
+        const bool first = _waitingForLog.empty();
+        _waitingForLog.push_back({from, to, type, body, stanzaId, wantsReceipt, sequence, _streamSerial});
+        if (first && _store) _store->afterCheckpoint(this, [this] { routeWaiting(); });
+        return;
+    }
     settle(sequence, route(from, to, type, body, stanzaId, wantsReceipt));
+}
+
+void GXXMPPChatSession::routeWaiting() {
+    if (_waitingForLog.empty()) return;
+    if (_store && _store->fullLogCheckpointPending()) {
+        _store->afterCheckpoint(this, [this] { routeWaiting(); });
+        return;
+    }
+    for (const Waiting& m : std::exchange(_waitingForLog, {})) {
+        // One read on a stream that has gone was not acknowledged: the server sends it again.
+        if (m.sequence > 0 && m.stream != _streamSerial) continue;
+        settle(m.sequence, route(m.from, m.to, m.type, m.body, m.stanzaId, m.wantsReceipt));
+    }
+    checkHeldBack();
 }
 
 void GXXMPPChatSession::settle(int sequence, Kept kept) {

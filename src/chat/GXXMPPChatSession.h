@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace gloox {
 class Client;
@@ -236,6 +237,8 @@ private:
     // it was committed.
     void openBatch();
     void commitBatch();
+    // Routes the messages that waited while the store wrote its log into its file.
+    void routeWaiting();
     // Reports the stanzas handled and sends the receipts once the store's commits so far are on the
     // disk (on the stream that received them).
     void whenKept(const QList<int>& handled, const QList<std::pair<QString, QString>>& receipts);
@@ -273,6 +276,15 @@ private:
     QHash<QString, Pending> _pending;
     QStringList _queue;  // stanza ids waiting for the stream to come up, oldest first
     bool _batchOpen = false;
+    // Received messages that wait while the store writes its log into its file on its syncing
+    // thread, oldest first, with the stream they came on.
+    struct Waiting {
+        QString from, to, type, body, stanzaId;
+        bool wantsReceipt = false;
+        int sequence = 0;
+        quint64 stream = 0;
+    };
+    std::vector<Waiting> _waitingForLog;
     bool _writesHeld = false;
     QList<std::pair<QString, QString>> _receiptsAfterCommit;  // (to, stanza id)
     QList<int> _handledAfterCommit;  // the stream's numbers of the messages the batch stored

@@ -1,19 +1,27 @@
 // The chat store's waits for the disk: none on the window's thread, and what counts on a commit
 // outlasting a power cut waits until it has reached the disk.
+#include "ChatSessionSupport.h"
 #include "ChatStoreFill.h"
+#include "chat/GXChatBody.h"
+#include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXChatStoreSyncer.h"
+#include "chat/GXXMPPChatSession.h"
 
 #include "platform/Clock.h"
 #include "platform/Dispatcher.h"
+#include "platform/NotificationCenter.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -33,6 +41,12 @@ struct SyncWatch {
     QStringList onWindowsThread;
     int elsewhere = 0;
     QThread* window = nullptr;
+    // The syncs of the file itself off the window's thread (a checkpoint's) wait while this is set,
+    // up to a deadline; fileSyncsHeld counts those waiting, heldPastDeadline those let go by it.
+    std::condition_variable released;
+    bool holdFileSyncs = false;
+    int fileSyncsHeld = 0;
+    int heldPastDeadline = 0;
 };
 SyncWatch* watch = nullptr;
 sqlite3_vfs* inner = nullptr;
@@ -46,11 +60,20 @@ WatchedFile* watched(sqlite3_file* file) { return reinterpret_cast<WatchedFile*>
 
 int watchedSync(sqlite3_file* file, int flags) {
     if (watch) {
-        std::lock_guard lock(watch->mutex);
-        if (QThread::currentThread() == watch->window)
-            watch->onWindowsThread << QFileInfo(QString::fromUtf8(watched(file)->name)).fileName();
-        else
+        std::unique_lock lock(watch->mutex);
+        const QString name = QFileInfo(QString::fromUtf8(watched(file)->name)).fileName();
+        if (QThread::currentThread() == watch->window) {
+            watch->onWindowsThread << name;
+        } else {
             ++watch->elsewhere;
+            if (watch->holdFileSyncs && name.endsWith(QLatin1String(".sqlite"))) {
+                ++watch->fileSyncsHeld;
+                if (!watch->released.wait_for(lock, std::chrono::seconds(20),
+                                              [] { return !watch->holdFileSyncs; }))
+                    ++watch->heldPastDeadline;
+                --watch->fileSyncsHeld;
+            }
+        }
     }
     return watched(file)->real()->pMethods->xSync(watched(file)->real(), flags);
 }
@@ -179,6 +202,15 @@ protected:
         // The test's connections are closed: the system's layer is the default again.
         sqlite3_vfs_register(inner, 1);
     }
+    void holdFileSyncs(bool hold) {
+        std::lock_guard lock(seen.mutex);
+        seen.holdFileSyncs = hold;
+        seen.released.notify_all();
+    }
+    int fileSyncsHeld() {
+        std::lock_guard lock(seen.mutex);
+        return seen.fileSyncsHeld;
+    }
     void setGate(bool open, bool fail) {
         std::lock_guard lock(gate->mutex);
         gate->open = open;
@@ -265,6 +297,85 @@ TEST_F(ChatStoreSyncTest, NoSyncOnTheWindowsThreadAndWhatWaitsForTheDiskWaitsFor
     const auto c = again.conversation("u1", "me");
     ASSERT_TRUE(c);
     EXPECT_EQ(again.privateHistory(*c).size(), 50);
+}
+
+// A steady stream of messages that arrive one at a time, each committed alone, with the next one's
+// batch open whenever the log asks to be written into the file: the log stays within a few times
+// SQLite's own checkpoint size (the floor's log, 1,000 pages), its checkpoints run off the window's
+// thread, and the window never waits for one: what arrives while the log is being written into the
+// file waits in the session, then is stored, every message once and in order.
+TEST_F(ChatStoreSyncTest, TheLogStaysBoundedUnderAStreamOfSingleMessages) {
+    testing_support::ScopedApplicationContext context(chat_session_testing::chatConfiguration(1));
+    chat_session_testing::FakeHost host;
+    constexpr int kMessages = 3000;
+    // Twice SQLite's own checkpoint size: 1,000 frames of a 4 KiB page and its 24-byte header.
+    constexpr qint64 kLogBound = 2 * 1000 * (4096 + 24);
+    qint64 peak = 0;
+    bool heldChecked = false;
+    {
+        GXChatStore store(path());
+        ASSERT_TRUE(store.isPersistent());
+        GXChatInbox inbox(&store);
+        inbox.setCurrentUser("me");
+        GXXMPPChatSession session(&host);
+        session.setStore(&store);
+        session.setInbox(&inbox);
+        // Counted as the session stores them, without a read of the store (which would take its
+        // connection back).
+        int routed = 0;
+        QObject counting;
+        pf::NotificationCenter::defaultCenter().addObserver(&counting, QStringLiteral("chatMsg"), &host,
+                                                            [&](const pf::Notification&) { ++routed; });
+        const auto receive = [&](int i) {
+            const QString body = GXChatBody::toText({{"type", "1"},
+                                                     {"message", QStringLiteral("message %1").arg(i)},
+                                                     {"timestamp", QString::number(1700000000000LL + i)}});
+            session.routeMessage(QStringLiteral("u%1@localhost/phone").arg(i % 5), "me@localhost/iphone",
+                                 "chat", body, QStringLiteral("id-%1").arg(i), false);
+        };
+        holdFileSyncs(true);
+        for (int i = 0; i < kMessages; ++i) {
+            receive(i);
+            // One turn of the loop a message: the message's batch is committed in it, and the next
+            // message's batch is open before the turn after it.
+            QCoreApplication::processEvents();
+            peak = std::max(peak, QFileInfo(path() + "-wal").size());
+            if (heldChecked || fileSyncsHeld() == 0) continue;
+            // A checkpoint waits for the disk on the syncing thread: the window goes on, and what
+            // arrives meanwhile is stored once it has ended.
+            heldChecked = true;
+            const int before = routed;
+            for (int k = 1; k <= 50; ++k) {
+                receive(i + k);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(routed, before) << "stored while the log was being written into the file";
+            holdFileSyncs(false);
+            i += 50;
+        }
+        holdFileSyncs(false);
+        ASSERT_TRUE(spinUntil([&] { return routed >= kMessages; }))
+            << "stored " << routed << " of " << kMessages;
+        EXPECT_EQ(routed, kMessages);
+        EXPECT_EQ(inbox.unreadTotal(), kMessages);
+        QObject owner;
+        std::optional<bool> durable;
+        store.whenDurable(&owner, [&](bool ok) { durable = ok; });
+        ASSERT_TRUE(spinUntil([&] { return durable.has_value(); }));
+        EXPECT_TRUE(*durable);
+        const auto u1 = store.conversation("u1", "me");
+        ASSERT_TRUE(u1);
+        const auto history = store.privateHistory(*u1);
+        ASSERT_EQ(history.size(), kMessages / 5);
+        for (int n = 0; n < history.size(); ++n)
+            ASSERT_EQ(history[n].m_msgContent, QStringLiteral("message %1").arg(n * 5 + 1)) << "at " << n;
+    }
+    RecordProperty("logPeakBytes", QString::number(peak).toStdString());
+    EXPECT_LT(peak, kLogBound) << "the log's peak over " << kMessages << " messages, in bytes";
+    EXPECT_TRUE(heldChecked) << "no checkpoint ran during the stream";
+    std::lock_guard lock(seen.mutex);
+    EXPECT_EQ(seen.onWindowsThread, QStringList());
+    EXPECT_EQ(seen.heldPastDeadline, 0) << "the window waited for a checkpoint's sync";
 }
 
 }  // namespace CAMPUS_TEST_FILE
