@@ -1,5 +1,6 @@
 #include "account/GXPostLoginSequence.h"
 
+#include "account/GXLoginState.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXTipView.h"
@@ -56,6 +57,22 @@ void GXPostLoginSequence::openThriftSession(const std::optional<QString>& sessio
     });
 }
 
+QString GXPostLoginSequence::notStoredText() {
+    // As AppDelegate::hasStoredLogin() reads them at the next start.
+    const auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const auto text = [&defaults](const char* key) {
+        const QVariant value = defaults.storedValue(QString::fromLatin1(key));
+        return value.isValid() && !value.isNull() ? value.toString() : QString();
+    };
+    const QString name = text(GXLoginState::kLoginName);
+    const bool loggedIn = !text(GXLoginState::kAutoLoginToken).isEmpty() ||
+                          (!name.isEmpty() && !text(GXLoginState::kPassword).isEmpty());
+    if (!loggedIn) return QString::fromUtf8(kLoginNotStored);
+    return QString::fromUtf8(kEarlierLoginStays).arg(name);
+}
+
+void GXPostLoginSequence::storeThen(std::function<void()> next) { afterStored(std::move(next)); }
+
 void GXPostLoginSequence::afterStored(std::function<void()> next) {
     GXActivity::show(true);
     // Tied to the application: the road goes on whatever screen started it, and finds the shell
@@ -65,9 +82,9 @@ void GXPostLoginSequence::afterStored(std::function<void()> next) {
             GXActivity::hide(true);
             if (!stored) {
                 qCWarning(lcPostLogin) << "the login did not reach the disk";
-                GXTipView::showWithTitle(QString::fromUtf8(kLoginNotStored));
+                GXTipView::showWithTitle(notStoredText());
             }
-            next();
+            if (next) next();
         });
 }
 
@@ -143,11 +160,13 @@ void GXPostLoginSequence::finishSocial(bool chatAndTabsLater) {
 }
 
 void GXPostLoginSequence::finishFromRecommended() {
-    withShell([](GXAppContext& shell) { shell.clearOfflineCache(); });
-    restartChat();
-    markTabsForReload();
-    registerPush();
-    showHomeTab();
-    startChecks();
-    closeLogin();
+    afterStored([] {
+        withShell([](GXAppContext& shell) { shell.clearOfflineCache(); });
+        restartChat();
+        markTabsForReload();
+        registerPush();
+        showHomeTab();
+        startChecks();
+        closeLogin();
+    });
 }

@@ -12,7 +12,8 @@
 //
 // The stored login state reaches the disk before any step after 1 runs (with the progress
 // indicator up; within UserDefaults::kStoreNowMs): a start after a crash finds who the screens show.
-// A store the disk did not take is told (kLoginNotStored) and the road goes on.
+// A store the disk did not take is told with what the next start will do (notStoredText()) and the
+// road goes on.
 //
 //   1 store the login state        6 the tab bar again, home tab selected
 //   2 restart the chat session     7 system-notice and version checks
@@ -22,8 +23,16 @@
 class GXPostLoginSequence final {
 public:
     using StoreState = std::function<void()>;
-    // What the student reads when the login did not reach the disk.
+    // What the student reads when the login did not reach the disk and the disk holds no login.
     static constexpr char kLoginNotStored[] = "登录未能保存到磁盘, 下次启动需重新登录";
+    // ... and when the disk still holds a login (%1: the name it holds, an earlier logout that was
+    // not stored either): the next start logs that one in.
+    static constexpr char kEarlierLoginStays[] = "登录未能保存到磁盘, 下次启动将登录 %1";
+    // What the student reads after a login that did not reach the disk, from what the disk holds.
+    static QString notStoredText();
+    // Step 1's end for a road of its own (a registration): `next` once the stored state is on the
+    // disk (or told that it is not), the progress indicator up meanwhile.
+    static void storeThen(std::function<void()> next);
 
     // Community login: the voice-message allowance first, then 1, 2, 3, 4, 5, 7, 8; the progress
     // indicator is shown once more while the Thrift login runs and hidden when it answered; then
@@ -43,8 +52,8 @@ public:
     // The end of a social login that needs no completion: 2 and 3 when they were left for later,
     // then 4, 5 and 10.
     static void finishSocial(bool chatAndTabsLater);
-    // What the recommended-users screen runs when the user leaves it: the offline cache cleared,
-    // then 2, 4, 5, 6, 7 and 10.
+    // What the recommended-users screen runs when the user leaves it: what the road stored since
+    // (the Thrift session) on the disk, the offline cache cleared, then 2, 4, 5, 6, 7 and 10.
     static void finishFromRecommended();
 
     // The named steps (2 to 7 and 10 ask the shell; 8 and 9 the service layer).

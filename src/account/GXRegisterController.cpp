@@ -4,6 +4,7 @@
 #include "account/AccountService.h"
 #include "account/GXCompleteController.h"
 #include "account/GXLoginState.h"
+#include "account/GXPostLoginSequence.h"
 #include "account/GXProtocalController.h"
 #include "account/SingleRowView.h"
 #include "kit/GXActivity.h"
@@ -30,6 +31,7 @@
 #include "session/GXAcademy.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcRegister, "campus.account.register")
@@ -392,8 +394,13 @@ void GXRegisterController::registerButtonClicked() {
                 .setValue(GXLoginState::kHasIMEI, data.value(QStringLiteral("isUserReg")))
                 .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
                 .commit();
-            if (GXAppContext* shell = GXAppContext::shared()) shell->restartChatSession();
-            jumpToCompleteWithUserID(data.value(QStringLiteral("codeUser")).toString());
+            // The new account is on the disk before the next screen says it is made.
+            const QPointer<GXRegisterController> self(this);
+            const QString userCode = data.value(QStringLiteral("codeUser")).toString();
+            GXPostLoginSequence::storeThen([self, userCode] {
+                GXPostLoginSequence::restartChat();
+                if (self) self->jumpToCompleteWithUserID(userCode);
+            });
         });
 }
 

@@ -85,10 +85,23 @@ void AppDelegate::runAutoLogin(bool animated, std::function<void()> block, bool 
         _autoLoginBackoff.reset();
         std::vector<std::function<void()>> waiting = std::exchange(_afterAutoLogin, {});
         if (failure) {
-            // The service refused the stored password and token: they stay out of use, so no later
-            // request's session check logs in with them in place of what the login form holds.
-            GXLoginState().remove(GXLoginState::kPassword).remove(GXLoginState::kAutoLoginToken).commit();
-            showLoginViewController(true);
+            // The service refused the stored password and token: they go with every secret of that
+            // login (its chat key, community session and Thrift session), so no later request's
+            // session check logs in with them in place of what the login form holds, and no start
+            // sends them again. The name stays for the form. On the disk before the login screen.
+            GXLoginState refused;
+            refused.remove(GXLoginState::kPassword)
+                .remove(GXLoginState::kAutoLoginToken)
+                .remove(GXLoginState::kChatKey);
+            GXSessionState::endSession();
+            GXSessionState::clearToken();
+            refused.commit();
+            GXActivity::show(true);
+            defaults().storeNow(this, [this](bool stored) {
+                GXActivity::hide(true);
+                if (!stored) qCWarning(lcAppLogin) << "the refused login's removal did not reach the disk";
+                showLoginViewController(true);
+            });
         } else {
             const QVariantMap& data = login.data;
             queryAudioGrade();

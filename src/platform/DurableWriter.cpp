@@ -182,7 +182,12 @@ bool DurableWriter::flush(int timeoutMs) {
     std::unique_lock lock(_mutex);
     if (_attempted >= _generation && !_hasPending) return _lastOk;
     const Target target = requestNow();
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    if (timeoutMs < 0) {
+        // As long as the write takes: every attempt ends, taken or refused by the disk.
+        _changed.wait(lock, [&] { return reached(target) || _ended; });
+        return reached(target) && _lastOk;
+    }
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     if (!_changed.wait_until(lock, deadline, [&] { return reached(target); })) {
         qCWarning(lcFiles) << "the write of" << _path << "did not end within" << timeoutMs << "ms";
         return false;
@@ -225,10 +230,24 @@ int DurableWriter::writes() const {
     return _writes;
 }
 
+std::optional<QByteArray> DurableWriter::written() const {
+    std::lock_guard lock(_mutex);
+    if (!_writtenKnown) return std::nullopt;
+    return _written;
+}
+
 void DurableWriter::run() {
     // Before the first write of this run, so none of its own temporary files is taken for one.
     removeLeftovers(_path);
     std::unique_lock lock(_mutex);
+    // Whoever still waits hears that nothing more is written.
+    struct Ended {
+        DurableWriter* writer;
+        ~Ended() {
+            writer->_ended = true;
+            writer->_changed.notify_all();
+        }
+    } ended{this};
     for (;;) {
         if (_stopping && !_hasPending) return;
         if (!_hasPending) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -69,8 +70,9 @@ public:
     // dropped, and the removal comes after a write under way (a file that belonged to a session
     // that ended). A write() after it makes the file again, of its own contents only.
     void remove();
-    // Writes what is pending now and waits up to timeoutMs; true when the file holds the last
-    // contents handed (false: the write failed, or the deadline passed first).
+    // Writes what is pending now and waits up to timeoutMs (a negative one: as long as the write
+    // takes); true when the file holds the last contents handed (false: the write failed, or the
+    // deadline passed first).
     bool flush(int timeoutMs = kFlushMs);
     // Writes what is pending now, without waiting: done(true) runs once the file holds every
     // change handed so far, done(false) once a write of them failed (it is tried again later) or
@@ -80,6 +82,9 @@ public:
     bool failing() const;
     // Writes that reached the disk so far (tests and the launch's count).
     int writes() const;
+    // What the file holds as far as this writer knows (what was read at the start or written
+    // since); nullopt when it does not know (no file read, or the file was removed).
+    std::optional<QByteArray> written() const;
 
     // Flushes every writer of the process, all within one deadline; false when one did not make it.
     static bool flushAll(int timeoutMs = kEndFlushMs);
@@ -139,6 +144,7 @@ private:
     bool _lastOk = true;
     bool _now = false;  // a flush asks for the pending write at once
     bool _stopping = false;
+    bool _ended = false;  // the thread returned
     std::chrono::steady_clock::time_point _due;
     int _writes = 0;
     std::vector<Waiter> _waiters;

@@ -86,6 +86,9 @@ public:
     virtual void flushThen(std::function<void(bool)> done) { done(flush(3000)); }
     virtual QString filePath() const { return {}; }
     virtual int fileWrites() const { return 0; }
+    // What the store holds now when it differs from memory (a file whose last writes the disk
+    // did not take); nullopt: memory's.
+    virtual std::optional<Items> stored() const { return std::nullopt; }
 };
 
 namespace {
@@ -131,6 +134,13 @@ public:
     }
     QString filePath() const override { return _path; }
     int fileWrites() const override { return _writer ? _writer->writes() : 0; }
+    std::optional<Keychain::Items> stored() const override {
+        Keychain::Items items;
+        // No file written nor read: the store holds nothing.
+        const std::optional<QByteArray> bytes = _writer ? _writer->written() : std::nullopt;
+        if (bytes && !decodeItems(*bytes, &items)) items.clear();
+        return items;
+    }
 
 private:
     void makeWriter() {
@@ -241,6 +251,11 @@ public:
 
     bool flush(int timeoutMs) override {
         std::unique_lock lock(_pendingMutex);
+        // D-Bus calls end by their own deadline.
+        if (timeoutMs < 0) {
+            _pendingChanged.wait(lock, [this] { return _pending == 0; });
+            return true;
+        }
         return _pendingChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                         [this] { return _pending == 0; });
     }
@@ -354,6 +369,15 @@ QString Keychain::string(const QString& service, const QString& account) const {
 QStringList Keychain::accounts(const QString& service) const {
     std::lock_guard lock(_mutex);
     return _items.value(service).keys();
+}
+
+std::optional<QByteArray> Keychain::storedData(const QString& service, const QString& account) const {
+    std::lock_guard lock(_mutex);
+    const std::optional<Items> stored = _store->stored();
+    const Items& items = stored ? *stored : _items;
+    const auto it = items.constFind(service);
+    if (it == items.constEnd() || !it->contains(account)) return std::nullopt;
+    return it->value(account);
 }
 
 bool Keychain::setData(const QString& service, const QString& account, const QByteArray& data) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace pf {
 
@@ -31,8 +32,10 @@ public:
     // The backend of the shared instance made next (set it before the first use).
     static void setPreferredBackend(Backend backend);
     static Backend preferredBackend();
-    // Flushes the shared instance when there is one (from any thread; it stays while it flushes).
-    static bool flushShared(int timeoutMs = 3000);
+    // Flushes the shared instance when there is one (from any thread; it stays while it flushes),
+    // by default as long as its write takes (a negative timeout): a file written after the
+    // keychain's waits for the disk to take or refuse the keychain's first.
+    static bool flushShared(int timeoutMs = -1);
     // Drops the shared instance; the next access reads the store again, as after a restart.
     static void resetSharedForTesting();
 
@@ -50,6 +53,10 @@ public:
     QByteArray data(const QString& service, const QString& account) const;
     QString string(const QString& service, const QString& account) const;
     QStringList accounts(const QString& service) const;
+    // The item as the store holds it now, not as memory does: with the file, what its last write
+    // that the disk took (or the start) left in it (nullopt: no such item there). With the
+    // Secret Service, memory's.
+    std::optional<QByteArray> storedData(const QString& service, const QString& account) const;
 
     // Each returns false, leaving the previous item in place, when the change cannot be stored
     // (with the file: no data folder; what the disk does not take is flush()'s to say).
@@ -62,8 +69,8 @@ public:
     void beginChanges();
     void endChanges();
 
-    // Waits (up to timeoutMs) until background writes reached the store; true when none is left
-    // and the last one was taken.
+    // Waits (up to timeoutMs; a negative one: as long as the write takes) until background writes
+    // reached the store; true when none is left and the last one was taken.
     bool flush(int timeoutMs = 3000);
     // Writes what waits at once, without waiting: done(ok) runs once the store holds every change
     // made so far (true) or a write of them failed; on another thread, or at once when nothing

@@ -25,6 +25,10 @@ constexpr quint32 kDefaultsMagic = 0x43554431;  // "CUD1"
 constexpr char kDefaultsFileName[] = "userdefaults.bin";
 // Keychain service under which the secure values live, one account per key.
 constexpr char kKeychainService[] = "userdefaults";
+// Keychain service naming, one account per key, the secure names whose plain values moved to the
+// keychain: a plain value of such a name that the disk still holds is older than the keychain's
+// word, even where the keychain has since removed it (a logout).
+constexpr char kMovedService[] = "userdefaults.moved";
 // A burst of changes (a launch, a login) settles before the file is written.
 constexpr int kDefaultsWriteDelayMs = 10000;
 
@@ -32,6 +36,7 @@ std::mutex g_standardMutex;
 UserDefaults* g_standard = nullptr;
 
 QString keychainService() { return QString::fromLatin1(kKeychainService); }
+QString movedService() { return QString::fromLatin1(kMovedService); }
 
 // Private to the user, and kept with a last good copy: losing it loses the stored login.
 DurableFile::Options defaultsFileOptions() {
@@ -305,6 +310,7 @@ void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> do
         int left = 2;
         bool ok = true;
         bool told = false;  // main thread only
+        QPointer<QTimer> deadline;
         std::function<void(bool)> done;
     };
     auto wait = std::make_shared<Wait>();
@@ -312,6 +318,7 @@ void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> do
     const auto tell = [wait](bool ok) {
         if (wait->told) return;
         wait->told = true;
+        if (wait->deadline) wait->deadline->deleteLater();
         if (wait->done) wait->done(ok);
     };
     // Watched from here, on the main thread: the writers' threads never touch the context itself.
@@ -331,13 +338,20 @@ void UserDefaults::storeNow(const QObject* context, std::function<void(bool)> do
             });
     };
     // The deadline is the disk's, in real time: the writers' threads take what the disk takes,
-    // however the application's clock runs (a test drives that one ahead of the disk).
+    // however the application's clock runs (a test drives that one ahead of the disk). It speaks
+    // only when it comes first, and the answer stops it.
     QObject* timerContext = context ? const_cast<QObject*>(context) : QCoreApplication::instance();
-    if (timerContext)
-        QTimer::singleShot(timeoutMs, timerContext, [tell, timeoutMs] {
+    if (timerContext) {
+        auto* deadline = new QTimer(timerContext);
+        deadline->setSingleShot(true);
+        wait->deadline = deadline;
+        QObject::connect(deadline, &QTimer::timeout, deadline, [wait, tell, timeoutMs] {
+            if (wait->told) return;
             qCWarning(lcDefaults) << "the stored state did not reach the disk within" << timeoutMs << "ms";
             tell(false);
         });
+        deadline->start(timeoutMs);
+    }
     Keychain::shared().flushThen(part);
     std::unique_lock lock(_mutex);
     if (_held || !_writer) {
@@ -391,26 +405,41 @@ void UserDefaults::setSecureKeys(const QStringList& keys) {
     // Values stored in the plain file before their name became secure move to the keychain, and
     // the file is rewritten at once so it stops holding them; a hold does both at its release.
     if (_held) return;
-    if (moveSecureValues()) {
-        _dirty = true;
-        synchronize();
-    }
+    if (moveSecureValues()) writeNow();
 }
 
 bool UserDefaults::moveSecureValues() {
+    Keychain& keychain = Keychain::shared();
+    const QStringList movedBefore = keychain.accounts(movedService());
     bool moved = false;
+    // The values and the names that moved reach the keychain's file in one write.
+    keychain.beginChanges();
     for (const QString& key : std::as_const(_secureKeys)) {
         auto it = _values.find(key);
         if (it == _values.end()) continue;
-        if (!setSecureValue(key, it.value())) {
+        // A plain value never overwrites the keychain's word: the one it holds, or its removal
+        // of a value that moved before (the plain file was cut off before it dropped it).
+        if (movedBefore.contains(key) || keychain.contains(keychainService(), key)) {
+            qCInfo(lcDefaults) << "dropped the plain value of" << key << "that the keychain holds word of";
+        } else if (!setSecureValue(key, it.value())) {
             qCWarning(lcDefaults) << "cannot move" << key << "to the keychain";
             continue;
         }
+        if (!movedBefore.contains(key)) keychain.setData(movedService(), key, QByteArray("1"));
         _values.erase(it);
         moved = true;
         _forgetPrevious = true;
     }
+    keychain.endChanges();
     return moved;
+}
+
+void UserDefaults::writeNow() {
+    _dirty = false;
+    if (!_writer) return;
+    writeFile();
+    // At once, after the keychain's file (the writer's before-write waits for it).
+    _writer->flushThen([](bool) {});
 }
 
 void UserDefaults::holdWrites() {
@@ -421,7 +450,7 @@ void UserDefaults::holdWrites() {
 bool UserDefaults::releaseWrites() {
     std::lock_guard lock(_mutex);
     _held = false;
-    if (moveSecureValues()) _dirty = true;
+    if (moveSecureValues()) writeNow();
     return synchronize();
 }
 
@@ -440,6 +469,25 @@ QStringList UserDefaults::secureKeys() const {
 bool UserDefaults::isSecureKey(const QString& key) const {
     std::lock_guard lock(_mutex);
     return _secureKeys.contains(key);
+}
+
+QVariant UserDefaults::storedValue(const QString& key) const {
+    std::lock_guard lock(_mutex);
+    QVariantMap plain;
+    const std::optional<QByteArray> bytes = _writer ? _writer->written() : std::nullopt;
+    if (bytes) {
+        QDataStream in(*bytes);
+        in.setVersion(QDataStream::Qt_6_0);
+        quint32 magic = 0;
+        in >> magic >> plain;
+        if (magic != kDefaultsMagic || in.status() != QDataStream::Ok) plain.clear();
+    }
+    if (!_secureKeys.contains(key)) return plain.value(key);
+    const Keychain& keychain = Keychain::shared();
+    if (const auto secure = keychain.storedData(keychainService(), key)) return decodeValue(*secure);
+    // A plain value the next start would move.
+    if (keychain.storedData(movedService(), key)) return {};
+    return plain.value(key);
 }
 
 QVariant UserDefaults::secureValue(const QString& key) const {

@@ -27,7 +27,11 @@ class DurableWriter;
 // and its last good copy read. Quitting the application writes what is pending.
 //
 // Secure keys: values under the names given to setSecureKeys() live in the keychain instead of the
-// file, behind the same getters and setters; the plain file never holds them.
+// file, behind the same getters and setters; the plain file never holds them. A plain value of such
+// a name (a home of before) moves to the keychain, which notes that it moved, and the file is
+// rewritten without it at once, right after the keychain's file; a plain value never overwrites
+// the keychain's word (a value it holds, or its removal of one that moved). Every write of the file
+// waits for the keychain's pending write, as long as that takes.
 //
 // Held writes (the launch): between holdWrites() and releaseWrites() nothing is written to disk.
 // Every change still takes effect at once for readers; synchronize() and the automatic save leave
@@ -83,8 +87,14 @@ public:
     // once a write failed or timeoutMs of real time passed first. Dropped with its context. For a
     // change the next start must find whatever happens after the screen shows it (who is logged
     // in); while writes are held only the keychain is written.
+    // The deadline is a disk's that takes seconds for each sync (the keychain's file is four);
+    // the window answers meanwhile.
     void storeNow(const QObject* context, std::function<void(bool ok)> done, int timeoutMs = kStoreNowMs);
-    static constexpr int kStoreNowMs = 5000;
+    static constexpr int kStoreNowMs = 30000;
+    // The value the next start would read for key from the files as the disk holds them now (a
+    // store that failed leaves what was there before it): the keychain's for a secure name, else
+    // the plain file's value that would move there; the plain file's for any other.
+    QVariant storedValue(const QString& key) const;
 
     // The secure values changed between beginChanges() and endChanges() reach the keychain's file
     // together, in one write (a login's name with its secrets); readers see each change at once.
@@ -114,8 +124,11 @@ private:
     void writeFile();
     QVariant secureValue(const QString& key) const;
     bool setSecureValue(const QString& key, const QVariant& value);
-    // Moves plain values of secure names to the keychain; true when the file must be rewritten.
+    // Moves plain values of secure names to the keychain (drops those the keychain holds word
+    // of); true when the file must be rewritten.
     bool moveSecureValues();
+    // Hands the file to its writer to be written at once (after the keychain's file).
+    void writeNow();
 
     mutable std::recursive_mutex _mutex;
     QString _path;

@@ -129,6 +129,8 @@ TEST_F(ImproveTest, AcceptedStoresTheCampusLoginKeepsTheTokenAndFinishesFromTheR
     ASSERT_TRUE(recommend);
     recommend->view();
     recommend->btnEnter()->sendActions(pf::Control::TouchUpInside);
+    // Once what the road stored is on the disk.
+    EXPECT_TRUE(testing_support::spinUntil([&] { return shell.log.size() > 1; }));
     EXPECT_EQ(shell.log.mid(1),
               QStringList({"clearOffline", "chat", "refresh", "push", "home", "checks", "dismiss"}));
     hooks.answer(1, QStringLiteral("zul-st-3"));

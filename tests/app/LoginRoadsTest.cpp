@@ -332,9 +332,11 @@ TEST_F(LoginRoadsChatTest, ARegistrationEndsOnTheTabsUnderTheNewAccount) {
     EXPECT_EQ(sentSessionToken(), "zul-st-10101");
     EXPECT_EQ(defaults().stringForKey("username"), "10101");
     EXPECT_EQ(defaults().stringForKey("loingName"), "gang@campus.local");
-    clock.advance(1000);
-    flush();
-    EXPECT_FALSE(delegate->isInLogProcess());
+    // The login closes once what the road stored is on the disk.
+    EXPECT_TRUE(testing_support::spinUntil([&] {
+        clock.advance(100);
+        return !delegate->isInLogProcess();
+    }));
 }
 
 }  // namespace CAMPUS_TEST_FILE

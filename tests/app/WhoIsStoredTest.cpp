@@ -3,14 +3,19 @@
 // step of a login's writes never leaves one student's name beside another's secrets.
 #include "ShellTestSupport.h"
 #include "support/DiskFault.h"
+#include "support/ScreenToasts.h"
 
 #include "account/GXCommunityLoginController.h"
+#include "account/GXCompleteController.h"
 #include "account/GXLogoutSequence.h"
+#include "account/GXRegisterController.h"
 #include "account/GXUserCenterSettingsViewController.h"
+#include "account/SingleRowView.h"
 #include "account/loginViewController.h"
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
 #include "kit/GXTipView.h"
+#include "kit/GXYearPickView.h"
 #include "platform/Button.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
@@ -20,19 +25,26 @@
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
+#include "router/GXScreenRegistry.h"
 #include "services/GXCrypto.h"
 #include "services/GXSessionState.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "userrows/GXAcademyController.h"
 
 #include "OIdentityService.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -105,10 +117,12 @@ protected:
             std::make_unique<GXBuildManager>(launchConfig(), GXBuildManager::Options{}));
         thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
                                                     std::make_shared<SessionIdentity>()));
-        server.handle("POST", "/sns/login", [](const Request& request) {
+        server.handle("POST", "/sns/login", [refused = refused](const Request& request) {
             const Student* student = byName(request.formField("name"));
-            if (!student || request.formField("password") != student->password)
-                return Reply::envelope(0, 1, "密码错误");
+            const bool known = student && (request.formField("password") == student->password ||
+                                           (!request.formField("token").isEmpty() &&
+                                            request.formField("token") == student->autoLoginToken()));
+            if (!known || *refused) return Reply::envelope(0, 1, "密码错误");
             return Reply::ok(QJsonObject{{"codeUser", student->code},
                                          {"key", student->chatKey()},
                                          {"token", student->autoLoginToken()}})
@@ -232,6 +246,8 @@ protected:
         QString password;
         QString token;
         QString chatKey;
+        QString session;      // "zuzOraIdSession"
+        QString thriftToken;  // "zuzOraSessionToken"
     };
     // Who a start on the files of `at` finds stored.
     Stored storedIn(const QString& at) {
@@ -242,7 +258,10 @@ protected:
         ServiceAccess::setUp();
         const Stored stored{defaults().stringForKey("loingName"),
                             GXCrypto::aesDecrypt(defaults().stringForKey("password"), kAesKey),
-                            defaults().stringForKey("autologinpassword"), defaults().stringForKey("chatkey")};
+                            defaults().stringForKey("autologinpassword"),
+                            defaults().stringForKey("chatkey"),
+                            defaults().stringForKey("zuzOraIdSession"),
+                            defaults().stringForKey("zuzOraSessionToken")};
         pf::UserDefaults::resetStandardForTesting();
         pf::Keychain::resetSharedForTesting();
         pf::DataFolder::setOverridePath(previous);
@@ -257,7 +276,71 @@ protected:
         return titles;
     }
 
+    // A home of before, as an upgraded installation or `campus-peers --store-login` leaves it:
+    // the student's name and token in the plain file, nothing in the keychain.
+    void makeOldHome(const Student& student) {
+        application.reset();
+        flush();
+        pf::UserDefaults::resetStandardForTesting();
+        pf::Keychain::resetSharedForTesting();
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (isStoreFile(name)) QFile::remove(folder + "/" + name);
+        // A store without secure names writes them in the plain file.
+        defaults().setBool(true, "clearlastuser");
+        defaults().setObject(student.name, "loingName");
+        defaults().setObject(student.autoLoginToken(), "autologinpassword");
+        ASSERT_TRUE(defaults().flush());
+        pf::UserDefaults::resetStandardForTesting();
+        pf::Keychain::resetSharedForTesting();
+    }
+
+    // What a kill leaves now, read as the next start reads it.
+    Stored storedNow(const QString& into) {
+        copyStoreFiles(folder, into);
+        return storedIn(into);
+    }
+
+    // The secrets found belong to the student found named (or to nobody when none is named).
+    static void expectOneStudent(const Stored& stored) {
+        const Student* named = byName(stored.name);
+        const QString code = named ? named->code : "(nobody)";
+        const auto owner = [](const QString& value, QString (Student::*secret)() const) {
+            for (const Student* student : kStudents)
+                if ((student->*secret)() == value) return student->code;
+            return QString("?");
+        };
+        if (!stored.password.isEmpty()) {
+            QString typed = "?";
+            for (const Student* student : kStudents)
+                if (student->password == stored.password) typed = student->code;
+            EXPECT_EQ(typed, code) << "the password";
+        }
+        if (!stored.token.isEmpty()) {
+            EXPECT_EQ(owner(stored.token, &Student::autoLoginToken), code) << "the token";
+        }
+        if (!stored.chatKey.isEmpty()) {
+            EXPECT_EQ(owner(stored.chatKey, &Student::chatKey), code) << "the chat key";
+        }
+    }
+
+    // Waits for a screen that comes after a store on a slow disk, the application's clock keeping
+    // pace with real time (the service's requests keep their deadlines meanwhile).
+    bool within(int ms, const std::function<bool()>& shown) {
+        QElapsedTimer real;
+        real.start();
+        qint64 advanced = 0;
+        return testing_support::spinUntil(
+            [&] {
+                const qint64 step = real.elapsed() - advanced;
+                clock.advance(step);
+                advanced += step;
+                return shown();
+            },
+            ms);
+    }
+
     QString folder;
+    std::shared_ptr<std::atomic<bool>> refused = std::make_shared<std::atomic<bool>>(false);
 };
 
 // 注销登录, and a kill one second later: the next start shows the login chooser, logs nobody in,
@@ -350,31 +433,172 @@ TEST_F(WhoIsStoredTest, NoCutAtAnyStepOfALoginPairsOneStudentsNameWithAnothersSe
         taken = steps->taken;
     }
     ASSERT_GT(taken.size(), 1);
-    const auto owner = [](const QString& value, QString (Student::*secret)() const) {
-        for (const Student* student : kStudents)
-            if ((student->*secret)() == value) return student->code;
-        return QString("?");
-    };
     for (int i = 0; i < taken.size(); ++i) {
         SCOPED_TRACE(taken[i].toStdString());
         const Stored stored = storedIn(into + "/" + QString::number(i));
-        const Student* named = byName(stored.name);
-        const QString namedCode = named ? named->code : "(nobody)";
-        if (!stored.password.isEmpty()) {
-            const Student* typed = nullptr;
-            for (const Student* student : kStudents)
-                if (student->password == stored.password) typed = student;
-            EXPECT_EQ(typed ? typed->code : "?", namedCode) << "the password";
-        }
-        if (!stored.token.isEmpty())
-            EXPECT_EQ(owner(stored.token, &Student::autoLoginToken), namedCode) << "the token";
-        if (!stored.chatKey.isEmpty())
-            EXPECT_EQ(owner(stored.chatKey, &Student::chatKey), namedCode) << "the chat key";
+        expectOneStudent(stored);
         if (QString::number(i) == atTheHome) {
             EXPECT_EQ(stored.name, kSecond.name);
             EXPECT_EQ(stored.token, kSecond.autoLoginToken());
             EXPECT_EQ(stored.chatKey, kSecond.chatKey());
         }
+    }
+}
+
+// A home of before on a disk whose keychain writes take more than 3 s: the first student logs out,
+// the second logs in. A kill a second after the chooser finds nobody; a kill a second after the
+// home finds the second student or nobody, never the first back with the other's secrets.
+TEST_F(WhoIsStoredTest, OnASlowDiskTheStudentOfAnOldHomeDoesNotComeBackAfterTheOtherLogsIn) {
+    makeOldHome(kFirst);
+    QTemporaryDir cuts(testing_support::temporaryHome() + "/cuts-XXXXXX");
+    ASSERT_TRUE(cuts.isValid());
+    QStringList told;
+    {
+        // Each write of the keychain's file takes 4 s (its file and its copy, 2 s a sync).
+        testing_support::SlowSync slow("keychain.bin", 2000);
+        launchToTabs();
+        ASSERT_TRUE(within(30000, [] { return GXSessionState::userCode() == kFirst.code; }));
+        ASSERT_TRUE(within(30000, [&] { return !delegate->isInLogProcess() && !loginNav(); }));
+
+        ASSERT_TRUE(logOut());
+        ASSERT_TRUE(within(30000, [&] { return delegate->isInLogProcess() && top<loginViewController>(); }));
+        clock.advance(1000);
+        flush();
+        copyStoreFiles(folder, cuts.path() + "/logout");
+
+        ASSERT_TRUE(logIn(kSecond));
+        ASSERT_TRUE(within(30000, [&] { return !delegate->isInLogProcess() && !loginNav(); }));
+        clock.advance(1000);
+        flush();
+        copyStoreFiles(folder, cuts.path() + "/login");
+        told = toasts();
+        // What is still on its way ends before the disk is fast again.
+        application.reset();
+        flush();
+        testing_support::WarningLog quiet;
+        pf::DurableWriter::flushAll(30000);
+    }
+    {
+        SCOPED_TRACE("a second after the chooser");
+        const Stored stored = storedIn(cuts.path() + "/logout");
+        EXPECT_EQ(stored.token, QString());
+        EXPECT_EQ(stored.password, QString());
+        expectOneStudent(stored);
+    }
+    {
+        SCOPED_TRACE("a second after the home");
+        const Stored stored = storedIn(cuts.path() + "/login");
+        EXPECT_TRUE(stored.name == kSecond.name || stored.token.isEmpty())
+            << stored.name.toStdString() << " with " << stored.token.toStdString();
+        EXPECT_NE(stored.name, kFirst.name);
+        expectOneStudent(stored);
+    }
+    // The slow disk took every store in time.
+    EXPECT_FALSE(told.join(" | ").contains("未能")) << told.join(" | ").toStdString();
+}
+
+// A logout the disk did not take, then a login it does not take either: what the student reads
+// says what the next start does, and the next start does it.
+TEST_F(WhoIsStoredTest, ALoginThatWasNotStoredSaysWhatTheNextStartWillDo) {
+    ASSERT_TRUE(onTheChooser());
+    ASSERT_TRUE(logIn(kFirst));
+    ASSERT_TRUE(onTheHome());
+    ASSERT_TRUE(pf::DurableWriter::flushAll());
+    testing_support::WarningLog quiet;
+    {
+        testing_support::DiskFault fault(pf::DurableFile::Step::Sync, pf::Keychain::shared().filePath());
+        ASSERT_TRUE(logOut());
+        ASSERT_TRUE(onTheChooser());
+        testing_support::takeToasts(*delegate->window());
+        ASSERT_TRUE(logIn(kSecond));
+        ASSERT_TRUE(onTheHome());
+    }
+    const QStringList told = testing_support::takeToasts(*delegate->window());
+    QTemporaryDir cut(testing_support::temporaryHome() + "/cut-XXXXXX");
+    ASSERT_TRUE(cut.isValid());
+    const Stored stored = storedNow(cut.path());
+    EXPECT_EQ(stored.name, kFirst.name);
+    EXPECT_EQ(stored.token, kFirst.autoLoginToken());
+    const QStringList notStored = told.filter("未能");
+    EXPECT_EQ(notStored, QStringList{"登录未能保存到磁盘, 下次启动将登录 " + kFirst.name});
+}
+
+// Every road that changes who is stored is on the disk before its next screen: a kill a second
+// after it finds what the screen says. A registration finds the new account whole; an automatic
+// login the service refused finds none of that login's secrets beside the name.
+TEST_F(WhoIsStoredTest, AKillASecondAfterTheNextScreenFindsWhatItSays) {
+    QTemporaryDir cuts(testing_support::temporaryHome() + "/cuts-XXXXXX");
+    ASSERT_TRUE(cuts.isValid());
+    {
+        SCOPED_TRACE("a refused automatic login");
+        ASSERT_TRUE(onTheChooser());
+        ASSERT_TRUE(logIn(kFirst));
+        ASSERT_TRUE(onTheHome());
+        ASSERT_TRUE(pf::DurableWriter::flushAll());
+        const Stored before = storedIn(folder);
+        ASSERT_EQ(before.token, kFirst.autoLoginToken());
+        ASSERT_EQ(before.session, kFirst.session());
+        ASSERT_EQ(before.thriftToken, kFirst.token());
+        application.reset();
+        flush();
+        *refused = true;
+        const int logins = server.requestCount("/sns/login");
+        launchToTabs();
+        ASSERT_TRUE(waitForRequests("/sns/login", logins + 1));
+        ASSERT_TRUE(onTheChooser());
+        clock.advance(1000);
+        flush();
+        const Stored stored = storedNow(cuts.path() + "/refused");
+        EXPECT_EQ(stored.name, kFirst.name) << "the name stays for the form";
+        EXPECT_EQ(stored.password, QString());
+        EXPECT_EQ(stored.token, QString());
+        EXPECT_EQ(stored.chatKey, QString());
+        EXPECT_EQ(stored.session, QString());
+        EXPECT_EQ(stored.thriftToken, QString());
+        EXPECT_EQ(keychainFilesHoldingSecretsOf(kFirst), QStringList());
+        *refused = false;
+    }
+    {
+        SCOPED_TRACE("a registration");
+        server.handle("POST", "/sid/registerTokenService/vid/snsUserRegister", [](const Request& request) {
+            if (request.formField("mail") != "gang@campus.local") return Reply::envelope(0, 0, "no");
+            return Reply::ok(QJsonObject{{"codeUser", "10101"},
+                                         {"key", "chat-10101"},
+                                         {"token", "auto-10101"},
+                                         {"isUserReg", "1"}})
+                .setCookie("idSession", "sess-10101", "Path=/");
+        });
+        server.reply("POST", "/sid/userCenterService/vid/schDepartmentList",
+                     Reply::ok(QJsonObject{
+                         {"departmentList", QJsonArray{QJsonObject{{"codeDepartment", "03"},
+                                                                   {"nameDepartment", "外国语学院"}}}}}));
+        ASSERT_TRUE(GXScreenRegistry::pushScreen(loginNav(), "GXRegisterController"));
+        clock.advance(500);
+        auto* form = top<GXRegisterController>();
+        ASSERT_TRUE(form);
+        form->txdEmail()->setText("gang@campus.local");
+        form->txdPassword()->setText("abc123");
+        form->rowSchool()->button()->sendActions(pf::Control::TouchUpInside);
+        clock.advance(500);
+        auto* departments = top<GXAcademyController>();
+        ASSERT_TRUE(departments);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return departments->arrAcademy().size() == 1; }));
+        departments->table()->tapRowForTesting({0, 0});
+        clock.advance(500);
+        ASSERT_EQ(top<GXRegisterController>(), form);
+        form->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
+        ASSERT_TRUE(form->yearPicker());
+        form->yearPicker()->table()->tapRowForTesting({0, 0});
+        clock.advance(500);
+        form->btnRegister()->sendActions(pf::Control::TouchUpInside);
+        ASSERT_TRUE(within(10000, [&] { return top<GXCompleteController>() != nullptr; }));
+        clock.advance(1000);
+        flush();
+        const Stored stored = storedNow(cuts.path() + "/registered");
+        EXPECT_EQ(stored.name, QString("gang@campus.local"));
+        EXPECT_EQ(stored.password, QString("abc123"));
+        EXPECT_EQ(stored.token, QString("auto-10101"));
+        EXPECT_EQ(stored.chatKey, QString("chat-10101"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Keychain.h"
 #include "platform/TestMode.h"
 #include "platform/UserDefaults.h"
+#include "support/DiskFault.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
         return bytes.contains(text.toUtf8()) || bytes.contains(be) || bytes.contains(le);
     }
 
-private:
+    // Both files go, as on a new installation.
     static void wipe() {
         const QString defaultsPath = defaults().filePath();
         const QString keychainPath = Keychain::shared().filePath();
@@ -266,6 +267,95 @@ TEST_F(UserDefaultsTest, ARestartDuringTheHoldWritesWhatItHeld) {
     restart();
     EXPECT_EQ(defaults().stringForKey("flag"), "kept");
     EXPECT_FALSE(defaults().writesHeld());
+}
+
+// A home of before keeps its secrets in the plain file. On a disk whose keychain writes take more
+// than 3 s, they leave the plain file at once all the same: right after the keychain's file holds
+// them, never before, whatever the automatic save's delay.
+TEST_F(UserDefaultsTest, AnOldHomesSecretsLeaveThePlainFileAtOnceBehindASlowKeychain) {
+    defaults().setObject(QString("old-home-secret"), "password");
+    defaults().setObject(QString("kept"), "flag");
+    ASSERT_TRUE(defaults().flush());
+    ASSERT_TRUE(plainFileHolds("old-home-secret"));
+    restart();
+    // Only what is written at once reaches the disk.
+    pf::DurableWriter::setDelayForTesting(600000);
+    {
+        testing_support::SlowSync slow("keychain.bin", 1600);
+        defaults().setSecureKeys(kSecureKeys);
+        EXPECT_TRUE(testing_support::spinUntil([] { return !plainFileHolds("old-home-secret"); }, 20000));
+        // The keychain's file was there first.
+        EXPECT_GE(Keychain::shared().fileWrites(), 1);
+        EXPECT_TRUE(plainFileHolds("kept"));
+    }
+    pf::DurableWriter::setDelayForTesting(0);
+    restart();
+    defaults().setSecureKeys(kSecureKeys);
+    EXPECT_EQ(defaults().stringForKey("password"), "old-home-secret");
+}
+
+// A plain value the disk still holds (an old home's, its drop cut off) never overwrites the
+// keychain's word on it: a newer value the keychain holds, or its removal of the moved one.
+TEST_F(UserDefaultsTest, APlainValueNeverOverwritesTheKeychainsWord) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed from the keychain after it moved" : "newer in the keychain");
+        if (removed) {
+            defaults().setObject(QString("old-secret"), "password");
+            ASSERT_TRUE(defaults().flush());
+            restart();
+            defaults().setSecureKeys(kSecureKeys);
+            ASSERT_EQ(defaults().stringForKey("password"), "old-secret");
+            defaults().removeObjectForKey("password");
+        } else {
+            defaults().setSecureKeys(kSecureKeys);
+            defaults().setObject(QString("new-secret"), "password");
+        }
+        ASSERT_TRUE(defaults().flush());
+        ASSERT_TRUE(Keychain::shared().flush());
+        restart();
+        // The plain file holds the old value again, as a cut before its drop left it.
+        defaults().setObject(QString("old-secret"), "password");
+        ASSERT_TRUE(defaults().flush());
+        restart();
+        defaults().setSecureKeys(kSecureKeys);
+        EXPECT_EQ(defaults().stringForKey("password"), removed ? QString() : QString("new-secret"));
+        ASSERT_TRUE(defaults().flush());
+        EXPECT_FALSE(plainFileHolds("old-secret"));
+        restart();
+        defaults().setSecureKeys(kSecureKeys);
+        EXPECT_EQ(defaults().stringForKey("password"), removed ? QString() : QString("new-secret"));
+        wipe();
+    }
+}
+
+// storeNow() answers once, and its deadline speaks only when it comes before the disk's answer:
+// a store the disk took in time logs nothing when the deadline's time has passed.
+TEST_F(UserDefaultsTest, TheStoreDeadlineSpeaksOnlyWhenItComesFirst) {
+    struct Case {
+        const char* name;
+        int syncMs;  // each sync of the keychain's file
+        bool stored;
+    };
+    for (const Case& c :
+         {Case{"the disk answers first", 0, true}, Case{"the deadline comes first", 700, false}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::WarningLog log;
+        testing_support::SlowSync slow("keychain.bin", c.syncMs);
+        defaults().setSecureKeys(kSecureKeys);
+        defaults().setObject(QString(c.name), "password");
+        defaults().setObject(QString(c.name), "flag");
+        int answers = 0;
+        bool stored = false;
+        defaults().storeNow(
+            nullptr, [&](bool ok) { ++answers, stored = ok; }, 400);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return answers > 0; }));
+        EXPECT_EQ(stored, c.stored);
+        // The deadline's time passes, and the disk's.
+        ASSERT_TRUE(Keychain::shared().flush(10000));
+        testing_support::spinUntil([] { return false; }, 800);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(log.said({"did not reach the disk"}), !c.stored) << log.lines().join("\n").toStdString();
+    }
 }
 
 }  // namespace

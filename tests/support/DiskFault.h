@@ -3,10 +3,13 @@
 #include "platform/DurableFile.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace testing_support {
 
@@ -22,6 +25,23 @@ public:
     ~DiskFault() { pf::DurableFile::setFaultForTesting({}); }
     DiskFault(const DiskFault&) = delete;
     DiskFault& operator=(const DiskFault&) = delete;
+};
+
+// A disk on which every sync of the files whose names start with `prefix` (the file, its copy, its
+// temporary files) takes `ms` of real time, for as long as it lives: a slow card, or a disk under
+// another program's load. The writers' threads wait for it; the window's thread never does.
+class SlowSync final {
+public:
+    SlowSync(QString prefix, int ms) {
+        pf::DurableFile::setFaultForTesting([prefix, ms](pf::DurableFile::Step step, const QString& path) {
+            if (step == pf::DurableFile::Step::Sync && QFileInfo(path).fileName().startsWith(prefix))
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return false;
+        });
+    }
+    ~SlowSync() { pf::DurableFile::setFaultForTesting({}); }
+    SlowSync(const SlowSync&) = delete;
+    SlowSync& operator=(const SlowSync&) = delete;
 };
 
 // The warnings logged while it lives (all categories), on top of what the previous handler does.
