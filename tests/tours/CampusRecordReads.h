@@ -556,9 +556,13 @@ inline bool chooseHead(QNetworkAccessManager& manager, peers::HttpTestServer& se
 // file, the accounts made and the record; then the tour peers start again as they were.
 class StateFilePeers {
 public:
-    explicit StateFilePeers(const QString& name)
+    // Whether each run starts the chat server too (greetings travel through it; a run without it
+    // refuses them, as peers without a chat server do). Its folder outlives the runs.
+    enum class Chat { Off, Running };
+    explicit StateFilePeers(const QString& name, Chat chat = Chat::Off)
         : _folder(testing_support::temporaryHome() + "/" + name + "-XXXXXX"),
-          _state(_folder.path() + "/peers/accounts.json") {}
+          _state(_folder.path() + "/peers/accounts.json"),
+          _withChat(chat == Chat::Running) {}
     ~StateFilePeers() {
         peers::demo::forgetCreatedAccounts();
         peers::demo::useStateFile({});
@@ -573,18 +577,28 @@ public:
     void run(const std::function<void(peers::HttpTestServer&, peers::ThriftTestServer&)>& work) {
         peers::HttpTestServer http;
         peers::ThriftTestServer thrift;
-        peers::ProsodyServer chat;
+        peers::ProsodyServer::Options chatOptions;
+        if (_withChat) {
+            chatOptions.tls = true;
+            chatOptions.folder = _folder.path() + "/chat";
+        }
+        peers::ProsodyServer chat(chatOptions);
         QTemporaryDir data(_folder.path() + "/data-XXXXXX");
         _notice = peers::demo::useStateFile(_state);
         peers::DemoPeers demo{http, thrift, chat, data.path(), false};
         peers::DemoModule::installAll(demo);
         ASSERT_TRUE(http.start());
         ASSERT_TRUE(thrift.start());
+        if (_withChat) {
+            ASSERT_TRUE(chat.start()) << chat.errorString().toStdString();
+        }
         peers::DemoModule::serversStarted();
+        if (_withChat) peers::DemoModule::chatStarted();
         work(http, thrift);
         thrift.stop();
         http.stop();
         peers::demo::forgetChatServer(chat);
+        chat.stop();
         // The process ends: what it held in memory goes.
         peers::demo::forgetCreatedAccounts();
         peers::demo::campusRecord().clear();
@@ -598,6 +612,7 @@ private:
     testing_support::TourPeersSetAside _aside;
     QTemporaryDir _folder;
     QString _state;
+    bool _withChat = false;
     QString _notice;
 };
 

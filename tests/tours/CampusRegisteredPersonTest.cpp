@@ -95,7 +95,7 @@ QStringList everyoneAgainstTheHome(QNetworkAccessManager& manager, peers::HttpTe
 // file. Before, its page and details refused every other student ("用户不存在"), and the rows of it
 // gave the copy the user centre made at its registration (a man of 计算机学院, no head).
 TEST(CampusPeople, AnAccountRegisteredOnTheSpotIsOnePersonToEveryone) {
-    StateFilePeers peersOnFile("registered-person");
+    StateFilePeers peersOnFile("registered-person", StateFilePeers::Chat::Running);
     QNetworkAccessManager manager;
     QByteArray code;
     peersOnFile.run([&](peers::HttpTestServer& http) {

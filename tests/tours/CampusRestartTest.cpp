@@ -204,7 +204,7 @@ TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
 // People's own facts outlive a restart of the peers with a state file: the head she chose (its
 // picture too), a bound account, a reminder switched off, a remark and a greeting.
 TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
-    StateFilePeers peersOnFile("campus-people");
+    StateFilePeers peersOnFile("campus-people", StateFilePeers::Chat::Running);
     QNetworkAccessManager manager;
     const auto data = [&](peers::HttpTestServer& http, const QByteArray& method, const QString& path,
                           const QByteArray& student, const QUrlQuery& fields = {}) {
@@ -299,7 +299,7 @@ TEST(CampusRestart, LeavesTheTourPeersAsItFoundThem) {
     const QString hello = QStringLiteral("/sid/userDetailService/vid/sayHello");
     envelope(hello, {{"codeUser", "20001"}});
     {
-        StateFilePeers peersOnFile("campus-aside");
+        StateFilePeers peersOnFile("campus-aside", StateFilePeers::Chat::Running);
         peersOnFile.run([&](peers::HttpTestServer& http) {
             EXPECT_TRUE(rowWith(envelopeOf(manager, http, "POST", kFavorites, kHong, {}).value("data"),
                                 "idPost", "p2")
