@@ -31,6 +31,12 @@ struct PostComposerPeer::State {
     }
 };
 
+QString PostComposerPeer::emptyCommentRefusal(const Request& request) {
+    for (const char* carried : {"comments", "audio", "poster"})
+        if (!request.field(QString::fromLatin1(carried)).trimmed().isEmpty()) return {};
+    return QString::fromUtf8(kNothingToComment);
+}
+
 PostComposerPeer::PostComposerPeer() : _state(std::make_shared<State>()) {}
 PostComposerPeer::~PostComposerPeer() = default;
 
@@ -112,8 +118,12 @@ void PostComposerPeer::install(HttpTestServer& server, bool shared) {
         return reply;
     });
     auto accept = [state](const QString& path) {
-        return [state, path](const Request&) {
+        const bool comment = path == QLatin1String(kCommentPost) || path == QLatin1String(kCommentActivity) ||
+                             path == QLatin1String(kCommentSubject);
+        return [state, path, comment](const Request& request) {
             if (auto fault = state->fault(path)) return *fault;
+            if (const QString empty = comment ? emptyCommentRefusal(request) : QString(); !empty.isEmpty())
+                return Reply::envelope(0, 1, empty);
             QMutexLocker locker(&state->lock);
             ++state->posts;
             return Reply::envelope(1, 1, state->acceptedMessage);

@@ -74,6 +74,7 @@ struct UserCenterPeer::State {
     QMap<QString, QList<QJsonObject>> comments;  // author → comments
     const HttpTestServer* server = nullptr;      // the installed one: its files are the photos
     std::optional<Graph> graph;
+    NameKeeper nameKeeper;
 
     // The posts of author, newest first.
     QList<Post> postsOf(const QString& author) const {
@@ -263,6 +264,11 @@ void UserCenterPeer::addComment(const QString& author, const QString& cmtid, con
                                                 {"timestamp", QString::number(timestamp)},
                                                 {"type", type},
                                                 {"linkId", linkid}});
+}
+
+void UserCenterPeer::setNameKeeper(NameKeeper keeper) {
+    std::lock_guard lock(_state->mutex);
+    _state->nameKeeper = std::move(keeper);
 }
 
 void UserCenterPeer::setProfile(const QString& code, const QJsonObject& profile) {
@@ -591,21 +597,31 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         if (!profile.contains("nameUser")) profile.insert("nameUser", state->people.value(me).name);
         return Reply::ok(profile);
     });
+    // A save is checked whole, its nickname kept, and only then applied: a refused save changes
+    // nothing.
     server.handle("POST", kSaveUserInfo, [state, caller](const HttpTestServer::Request& request) -> Reply {
         const QString me = caller(request);
-        std::lock_guard lock(state->mutex);
+        std::unique_lock lock(state->mutex);
         if (state->faults.contains(kSaveUserInfo)) return state->faults.value(kSaveUserInfo);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         const QMap<QString, QString>& replyKeys = profileReplyKeys();
+        std::optional<QString> nickname;
+        for (const auto& [name, value] : request.formFields) {
+            if (name != QLatin1String("nameUser")) continue;
+            int units = 0;
+            for (const QChar c : value) units += c.unicode() <= 0xFF ? 1 : 2;
+            if (units < 4 || units > 10) return Reply::envelope(0, 1, QStringLiteral("昵称不合法"));
+            nickname = value;
+        }
+        if (const NameKeeper keeper = state->nameKeeper; nickname && keeper) {
+            lock.unlock();
+            if (!keeper(me, *nickname)) return Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
+            lock.lock();
+        }
         QJsonObject& profile = state->profiles[me];
         for (const auto& [name, value] : request.formFields) {
             if (!replyKeys.contains(name)) continue;
-            if (name == QLatin1String("nameUser")) {
-                int units = 0;
-                for (const QChar c : value) units += c.unicode() <= 0xFF ? 1 : 2;
-                if (units < 4 || units > 10) return Reply::envelope(0, 1, QStringLiteral("昵称不合法"));
-                state->people[me].name = value;
-            }
+            if (name == QLatin1String("nameUser")) state->people[me].name = value;
             profile.insert(replyKeys.value(name), value);
         }
         return Reply::ok();

@@ -111,6 +111,12 @@ public:
     // A comment by author on a post ("1"), activity ("2") or subject ("3") with that id.
     void addComment(const QString& author, const QString& cmtid, const QString& type, const QString& linkid,
                     const QString& content, qint64 timestamp);
+    // Keeps a new nickname a profile save brings (the user, the name) where it must outlive the
+    // process, before the save changes anything; false refuses the save as not kept ("修改失败，请稍后再试",
+    // the profile editor's words for a change not saved) and nothing of it changes. Called with
+    // the state unlocked. Unset: every nickname is kept.
+    using NameKeeper = std::function<bool(const QString& code, const QString& name)>;
+    void setNameKeeper(NameKeeper keeper);
     // The full profile of a user (reply keys); saves change only the fields they send.
     void setProfile(const QString& code, const QJsonObject& profile);
     QJsonObject profileOf(const QString& code) const;

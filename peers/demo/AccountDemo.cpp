@@ -6,6 +6,7 @@
 // and password like any other.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "peers/UserCenterPeer.h"
 #include "peers/UserHomePeer.h"
 
@@ -78,7 +79,8 @@ HttpTestServer::Reply campusAccountLogin(const HttpTestServer::Request& request)
 // A social account's completion ("/sns/oauth/updateUser") changes the person of the session: the
 // nickname ("nickBound") and sex it brings are saved as 资料编辑 saves them, and the head it
 // uploaded ("fileId") as the head upload saves it, through those endpoints (their checks, into the
-// campus record). The first refusal is the answer.
+// campus record). The first refusal is the answer, and a refused completion changes nothing: the
+// head is chosen first and put back when the profile is refused (a nickname that cannot be kept).
 HttpTestServer::Reply completeSocialAccount(const HttpTestServer& http,
                                             const HttpTestServer::Request& request) {
     if (demo::callerCode(request).isEmpty())
@@ -103,14 +105,17 @@ HttpTestServer::Reply completeSocialAccount(const HttpTestServer& http,
         profile.append({QStringLiteral("nameUser"), nickname});
     if (const QString sex = request.field("sex"); sex == QLatin1String("1") || sex == QLatin1String("2"))
         profile.append({QStringLiteral("codeSex"), sex});
-    if (!profile.isEmpty())
-        if (HttpTestServer::Reply reply = ask(UserCenterPeer::kSaveUserInfo, profile); refused(reply))
-            return reply;
+    const demo::HeadChoice had = demo::headChoiceOf(demo::callerCode(request));
     if (const QString fileId = request.field("fileId"); !fileId.isEmpty())
         if (HttpTestServer::Reply reply =
                 ask(UserHomePeer::kUpdateUserPhoto, {{QStringLiteral("fileId"), fileId}});
             refused(reply))
             return reply;
+    if (!profile.isEmpty())
+        if (HttpTestServer::Reply reply = ask(UserCenterPeer::kSaveUserInfo, profile); refused(reply)) {
+            demo::putBackHead(demo::callerCode(request), had);
+            return reply;
+        }
     return HttpTestServer::Reply::ok();
 }
 

@@ -60,16 +60,9 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
                 const bool password = std::any_of(
                     request.formFields.begin(), request.formFields.end(),
                     [](const auto& field) { return field.first == QLatin1String("passwordNew"); });
-                if (me.isEmpty() || name.isEmpty() || password || !demo::isCreatedUserCode(me.toStdString()))
-                    return saving(request);
-                demo::CampusRecord& record = demo::campusRecord();
-                const QJsonValue before = record.profileOf(me).value(QStringLiteral("nameUser"));
-                record.setProfileField(me, QStringLiteral("nameUser"), name);
-                if (!demo::renameCreatedAccount(me.toStdString(), name.toStdString())) {
-                    // An undefined value takes the field away again.
-                    record.setProfileField(me, QStringLiteral("nameUser"), before);
+                if (me.isEmpty() || name.isEmpty() || password) return saving(request);
+                if (!demo::keepNickname(me, name))
                     return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
-                }
                 return saving(request);
             });
         const QString info = QString::fromLatin1(AccountSettingsPeer::kAccountInfo);

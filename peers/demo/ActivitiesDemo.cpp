@@ -19,6 +19,7 @@
 #include "demo/PersonRules.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/ActivitiesPeer.h"
+#include "peers/PostComposerPeer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QDateTime>
@@ -414,25 +415,31 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
     // comments, so the detail shows it after its refresh, and reaches the people it names and, when
-    // it answers a comment of the activity ("idActComment"), that comment's author; an answer to
-    // someone whose black list holds the caller is refused.
-    demo::wrapHandler(peers.http, "POST", QStringLiteral("/sid/activityService/vid/postActivityComment"),
+    // it answers a comment of the activity ("idActComment"), that comment's author. A comment that
+    // carries nothing is refused, and an answer to someone whose black list holds the caller is
+    // refused whatever it carries (text, a voice note or a picture).
+    demo::wrapHandler(peers.http, "POST", QString::fromLatin1(PostComposerPeer::kCommentActivity),
                       [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+                          if (const QString empty = PostComposerPeer::emptyCommentRefusal(request);
+                              !empty.isEmpty())
+                              return HttpTestServer::Reply::envelope(0, 1, empty);
                           const QString me = demoCaller(request);
                           const QString activity = request.field("idActivity");
+                          if (me.isEmpty() || activity.isEmpty())
+                              return before ? before(request) : HttpTestServer::Reply::ok();
+                          QString answered;
+                          if (const QString replied = request.field("idActComment"); !replied.isEmpty())
+                              for (const demo::CampusRecord::Comment& c :
+                                   demo::campusRecord().commentsOn(QStringLiteral("2"), activity))
+                                  if (c.id == replied) answered = c.author;
+                          // The one answered may have put the caller on their black list.
+                          if (const QString why =
+                                  demo::personRules().refusal(demo::PersonRules::Act::Comment, me, answered);
+                              !why.isEmpty())
+                              return HttpTestServer::Reply::envelope(0, 1, why);
                           const QString text = request.field("comments");
-                          if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty()) {
+                          if (!text.isEmpty()) {
                               const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                              QString answered;
-                              if (const QString replied = request.field("idActComment"); !replied.isEmpty())
-                                  for (const demo::CampusRecord::Comment& c :
-                                       demo::campusRecord().commentsOn(QStringLiteral("2"), activity))
-                                      if (c.id == replied) answered = c.author;
-                              // The one answered may have put the caller on their black list.
-                              if (const QString why = demo::personRules().refusal(
-                                      demo::PersonRules::Act::Comment, me, answered);
-                                  !why.isEmpty())
-                                  return HttpTestServer::Reply::envelope(0, 1, why);
                               const QString id = activitiesDemoPeer().addComment(
                                   {QString(), activity, me, demo::personName(me), text, now, answered, {}});
                               // Whoever it names finds it in their 与我相关 and is told, as with a

@@ -274,7 +274,8 @@ bool renameCreatedAccount(const std::string& userCode, const std::string& nickna
             renamed = account;
         }
     }
-    if (!renamed) return true;
+    // The name it has is kept already.
+    if (!renamed || before == nickname) return true;
     // On disk before its answer, as the account itself: one that cannot be kept is taken back.
     saver().markStale();
     if (!saver().flush()) {
@@ -288,6 +289,17 @@ bool renameCreatedAccount(const std::string& userCode, const std::string& nickna
     }
     publish(*renamed);
     return true;
+}
+
+bool keepNickname(const QString& code, const QString& nickname) {
+    if (!isCreatedUserCode(code.toStdString())) return true;
+    CampusRecord& record = campusRecord();
+    const QJsonValue before = record.profileOf(code).value(QStringLiteral("nameUser"));
+    record.setProfileField(code, QStringLiteral("nameUser"), nickname);
+    if (renameCreatedAccount(code.toStdString(), nickname.toStdString())) return true;
+    // An undefined value takes the field away again.
+    record.setProfileField(code, QStringLiteral("nameUser"), before);
+    return false;
 }
 
 QString useStateFile(const QString& path) {

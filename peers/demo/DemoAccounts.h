@@ -101,6 +101,10 @@ void forgetAccountWork();
 // A new nickname (the profile saved after a registration), in the state file before it returns:
 // false when it cannot be written (the account keeps the nickname it had).
 bool renameCreatedAccount(const std::string& userCode, const std::string& nickname);
+// A new nickname of anyone: a made account's goes to its account and its profile in the record, in
+// the state file before it returns, and false when it cannot be written (both keep the name they
+// had); a demo student's is kept in memory by the endpoint that changes it (true).
+bool keepNickname(const QString& code, const QString& nickname);
 
 // Where created accounts and the campus are kept across runs (empty: for this run only); loads what
 // the file holds, after writing what the file used before was still owed. Call before

@@ -88,6 +88,14 @@ struct PointsStanding {
 PointsStanding standingOf(const QString& code);
 // The level a number of points reaches and the points of the next one.
 PointsStanding standingFor(int points);
+// The head a person chose, as the record keeps it and their home shows it: taken before a change
+// that chooses a head with other facts of theirs, and put back when the rest of it is refused.
+struct HeadChoice {
+    QString kept;
+    QString shown;
+};
+HeadChoice headChoiceOf(const QString& code);
+void putBackHead(const QString& code, const HeadChoice& choice);
 // A demo student's e-mail before they change it (the account settings' too).
 QString studentMail(const QString& code);
 // The age in whole years a birthday ("yyyy-MM-dd") gives on a day, and its star sign; empty for a

@@ -418,11 +418,14 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     peer.install(peers.http, caller);
 
     // A comment the composers' endpoint takes is the campus record's: it shows under its post, in
-    // its author's comment list and counts, and in the 与我相关 of everyone it mentions.
+    // its author's comment list and counts, and in the 与我相关 of everyone it mentions. One that
+    // carries nothing is refused before anything else is asked.
     DemoModule::whenAllInstalled([server = &peers.http, caller] {
         const QString path = QString::fromLatin1(PostComposerPeer::kCommentPost);
         const HttpTestServer::Handler before = server->handlerFor("POST", path);
         server->handle("POST", path, [before, caller](const HttpTestServer::Request& request) {
+            if (const QString empty = PostComposerPeer::emptyCommentRefusal(request); !empty.isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, empty);
             const QString code = caller(request);
             const QString postId = request.field("idPost");
             const auto facts = code.isEmpty() ? std::nullopt : postDetailDemoPeer().postFacts(postId);

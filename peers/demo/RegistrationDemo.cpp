@@ -53,6 +53,7 @@ HttpTestServer::Reply registerByMail(const HttpTestServer::Request& request) {
 
 // The completion's nickname, sex and head ("fileId", uploaded to the home's folder under the new
 // session), the head chosen as the home's head change chooses one (its checks, into the record).
+// A completion refused changes nothing: a nickname that cannot be kept puts the head back.
 HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
                                             const HttpTestServer::Request& request) {
     const QString me = demo::callerCode(request);
@@ -60,6 +61,7 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
     const QString sex = request.field("codeSex");
     if (!sex.isEmpty() && sex != QLatin1String("1") && sex != QLatin1String("2"))
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("性别有误"));
+    const demo::HeadChoice had = demo::headChoiceOf(me);
     if (const QString fileId = request.field("fileId"); !fileId.isEmpty()) {
         HttpTestServer::Request head = request;
         head.path = QString::fromLatin1(UserHomePeer::kUpdateUserPhoto);
@@ -76,8 +78,10 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
     }
     const QString nickname = request.field("nameUser").trimmed();
     // The nickname is the account's, on disk before the answer: one that cannot be kept is refused.
-    if (!nickname.isEmpty() && !demo::renameCreatedAccount(me.toStdString(), nickname.toStdString()))
+    if (!nickname.isEmpty() && !demo::keepNickname(me, nickname)) {
+        demo::putBackHead(me, had);
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("保存失败，请稍后再试"));
+    }
     if (!sex.isEmpty()) demo::campusRecord().setProfileField(me, "codeSex", sex);
     return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("保存成功"));
 }

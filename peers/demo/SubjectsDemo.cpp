@@ -11,6 +11,7 @@
 #include "demo/DemoPeople.h"
 #include "demo/PersonRules.h"
 #include "demo/PublishedPosts.h"
+#include "peers/PostComposerPeer.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QDateTime>
@@ -264,8 +265,10 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
         if (me.isEmpty()) return notSignedIn();
         const QString id = request.field("idSubject");
         if (!demo::campusRecord().subjectOf(id)) return noSuchSubject();
+        // A comment that carries nothing is refused; one that carries anything asks the same rules.
+        if (const QString empty = PostComposerPeer::emptyCommentRefusal(request); !empty.isEmpty())
+            return Reply::envelope(0, 1, empty);
         const QString content = request.field("comments");
-        if (content.trimmed().isEmpty()) return Reply::envelope(0, 1, QStringLiteral("评论内容不能为空"));
         CampusRecord::Comment comment{{}, kKind, id, me, content, newCommentTime(id), {}, {}};
         // A reply names the author of the comment it answers.
         const QString answered = request.field("idComment");

@@ -153,6 +153,9 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         return !demo::campusRecord().isRemoved(id) &&
                (!demo::isPublishedPostId(id) || demo::isKeptPublishedPost(id));
     });
+    // A made account's new nickname from 资料编辑 is on disk before its answer, as the completion's
+    // and the account settings' are: one that cannot be written is refused and changes nothing.
+    peer.setNameKeeper(demo::keepNickname);
     // The demo session cookie names the caller.
     peer.install(peers.http, demo::callerCode);
 

@@ -398,4 +398,17 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
 });
 
 }  // namespace
+
+namespace demo {
+
+HeadChoice headChoiceOf(const QString& code) {
+    return {campusRecord().headOf(code), homePeer().avatarOf(code)};
+}
+
+void putBackHead(const QString& code, const HeadChoice& choice) {
+    if (campusRecord().headOf(code) != choice.kept) campusRecord().setHead(code, choice.kept);
+    if (homePeer().avatarOf(code) != choice.shown) homePeer().setAvatar(code, choice.shown);
+}
+
+}  // namespace demo
 }  // namespace peers

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <csignal>
@@ -27,14 +31,16 @@ using testing_support::SmallDisk;
 bool whole(const QByteArray& state) { return QJsonDocument::fromJson(state).isObject(); }
 
 // On a 12 MB disk filled to a few KB while the peers run: the comments answered go on being
-// answered, a made account's password change and new nickname (of the completion and of the account
-// settings) are refused with their endpoints' words (the account logs in with the password and name
-// it had), the saver's failures name the system's reason, the state file stays the whole file written before
-// the disk filled, and the stop says the campus could not be saved, with the reason, and fails. After the
-// disk is emptied the next start reads the file: the account made and the comment written before the disk
-// filled are there. Failed before: the saver renamed a short file over the good one and said nothing of the
-// disk, the password change and the nickname were answered as saved, the stop said "campus-peers stopped"
-// with 0, and the next start set the file aside as damaged.
+// answered, a made account's password change and new nickname (of the completions, the account
+// settings and 资料编辑) are refused with their endpoints' words and change nothing (the account logs
+// in with the password and name it had, its page shows the head it had), the saver's failures name the
+// system's reason, the state file stays the whole file written before the disk filled, and the stop says the
+// campus could not be saved, with the reason, and fails. After the disk is emptied the next start reads the
+// file: the account made and the comment written before the disk filled are there. The disk filled again, the
+// roads are refused again, and the file written once it has room holds none of it. Failed before: the saver
+// renamed a short file over the good one and said nothing of the disk, the password change and the nickname
+// were answered as saved, the stop said "campus-peers stopped" with 0, and the next start set the file aside
+// as damaged.
 TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCannotKeep) {
     PeersProcess peers;
     ASSERT_TRUE(QDir().mkpath(peers.stateFolder()));
@@ -56,6 +62,85 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     ASSERT_TRUE(testing_support::spinUntil([&] { return peers.saved().contains(before.toUtf8()); }, 30000))
         << "the comment before the disk filled is not in the state file";
     const QByteArray good = peers.saved();
+    // A head it uploads (the upload is kept in memory until it is chosen), for a completion that
+    // chooses one.
+    const auto uploadedHead = [&] {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return peers.upload("/file/sid/updateUserPhoto/flagTemp/0/", "photo", png, code)
+            .value("data")
+            .toArray()
+            .first()
+            .toObject()
+            .value("fileId")
+            .toVariant()
+            .toString();
+    };
+    // Who the account is: the name its login answers, the name and the head (the picture's path) its
+    // page shows another student.
+    const auto who = [&] {
+        const QString login =
+            peers.post("/sns/login", {{"name", "full@example.edu"}, {"password", "before123"}}, {})
+                .value("data")
+                .toObject()
+                .value("nameUser")
+                .toString();
+        const QJsonObject page =
+            peers
+                .post("/sid/userDetailService/vid/getUserInfo4New", {{"codeUser", QString::fromLatin1(code)}})
+                .value("data")
+                .toObject();
+        return QStringLiteral("login %1, page %2, head %3")
+            .arg(login, page.value("nameUser").toString(), QUrl(page.value("photoUser").toString()).path())
+            .toStdString();
+    };
+    const std::string wasWho = who();
+    // Every road that changes who the account is refuses what it cannot keep, with its endpoint's
+    // words, and changes nothing. Failed before: 资料编辑 and the social completion answered "1 "
+    // (done) and the account went by the new name; the completion with a head answered its refusal
+    // but had chosen the head; once the disk had room again, both were written and outlived the
+    // restart.
+    const auto refusesEveryRoad = [&](const char* when) {
+        struct Road {
+            const char* what;
+            const char* path;
+            QUrlQuery fields;
+            const char* refusal;
+        };
+        const Road roads[] = {
+            {"the completion",
+             "/sid/registerTokenService/vid/saveUserInfo",
+             {{"nameUser", "满盘时的新名"}},
+             "保存失败，请稍后再试"},
+            {"the completion with a head",
+             "/sid/registerTokenService/vid/saveUserInfo",
+             {{"nameUser", "满盘时的新名"}, {"fileId", uploadedHead()}},
+             "保存失败，请稍后再试"},
+            {"账号设置",
+             "/sid/userCenterService/vid/saveAccountInfo",
+             {{"nameUser", "满盘时的账号名"}},
+             "修改失败，请稍后再试"},
+            {"资料编辑",
+             "/sid/userCenterService/vid/saveUserInfo",
+             {{"birthday", ""}, {"nameUser", "满盘资料名"}},
+             "修改失败，请稍后再试"},
+            {"a social account's completion",
+             "/sns/oauth/updateUser",
+             {{"nickBound", "满盘微博名"}, {"sex", "2"}, {"fileId", uploadedHead()}},
+             "修改失败，请稍后再试"},
+        };
+        for (const Road& road : roads) {
+            const QJsonObject answer = peers.post(road.path, road.fields, code);
+            EXPECT_EQ(QString::number(answer.value("state").toInt()) + " " + answer.value("msg").toString(),
+                      "0 " + QString::fromUtf8(road.refusal))
+                << road.what << when;
+            EXPECT_EQ(who(), wasWho) << road.what << when;
+        }
+    };
 
     ASSERT_TRUE(disk.fill(8 * 1024)) << "the disk did not fill: " << disk.free() << " bytes left";
     std::printf("[ full disk ] %lld bytes left for a state file of %lld\n",
@@ -66,18 +151,7 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     EXPECT_EQ(changed.value("state").toInt(), 0) << "a password change answered while it cannot be kept: "
                                                  << changed.value("msg").toString().toStdString();
     EXPECT_EQ(changed.value("msg").toString(), QStringLiteral("修改失败，请稍后再试"));
-    const QJsonObject renamed =
-        peers.post("/sid/registerTokenService/vid/saveUserInfo", {{"nameUser", "满盘时的新名"}}, code);
-    EXPECT_EQ(renamed.value("state").toInt(), 0)
-        << "a nickname answered while it cannot be kept: " << renamed.value("msg").toString().toStdString();
-    EXPECT_EQ(renamed.value("msg").toString(), QStringLiteral("保存失败，请稍后再试"));
-    // The same nickname change from the account settings, refused with the settings' words.
-    const QJsonObject settingsRenamed =
-        peers.post("/sid/userCenterService/vid/saveAccountInfo", {{"nameUser", "满盘时的账号名"}}, code);
-    EXPECT_EQ(settingsRenamed.value("state").toInt(), 0)
-        << "a nickname of the account settings answered while it cannot be kept: "
-        << settingsRenamed.value("msg").toString().toStdString();
-    EXPECT_EQ(settingsRenamed.value("msg").toString(), QStringLiteral("修改失败，请稍后再试"));
+    refusesEveryRoad("");
     const QStringList failed{"campus-peers:", peers.stateFile(), "cannot be written",
                              "No space left on device"};
     EXPECT_TRUE(testing_support::spinUntil(
@@ -121,16 +195,23 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     };
     EXPECT_EQ(login("before123"), 1) << "the account made before the disk filled does not log in";
     EXPECT_EQ(login("after1234"), 0) << "the refused password logs in";
-    const QString name =
-        peers.post("/sns/login", {{"name", "full@example.edu"}, {"password", "before123"}}, {})
-            .value("data")
-            .toObject()
-            .value("nameUser")
-            .toString();
-    EXPECT_NE(name, QStringLiteral("满盘时的新名")) << "the refused nickname is the account's";
-    EXPECT_NE(name, QStringLiteral("满盘时的账号名"))
-        << "the refused nickname of the settings is the account's";
+    EXPECT_EQ(who(), wasWho) << "after the restart";
     EXPECT_TRUE(peers.saved().contains(before.toUtf8()));
+
+    // The disk fills again and the roads are refused again; then it has room before the stop: what
+    // the saver writes then and the next start reads holds none of the refused changes.
+    ASSERT_TRUE(disk.fill(8 * 1024)) << "the disk did not fill again: " << disk.free() << " bytes left";
+    refusesEveryRoad(", on the disk filled again");
+    ASSERT_TRUE(disk.empty());
+    const QString roomAgain = QStringLiteral("腾出空间之后的一句");
+    ASSERT_TRUE(peers.comment(roomAgain));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return peers.saved().contains(roomAgain.toUtf8()); }, 30000))
+        << "nothing was written once the disk had room again";
+    ASSERT_TRUE(peers.stop(SIGTERM));
+    EXPECT_EQ(peers.process().exitCode(), 0) << peers.everything();
+    started = peers.start();
+    ASSERT_TRUE(started.empty()) << started;
+    EXPECT_EQ(who(), wasWho) << "after the restart that followed the room made";
     ASSERT_TRUE(peers.stop(SIGTERM));
     EXPECT_EQ(peers.process().exitCode(), 0) << peers.everything();
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -64,6 +65,26 @@ public:
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         if (!session.isEmpty()) request.setRawHeader("Cookie", "idSession=demo-session-" + session);
         QNetworkReply* reply = _manager.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
+        const bool answered = testing_support::spinUntil([&] { return reply->isFinished(); }, 30000);
+        const QJsonObject envelope =
+            QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+        reply->deleteLater();
+        return answered ? envelope : QJsonObject{{"msg", "no answer"}};
+    }
+    // The envelope of a file uploaded as the application uploads one: the part named field.
+    QJsonObject upload(const char* path, const char* field, const QByteArray& bytes,
+                       const QByteArray& session) {
+        auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"upload.png\"").arg(field));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+        part.setBody(bytes);
+        parts->append(part);
+        QNetworkRequest request(QUrl(_base + QLatin1String(path)));
+        request.setRawHeader("Cookie", "idSession=demo-session-" + session);
+        QNetworkReply* reply = _manager.post(request, parts);
+        parts->setParent(reply);
         const bool answered = testing_support::spinUntil([&] { return reply->isFinished(); }, 30000);
         const QJsonObject envelope =
             QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();

@@ -93,6 +93,7 @@ TEST_F(sendCommentControllerTest, LimitsProbeAndOutcomes) {
         std::optional<Reply> comment;
         QStringList toasts;
         QStringList paths;
+        QChar fill = QChar(0x597d);
     };
     const QString probe = PostComposerPeer::kRecordInfo;
     const QString post = PostComposerPeer::kCommentPost;
@@ -100,6 +101,9 @@ TEST_F(sendCommentControllerTest, LimitsProbeAndOutcomes) {
         {"nothing to send", 0, {}, {}, {"您还没有输入任何内容"}, {}},
         {"501 characters", 501, {}, {}, {"评论不能超过500字。"}, {}},
         {"500 characters", 500, {}, {}, {"评论成功"}, {probe, post}},
+        // Sent without its blanks, that is with nothing: the campus's refusal is shown. Failed
+        // before: "评论成功".
+        {"blanks only", 3, {}, {}, {"您还没有输入任何内容"}, {probe, post}, QLatin1Char(' ')},
         {"probe fails", 5, Reply::withStatus(500), {}, {"网络异常, 请稍后再试"}, {probe}},
         {"probe refuses the session", 5, Reply::envelope(1, 0, "expired"), {}, {}, {probe}},
         {"comment refused",
@@ -121,7 +125,7 @@ TEST_F(sendCommentControllerTest, LimitsProbeAndOutcomes) {
         peer->setFault(PostComposerPeer::kCommentPost, c.comment);
         int finished = 0;
         sendCommentController* screen = open({{"postID", "p1"}}, &finished);
-        screen->textView()->setText(QString(c.length, QChar(0x597d)));
+        screen->textView()->setText(QString(c.length, c.fill));
         screen->textView()->resignFirstResponder();
         screen->textView()->becomeFirstResponder();  // a start of editing refreshes the counter
         if (c.length == 501) {

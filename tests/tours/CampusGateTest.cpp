@@ -1,11 +1,11 @@
 // What the campus sends a student goes through the rules. 小红 puts 小明 on her black list: nothing
 // he does reaches her (his @ of her in a post, a comment, an activity's or a subject's comment; his
 // visit to her page), read as her phone reads her notices, her 与我相关 and her 访客; and his answer
-// to her comment on an activity or a subject is refused with the words his client shows. A circle's
-// lists of its people are for those they belong to: its black list, muted members and applications
-// are its managers', an unknown circle lists no one, and a manager's 同意 and moderation ask what
-// the circle asks of a join and of its members. Each row again after the peers started from their
-// state file.
+// to her comment on an activity or a subject, with words, a voice note or a picture, is refused with
+// the words his client shows. A circle's lists of its people are for those they belong to: its black
+// list, muted members and applications are its managers', an unknown circle lists no one, and a
+// manager's 同意 and moderation ask what the circle asks of a join and of its members. Each row again
+// after the peers started from their state file.
 #include "CampusRecordReads.h"
 #include "NoticeInbox.h"
 
@@ -134,7 +134,7 @@ TEST(CampusGate, NothingABlacklistedStudentDoesReachesTheOneWhoBlacklistedHimAls
     const QString onSubject = herComment(kSubjectComment, "idSubject", "3", "3");
     ASSERT_FALSE(onActivity.isEmpty() || onSubject.isEmpty());
 
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"his @ of her in a post",
          [&] {
              return reaches([&](const QString& said) {
@@ -189,6 +189,31 @@ TEST(CampusGate, NothingABlacklistedStudentDoesReachesTheOneWhoBlacklistedHimAls
          },
          commentRefused},
     };
+    // His answer carrying a voice note or a picture and no text asks her black list as words do.
+    // Failed before: "done; told: nothing; ..." on the activity, "refused: 评论内容不能为空; ..." on
+    // the subject.
+    for (const char* carried : {"audio", "poster"}) {
+        rows.push_back({std::string("his answer to her comment on an activity with only its ") + carried,
+                        [&, carried] {
+                            return reaches([&](const QString&) {
+                                return ask(kMing, kActivityComment,
+                                           {{"idActivity", "a1"},
+                                            {"idActComment", onActivity},
+                                            {QString::fromLatin1(carried), "f1"}});
+                            });
+                        },
+                        commentRefused});
+        rows.push_back({std::string("his answer to her comment on a subject with only its ") + carried,
+                        [&, carried] {
+                            return reaches([&](const QString&) {
+                                return ask(kMing, kSubjectComment,
+                                           {{"idSubject", "3"},
+                                            {"idComment", onSubject},
+                                            {QString::fromLatin1(carried), "f1"}});
+                            });
+                        },
+                        commentRefused});
+    }
     for (const char* when : {"", ", after a restart"}) {
         if (*when) {
             hers.reset();

@@ -20,12 +20,15 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -42,6 +45,7 @@ using campus_record_reads::text;
 const QString kLogin = QStringLiteral("/sns/login");
 const QString kSaveAccountInfo = QStringLiteral("/sid/userCenterService/vid/saveAccountInfo");
 const QString kCompletion = QStringLiteral("/sid/registerTokenService/vid/saveUserInfo");
+const QString kSocialCompletion = QStringLiteral("/sns/oauth/updateUser");
 const QString kDepartments = QStringLiteral("/sid/userCenterService/vid/schDepartmentList");
 const QString kBlacklistMember = QStringLiteral("/sid/circleService/vid/postCircleMemberState");
 const QString kJoinCircle = QStringLiteral("/sid/circleService/vid/postJoinCircle");
@@ -53,7 +57,7 @@ std::atomic<qint64> gAhead{0};
 
 // A state of the campus as a student sees it, and what they must see.
 struct Case {
-    const char* what;
+    std::string what;
     std::function<std::string()> seen;
     std::string expected;
 };
@@ -117,10 +121,35 @@ TEST(CampusTrueAnswers, EachAnswerIsWhatTheCampusKeeps) {
                 envelopeOf(own, http, "POST", kLogin, {}, {{"name", name}, {"password", password}});
             return text(answer.value("data").toObject().value("nameUser")).toStdString();
         };
+        // A comment of 小明 with these fields on each of the three kinds of thread, answering the
+        // thread's first comment when asked to, and how many comments it left kept.
+        const auto comments = [] {
+            qsizetype all = 0;
+            for (const char* kind : {"1", "2", "3"})
+                all += peers::demo::campusRecord().commentsOf(QString::fromLatin1(kind)).size();
+            return all;
+        };
+        const auto commenting = [&](const char* path, const char* item, const char* target, const char* reply,
+                                    const QUrlQuery& carried) {
+            QUrlQuery fields = carried;
+            fields.addQueryItem(QString::fromLatin1(item), QString::fromLatin1(target));
+            if (reply) {
+                const char* kind = QByteArray(path).contains("activity")  ? "2"
+                                   : QByteArray(path).contains("subject") ? "3"
+                                                                          : "1";
+                const auto thread = peers::demo::campusRecord().commentsOn(QString::fromLatin1(kind),
+                                                                           QString::fromLatin1(target));
+                if (thread.isEmpty()) return std::string("no comment to answer");
+                fields.addQueryItem(QString::fromLatin1(reply), thread.first().id);
+            }
+            const qsizetype before = comments();
+            const QJsonObject answer = ask(kMing, QString::fromLatin1(path), fields);
+            return answered(answer) + ", comments kept: " + std::to_string(comments() - before);
+        };
         const QByteArray made = registerOnTheSpot(http, QStringLiteral("小新同学"));
         ASSERT_FALSE(made.isEmpty());
 
-        const Case cases[] = {
+        std::vector<Case> cases = {
             // Failed before: "done: 发布成功, posts kept: 1" for each: a vote nobody can vote in.
             {"a vote post whose options do not read", [&] { return votePost("图书馆,自习室"); },
              "refused: 请至少编辑两个投票选项, posts kept: 0"},
@@ -183,13 +212,45 @@ TEST(CampusTrueAnswers, EachAnswerIsWhatTheCampusKeeps) {
              },
              "not listed"},
         };
+        // A comment or an answer that carries nothing (no text but blanks, no voice, no picture) on
+        // every kind of thread. Failed before: "done: 发布成功, comments kept: 1" on posts and
+        // activities (an empty row in the thread and in 我的评论), "refused: 评论内容不能为空, comments
+        // kept: 0" on subjects.
+        struct Thread {
+            const char* what;
+            const char* path;
+            const char* item;
+            const char* target;
+            const char* reply;
+        };
+        const Thread threads[] = {
+            {"a post", peers::PostComposerPeer::kCommentPost, "idPost", "p0", nullptr},
+            {"a post's comment", peers::PostComposerPeer::kCommentPost, "idPost", "p0", "idComments"},
+            {"an activity", peers::PostComposerPeer::kCommentActivity, "idActivity", "a1", nullptr},
+            {"an activity's comment", peers::PostComposerPeer::kCommentActivity, "idActivity", "a1",
+             "idActComment"},
+            {"a subject", peers::PostComposerPeer::kCommentSubject, "idSubject", "3", nullptr},
+            {"a subject's comment", peers::PostComposerPeer::kCommentSubject, "idSubject", "3", "idComment"},
+        };
+        const std::pair<const char*, QUrlQuery> shapes[] = {
+            {"nothing", {}},
+            {"blanks, tabs, a line and a wide blank", {{"comments", QStringLiteral(" \t\n\u3000 ")}}},
+            {"every field empty", {{"comments", ""}, {"audio", ""}, {"poster", ""}}},
+        };
+        for (const Thread& t : threads)
+            for (const auto& shape : shapes)
+                cases.push_back({std::string("a comment of ") + shape.first + " on " + t.what,
+                                 [&, t, carried = shape.second] {
+                                     return commenting(t.path, t.item, t.target, t.reply, carried);
+                                 },
+                                 "refused: 您还没有输入任何内容, comments kept: 0"});
         peers::demo::peoplePresence().setClock([] { return QDateTime::currentMSecsSinceEpoch() + gAhead; });
         QStringList wrong;
         for (const Case& c : cases) {
             const std::string seen = c.seen();
             if (seen != c.expected)
                 wrong << QStringLiteral("%1: \"%2\", not \"%3\"")
-                             .arg(QString::fromUtf8(c.what), QString::fromStdString(seen),
+                             .arg(QString::fromStdString(c.what), QString::fromStdString(seen),
                                   QString::fromStdString(c.expected));
         }
         peers::demo::peoplePresence().setClock({});
@@ -200,14 +261,35 @@ TEST(CampusTrueAnswers, EachAnswerIsWhatTheCampusKeeps) {
 
 // A made account's new nickname that cannot be written to the state file (its folder taken away, as
 // an unmounted or full disk leaves it) is refused by each endpoint that changes it, with the words
-// the application shows for that endpoint's failure, and the account keeps the name it had: its
-// login, its page and the search tell the old one, also once the file can be written again.
+// the application shows for that endpoint's failure, and the refused change changes nothing: the
+// account keeps the name and the head it had (its login and its page tell them), also once the file
+// can be written again and after the peers start again from it.
 TEST(CampusTrueAnswers, ANicknameThatCannotBeKeptIsRefusedByEveryEndpointThatChangesIt) {
     StateFilePeers peers("nickname-kept");
+    QByteArray made;
+    // The name its login answers, and the name and head (the picture's path) its page shows 小明.
+    const auto seen = [&](peers::HttpTestServer& http) {
+        // The login on a manager of its own: its cookie jar takes the session the login sets.
+        QNetworkAccessManager own;
+        const QString login =
+            text(envelopeOf(own, http, "POST", kLogin, {}, {{"name", kMadeMail}, {"password", kMadePassword}})
+                     .value("data")
+                     .toObject()
+                     .value("nameUser"));
+        QNetworkAccessManager his;
+        const QJsonObject page =
+            envelopeOf(his, http, "POST", kPersonPage, kMing, {{"codeUser", made}}).value("data").toObject();
+        return QStringLiteral("login %1, page %2, head %3")
+            .arg(login, text(page.value("nameUser")), QUrl(text(page.value("photoUser"))).path())
+            .toStdString();
+    };
+    std::string before;
     peers.run([&](peers::HttpTestServer& http) {
         QNetworkAccessManager manager;
-        const QByteArray made = registerOnTheSpot(http, QStringLiteral("小新同学"));
+        made = registerOnTheSpot(http, QStringLiteral("小新同学"));
         ASSERT_FALSE(made.isEmpty());
+        before = seen(http);
+        ASSERT_EQ(before.rfind("login 小新同学, page 小新同学, head ", 0), 0u) << before;
         const QString folder = QFileInfo(peers.stateFile()).absolutePath();
         const QString away = folder + "-away";
         struct Change {
@@ -215,48 +297,60 @@ TEST(CampusTrueAnswers, ANicknameThatCannotBeKeptIsRefusedByEveryEndpointThatCha
             QString path;
             QUrlQuery fields;
             const char* refusal;
+            bool head = false;  // a head uploaded before, chosen with the nickname
         };
         const Change changes[] = {
             {"the completion of the account",
              kCompletion,
              {{"nameUser", "满盘时的名字"}},
              "保存失败，请稍后再试"},
+            // Failed before: the answer was the refusal, but the head it chose was the account's,
+            // also after the restart.
+            {"the completion of the account with a head",
+             kCompletion,
+             {{"nameUser", "满盘时的名字"}, {"codeSex", "2"}},
+             "保存失败，请稍后再试",
+             true},
             // Failed before: "修改成功", and the account went by the new name.
             {"账号设置", kSaveAccountInfo, {{"nameUser", "满盘时的名字"}}, "修改失败，请稍后再试"},
-        };
-        const auto names = [&] {
-            // The login on a manager of its own: its cookie jar takes the session the login sets.
-            QNetworkAccessManager own;
-            const QString login = text(
-                envelopeOf(own, http, "POST", kLogin, {}, {{"name", kMadeMail}, {"password", kMadePassword}})
-                    .value("data")
-                    .toObject()
-                    .value("nameUser"));
-            const QString page =
-                text(envelopeOf(manager, http, "POST", kPersonPage, kMing, {{"codeUser", made}})
-                         .value("data")
-                         .toObject()
-                         .value("nameUser"));
-            return QStringLiteral("login %1, page %2").arg(login, page).toStdString();
+            // Failed before: "1 " (done), and the account went by the new name until the restart.
+            {"资料编辑",
+             QString::fromLatin1(peers::UserCenterPeer::kSaveUserInfo),
+             {{"birthday", ""}, {"nameUser", "满盘新名"}},
+             "修改失败，请稍后再试"},
+            // Failed before: "1 " (done), the new name and the head until the restart.
+            {"a social account's completion",
+             kSocialCompletion,
+             {{"nickBound", "满盘新名"}, {"sex", "2"}},
+             "修改失败，请稍后再试",
+             true},
         };
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);
+            QUrlQuery fields = change.fields;
+            if (change.head) {
+                const QString head = campus_record_reads::uploadPicture(manager, http, made,
+                                                                        campus_record_reads::kAvatarUpload);
+                ASSERT_FALSE(head.isEmpty());
+                fields.addQueryItem("fileId", head);
+            }
             ASSERT_TRUE(QDir().rename(folder, away));
             {
                 QFile blocker(folder);
                 ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
             }
-            const QJsonObject answer = envelopeOf(manager, http, "POST", change.path, made, change.fields);
-            const std::string named = names();
+            const QJsonObject answer = envelopeOf(manager, http, "POST", change.path, made, fields);
+            const std::string named = seen(http);
             ASSERT_TRUE(QFile::remove(folder));
             ASSERT_TRUE(QDir().rename(away, folder));
             EXPECT_EQ(text(answer.value("state")) + " " + text(answer.value("msg")),
                       "0 " + QString::fromUtf8(change.refusal));
-            EXPECT_EQ(named, "login 小新同学, page 小新同学");
+            EXPECT_EQ(named, before);
             ASSERT_TRUE(peers::demo::flushCampusState()) << peers::demo::campusStateFailure().toStdString();
-            EXPECT_EQ(names(), "login 小新同学, page 小新同学") << "once the file can be written again";
+            EXPECT_EQ(seen(http), before) << "once the file can be written again";
         }
     });
+    peers.run([&](peers::HttpTestServer& http) { EXPECT_EQ(seen(http), before) << "after a restart"; });
 }
 
 // 小红's client connected to the chat server, asking nothing else of the peers, is online on her page
