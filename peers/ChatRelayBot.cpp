@@ -94,39 +94,31 @@ void ChatRelayBot::setCaCertificates(const QStringList& pemFiles) { _driver->set
 
 void ChatRelayBot::start(quint16 port) { _driver->connectToHost(QStringLiteral("127.0.0.1"), port); }
 
-void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
-    if (!_online) return;
-    const QString text =
-        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
-    gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
-                           text.toStdString());
-    // Each message its own id, as every client gives them (the receiver keeps one copy per id).
-    message.setID(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
-    _client->send(message);
-}
-
-QString ChatRelayBot::sendWithReceipt(const QString& toCode, const QVariantMap& body) {
-    if (!_online) return {};
+// A chat message to the user with the body as its JSON text and an id of its own, as every client
+// gives them (the receiver keeps one copy per id); a receipt asked for when said. Returns the id.
+QString ChatRelayBot::sendBody(const QString& toCode, const QVariantMap& body, bool askReceipt) {
     const QString text =
         QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
     gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
                            text.toStdString());
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     message.setID(id.toStdString());
-    message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
+    if (askReceipt) message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
     _client->send(message);
     return id;
 }
 
+void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
+    if (_online) sendBody(toCode, body, false);
+}
+
+QString ChatRelayBot::sendWithReceipt(const QString& toCode, const QVariantMap& body) {
+    return _online ? sendBody(toCode, body, true) : QString();
+}
+
 QString ChatRelayBot::sendChecked(const QString& toCode, const QVariantMap& body) {
     if (!_online) return {};
-    const QString text =
-        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
-    gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
-                           text.toStdString());
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    message.setID(id.toStdString());
-    _client->send(message);
+    const QString id = sendBody(toCode, body, false);
     _handlers->_checked.append(id);
     _client->xmppPing(gloox::JID(_domain.toStdString()), _handlers.get());
     return id;

@@ -124,6 +124,7 @@ signals:
 
 private:
     friend class ChatRelayBotHandlers;
+    QString sendBody(const QString& toCode, const QVariantMap& body, bool askReceipt);
     void received(const QString& fromCode, const QString& body, const QString& id, bool wantsReceipt,
                   const QString& fromFull);
 
