@@ -161,16 +161,18 @@ QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method
     return body;
 }
 
+void useOwnTemporaryFolder() {
+    const QString tmp = testing_support::temporaryHome() + "/tmp";
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toUtf8());
+}
+
 namespace {
 
 TourPeers* startTourPeers(std::shared_ptr<QTemporaryDir> data, std::shared_ptr<const PeerPorts> ports) {
     QElapsedTimer started;
     started.start();
-    // The demo publishes its chat CA in the temporary folder: one of this process's own, so tours
-    // running side by side keep theirs.
-    const QString tmp = testing_support::temporaryHome() + "/tmp";
-    QDir().mkpath(tmp);
-    qputenv("TMPDIR", tmp.toUtf8());
+    useOwnTemporaryFolder();
 
     auto* peers = new RunningPeers;
     peers->data = std::move(data);

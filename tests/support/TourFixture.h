@@ -52,6 +52,9 @@ struct TourPeers {
     QString requestLog;  // the peers' request log (HTTP and Thrift, one line per answer)
 };
 TourPeers* tourPeers();
+// Points TMPDIR at a folder of this process's own, where the demo publishes its chat CA once its
+// chat server runs: peers running side by side keep theirs, and the test run's folder stays empty.
+void useOwnTemporaryFolder();
 // Stops the tour peers of this process, if they run (their folder goes unless a restart keeps it);
 // the next tourPeers() starts them anew. For a test that installs the demo on peers of its own: the
 // demo's modules serve one set of peers at a time.

@@ -579,6 +579,7 @@ public:
         peers::ThriftTestServer thrift;
         peers::ProsodyServer::Options chatOptions;
         if (_withChat) {
+            testing_support::useOwnTemporaryFolder();
             chatOptions.tls = true;
             chatOptions.folder = _folder.path() + "/chat";
         }
