@@ -1,7 +1,7 @@
 // The login roads of the shell against local peers: the current user's request, and whole logins
 // from the chooser to a stream authenticated on a real chat server (TLS, as the application
 // requires) with the Thrift session open.
-#include "ShellTestSupport.h"
+#include "LoginScreens.h"
 
 #include "account/GXCommunityLoginController.h"
 #include "account/GXCompleteController.h"
@@ -142,11 +142,11 @@ public:
 
 }  // namespace
 
-class LoginRoadsChatTest : public ShellTest {
+class LoginRoadsChatTest : public LoginScreensTest {
 protected:
     void SetUp() override {
         if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
-        ShellTest::SetUp();
+        LoginScreensTest::SetUp();
         peers::ProsodyServer::Options options;
         options.tls = true;
         options.rooms = false;
@@ -172,20 +172,8 @@ protected:
     }
     void TearDown() override {
         if (!chatServer) return;
-        ShellTest::TearDown();
+        LoginScreensTest::TearDown();
         chatServer.reset();
-    }
-    pf::NavigationController* loginNav() const {
-        return qobject_cast<pf::NavigationController*>(delegate->tabBarCtrl()->presentedViewController());
-    }
-    template <class T>
-    T* top() {
-        auto* nav = loginNav();
-        if (!nav) return nullptr;
-        auto* screen = qobject_cast<T*>(nav->topViewController());
-        if (screen) screen->view();
-        flush();
-        return screen;
     }
     GXXMPPChatSession* xmpp() const { return dynamic_cast<GXXMPPChatSession*>(delegate->chatSession()); }
     // The Thrift token travels as "ZUL-ST" on the next takeaway-side call.
@@ -276,10 +264,6 @@ TEST_F(LoginRoadsChatTest, ARegistrationEndsOnTheTabsUnderTheNewAccount) {
                                                    {"isUserReg", "1"}})
                           .setCookie("idSession", "sess-10101", "Path=/");
                   });
-    server.reply("POST", "/sid/userCenterService/vid/schDepartmentList",
-                 Reply::ok(QJsonObject{
-                     {"departmentList",
-                      QJsonArray{QJsonObject{{"codeDepartment", "03"}, {"nameDepartment", "外国语学院"}}}}}));
     // The profile is saved only under the new account's session.
     server.handle("POST", "/sid/registerTokenService/vid/saveUserInfo",
                   [](const peers::HttpTestServer::Request& request) {
@@ -288,26 +272,8 @@ TEST_F(LoginRoadsChatTest, ARegistrationEndsOnTheTabsUnderTheNewAccount) {
                       return Reply::ok();
                   });
     ASSERT_TRUE(delegate->isInLogProcess());
-    // No control opens the form: it opens by name on the login screens' stack.
-    ASSERT_TRUE(GXScreenRegistry::pushScreen(loginNav(), "GXRegisterController"));
-    clock.advance(500);
-    auto* form = top<GXRegisterController>();
-    ASSERT_TRUE(form);
-    form->txdEmail()->setText("gang@campus.local");
-    form->txdPassword()->setText("abc123");
-    form->rowSchool()->button()->sendActions(pf::Control::TouchUpInside);
-    clock.advance(500);
-    auto* departments = top<GXAcademyController>();
-    ASSERT_TRUE(departments);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return departments->arrAcademy().size() == 1; }));
-    departments->table()->tapRowForTesting({0, 0});
-    clock.advance(500);
-    ASSERT_EQ(top<GXRegisterController>(), form);
-    form->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
-    ASSERT_TRUE(form->yearPicker());
-    form->yearPicker()->table()->tapRowForTesting({0, 0});
-    clock.advance(500);
-    form->btnRegister()->sendActions(pf::Control::TouchUpInside);
+    GXRegisterController* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fillTheRegistration(form));
     ASSERT_TRUE(testing_support::spinUntil([&] { return loginNav()->topViewController() != form; }));
     clock.advance(500);
     auto* complete = top<GXCompleteController>();

@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,12 +63,7 @@ TEST(PeersStateFile, AFullDiskNeverCutsTheStateFileAndRefusesAnAccountChangeItCa
     // A head it uploads (the upload is kept in memory until it is chosen), for a completion that
     // chooses one.
     const auto uploadedHead = [&] {
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        const QByteArray png = testing_support::pngOfColour(16, 16, Qt::darkCyan);
         return peers.upload("/file/sid/updateUserPhoto/flagTemp/0/", "photo", png, code)
             .value("data")
             .toArray()

@@ -1,7 +1,7 @@
 // Who is logged in, as the next start finds it on the disk whatever cuts the program short: a
 // logout is there before the login chooser says so, a login before the home does, and a cut at any
 // step of a login's writes never leaves one student's name beside another's secrets.
-#include "ShellTestSupport.h"
+#include "LoginScreens.h"
 #include "support/DiskFault.h"
 #include "support/ScreenToasts.h"
 
@@ -109,10 +109,10 @@ bool holds(const QByteArray& bytes, const QString& text) {
     return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
 }
 
-class WhoIsStoredTest : public ShellTest {
+class WhoIsStoredTest : public LoginScreensTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        LoginScreensTest::SetUp();
         GXBuildManager::setSharedManager(
             std::make_unique<GXBuildManager>(launchConfig(), GXBuildManager::Options{}));
         thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
@@ -137,21 +137,10 @@ protected:
     }
     void TearDown() override {
         pf::DurableFile::setFaultForTesting({});
-        ShellTest::TearDown();
+        LoginScreensTest::TearDown();
         pf::DurableWriter::setDelayForTesting(0);
     }
 
-    pf::NavigationController* loginNav() const {
-        return qobject_cast<pf::NavigationController*>(delegate->tabBarCtrl()->presentedViewController());
-    }
-    template <class T>
-    T* top() {
-        auto* nav = loginNav();
-        auto* screen = nav ? qobject_cast<T*>(nav->topViewController()) : nullptr;
-        if (screen) screen->view();
-        flush();
-        return screen;
-    }
     bool onTheChooser() {
         return testing_support::spinUntil([&] {
             clock.advance(100);
@@ -568,29 +557,8 @@ TEST_F(WhoIsStoredTest, AKillASecondAfterTheNextScreenFindsWhatItSays) {
                                          {"isUserReg", "1"}})
                 .setCookie("idSession", "sess-10101", "Path=/");
         });
-        server.reply("POST", "/sid/userCenterService/vid/schDepartmentList",
-                     Reply::ok(QJsonObject{
-                         {"departmentList", QJsonArray{QJsonObject{{"codeDepartment", "03"},
-                                                                   {"nameDepartment", "外国语学院"}}}}}));
-        ASSERT_TRUE(GXScreenRegistry::pushScreen(loginNav(), "GXRegisterController"));
-        clock.advance(500);
-        auto* form = top<GXRegisterController>();
-        ASSERT_TRUE(form);
-        form->txdEmail()->setText("gang@campus.local");
-        form->txdPassword()->setText("abc123");
-        form->rowSchool()->button()->sendActions(pf::Control::TouchUpInside);
-        clock.advance(500);
-        auto* departments = top<GXAcademyController>();
-        ASSERT_TRUE(departments);
-        ASSERT_TRUE(testing_support::spinUntil([&] { return departments->arrAcademy().size() == 1; }));
-        departments->table()->tapRowForTesting({0, 0});
-        clock.advance(500);
-        ASSERT_EQ(top<GXRegisterController>(), form);
-        form->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
-        ASSERT_TRUE(form->yearPicker());
-        form->yearPicker()->table()->tapRowForTesting({0, 0});
-        clock.advance(500);
-        form->btnRegister()->sendActions(pf::Control::TouchUpInside);
+        GXRegisterController* form = nullptr;
+        ASSERT_NO_FATAL_FAILURE(fillTheRegistration(form));
         ASSERT_TRUE(within(10000, [&] { return top<GXCompleteController>() != nullptr; }));
         clock.advance(1000);
         flush();

@@ -8,6 +8,7 @@
 // once the disk has room again and the stream is resumed or logged in anew, each message once; the
 // session comes back for it by itself when nothing else happens, and loses nothing when more
 // arrive while its disk is full than the server keeps for a live stream.
+#include "ChatSessionSupport.h"
 #include "FullDisk.h"
 #include "OldChatStore.h"
 #include "chat/GXChatBody.h"
@@ -82,14 +83,7 @@ struct Peer {
     std::unique_ptr<GXChatOutbox> outbox;
 
     void start() {
-        store = std::make_unique<GXChatStore>(storePath);
-        inbox = std::make_unique<GXChatInbox>(store.get());
-        inbox->setCurrentUser(user);
-        session = std::make_unique<GXXMPPChatSession>(&host);
-        session->setStore(store.get());
-        session->setInbox(inbox.get());
-        session->setCaCertificates({ca});
-        session->setServer("127.0.0.1", proxy->port());
+        chat_session_testing::wireChatSide(user, storePath, &host, ca, proxy->port(), store, inbox, session);
         session->setAccount(user, key);
         outbox = std::make_unique<GXChatOutbox>(store.get(), session.get(), user);
         session->setupStream();

@@ -4,6 +4,7 @@
 // the filter refuses, the sender is told, and no client shows. The server takes from a user only the
 // forms the campus's clients send, so a form no client sends is refused with its own words whatever
 // the rules say, and a message with a text is refused while the server holds no rules.
+#include "ChatSessionSupport.h"
 #include "QuietChatHost.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
@@ -93,14 +94,8 @@ public:
 // One student's client: the application's chat session and store on the server.
 struct Client {
     Client(const QString& user, const QString& storePath, const ProsodyServer& chat) : user(user) {
-        store = std::make_unique<GXChatStore>(storePath);
-        inbox = std::make_unique<GXChatInbox>(store.get());
-        inbox->setCurrentUser(user);
-        session = std::make_unique<GXXMPPChatSession>(&host);
-        session->setStore(store.get());
-        session->setInbox(inbox.get());
-        session->setCaCertificates({chat.caCertificatePath()});
-        session->setServer("127.0.0.1", chat.clientPort());
+        chat_session_testing::wireChatSide(user, storePath, &host, chat.caCertificatePath(),
+                                           chat.clientPort(), store, inbox, session);
         session->setAccount(user, "k-" + user);
         session->setupStream();
         session->connect();

@@ -22,20 +22,10 @@ using Standing = peers::demo::CampusRecord::Standing;
 
 class AgreeAllTour : public tour_steps::StepsTour {
 protected:
-    GXCircleDetailsViewController* page() {
-        return qobject_cast<GXCircleDetailsViewController*>(driver().screen());
-    }
-    // A circle of 我的圈子, its page loaded.
-    void openCircle(const QString& name) {
-        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-        ASSERT_TRUE(driver().tap(name, true)) << describe();
-        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
-        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
-        driver().settle(1500);
-    }
     // The page's member count as it reads ("N人").
-    QString shownMembers() { return page() ? page()->viewDetails()->labMember()->text() : QString(); }
+    QString shownMembers() {
+        return circlePage() ? circlePage()->viewDetails()->labMember()->text() : QString();
+    }
     // The names of the application rows on show, top to bottom.
     QStringList rowNames() {
         QStringList names;
@@ -72,11 +62,11 @@ TEST_F(AgreeAllTour, TheAdmittedLeaveTheListTheLeftOutStayWithTheJoinsWordsAndTh
     ASSERT_EQ(applying, 15);
     const QStringList leftOut = later.mid(later.size() - 2);
 
-    openCircle(circle);
+    openMyCircle(circle);
     if (HasFatalFailure()) return;
     EXPECT_EQ(shownMembers(), QStringLiteral("51人")) << describe();
-    ASSERT_TRUE(page() && page()->viewDetails());
-    pf::Button* more = page()->viewDetails()->btnMore();
+    ASSERT_TRUE(circlePage() && circlePage()->viewDetails());
+    pf::Button* more = circlePage()->viewDetails()->btnMore();
     ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); })) << describe();
     driver().tap(more);
     ASSERT_TRUE(driver().tap(QStringLiteral("申请处理"))) << describe();
@@ -107,10 +97,10 @@ TEST_F(AgreeAllTour, TheAdmittedLeaveTheListTheLeftOutStayWithTheJoinsWordsAndTh
 
     // 小红 was admitted: her 我的圈子 lists the circle, whose page counts her among its members.
     relaunchAs(QStringLiteral("student2"));
-    openCircle(circle);
+    openMyCircle(circle);
     if (HasFatalFailure()) return;
     EXPECT_EQ(shownMembers(), members) << describe();
-    pf::Button* post = page()->viewDetails()->btnPost();
+    pf::Button* post = circlePage()->viewDetails()->btnPost();
     ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(post); })) << describe();
     driver().tap(post);
     EXPECT_TRUE(waitForScreen("PostController")) << describe();

@@ -297,12 +297,7 @@ inline Shows counted(const QString& key, int delta) {
 // A picture a demo student uploads to their home; its file id (empty when refused).
 inline QString uploadPicture(QNetworkAccessManager& manager, peers::HttpTestServer& server,
                              const QByteArray& student, const QString& path) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = testing_support::pngOfColour(16, 16, Qt::darkCyan);
     auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -495,14 +490,7 @@ inline QString uploadCircleIcon(QNetworkAccessManager& manager, peers::HttpTestS
                      QStringLiteral("icon"), QStringLiteral("circleIcon.png"), png);
 }
 
-inline QByteArray pngOf(const QColor& colour) {
-    QImage image(60, 60, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
+inline QByteArray pngOf(const QColor& colour) { return testing_support::pngOfColour(60, 60, colour); }
 
 // An account registered on the spot on server, as a new student makes one: by e-mail with a
 // department (03, 机械工程学院), then its profile completed with a nickname and a sex. Its user code;

@@ -4,60 +4,25 @@
 // message. None of them is back; every other message is there once, in order. Failed before: the
 // upgrade counted every conversation's history as never read, and its first opening put back from
 // the campus's history each message she had deleted and each one the trim had dropped.
-#include "support/TourFixture.h"
+#include "ChatWithHim.h"
 
 #include "../chat/OldChatStore.h"
-#include "app/AppDelegate.h"
 #include "chat/ChatMsg.h"
 #include "chat/ChatingViewController.h"
-#include "chat/Chatter.h"
 #include "chat/GXChatConversation.h"
-#include "chat/GXChatStore.h"
 #include "demo/DemoAccounts.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/ProsodyServer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using testing_support::TourTest;
-
-const QString kChatRecords = QStringLiteral("/sid/imService/vid/chatRecords");
-
-class ChatGoneStaysGoneTour : public TourTest {
+class ChatGoneStaysGoneTour : public chat_with_him::ChatWithHimTour {
 protected:
-    QString student() const override { return QStringLiteral("student2"); }
-    std::string describe() { return driver().describe().toStdString(); }
-    static QString line(const QString& sender, const QString& type, const QString& content) {
-        return sender + " " + type + " " + content;
-    }
-    // Her conversation with him as the campus's history tells it to her, oldest first.
-    QStringList record() {
-        const QJsonObject answer =
-            QJsonDocument::fromJson(testing_support::askTourPeers(_manager, "POST", kChatRecords, "10002",
-                                                                  {{"codeUser", QStringLiteral("10001")}}))
-                .object();
-        QStringList lines;
-        for (const QJsonValue& v :
-             answer.value("json").toObject().value("data").toObject().value("list").toArray()) {
-            const QJsonObject m = v.toObject();
-            lines << line(m.value("codeSender").toString(), m.value("type").toString(),
-                          m.value("content").toString());
-        }
-        return lines;
-    }
     static QStringList lines(const QList<ChatMsg>& messages) {
         QStringList list;
         for (const ChatMsg& m : messages) list << line(m.m_senderId, m.m_msgType, m.m_msgContent);
         return list;
-    }
-    std::shared_ptr<Chatter> conversationWithHim() {
-        return app()->managedObjectContext()->conversation(QStringLiteral("10001"), QStringLiteral("10002"));
     }
     QStringList held() {
         const auto chatter = conversationWithHim();
@@ -75,8 +40,6 @@ protected:
     static QStringList shown(ChatingViewController* screen) {
         return lines(screen->conversation()->restData()) + lines(screen->conversation()->messages());
     }
-
-    QNetworkAccessManager _manager;
 };
 
 TEST_F(ChatGoneStaysGoneTour, WhatSheDeletedAndWhatTheTrimDroppedStayGoneAfterAnUpgradeFromVersion6) {

@@ -3,60 +3,20 @@
 // opens it, every earlier message the campus holds of the two is there, once and in the campus's
 // order, and his new message once at its end. Failed before: the conversation held his message, so
 // its history was never read, and the five earlier messages never showed.
-#include "support/TourFixture.h"
+#include "ChatWithHim.h"
 
-#include "app/AppDelegate.h"
 #include "chat/ChatMsg.h"
 #include "chat/ChatingViewController.h"
-#include "chat/Chatter.h"
 #include "chat/GXChatConversation.h"
-#include "chat/GXChatStore.h"
 #include "demo/DemoAccounts.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/ProsodyServer.h"
 #include "platform/TableView.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using testing_support::TourTest;
-
-const QString kChatRecords = QStringLiteral("/sid/imService/vid/chatRecords");
-
-class ChatHistoryOnceTour : public TourTest {
-protected:
-    QString student() const override { return QStringLiteral("student2"); }
-    std::string describe() { return driver().describe().toStdString(); }
-    // A message as the comparison reads it: who sent what of which kind.
-    static QString line(const QString& sender, const QString& type, const QString& content) {
-        return sender + " " + type + " " + content;
-    }
-    // Her conversation with him as the campus's history tells it to her, oldest first.
-    QStringList record() {
-        const QJsonObject answer =
-            QJsonDocument::fromJson(testing_support::askTourPeers(_manager, "POST", kChatRecords, "10002",
-                                                                  {{"codeUser", QStringLiteral("10001")}}))
-                .object();
-        QStringList lines;
-        for (const QJsonValue& v :
-             answer.value("json").toObject().value("data").toObject().value("list").toArray()) {
-            const QJsonObject m = v.toObject();
-            lines << line(m.value("codeSender").toString(), m.value("type").toString(),
-                          m.value("content").toString());
-        }
-        return lines;
-    }
-    std::shared_ptr<Chatter> conversationWithHim() {
-        return app()->managedObjectContext()->conversation(QStringLiteral("10001"), QStringLiteral("10002"));
-    }
-
-    QNetworkAccessManager _manager;
-};
+class ChatHistoryOnceTour : public chat_with_him::ChatWithHimTour {};
 
 TEST_F(ChatHistoryOnceTour, AMessageThatArrivedFirstLeavesEveryEarlierMessageOnceInOrder) {
     const QString words = QStringLiteral("今晚社团开会，记得来");

@@ -5,6 +5,7 @@
 // file. The room rows read the relay's answer through a round trip: a line, a line of the other
 // student, a line again, each confirmed by the relay, so a line it passed on has arrived by then.
 #include "CampusRecordReads.h"
+#include "RoomPhones.h"
 
 #include "demo/CircleRules.h"
 #include "demo/DemoPeople.h"
@@ -45,33 +46,14 @@ struct Student {
 
 // A chat client of each student on the peers' chat server, logged in again after a restart; what
 // each received from the room relay is kept across it.
-class Phones {
+class Phones : public room_phones::RelayPhones {
 public:
     explicit Phones(QList<Student> students) : _students(std::move(students)) {}
     bool login() {
         _bots.clear();
-        peers::ProsodyServer& chat = tourPeers()->chat;
-        for (const Student& s : _students) {
-            auto bot =
-                std::make_unique<peers::ChatRelayBot>(QString::fromLatin1(s.code), s.chatKey, chat.host());
-            bot->setCaCertificates({chat.caCertificatePath()});
-            const QString code = QString::fromLatin1(s.code);
-            QObject::connect(bot.get(), &peers::ChatRelayBot::bodyReceived,
-                             [this, code](const QString& from, const QVariantMap& body) {
-                                 if (from == QLatin1String("103")) _heard[code].append(body);
-                             });
-            QObject::connect(bot.get(), &peers::ChatRelayBot::receiptReceived,
-                             [this](const QString& id) { _receipts.insert(id); });
-            bot->start(chat.clientPort());
-            _bots[code] = std::move(bot);
-        }
-        return testing_support::spinUntil(
-            [&] {
-                for (const auto& [code, bot] : _bots)
-                    if (!bot->isOnline()) return false;
-                return true;
-            },
-            20000);
+        QList<std::pair<QString, QString>> accounts;
+        for (const Student& s : _students) accounts.append({QString::fromLatin1(s.code), s.chatKey});
+        return logIn(accounts);
     }
     // A room line of a student, confirmed by the relay or answered by the packet that names it
     // withheld; false when neither came.
@@ -114,9 +96,6 @@ public:
 
 private:
     QList<Student> _students;
-    std::map<QString, std::unique_ptr<peers::ChatRelayBot>> _bots;
-    QMap<QString, QList<QVariantMap>> _heard;
-    QSet<QString> _receipts;
 };
 
 // What the one a rule rules met, in words: an endpoint's answer, or what a room did with a line.

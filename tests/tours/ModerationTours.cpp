@@ -4,6 +4,7 @@
 // the members too, and pins the circle's posts only while she is one; an application agreed makes a
 // member who posts, one ignored leaves a visitor who may apply again. The member is the second
 // student, seen on her own phone.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
@@ -39,8 +40,6 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-using testing_support::TourTest;
-
 namespace {
 
 // The second student: a member of 棋艺社 (she talks in its room), a visitor of 摄影协会.
@@ -48,23 +47,8 @@ const QString kMember = QStringLiteral("小红");
 
 }  // namespace
 
-class ModerationTour : public TourTest {
+class ModerationTour : public tour_steps::StepsTour {
 protected:
-    std::string describe() { return driver().describe().toStdString(); }
-    GXCircleDetailsViewController* page() {
-        return qobject_cast<GXCircleDetailsViewController*>(driver().screen());
-    }
-    // A circle of 我的圈子, its page loaded: its details answered (the view is there before).
-    void openCircle(const QString& name) {
-        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
-        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
-        ASSERT_TRUE(driver().tap(name, true)) << describe();
-        ASSERT_TRUE(driver().waitFor([&] {
-            return driver().screenClass() == "GXCircleDetailsViewController";
-        })) << describe();
-        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
-        driver().settle(1500);
-    }
     // A circle the student does not belong to (so not in 我的圈子), found by the circle search.
     void findCircle(const QString& name, const QString& keyword) {
         ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
@@ -85,13 +69,14 @@ protected:
         ASSERT_TRUE(driver().waitFor([&] {
             return driver().screenClass() == "GXCircleDetailsViewController";
         })) << describe();
-        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return circlePage() && circlePage()->detailLoaded(); }))
+            << describe();
         driver().settle(1500);
     }
     // An entry of the circle page's menu.
     void menu(const QString& entry) {
-        ASSERT_TRUE(page() && page()->viewDetails()) << describe();
-        pf::Button* more = page()->viewDetails()->btnMore();
+        ASSERT_TRUE(circlePage() && circlePage()->viewDetails()) << describe();
+        pf::Button* more = circlePage()->viewDetails()->btnMore();
         ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); })) << describe();
         driver().tap(more);
         ASSERT_TRUE(driver().tap(entry)) << describe();
@@ -166,7 +151,7 @@ protected:
     }
     // A tap of the page's post button and the message it shows.
     void postRefused(const QString& message) {
-        pf::Button* post = page()->viewDetails()->btnPost();
+        pf::Button* post = circlePage()->viewDetails()->btnPost();
         ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(post); })) << describe();
         driver().tap(post);
         EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(message); }))
@@ -175,7 +160,7 @@ protected:
     }
     // The floating join button, shown, tapped.
     void tapJoin() {
-        CircleJoinView* join = page()->joinView();
+        CircleJoinView* join = circlePage()->joinView();
         ASSERT_TRUE(join);
         ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(join->button()); })) << describe();
         driver().tap(join->button());
@@ -185,7 +170,7 @@ protected:
 // The owner mutes a member from the members' tab; back on the circle's page and in the management
 // again, the member is in 禁言名单.
 TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
@@ -206,7 +191,7 @@ TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
 // the room's menu offers to let her speak ("取消禁言"), not to mute her again. Failed before: the
 // room knew only the mutes made from its own menu, offered "禁言" and said "禁言成功" a second time.
 TEST_F(ModerationTour, TheRoomsMenuKnowsAMuteMadeInTheManagement) {
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
@@ -215,7 +200,7 @@ TEST_F(ModerationTour, TheRoomsMenuKnowsAMuteMadeInTheManagement) {
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
         << describe();
-    pf::Button* room = page()->viewDetails()->btnChatRoom();
+    pf::Button* room = circlePage()->viewDetails()->btnChatRoom();
     ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(room); })) << describe();
     driver().tap(room);
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleChatroomController"; }))
@@ -241,9 +226,11 @@ TEST_F(ModerationTour, TheRoomsMenuKnowsAMuteMadeInTheManagement) {
 // The owner blacklists the second student: she is in 黑名单 and no longer among the members; on her
 // phone 棋艺社 lets her neither post nor join again.
 TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoin) {
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
-    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const auto shownMembers = [&] {
+        return circlePage() ? circlePage()->viewDetails()->labMember()->text() : QString();
+    };
     const int membersBefore = shownMembers().chopped(1).toInt();
     ASSERT_GT(membersBefore, 1) << describe();
     openManagement();
@@ -287,9 +274,11 @@ TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoi
 // 我的圈子 the owner goes back to, without either being read again.
 TEST_F(ModerationTour, AMemberTakenOffTheBlacklistIsCountedAsThePeersCountHim) {
     const QString circle = QStringLiteral("棋艺社");
-    openCircle(circle);
+    openMyCircle(circle);
     if (HasFatalFailure()) return;
-    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const auto shownMembers = [&] {
+        return circlePage() ? circlePage()->viewDetails()->labMember()->text() : QString();
+    };
     const int membersBefore = shownMembers().chopped(1).toInt();
     ASSERT_GT(membersBefore, 1) << describe();
     openManagement();
@@ -316,7 +305,7 @@ TEST_F(ModerationTour, AMemberTakenOffTheBlacklistIsCountedAsThePeersCountHim) {
         << describe();
     // What the peers say: the page read again counts the same.
     ASSERT_TRUE(driver().tap(circle, true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return circlePage() && circlePage()->detailLoaded(); })) << describe();
     driver().waitFor([&] { return shownMembers() == members; });
     EXPECT_EQ(shownMembers(), members) << describe();
 }
@@ -357,7 +346,7 @@ TEST_P(CircleEditTour, TheRowHeGoesBackToShowsTheNewName) {
     if (road.fromSearch)
         findCircle(before, QStringLiteral("棋艺"));
     else
-        openCircle(before);
+        openMyCircle(before);
     if (HasFatalFailure()) return;
     const char* list = road.fromSearch ? "GXCircleFindResultController" : "GXCircleRoot2Controller";
     menu(QStringLiteral("资料编辑"));
@@ -529,7 +518,7 @@ protected:
 TEST_F(BlacklistedMemberTour, TheMemberListOfAPageReadBeforeTheBlacklistSaysItsAnswer) {
     const QString refusal = QStringLiteral("只有圈子成员才能查看，请先加入圈子哦");
     expectFailure(QStringLiteral("/sid/circleService/vid/hostelCircleMemberList"), refusal);
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     QNetworkAccessManager manager;
     const QJsonObject answer =
@@ -554,7 +543,7 @@ TEST_F(BlacklistedMemberTour, TheMemberListOfAPageReadBeforeTheBlacklistSaysItsA
 // reached no one and nobody told her; then, told, her line still showed as sent.
 TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
     relaunchAs(QStringLiteral("student1"));
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
@@ -588,7 +577,7 @@ TEST_F(RoomMuteTour, AMemberMutedWhileHerRoomIsClosedIsToldWhenSheSpeaks) {
 // The owner makes the second student a vice-owner: her row in the management says so; on her
 // phone 棋艺社's menu opens the member management, where an ordinary member's row has its actions.
 TEST_F(ModerationTour, AViceOwnerManagesTheMembersToo) {
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
@@ -602,7 +591,7 @@ TEST_F(ModerationTour, AViceOwnerManagesTheMembersToo) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("取消副圈主"))) << describe();
 
     relaunchAs(QStringLiteral("student2"));
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
@@ -634,7 +623,7 @@ TEST_F(ModerationTour, APostsMenuFollowsTheViceOwnersAppointment) {
     };
     const auto setVice = [&](const QString& action, const QString& done) {
         relaunchAs(QStringLiteral("student1"));
-        openCircle(QStringLiteral("棋艺社"));
+        openMyCircle(QStringLiteral("棋艺社"));
         if (HasFatalFailure()) return;
         openManagement();
         if (HasFatalFailure()) return;
@@ -644,7 +633,7 @@ TEST_F(ModerationTour, APostsMenuFollowsTheViceOwnersAppointment) {
     setVice(QStringLiteral("设为副圈主"), QStringLiteral("设置副圈主成功"));
     if (HasFatalFailure()) return;
     relaunchAs(QStringLiteral("student2"));
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openPostMenu();
     if (HasFatalFailure()) return;
@@ -655,7 +644,7 @@ TEST_F(ModerationTour, APostsMenuFollowsTheViceOwnersAppointment) {
     setVice(QStringLiteral("取消副圈主"), QStringLiteral("取消副圈主成功"));
     if (HasFatalFailure()) return;
     relaunchAs(QStringLiteral("student2"));
-    openCircle(QStringLiteral("棋艺社"));
+    openMyCircle(QStringLiteral("棋艺社"));
     if (HasFatalFailure()) return;
     openPostMenu();
     if (HasFatalFailure()) return;
@@ -701,10 +690,12 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
         << driver().toasts().join(' ').toStdString();
 
     relaunchAs(QStringLiteral("student1"));
-    openCircle(circle);
+    openMyCircle(circle);
     if (HasFatalFailure()) return;
     // The page's member count ("N人") as it was before the answer.
-    const auto shownMembers = [&] { return page() ? page()->viewDetails()->labMember()->text() : QString(); };
+    const auto shownMembers = [&] {
+        return circlePage() ? circlePage()->viewDetails()->labMember()->text() : QString();
+    };
     const int membersBefore = shownMembers().chopped(1).toInt();
     ASSERT_GT(membersBefore, 0) << describe();
     menu(QStringLiteral("申请处理"));
@@ -739,7 +730,7 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
         << rowInfo(circle).toStdString() << "\n"
         << describe();
     ASSERT_TRUE(driver().tap(circle, true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return page() && page()->detailLoaded(); })) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return circlePage() && circlePage()->detailLoaded(); })) << describe();
     driver().settle(1000);
     openManagement();
     if (HasFatalFailure()) return;
@@ -749,12 +740,12 @@ TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
     relaunchAs(QStringLiteral("student2"));
     // A member now is listed in her 我的圈子; an ignored applicant finds the circle again.
     if (answer.member)
-        openCircle(circle);
+        openMyCircle(circle);
     else
         findCircle(circle, QStringLiteral("摄影"));
     if (HasFatalFailure()) return;
     if (answer.member) {
-        pf::Button* post = page()->viewDetails()->btnPost();
+        pf::Button* post = circlePage()->viewDetails()->btnPost();
         ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(post); })) << describe();
         driver().tap(post);
         EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))

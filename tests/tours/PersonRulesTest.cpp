@@ -6,6 +6,7 @@
 // id, which leaves it failed on his screen, and its notice "16"), also after the peers started again
 // from their state file; and once she takes the rule back it is let again, after a restart too. A
 // message refused never reaches her: the one he sends once she let him again is the first she gets.
+#include "../chat/ChatSessionSupport.h"
 #include "CampusRecordReads.h"
 
 #include "chat/GXChatInbox.h"
@@ -75,14 +76,8 @@ struct ChatSide {
         QString key;
         for (const auto& account : peers::demo::kStudents)
             if (user == QLatin1String(account.userCode)) key = QString::fromLatin1(account.chatKey);
-        store = std::make_unique<GXChatStore>(storePath);
-        inbox = std::make_unique<GXChatInbox>(store.get());
-        inbox->setCurrentUser(user);
-        session = std::make_unique<GXXMPPChatSession>(&host);
-        session->setStore(store.get());
-        session->setInbox(inbox.get());
-        session->setCaCertificates({chat.caCertificatePath()});
-        session->setServer("127.0.0.1", chat.clientPort());
+        chat_session_testing::wireChatSide(user, storePath, &host, chat.caCertificatePath(),
+                                           chat.clientPort(), store, inbox, session);
         session->setAccount(user, key);
         outbox = std::make_unique<GXChatOutbox>(store.get(), session.get(), user);
         session->setupStream();

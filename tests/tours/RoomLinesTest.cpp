@@ -5,7 +5,7 @@
 // says why, naming the line, and never confirmed. Both students are chat clients of their accounts.
 #include "CampusRecordReads.h"
 
-#include "peers/ChatRelayBot.h"
+#include "RoomPhones.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +23,13 @@ const QString kRoom = QStringLiteral("31");  // 棋艺社: 小明 owns it, 小�
 
 // A chat client of each demo student, keeping what the room relay sent them and the receipts of
 // their own messages.
-class Phones {
+class Phones : public room_phones::RelayPhones {
 public:
     bool login() {
-        peers::ProsodyServer& chat = tourPeers()->chat;
-        for (const auto& student : peers::demo::kStudents) {
-            const QString code = QString::fromLatin1(student.userCode);
-            auto bot = std::make_unique<peers::ChatRelayBot>(code, QString::fromLatin1(student.chatKey),
-                                                             chat.host());
-            bot->setCaCertificates({chat.caCertificatePath()});
-            QObject::connect(bot.get(), &peers::ChatRelayBot::bodyReceived,
-                             [this, code](const QString& from, const QVariantMap& body) {
-                                 if (from == QLatin1String("103")) _heard[code].append(body);
-                             });
-            QObject::connect(bot.get(), &peers::ChatRelayBot::receiptReceived,
-                             [this](const QString& id) { _receipts.insert(id); });
-            bot->start(chat.clientPort());
-            _bots[code] = std::move(bot);
-        }
-        return testing_support::spinUntil(
-            [&] {
-                for (const auto& [code, bot] : _bots)
-                    if (!bot->isOnline()) return false;
-                return true;
-            },
-            20000);
+        QList<std::pair<QString, QString>> accounts;
+        for (const auto& student : peers::demo::kStudents)
+            accounts.append({QString::fromLatin1(student.userCode), QString::fromLatin1(student.chatKey)});
+        return logIn(accounts);
     }
     // A room line of a student with every field given, asking for a receipt: its id.
     QString send(const QString& code, QVariantMap body) {
@@ -61,11 +43,6 @@ public:
             if (body.value(key).toString() == value) return body;
         return {};
     }
-
-private:
-    std::map<QString, std::unique_ptr<peers::ChatRelayBot>> _bots;
-    QMap<QString, QList<QVariantMap>> _heard;
-    QSet<QString> _receipts;
 };
 
 TEST(RoomLines, ALineIsDrawnFromTheRecordAndAWithheldLineIsAnsweredNeverConfirmed) {

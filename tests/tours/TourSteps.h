@@ -6,6 +6,7 @@
 #include "AccountRoads.h"
 #include "support/TourFixture.h"
 
+#include "circles/GXCircleDetailsViewController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXSearchBar.h"
 #include "platform/Label.h"
@@ -115,6 +116,21 @@ protected:
     bool openCircleOfMine(const QString& name, bool contains = false) {
         return openMyCirclesTab() && driver().scrollTo(name, contains) && driver().tap(name, contains) &&
                waitForScreen("GXCircleDetailsViewController");
+    }
+    // The circle's page on show, or null.
+    GXCircleDetailsViewController* circlePage() {
+        return qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+    }
+    // A circle of 我的圈子 from the circle tab, its page loaded: its details answered (the view is
+    // there before).
+    void openMyCircle(const QString& name) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(name, true)) << describe();
+        ASSERT_TRUE(waitForScreen("GXCircleDetailsViewController")) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return circlePage() && circlePage()->detailLoaded(); }))
+            << describe();
+        driver().settle(1500);
     }
     // 发现圈子 from the foot of 我的圈子.
     bool openFindCircles() {
