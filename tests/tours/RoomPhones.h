@@ -24,7 +24,9 @@ protected:
     // Logs in a client of each (code, chat key); whether all are online before the deadline.
     bool logIn(const QList<std::pair<QString, QString>>& accounts) {
         peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-        for (const auto& [code, key] : accounts) {
+        for (const auto& account : accounts) {
+            const QString code = account.first;
+            const QString& key = account.second;
             auto bot = std::make_unique<peers::ChatRelayBot>(code, key, chat.host());
             bot->setCaCertificates({chat.caCertificatePath()});
             QObject::connect(bot.get(), &peers::ChatRelayBot::bodyReceived,
