@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -301,13 +302,20 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         if (request.field("action") != QLatin1String("1"))
             return Reply::envelope(0, 1, QStringLiteral("参数错误"));
         qint64 at = 1800000000000LL + state->follows.value(me).size();
+        // Everyone named is followed at once, or no one.
+        QList<QPair<QString, qint64>> toAt;
+        QSet<QString> named;
         for (const QString& code : request.field("codeUsers").split(',', Qt::SkipEmptyParts))
-            if (state->person(code) && !state->follows_(me, code)) {
-                if (state->graph)
-                    state->graph->follow(me, code, ++at);
-                else
-                    state->follows[me].append({code, ++at});
+            if (state->person(code) && !state->follows_(me, code) && !named.contains(code)) {
+                named.insert(code);
+                toAt.append({code, ++at});
             }
+        if (state->graph) {
+            if (!toAt.isEmpty() && !state->graph->followAll(me, toAt))
+                return Reply::envelope(0, 1, QString::fromUtf8(kNotFollowed));
+        } else {
+            state->follows[me].append(toAt);
+        }
         return Reply::ok();
     });
     serve(kRandomOnline, [state](const Request& request, const QString& me) {

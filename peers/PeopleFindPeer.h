@@ -3,6 +3,7 @@
 #include "peers/HttpTestServer.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,8 @@ public:
     static constexpr char kMyAttentionList[] = "/sid/userCenterService/vid/getMyAttentionList";
     static constexpr char kAttentionNameList[] = "/sid/userCenterService/vid/getAttentionNameList";
     static constexpr char kNoHometown[] = "你还没有设置家乡";
+    // Following several at once where they are kept refused it.
+    static constexpr char kNotFollowed[] = "关注失败，请稍后再试";
 
     // Page sizes: the people lists and the search, the followed users, online batches.
     static constexpr int kListPage = 15;
@@ -79,11 +82,12 @@ public:
     void follow(const QString& from, const QString& to, qint64 timestamp);
     QStringList followsOf(const QString& code) const;
     // Where follows are kept when another peer keeps them (the demo's user centre, whose lists and
-    // counts show them): whether from follows to, and a new follow. Called with this peer's state
-    // locked. Without it the peer keeps its own.
+    // counts show them): whether from follows to, and the new follows of one request, each with its
+    // time stamp, made all at once or none of them (false: refused with kNotFollowed). Called with
+    // this peer's state locked. Without it the peer keeps its own.
     struct FollowGraph {
         std::function<bool(const QString& from, const QString& to)> follows;
-        std::function<void(const QString& from, const QString& to, qint64 timestamp)> follow;
+        std::function<bool(const QString& from, const QList<QPair<QString, qint64>>& toAt)> followAll;
     };
     void useFollowGraph(FollowGraph graph);
     // The hometown of a user when no Hometown hook is given (see install).

@@ -229,12 +229,20 @@ void CampusRecord::markCircle(const QString& circleId) {
 // Follows.
 
 bool CampusRecord::follow(const QString& from, const QString& to, qint64 at) {
+    return followAll(from, {{to, at}});
+}
+
+bool CampusRecord::followAll(const QString& from, const QList<QPair<QString, qint64>>& toAt) {
     return changeRules([&](CampusRecord& r) {
-        if (from == to || std::any_of(r._follows.begin(), r._follows.end(),
-                                      [&](const Follow& f) { return f.from == from && f.to == to; }))
-            return false;
-        r._follows.append({from, to, at});
-        return true;
+        bool any = false;
+        for (const auto& [to, at] : toAt) {
+            if (from == to || std::any_of(r._follows.begin(), r._follows.end(),
+                                          [&](const Follow& f) { return f.from == from && f.to == to; }))
+                continue;
+            r._follows.append({from, to, at});
+            any = true;
+        }
+        return any;
     });
 }
 

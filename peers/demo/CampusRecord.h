@@ -132,6 +132,10 @@ public:
     // them nor is followed by them. A follow, an unfollow and a black list move the rules between
     // people: false, and nothing changed, when the rules' keeper did not take them (keepRulesWith).
     bool follow(const QString& from, const QString& to, qint64 at);
+    // Several follows of one person at once, each with its time: one change, made whole or not at
+    // all (the rules' keeper is asked once, and the state file marked once). Those followed
+    // already, from themself and named twice are passed over.
+    bool followAll(const QString& from, const QList<QPair<QString, qint64>>& toAt);
     bool unfollow(const QString& from, const QString& to);
     bool follows(const QString& from, const QString& to) const;
     QList<Follow> followsOf(const QString& code) const;  // newest first

@@ -6,6 +6,7 @@
 // Every list reads the people as the campus record has them when it is asked: the names and
 // departments they go by, their home towns, who is online (PeoplePresence), where the students last
 // said they were, and the friends in common counted from the follows.
+#include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -202,10 +203,26 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
     peer.setRecommended(recommended);
 
     // A follow made here (推荐关注) is the user centre's: 我的关注, the fans, the counts and every
-    // person's page show it.
+    // person's page show it. The people followed at once are one change of the record, made whole
+    // or not at all (the rules they move cannot be told the chat server): each at a time of its
+    // own, and each new fan told, as the user centre's follows are.
     peer.useFollowGraph(
         {[](const QString& from, const QString& to) { return userCenterDemoPeer().follows(from, to); },
-         [](const QString& from, const QString& to, qint64) { userCenterDemoPeer().follow(from, to); }});
+         [](const QString& from, const QList<QPair<QString, qint64>>& toAt) {
+             demo::CampusRecord& record = demo::campusRecord();
+             const bool now = record.seededAt() != 0;
+             QList<QPair<QString, qint64>> timed;
+             QStringList fresh;
+             for (const auto& [to, at] : toAt) {
+                 if (!record.follows(from, to)) fresh << to;
+                 timed.append({to, now ? record.factTime() : at});
+             }
+             if (!record.followAll(from, timed)) return false;
+             if (now)
+                 for (const QString& to : fresh)
+                     if (record.follows(from, to)) demo::noticeFan(from, to);
+             return true;
+         }});
     peer.useNow(personNow);
     // Where a student says they are when they ask who is nearby is kept, for the others' lists.
     peer.usePlaced([](const QString& caller, double latitude, double longitude) {

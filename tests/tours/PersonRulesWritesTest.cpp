@@ -84,6 +84,11 @@ struct Step {
     Ask ask;
     std::function<bool()> changed;
     QString words;  // of the refusal: for a change, that it could not be kept
+    // A change of several facts at once: whether the record holds none of them (a refused one
+    // holds none, never some), and what the lists a student reads disagree with, the change made
+    // or not (empty: nothing).
+    std::function<bool()> untouched = {};
+    std::function<std::string(bool made)> misread = {};
 };
 
 bool hongSettingsAre(const char* attention, const char* fan, const char* stranger) {
@@ -100,6 +105,8 @@ bool hongSettingsAre(const char* attention, const char* fan, const char* strange
 // before it was made and the second after it; the disk filling between the two answered
 // "关注成功" (and every other change's success) while the server kept the old rules; a follow of
 // nobody the user centre knows (用户不存在) and a black list of a wrong state wrote them once.
+// Following three at once in the people search wrote them once per person: a full disk took three
+// writes, and one that filled after the first answered "关注失败" with the first of them followed.
 TEST(PersonRules, EveryChangeOfTheRulesIsOneWriteOfTheRecordWithItMadeOnlyOnceWritten) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
@@ -115,6 +122,42 @@ TEST(PersonRules, EveryChangeOfTheRulesIsOneWriteOfTheRecordWithItMadeOnlyOnceWr
     const auto listed = [] { return campusRecord().blacklistOf(kHong).contains(kMing); };
     const QString notKept = QString::fromUtf8(peers::demo::PersonRules::kRulesNotKept);
     const QString followNotKept = QString::fromUtf8(peers::demo::PersonRules::kFollowNotKept);
+    // Three people of the people search she does not follow, whom she follows at once there.
+    const QString searchKey = QStringLiteral("孙");
+    const auto search = [&] {
+        return envelopeOf(manager, tourPeers()->http, "POST", peers::PeopleFindPeer::kFindPerson, kHong,
+                          {{"key", searchKey}})
+            .value("data");
+    };
+    QStringList three;
+    eachObject(search(), [&](const QJsonObject& row) {
+        const QString code = text(row.value("codeUser"));
+        if (three.size() < 3 && row.contains("isAttention") && text(row.value("isAttention")) == "0" &&
+            code != QLatin1String(kMing) && code != QLatin1String(kHong) && !three.contains(code))
+            three << code;
+    });
+    ASSERT_EQ(three.size(), 3) << "the search finds too few people she does not follow";
+    const auto followed = [three] {
+        int n = 0;
+        for (const QString& code : three) n += campusRecord().follows(kHong, code) ? 1 : 0;
+        return n;
+    };
+    // Her 我的关注 and the search's isAttention of each of the three.
+    const auto misreadThree = [&](bool made) {
+        const QJsonValue mine =
+            envelopeOf(manager, tourPeers()->http, "POST", peers::UserCenterPeer::kMyAttentionList, kHong, {})
+                .value("data");
+        const QJsonValue found = search();
+        std::string wrong;
+        for (const QString& code : three) {
+            const bool listed = !rowWith(mine, "codeUser", code).isEmpty();
+            const QString flag = text(rowWith(found, "codeUser", code).value("isAttention"));
+            if (listed != made) wrong += code.toStdString() + (listed ? " in" : " not in") + " 我的关注; ";
+            if (flag != (made ? "1" : "0"))
+                wrong += code.toStdString() + " isAttention \"" + flag.toStdString() + "\"; ";
+        }
+        return wrong;
+    };
     // She lets only those she follows write to her: each change of whom she follows or lists
     // moves what the server decides on him.
     const Step steps[] = {
@@ -147,6 +190,9 @@ TEST(PersonRules, EveryChangeOfTheRulesIsOneWriteOfTheRecordWithItMadeOnlyOnceWr
         {"follow in the people search",
          post(kHong, peers::PeopleFindPeer::kAttention, {{"codeUsers", kMing}, {"action", "1"}}), follows,
          followNotKept},
+        {"three followed at once in the people search",
+         post(kHong, peers::PeopleFindPeer::kAttention, {{"codeUsers", three.join(',')}, {"action", "1"}}),
+         [=] { return followed() == 3; }, followNotKept, [=] { return followed() == 0; }, misreadThree},
         {"message settings: everyone",
          post(kHong, peers::AccountSettingsPeer::kSaveNoticeSet,
               {{"flagAttention", "1"}, {"flagFan", "1"}, {"flagStranger", "1"}}),
@@ -169,19 +215,28 @@ TEST(PersonRules, EveryChangeOfTheRulesIsOneWriteOfTheRecordWithItMadeOnlyOnceWr
             EXPECT_TRUE(serverRules(rules) == before) << "a refused change moved the server's rules";
             continue;
         }
-        ASSERT_FALSE(step.changed()) << "the change is made already";
+        const std::function<bool()> untouched =
+            step.untouched ? step.untouched : std::function<bool()>([&step] { return !step.changed(); });
+        const auto misread = [&step](bool made) { return step.misread ? step.misread(made) : std::string(); };
+        ASSERT_TRUE(untouched()) << "the change is made already";
+        ASSERT_EQ(misread(false), "") << "before the change";
         // A full disk: refused with its words, nothing changed.
-        disk.expect(0, step.changed);
+        disk.expect(0, [untouched] { return !untouched(); });
         EXPECT_EQ(ask(step.ask), "0 " + step.words);
-        EXPECT_FALSE(step.changed()) << "refused, yet made";
+        EXPECT_TRUE(untouched()) << "refused, yet made";
+        EXPECT_EQ(misread(false), "") << "refused";
         EXPECT_TRUE(recordRules() == before) << "refused, yet the record's rules moved";
         EXPECT_TRUE(serverRules(rules) == before) << "refused, yet the server's rules moved";
         EXPECT_LE(disk.writes(), 1);
         // A disk with room for one write more.
-        disk.expect(1, step.changed);
+        disk.expect(1, [untouched] { return !untouched(); });
         const std::string answered = ask(step.ask).toStdString();
         EXPECT_EQ(answered.substr(0, 2), "1 ") << answered;
+        if (answered.substr(0, 2) != "1 ") {
+            EXPECT_TRUE(untouched()) << "answered " << answered << ", yet partly made";
+        }
         EXPECT_TRUE(step.changed()) << "answered " << answered << ", not made";
+        EXPECT_EQ(misread(true), "") << "answered " << answered;
         EXPECT_TRUE(serverRules(rules) == recordRules())
             << "answered " << answered << ", the server's rules are not the record's";
         EXPECT_TRUE(serverRules(rules) != before) << "the server's rules did not move";
