@@ -349,6 +349,47 @@ TEST(PersonRules, EachRuleRefusesTheOneItRulesWithTheClientsWordsUntilTakenBackA
     EXPECT_FALSE(refusedTexts.isEmpty());
 }
 
+// Following several at once, her among them while her black list holds him: the others are followed,
+// one change, and she is left out, as his 我的关注 and her fans read it (all of them refusing him is
+// refused with the refusal's words: the table above).
+TEST(PersonRules, FollowingSeveralAtOnceLeavesOutOnlyThoseWhoRefuseTheCaller) {
+    testing_support::TourPeersSetAside aside;
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    const auto ask = [&](const Ask& a) {
+        return envelopeOf(manager, tourPeers()->http, a.method, a.path, a.student, a.fields);
+    };
+    const auto listed = [&](const char* student, const char* path, const QString& code) {
+        return !rowWith(ask(post(student, QString::fromLatin1(path))).value("data"), "codeUser", code)
+                    .isEmpty();
+    };
+    ASSERT_EQ(text(ask(post(kHong, peers::UserCenterPeer::kPullBlack, {{"codeUser", kMing}, {"state", "1"}}))
+                       .value("state")),
+              "1");
+    QStringList two;
+    eachObject(
+        ask(post(kMing, peers::PeopleFindPeer::kFindPerson, {{"key", QStringLiteral("孙")}})).value("data"),
+        [&](const QJsonObject& row) {
+            const QString code = text(row.value("codeUser"));
+            if (two.size() < 2 && text(row.value("isAttention")) == "0" && code != QLatin1String(kHong))
+                two << code;
+        });
+    ASSERT_EQ(two.size(), 2);
+
+    const QJsonObject answer =
+        ask(post(kMing, peers::PeopleFindPeer::kAttention,
+                 {{"codeUsers", two.first() + ',' + kHong + ',' + two.last()}, {"action", "1"}}));
+    EXPECT_EQ(text(answer.value("state")), "1") << QJsonDocument(answer).toJson().toStdString();
+    for (const QString& code : two)
+        EXPECT_TRUE(listed(kMing, peers::UserCenterPeer::kMyAttentionList, code))
+            << code.toStdString() << " not in his 我的关注";
+    EXPECT_FALSE(listed(kMing, peers::UserCenterPeer::kMyAttentionList, kHong)) << "she is in his 我的关注";
+    EXPECT_FALSE(listed(kHong, peers::UserCenterPeer::kFanList, kMing)) << "he is among her fans";
+}
+
 // Every kind of message a sender her rules refuse can write, however its bodies are written, is
 // refused as the application tells a refusal (his notice "16" with the rule's words) and never
 // reaches her application, also after the peers started again; a form no client of the campus
