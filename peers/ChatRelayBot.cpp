@@ -31,13 +31,13 @@ class ChatRelayBotHandlers final : public gloox::MessageHandler, public gloox::E
 public:
     explicit ChatRelayBotHandlers(ChatRelayBot& bot) : _bot(bot) {}
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        // An error under one of its messages: the server did not take it, whatever the reason (its
+        // filter's refusal, a receiver it has no account of), so nobody will read it.
         if (message.subtype() == gloox::Message::Error) {
             const gloox::Error* error = message.error();
-            if (error && error->error() == gloox::StanzaErrorNotAcceptable) {
-                const QString id = QString::fromStdString(message.id());
-                _bot._refusedIds.insert(id);
-                emit _bot.refused(id, QString::fromStdString(error->text()));
-            }
+            const QString id = QString::fromStdString(message.id());
+            if (_checked.contains(id)) _bot._refusedIds.insert(id);
+            emit _bot.refused(id, error ? QString::fromStdString(error->text()) : QString());
             return;
         }
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);

@@ -63,8 +63,8 @@ public:
     // Writes a stanza as it is given, unchecked (what no client of ours sends: a test's odd message).
     void sendStanza(const QString& xml);
     // The same as send, then a ping of the server behind it: the server handles one stream's stanzas
-    // in order, so the ping's answer comes after the message was routed on or refused. One of
-    // passed(id) or refused(id, words) follows; the message's id, empty while offline.
+    // in order, so the ping's answer comes after the message was routed on or answered with an
+    // error. One of passed(id) or refused(id, words) follows; the message's id, empty while offline.
     QString sendChecked(const QString& toCode, const QVariantMap& body);
     // The priority of its presence (set before start()): a negative one takes no message sent to
     // the account rather than to this login (a login of a student's account for one message).
@@ -117,9 +117,11 @@ signals:
     void bodyReceived(const QString& fromCode, const QVariantMap& body);
     // A delivery receipt for the message of this id (sendWithReceipt).
     void receiptReceived(const QString& id);
-    // The server refused the message of this id (an error "not-acceptable", with its words).
+    // The server answered the message of this id with an error, with the error's words (empty when
+    // it has none): its filter's refusal ("not-acceptable"), a receiver without an account
+    // ("service-unavailable"), any other; the message reaches nobody.
     void refused(const QString& id, const QString& words);
-    // The server routed the message of this id on (sendChecked).
+    // The server routed the message of this id on, or kept it for its receiver (sendChecked).
     void passed(const QString& id);
 
 private:

@@ -66,7 +66,8 @@ public:
     // client's namespace, without attributes, holding character data alone; peers/prosody/
     // campus_reading.lib.lua) is appended to messageLogPath() before the server routes it on, one
     // JSON object a line: "from" and "to" (the users), "id" (the stanza's), "at" (the server's
-    // time, milliseconds since 1970, as text) and "body" (that text). Beside them, who has a live
+    // time, milliseconds since 1970, as text) and "body" (that text); one to a user the host has no
+    // account of is no line (the server bounces it, nobody reads it). Beside them, who has a live
     // client connection: {"presence": "start", "at"} as the server starts (nobody is connected),
     // then {"presence": "on" or "off", "user", "at"} when a user's first live connection comes up or
     // their last goes (a stream hibernating for its resumption is not live). Off unless asked for.

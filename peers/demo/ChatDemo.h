@@ -17,8 +17,10 @@ bool sendChatFrom(const QString& from, const QString& to, const QVariantMap& bod
 // Carries a greeting (PeopleDetailPeer::Courier) from one student to another as a chat message of
 // the greeter's, in the form the client keeps as a greeting (demo/ChatGreetings.cpp): refused with
 // the words of the rules between them as a private message is, or with the words of a greeting the
-// chat server did not take in time; empty once the chat server routed it on. Waits for the chat
-// server (a few seconds at most): never called on the thread the chat server's loop runs on.
+// chat server did not take (in time, or at all: one it answered with an error, as it answers a
+// message to someone without a chat account); empty once the chat server routed it on or kept it.
+// Waits for the chat server (a few seconds at most): never called on the thread the chat server's
+// loop runs on.
 QString carryGreeting(const QString& from, const QString& to, const QString& words);
 
 // While set, the chat-friend list answers this reply instead (a dropped connection, a refusal).

@@ -23,7 +23,8 @@
 namespace peers {
 namespace {
 
-// What a greeting the chat server never confirmed answers.
+// What a greeting the chat server did not take answers: one it never confirmed, or answered with an
+// error of no words (a schoolmate without a chat account, whom nobody can hand it to).
 constexpr char kNotCarried[] = "打招呼失败，请稍后再试";
 // How long the chat server has to take a greeting (a login and one message).
 constexpr int kCarryMs = 8000;

@@ -68,6 +68,7 @@ public:
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
         if (message.subtype() == gloox::Message::Error) {
             refusals[message.id()] = message.error() ? message.error()->text() : std::string("(no error)");
+            if (message.error()) conditions[message.id()] = message.error()->error();
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(message.body())).object();
@@ -87,6 +88,7 @@ public:
     GlooxQtDriver driver;
     bool online = false;
     std::map<std::string, std::string> refusals;              // by message id
+    std::map<std::string, gloox::StanzaError> conditions;     // of the refusals, by message id
     std::map<std::string, std::vector<std::string>> notices;  // by the receiver they name
     QStringList texts;
 };
@@ -361,6 +363,47 @@ TEST_F(OneReadingOfAMessage, AMessageWrittenBeforeTheServerReadAnyRulesIsRefused
     ASSERT_TRUE(spinUntil([&] { return fang.shownFrom("ming").contains(words); }, 10000));
     EXPECT_EQ(outcome(ming, 0, fang, "ming", words, *chat, "rules"),
               "shown: " + words.toStdString() + "; kept: " + words.toStdString());
+}
+
+// The log keeps what the server could hand to an account of its own, at once or when they next log
+// in, and nothing it bounced for want of one: a message to a user it has no account of (to the user
+// or to one of their resources) is answered with service-unavailable, and no history shows it.
+// Failed before: the log kept the messages to nobody as said.
+TEST_F(OneReadingOfAMessage, TheLogKeepsNothingBouncedForWantOfAnAccount) {
+    const auto chat = chatServer({"ming", "fang", "lei"}, R"({"people": {}, "notice": "102"})");
+    ASSERT_TRUE(chat);
+    RawUser ming("ming", chat->caCertificatePath(), chat->clientPort());
+    Client fang("fang", stores.filePath("fang.sqlite"), *chat);
+    ASSERT_TRUE(spinUntil([&] { return ming.online && fang.session->isOnline(); }, 20000));
+    const struct {
+        const char* what;
+        const char* to;
+        const char* expected;  // %1: the words
+    } rows[] = {
+        {"an account online", "fang@localhost", "kept: %1"},
+        {"an account nobody is logged in to", "lei@localhost", "kept: %1"},
+        {"no account", "nobody@localhost", "bounced: service-unavailable; kept: nothing"},
+        {"a resource of no account", "nobody@localhost/phone", "bounced: service-unavailable; kept: nothing"},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString id = QStringLiteral("n%1").arg(++row);
+        const QString words = QStringLiteral("第%1行的问候").arg(row);
+        ming.write(QStringLiteral("<message to='%1' id='%2' type='chat'><body>%3</body></message>")
+                       .arg(QLatin1String(r.to), id, jsonOf(words).toHtmlEscaped()));
+        // Behind it, one to himself: the server answered the message before it passes this on.
+        const QString mark = QStringLiteral("标记%1").arg(row);
+        ming.write(stanza(kForms[0], "ming", "nm" + QString::number(row), mark));
+        ASSERT_TRUE(spinUntil([&] { return ming.texts.contains(mark); }, 10000));
+        std::string out;
+        if (const auto it = ming.conditions.find(id.toStdString()); it != ming.conditions.end())
+            out = it->second == gloox::StanzaErrorServiceUnavailable ? "bounced: service-unavailable; "
+                                                                     : "bounced: another error; ";
+        const QString log = kept(*chat, id);
+        out += "kept: " + (log.isEmpty() ? std::string("nothing") : log.toStdString());
+        EXPECT_EQ(out, QString::fromLatin1(r.expected).replace(QStringLiteral("%1"), words).toStdString());
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -28,7 +28,8 @@ inline QString& chatRowsSentAt() {
 }
 
 // Sends body from student to the user code through the tour peers' chat server; the answer is
-// "state" 1 once the server kept it (its message file has it), 0 when it did not in time.
+// "state" 1 once the server kept it (its message file has it), 0 when it answered the message with
+// an error (a receiver without a chat account) or did not keep it in time.
 inline QJsonObject sendThroughChatServer(const QString& from, const QString& to, const QVariantMap& body) {
     peers::ProsodyServer& chat = tourPeers()->chat;
     QString password;
@@ -41,7 +42,13 @@ inline QJsonObject sendThroughChatServer(const QString& from, const QString& to,
         return {{"state", 0}, {"msg", "the sender did not log in to the chat server"}};
     QFile log(chat.messageLogPath());
     const qint64 start = log.exists() ? log.size() : 0;
-    sender.send(to, body);
+    bool refused = false, passed = false;
+    QObject::connect(&sender, &peers::ChatRelayBot::refused,
+                     [&](const QString&, const QString&) { refused = true; });
+    QObject::connect(&sender, &peers::ChatRelayBot::passed, [&](const QString&) { passed = true; });
+    sender.sendChecked(to, body);
+    if (!testing_support::spinUntil([&] { return refused || passed; }, 10000) || refused)
+        return {{"state", 0}, {"msg", "the chat server did not take the message"}};
     const QString text = body.value("message").toString();
     const bool kept = testing_support::spinUntil(
         [&] {
@@ -134,16 +141,15 @@ inline std::vector<Row> chatRows() {
           {"her chat friends' row of him", post(kHong, kChatFriends),
            lastMessage(kMing, QStringLiteral("[图片]"), "1")},
           {"his history with her", records(kMing, kHong), historyEndsWith(kHong, "2", picture)}}},
-        // Someone not in her list yet (a schoolmate with a page) is in it once she wrote to them,
-        // and not in his. Failed before: only the demo students and the answering schoolmate were.
-        {"a private message (小红 to a schoolmate, through the chat server)",
+        // A schoolmate with a page but without a chat account (no client of their own) cannot
+        // receive it: the chat server bounces it, and neither her chat friends nor her history hold
+        // it. Failed before: the message log kept it, and both listed a conversation nobody read.
+        {"a private message (小红 to a schoolmate without a chat account, through the chat server)",
          chatMessage(kHong, "20003", {{"type", "1"}, {"message", toClassmate}}),
-         {{"her chat friends", post(kHong, kChatFriends), listed("codeUser", "20003")},
-          {"her chat friends' row of the schoolmate", post(kHong, kChatFriends),
-           lastMessage("20003", toClassmate, "1")},
-          {"her history with the schoolmate", records(kHong, "20003"),
-           historyEndsWith(kHong, "1", toClassmate)},
-          {"his chat friends", post(kMing, kChatFriends), absent("codeUser", "20003")}}},
+         {{"her chat friends", post(kHong, kChatFriends), absent("codeUser", "20003")},
+          {"her history with the schoolmate", records(kHong, "20003"), counted("list", 0)},
+          {"his chat friends", post(kMing, kChatFriends), absent("codeUser", "20003")}},
+         true},
         // A circle room's packet to the relay is no conversation: neither the relay nor the room's
         // members enter anyone's chat friends.
         {"a room's packet (小明 to the relay \"103\", through the chat server)",

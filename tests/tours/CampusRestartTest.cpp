@@ -202,7 +202,8 @@ TEST(CampusRecord, ATakeawayCartOrderAndAddressOutliveARestartAndStayTheirs) {
 }
 
 // People's own facts outlive a restart of the peers with a state file: the head she chose (its
-// picture too), a bound account, a reminder switched off, a remark and a greeting.
+// picture too), a bound account, a reminder switched off, a remark and a greeting (to 王子涵, a
+// schoolmate with a chat account: the chat server carries it).
 TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
     StateFilePeers peersOnFile("campus-people", StateFilePeers::Chat::Running);
     QNetworkAccessManager manager;
@@ -223,7 +224,7 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
               std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/modifyAlias"),
                          QUrlQuery{{"codeUser", kHong}, {"aliasAttention", "同桌"}}},
               std::tuple{kMing, QStringLiteral("/sid/userDetailService/vid/sayHello"),
-                         QUrlQuery{{"codeUser", "20003"}}}})
+                         QUrlQuery{{"codeUser", "20001"}}}})
             EXPECT_EQ(envelopeOf(manager, http, "POST", path, student, fields).value("state").toInt(), 1)
                 << path.toStdString();
         head = text(data(http, "GET", kIndex, kHong).value("photoUser"));
@@ -245,7 +246,7 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
         {"her bound account", campus.value("bound").toObject().value(kHong).toArray().contains("sina")},
         {"her reminder", hong.value("settings").toObject().value("flagAt").toString() == "0"},
         {"his remark", ming.value("aliases").toObject().value(kHong).toString() == QStringLiteral("同桌")},
-        {"his greeting", ming.value("greeted").toArray().contains("20003")},
+        {"his greeting", ming.value("greeted").toArray().contains("20001")},
     };
     for (const auto& fact : kept) EXPECT_TRUE(fact.kept) << fact.what << " is not in the state file";
     peersOnFile.run([&](peers::HttpTestServer& http) {
@@ -264,10 +265,10 @@ TEST(CampusRecord, PeoplesOwnFactsOutliveARestart) {
             "0");
         const QJsonObject page = data(http, "POST", kPersonPage, kMing, {{"codeUser", kHong}});
         EXPECT_EQ(text(page.value("aliasAttention")), QStringLiteral("同桌"));
-        EXPECT_EQ(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", "20003"}}).value("canSayHello")),
+        EXPECT_EQ(text(data(http, "POST", kPersonPage, kMing, {{"codeUser", "20001"}}).value("canSayHello")),
                   "0");
         EXPECT_NE(envelopeOf(manager, http, "POST", "/sid/userDetailService/vid/sayHello", kMing,
-                             {{"codeUser", "20003"}})
+                             {{"codeUser", "20001"}})
                       .value("state")
                       .toInt(),
                   1)

@@ -7,8 +7,11 @@
 // reached nobody, and 消息设置 did not stop it.
 #include "TourSteps.h"
 
+#include "chat/ChatingViewController.h"
+#include "chat/GXChatConversation.h"
 #include "demo/CampusRecord.h"
 #include "demo/DemoAccounts.h"
+#include "kit/GXTipView.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/PeopleDetailPeer.h"
@@ -32,6 +35,8 @@ namespace CAMPUS_TEST_FILE {
 constexpr char kGreeting[] = "你好，认识一下吧！";
 constexpr char kBlacklisted[] = "对方已将你加入黑名单，你不能和Ta打招呼";
 constexpr char kNotTaken[] = "对方设置了私信权限，你暂时不能给Ta发私信";
+// A greeting the chat server could not carry.
+constexpr char kNotCarried[] = "打招呼失败，请稍后再试";
 
 class GreetingTour : public tour_steps::StepsTour {
 protected:
@@ -55,18 +60,18 @@ protected:
                 {{"flagAttention", on}, {"flagFan", on}, {"flagStranger", on}});
         ASSERT_EQ(answer.value("state").toInt(), 1) << QJsonDocument(answer).toJson().toStdString();
     }
-    // 小红's page on his phone, loaded.
-    GXUserDetailsViewController* openHerPage() {
+    // 小红's page (or another person's) on his phone, loaded.
+    GXUserDetailsViewController* openHerPage(const QString& code = QStringLiteral("10002")) {
         auto* nav = driver().screen() ? driver().screen()->navigationController() : nullptr;
         if (!nav) return nullptr;
         GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"),
-                                     {{QStringLiteral("userCode"), QStringLiteral("10002")}});
+                                     {{QStringLiteral("userCode"), code}});
         if (!waitForScreen("GXUserDetailsViewController")) return nullptr;
         auto* page = qobject_cast<GXUserDetailsViewController*>(driver().screen());
         if (!page || !driver().waitFor([&] { return page->headerCell() != nullptr; })) return nullptr;
         return page;
     }
-    // The greetings from him to her in a conversation as the campus answers it to one of them.
+    // The greetings from him in a conversation as the campus answers it to one of its two.
     int greetingsIn(const QByteArray& reader, const char* other) {
         const QJsonArray list = ask(reader, QStringLiteral("/sid/imService/vid/chatRecords"),
                                     {{"codeUser", QString::fromLatin1(other)}})
@@ -84,10 +89,10 @@ protected:
         }
         return found;
     }
-    // The greetings from him to her the chat server kept.
-    static int greetingsKept() {
+    // The greetings from him to her (or another person) the chat server kept.
+    static int greetingsKept(const char* to = "10002") {
         int found = 0;
-        for (const auto& m : peers::demo::campusRecord().chatBetween("10001", "10002"))
+        for (const auto& m : peers::demo::campusRecord().chatBetween("10001", QString::fromLatin1(to)))
             if (m.from == QLatin1String("10001") && m.extensionType == QLatin1String("2") &&
                 m.content == QString::fromUtf8(kGreeting))
                 ++found;
@@ -187,6 +192,72 @@ TEST_F(GreetingTour, HisGreetingReachesHerAndHerBlackListRefusesTheNext) {
     EXPECT_EQ(next.value("msg").toString(), QString::fromUtf8(kBlacklisted));
     EXPECT_EQ(greetingsKept(), 1);
     blacklist("0");
+}
+
+// 小明 greets a schoolmate of the record who is online but has no chat account (a person of the
+// demo without a client of their own): the chat server can hand the greeting to nobody, so it is
+// not said. The refusal's words show, the button stays, his page still offers 打招呼, and no history
+// holds it: neither the campus's record of the two, nor their conversation as his phone reads it.
+// Failed before: the server's bounce counted as carried, the greeting answered 打招呼成功, he was
+// marked greeted and the message log kept a greeting that went nowhere.
+TEST_F(GreetingTour, AGreetingNobodyCanReceiveIsNotSaid) {
+    const char* const kSchoolmate = "20007";
+    const QString code = QString::fromLatin1(kSchoolmate);
+    ASSERT_FALSE(testing_support::tourPeers()->chat.hasAccount(code)) << "he has a chat account";
+    const auto offered = [&] {
+        const QJsonObject page =
+            ask("10001", QStringLiteral("/sid/userDetailService/vid/getUserInfo4New"), {{"codeUser", code}})
+                .value("data")
+                .toObject();
+        return page.value("canSayHello").toVariant().toInt() == 1 &&
+               page.value("isOnline").toVariant().toInt() == 1;
+    };
+    ASSERT_TRUE(offered()) << "his page offers no 打招呼";
+
+    GXUserDetailsViewController* page = openHerPage(code);
+    ASSERT_TRUE(page) << describe();
+    pf::Button* hello = page->btnHello();
+    ASSERT_TRUE(hello && driver().waitFor([&] { return driver().isVisible(hello); })) << describe();
+    expectFailure(QString::fromLatin1(peers::PeopleDetailPeer::kSayHello), QString::fromUtf8(kNotCarried));
+    driver().tap(hello);
+    EXPECT_TRUE(toasted(QString::fromUtf8(kNotCarried))) << driver().toasts().join(' ').toStdString();
+    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("打招呼成功")));
+    EXPECT_TRUE(driver().isVisible(hello)) << describe();
+    // Not marked greeted: his page offers it still, and a second try is refused the same way.
+    EXPECT_TRUE(offered());
+    const QJsonObject again =
+        ask("10001", QString::fromLatin1(peers::PeopleDetailPeer::kSayHello), {{"codeUser", code}});
+    EXPECT_EQ(again.value("state").toInt(), 0);
+    EXPECT_EQ(again.value("msg").toString(), QString::fromUtf8(kNotCarried));
+
+    // No history holds it.
+    EXPECT_EQ(greetingsKept(kSchoolmate), 0);
+    EXPECT_EQ(greetingsIn("10001", kSchoolmate), 0);
+    const auto historyAnswers = [&] {
+        int answers = 0;
+        for (const auto& exchange : tourExchanges())
+            if (exchange.path == QLatin1String("/sid/imService/vid/chatRecords")) ++answers;
+        return answers;
+    };
+    const int answersBefore = historyAnswers();
+    // He reads the toast (it lies over his page's counts), then opens their conversation.
+    ASSERT_TRUE(driver().waitFor(
+        [&] {
+            for (pf::View* view : driver().window()->subviews())
+                if (qobject_cast<GXTipView*>(view)) return false;
+            return true;
+        },
+        10000));
+    driver().tap(page->headerCell()->btnChat());
+    ASSERT_TRUE(waitForScreen("ChatingViewController")) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return historyAnswers() > answersBefore; })) << describe();
+    driver().settle();
+    auto* chat = qobject_cast<ChatingViewController*>(driver().screen());
+    ASSERT_TRUE(chat);
+    QStringList shown;
+    for (const ChatMsg& m : chat->conversation()->messages()) shown << m.m_msgContent;
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(kGreeting))) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(driver().find(QString::fromUtf8(kGreeting))) << describe();
 }
 
 }  // namespace CAMPUS_TEST_FILE

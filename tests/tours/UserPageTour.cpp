@@ -1,7 +1,9 @@
 // Another user's page as a student reaches it from their fans: follow, greet, then a private chat;
-// the greeting and the chat wait in the messages tab afterwards.
+// the chat waits in the messages tab afterwards. The fan is a schoolmate of the record without a chat
+// account: the greeting cannot reach him, so it is refused and not said.
 #include "support/TourFixture.h"
 
+#include "peers/PeopleDetailPeer.h"
 #include "people/GXUserDetailsViewController.h"
 #include "platform/Button.h"
 #include "userrows/CellUserHome.h"
@@ -15,6 +17,8 @@ namespace {
 
 // A fan of the demo student whom the student does not follow back, online and not yet greeted.
 const QString kFan = QStringLiteral("赵子涵");
+// What a greeting the chat server could hand to nobody answers.
+const QString kNotCarried = QStringLiteral("打招呼失败，请稍后再试");
 
 }  // namespace
 
@@ -42,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsBoth) {
+TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsTheChat) {
     // The page names the fan the list showed.
     EXPECT_TRUE(driver().find(kFan)) << driver().describe().toStdString();
 
@@ -54,24 +58,27 @@ TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsBoth) {
     EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
         << driver().describe().toStdString();
 
-    // Greet: the peers accept, the button goes.
+    // Greet: nobody can receive it, so the refusal's words show and the button stays.
     pf::Button* hello = page()->btnHello();
     ASSERT_TRUE(hello && driver().isVisible(hello)) << driver().describe().toStdString();
+    expectFailure(QString::fromLatin1(peers::PeopleDetailPeer::kSayHello), kNotCarried);
     driver().tap(hello);
-    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("打招呼成功")); }))
+    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(kNotCarried); }))
         << driver().toasts().join(' ').toStdString();
-    EXPECT_TRUE(hello->isHidden());
+    EXPECT_TRUE(driver().isVisible(hello)) << driver().describe().toStdString();
 
-    // Chat: the private chat with the fan, the greeting its first row; a text sent.
+    // Chat: the private chat with the fan, without a greeting; a text sent.
     driver().tap(page()->headerCell()->btnChat());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(kFan)) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("你好，认识一下吧！"), true))
-        << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("请在此输入内容"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().type(QStringLiteral("你也喜欢摄影吗？")));
     ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("你也喜欢摄影吗？")))
+        << driver().describe().toStdString();
+    EXPECT_FALSE(driver().find(QStringLiteral("你好，认识一下吧！"), true))
+        << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     EXPECT_EQ(driver().screenClass(), "GXUserDetailsViewController");
 
