@@ -3,6 +3,7 @@
 // after the peers start again from their state file; a file the peers never took is refused with
 // words, and nothing is kept.
 #include "CampusRecordReads.h"
+#include "demo/CommentMedia.h"
 #include "peers/ActivitiesPeer.h"
 #include "peers/PostComposerPeer.h"
 
@@ -231,6 +232,38 @@ TEST(CampusCommentMedia, AVoiceOrPictureOnlyCommentIsListedWithItAlsoAfterAResta
             EXPECT_EQ(seen(http, row), expected(row));
         }
     });
+}
+
+// A voice note's length as its row tells it, read from the bytes the composer uploaded: the
+// recorder's stand-in and AAC in ADTS frames, whole seconds rounded up as the voice button shows
+// them; anything else tells no length (the button then reads the downloaded file itself).
+TEST(CampusCommentMedia, AVoiceNotesLengthIsReadFromItsBytes) {
+    // ADTS frames at 8000 Hz, each 20 bytes long and 1024 samples (0.128 s).
+    const auto frames = [](int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += QByteArray("\xff\xf1\x6c\x80\x02\x9f\xfc", 7) + QByteArray(13, '\0');
+        return out;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString length;
+    } cases[] = {
+        {"the stand-in, 3.2 s", "campus-voice 3200", "00:04"},
+        {"the stand-in, exactly 2 s", "campus-voice 2000", "00:02"},
+        {"the stand-in, 59.5 s", "campus-voice 59500", "01:00"},
+        {"the stand-in, 61 s", "campus-voice 61000", "01:01"},
+        {"63 ADTS frames, 8.064 s", frames(63), "00:09"},
+        {"ADTS frames, then bytes that are none", frames(4) + "not a frame at all", ""},
+        {"the stand-in without a length", "campus-voice ", ""},
+        {"a picture", campus_record_reads::pngOf(QColor("#102030")), ""},
+        {"nothing", QByteArray(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(peers::demo::CommentMedia::lengthOf(c.bytes), c.length);
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE
