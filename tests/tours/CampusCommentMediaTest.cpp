@@ -25,8 +25,10 @@ namespace {
 namespace CAMPUS_TEST_FILE {
 
 using campus_record_reads::envelopeOf;
+using campus_record_reads::kHong;
 using campus_record_reads::kMing;
 using campus_record_reads::kMyComments;
+using campus_record_reads::kPersonPage;
 using campus_record_reads::StateFilePeers;
 using campus_record_reads::text;
 
@@ -211,6 +213,16 @@ TEST(CampusCommentMedia, AVoiceOrPictureOnlyCommentIsListedWithItAlsoAfterAResta
             }
             row.commentId = kept.first();
             EXPECT_EQ(seen(http, row), expected(row));
+            // His page, as 小红 reads it, shows his newest comments: this one first.
+            const QJsonArray onPage =
+                envelopeOf(manager, http, "POST", kPersonPage, kHong, {{"codeUser", kMing}})
+                    .value("data")
+                    .toObject()
+                    .value("sharedFeedCmtList")
+                    .toArray();
+            EXPECT_EQ(media(manager, rowOf(onPage, "cmtid", row.commentId), false, kVoice, picture),
+                      row.voice ? voiceShown : "picPath its picture, picOriPath its picture")
+                << "on his page";
         }
         // A comment that names a voice note or a picture the peers never took is refused with words
         // and keeps nothing: it cannot show what it names.
