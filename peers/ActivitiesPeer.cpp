@@ -162,6 +162,7 @@ struct ActivitiesPeer::State {
             const QJsonObject head = personHead(c.author);
             for (auto it = head.begin(); it != head.end(); ++it) entry.insert(it.key(), it.value());
         }
+        for (auto it = c.media.begin(); it != c.media.end(); ++it) entry.insert(it.key(), it.value());
         return entry;
     }
     // The comments of an activity in the asked order: 0 oldest first, 1 newest first.

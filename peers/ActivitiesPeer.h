@@ -78,6 +78,8 @@ public:
         // The person whose comment this one answers, as their page names them; empty: none.
         QString replyTo;
         QString replyToName;
+        // What the row carries beside its text (a voice note, a picture), by the row's keys.
+        QJsonObject media = {};
     };
     struct Request {
         QString path;

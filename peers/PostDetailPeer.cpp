@@ -28,6 +28,7 @@ QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor,
         o["replyNameUser"] = comment.replyNameUser;
     }
     if (!comment.atList.isEmpty()) o["atList"] = comment.atList;
+    for (auto it = comment.media.begin(); it != comment.media.end(); ++it) o.insert(it.key(), it.value());
     return o;
 }
 

@@ -52,6 +52,9 @@ public:
         QString replyCodeUser;
         QString replyNameUser;
         QJsonArray atList;  // the people the comment mentions (user dictionaries)
+        // What the row carries beside its text (a voice note, a picture), by the row's keys; its
+        // addresses may start with kLinkBaseMarker.
+        QJsonObject media = {};
     };
     struct Post {
         // The scalar keys of the detail as the service sends them ("idPost", "codeCreator", ...);

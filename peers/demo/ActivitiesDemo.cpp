@@ -12,6 +12,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
@@ -99,16 +100,20 @@ ActivityJoins::Keeper campusJoins() {
 }
 
 // The activities' comments (the record's comments of kind "2"), sign-up answers and live votes are
-// the campus record's: 我的评论 and the people's pages show the comments too. The standings in the
-// events' circle are the circle's, as its page tells them.
-ActivitiesPeer::Ledger campusLedger() {
+// the campus record's: 我的评论 and the people's pages show the comments too, each with its voice
+// note and picture (on the address the server answers on). The standings in the events' circle are
+// the circle's, as its page tells them.
+ActivitiesPeer::Ledger campusLedger(const HttpTestServer& http) {
     const QString kind = QStringLiteral("2");
-    return {[kind] {
+    return {[kind, &http] {
                 QList<ActivitiesPeer::Comment> comments;
-                for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsOf(kind))
+                for (const demo::CampusRecord::Comment& c : demo::campusRecord().commentsOf(kind)) {
+                    QJsonObject media;
+                    demo::CommentMedia::addThreadKeys(media, c, http.baseUrl());
                     comments.append({c.id, c.targetId, c.author, demo::personName(c.author), c.content,
                                      c.timestamp, c.replyTo,
-                                     c.replyTo.isEmpty() ? QString() : demo::personName(c.replyTo)});
+                                     c.replyTo.isEmpty() ? QString() : demo::personName(c.replyTo), media});
+                }
                 return comments;
             },
             [kind](const ActivitiesPeer::Comment& c) {
@@ -174,7 +179,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     const std::shared_ptr<ActivityJoins> joins = userCenterDemoPeer().joins();
     joins->keepIn(campusJoins());
     peer.useJoins(joins);
-    peer.useLedger(campusLedger());
+    peer.useLedger(campusLedger(peers.http));
     // Who may join an activity for certified students or for one circle's members is the circle's
     // rules as the record has them now.
     peer.setJoinRule([](const ActivitiesPeer::Activity& a, const QString& user) {
@@ -414,41 +419,54 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                       });
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
-    // comments, so the detail shows it after its refresh, and reaches the people it names and, when
+    // comments with its voice note and picture, so the detail shows it after its refresh, and
+    // reaches the people it names and, when
     // it answers a comment of the activity ("idActComment"), that comment's author. A comment that
     // carries nothing is refused, and an answer to someone whose black list holds the caller is
     // refused whatever it carries (text, a voice note or a picture).
-    demo::wrapHandler(peers.http, "POST", QString::fromLatin1(PostComposerPeer::kCommentActivity),
-                      [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
-                          if (const QString empty = PostComposerPeer::emptyCommentRefusal(request);
-                              !empty.isEmpty())
-                              return HttpTestServer::Reply::envelope(0, 1, empty);
-                          const QString me = demoCaller(request);
-                          const QString activity = request.field("idActivity");
-                          if (me.isEmpty() || activity.isEmpty())
-                              return before ? before(request) : HttpTestServer::Reply::ok();
-                          QString answered;
-                          if (const QString replied = request.field("idActComment"); !replied.isEmpty())
-                              for (const demo::CampusRecord::Comment& c :
-                                   demo::campusRecord().commentsOn(QStringLiteral("2"), activity))
-                                  if (c.id == replied) answered = c.author;
-                          // The one answered may have put the caller on their black list.
-                          if (const QString why =
-                                  demo::personRules().refusal(demo::PersonRules::Act::Comment, me, answered);
-                              !why.isEmpty())
-                              return HttpTestServer::Reply::envelope(0, 1, why);
-                          const QString text = request.field("comments");
-                          if (!text.isEmpty()) {
-                              const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                              const QString id = activitiesDemoPeer().addComment(
-                                  {QString(), activity, me, demo::personName(me), text, now, answered, {}});
-                              // Whoever it names finds it in their 与我相关 and is told, as with a
-                              // post's comment.
-                              demo::noticeMentions(me, demo::recordMentions(me, activity, id, text, now),
-                                                   QStringLiteral("2"), activity, text);
-                          }
-                          return before ? before(request) : HttpTestServer::Reply::ok();
-                      });
+    demo::wrapHandler(
+        peers.http, "POST", QString::fromLatin1(PostComposerPeer::kCommentActivity),
+        [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+            if (const QString empty = PostComposerPeer::emptyCommentRefusal(request); !empty.isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, empty);
+            const QString me = demoCaller(request);
+            const QString activity = request.field("idActivity");
+            if (me.isEmpty() || activity.isEmpty())
+                return before ? before(request) : HttpTestServer::Reply::ok();
+            QString answered;
+            if (const QString replied = request.field("idActComment"); !replied.isEmpty())
+                for (const demo::CampusRecord::Comment& c :
+                     demo::campusRecord().commentsOn(QStringLiteral("2"), activity))
+                    if (c.id == replied) answered = c.author;
+            // The one answered may have put the caller on their black list.
+            if (const QString why =
+                    demo::personRules().refusal(demo::PersonRules::Act::Comment, me, answered);
+                !why.isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, why);
+            // Its voice note and picture are kept with it: one these peers do not hold
+            // refuses it.
+            const demo::CommentMedia media(request);
+            if (!media.refusal().isEmpty()) return HttpTestServer::Reply::envelope(0, 1, media.refusal());
+            const HttpTestServer::Reply reply = before ? before(request) : HttpTestServer::Reply::ok();
+            if (!reply.body.contains("\"state\":1")) return reply;
+            // Kept whatever it carries: a text, a voice note, a picture.
+            const QString text = request.field("comments");
+            demo::CampusRecord::Comment comment;
+            comment.kind = QStringLiteral("2");
+            comment.targetId = activity;
+            comment.author = me;
+            comment.content = text;
+            comment.timestamp = QDateTime::currentMSecsSinceEpoch();
+            comment.replyTo = answered;
+            media.keepInto(comment);
+            const QString id = demo::campusRecord().addComment(comment);
+            // Whoever it names finds it in their 与我相关 and is told, as with a
+            // post's comment.
+            if (!text.isEmpty())
+                demo::noticeMentions(me, demo::recordMentions(me, activity, id, text, comment.timestamp),
+                                     QStringLiteral("2"), activity, text);
+            return reply;
+        });
 });
 
 }  // namespace

@@ -499,7 +499,7 @@ QByteArray CampusRecord::toJsonBytes() const {
     out += ",\"comments\":";
     JsonBytes comments(out);
     comments.beginArray();
-    for (const Comment& c : copy._comments)
+    for (const Comment& c : copy._comments) {
         comments.beginObject()
             .field("id", c.id)
             .field("kind", c.kind)
@@ -508,8 +508,12 @@ QByteArray CampusRecord::toJsonBytes() const {
             .field("content", c.content)
             .field("at", c.timestamp)
             .field("replyTo", c.replyTo)
-            .field("mentions", c.mentions)
-            .endObject();
+            .field("mentions", c.mentions);
+        // Only a comment that carries them writes its voice note and picture.
+        if (!c.audio.isEmpty()) comments.field("audio", c.audio).field("audioTime", c.audioTime);
+        if (!c.picture.isEmpty()) comments.field("picture", c.picture);
+        comments.endObject();
+    }
     comments.endArray();
     out += ",\"chats\":";
     copy.chatsTo(out);
@@ -612,7 +616,9 @@ void CampusRecord::fromJson(const QJsonObject& json) {
         Comment c{o.value("id").toString(),      o.value("kind").toString(),
                   o.value("target").toString(),  o.value("author").toString(),
                   o.value("content").toString(), o.value("at").toString().toLongLong(),
-                  o.value("replyTo").toString(), stringList(o.value("mentions"))};
+                  o.value("replyTo").toString(), stringList(o.value("mentions")),
+                  o.value("audio").toString(),   o.value("audioTime").toString(),
+                  o.value("picture").toString()};
         if (!c.id.isEmpty() && !c.author.isEmpty()) _comments.append(c);
     }
     _nextComment = std::max(1, json.value("nextComment").toInt());

@@ -42,6 +42,12 @@ public:
         qint64 timestamp = 0;
         QString replyTo;       // the user code answered; empty: none
         QStringList mentions;  // the user codes the text mentions
+        // What it carries beside its text, kept under kPicturePrefix ("/fs/campus/…"; empty: none):
+        // a voice note with its length as the voice button shows it ("00:04"; empty: unknown), and
+        // a picture.
+        QString audio = {};
+        QString audioTime = {};
+        QString picture = {};
     };
     // Someone named in a post or a comment: the mentioned person's "related to me" list.
     struct Mention {

@@ -1,6 +1,7 @@
 #include "demo/CampusRows.h"
 
 #include "demo/CircleCounts.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "demo/FeedClaims.h"
@@ -96,6 +97,18 @@ QString personName(const QString& code) {
     return code;
 }
 
+namespace {
+
+// A comment's voice note and picture as a post's thread shows them, on the address the post's page
+// answers on.
+QJsonObject threadMedia(const CampusRecord::Comment& comment) {
+    QJsonObject media;
+    CommentMedia::addThreadKeys(media, comment, QString::fromLatin1(PostDetailPeer::kLinkBaseMarker));
+    return media;
+}
+
+}  // namespace
+
 PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment) {
     PostDetailPeer::Comment c;
     c.id = comment.id;
@@ -108,6 +121,7 @@ PostDetailPeer::Comment threadComment(const CampusRecord::Comment& comment) {
         c.replyNameUser = personName(comment.replyTo);
     }
     c.atList = mentionsIn(comment.content);
+    c.media = threadMedia(comment);
     return c;
 }
 
@@ -122,6 +136,7 @@ PostDetailPeer::Comment bareComment(const CampusRecord::Comment& c) {
     bare.content = c.content;
     bare.timestamp = c.timestamp;
     bare.replyCodeUser = c.replyTo;
+    bare.media = threadMedia(c);
     return bare;
 }
 
@@ -170,7 +185,9 @@ PostDetailPeer::Ledger campusLedger() {
         c.content = bare.content;
         c.timestamp = bare.timestamp;
         c.replyTo = bare.replyCodeUser;
-        return threadComment(c);
+        PostDetailPeer::Comment whole = threadComment(c);
+        whole.media = bare.media;
+        return whole;
     };
     ledger.commentCount = [](const QString& postid) {
         return campusRecord().commentCountOn(QStringLiteral("1"), postid);

@@ -9,6 +9,7 @@
 #include "demo/CampusRows.h"
 #include "demo/ChatDemo.h"
 #include "demo/CircleCounts.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoActivities.h"
 #include "demo/DemoModule.h"
@@ -264,7 +265,7 @@ void seedVotes(const QString& code) {
 // The comments a page shows: the person's newest in the campus record on posts, activities and
 // subjects, whose threads and comment lists hold them. Each names whose post, activity or subject
 // it is on (drawn "评论<them>的帖子"), as the person's list of comments does.
-QJsonArray theirComments(const QString& code) {
+QJsonArray theirComments(const QString& code, const QString& base) {
     QJsonArray out;
     // Read a page's worth at a time, not every comment the person made.
     qint64 before = std::numeric_limits<qint64>::max();
@@ -277,13 +278,15 @@ QJsonArray theirComments(const QString& code) {
                 continue;
             const QString named = demo::ownerOfCommented(c);
             const auto person = userCenterDemoPeer().personOf(named);
-            out.append(QJsonObject{{"cmtid", c.id},
-                                   {"codeUser", named},
-                                   {"nameUser", person ? person->name : named},
-                                   {"content", c.content},
-                                   {"timestamp", c.timestamp},
-                                   {"type", c.kind},
-                                   {"linkId", c.targetId}});
+            QJsonObject row{{"cmtid", c.id},
+                            {"codeUser", named},
+                            {"nameUser", person ? person->name : named},
+                            {"content", c.content},
+                            {"timestamp", c.timestamp},
+                            {"type", c.kind},
+                            {"linkId", c.targetId}};
+            demo::CommentMedia::addListKeys(row, c, base);
+            out.append(row);
             if (out.size() == kPageComments) return out;
         }
         before = batch.last().timestamp;
@@ -367,7 +370,7 @@ HttpTestServer::Reply asTheCampusTells(const HttpTestServer::Reply& reply, const
         for (const QJsonValue& value : page.value("feedList").toArray())
             if (const auto entry = ofTheirCampus(value.toObject(), code, base)) feeds.append(*entry);
         page["feedList"] = feeds;
-        if (page.contains("sharedFeedCmtList")) page["sharedFeedCmtList"] = theirComments(code);
+        if (page.contains("sharedFeedCmtList")) page["sharedFeedCmtList"] = theirComments(code, base);
         data = page;
     });
 }

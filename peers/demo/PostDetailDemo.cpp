@@ -10,6 +10,7 @@
 #include "demo/CircleCounts.h"
 #include "demo/CircleRules.h"
 #include "demo/CircleTabData.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -418,8 +419,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     peer.install(peers.http, caller);
 
     // A comment the composers' endpoint takes is the campus record's: it shows under its post, in
-    // its author's comment list and counts, and in the 与我相关 of everyone it mentions. One that
-    // carries nothing is refused before anything else is asked.
+    // its author's comment list and counts, and in the 与我相关 of everyone it mentions, with its
+    // voice note and picture. One that carries nothing is refused before anything else is asked.
     DemoModule::whenAllInstalled([server = &peers.http, caller] {
         const QString path = QString::fromLatin1(PostComposerPeer::kCommentPost);
         const HttpTestServer::Handler before = server->handlerFor("POST", path);
@@ -436,6 +437,10 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                     facts ? demo::CircleRules::commentRefusal(facts->post.circleId, code) : QString();
                 !refusal.isEmpty())
                 return HttpTestServer::Reply::envelope(0, 1, refusal);
+            // Its voice note and picture are kept with it: one these peers do not hold refuses it.
+            const demo::CommentMedia media(request);
+            if (!code.isEmpty() && !media.refusal().isEmpty())
+                return HttpTestServer::Reply::envelope(0, 1, media.refusal());
             const HttpTestServer::Reply reply =
                 before ? before(request) : HttpTestServer::Reply::envelope(1, 1, QStringLiteral("发布成功"));
             if (reply.status != 200 || !reply.body.contains("\"state\":1") || code.isEmpty()) return reply;
@@ -448,6 +453,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             if (const QString answered = request.field("idComments"); !answered.isEmpty())
                 comment.replyTo = postDetailDemoPeer().commentAuthor(postId, answered);
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
+            media.keepInto(comment);
             const QString id = demo::campusRecord().addComment(comment);
             // The post's author and everyone it names are told (their reminders allowing).
             demo::noticeComment(code, postId, comment.content);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace peers {
 class PostDetailPeer;
@@ -36,6 +38,17 @@ inline bool isPublishedPostId(const QString& id) {
 bool isKeptPublishedPost(const QString& id);
 // The posts taken so far that keep holds for, newest first.
 QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep = {});
+
+// An upload the composers' endpoint took that no post or comment has named yet (its file ids start
+// again with every run of the peers): its bytes and the name it is kept under, below
+// CampusRecord::kPicturePrefix; nullopt for a file id these peers hold nothing of.
+struct HeldUpload {
+    QString name;  // "published-….jpg"
+    QByteArray bytes;
+};
+std::optional<HeldUpload> heldUpload(const QString& fileId);
+// The upload kept in the campus record from now on: its path on the demo's servers ("/fs/campus/…").
+QString keepUpload(const HeldUpload& upload);
 
 // The people a text mentions ("@" and a name of a demo person or an account made on the spot), as
 // user dictionaries ("codeUser", "nameUser", "codeSex"), each once, in the order of the text.

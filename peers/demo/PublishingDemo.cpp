@@ -35,10 +35,7 @@ namespace {
 // What the composers uploaded while these peers run, until a post names it; the posts themselves
 // and the files they name are in the campus record, with the address of the server that took them.
 struct Published {
-    struct Upload {
-        QString name;  // its name under CampusRecord::kPicturePrefix ("published-….jpg")
-        QByteArray bytes;
-    };
+    using Upload = HeldUpload;
     QMutex lock;
     QMap<QString, Upload> files;  // by file id
     QStringList order;            // the file ids held, oldest first
@@ -223,10 +220,7 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
             voice = found.value();
     }
     // The record keeps them from now on, under their own names.
-    const auto keep = [&](const Published::Upload& upload) {
-        campusRecord().setPicture(upload.name, upload.bytes);
-        return QString::fromLatin1(CampusRecord::kPicturePrefix) + upload.name;
-    };
+    const auto keep = [](const Published::Upload& upload) { return keepUpload(upload); };
     QJsonArray posters;
     for (const Published::Upload& picture : pictures) {
         const QString path = keep(picture);
@@ -445,6 +439,19 @@ QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost
         if (!keep || keep(published)) out.append(published);
     }
     return out;
+}
+
+std::optional<HeldUpload> heldUpload(const QString& fileId) {
+    Published& s = published();
+    QMutexLocker locker(&s.lock);
+    const auto found = s.files.constFind(fileId);
+    if (found == s.files.cend()) return std::nullopt;
+    return found.value();
+}
+
+QString keepUpload(const HeldUpload& upload) {
+    campusRecord().setPicture(upload.name, upload.bytes);
+    return QString::fromLatin1(CampusRecord::kPicturePrefix) + upload.name;
 }
 
 bool isKeptPublishedPost(const QString& id) {

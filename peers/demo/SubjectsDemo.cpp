@@ -6,6 +6,7 @@
 #include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -27,6 +28,7 @@ namespace {
 using Reply = HttpTestServer::Reply;
 using Request = HttpTestServer::Request;
 using demo::CampusRecord;
+using demo::CommentMedia;
 
 constexpr char kSubjectService[] = "/sid/subjectService/vid";
 // The comments a subject's page gives at once, and a further page.
@@ -117,6 +119,7 @@ QJsonObject commentRow(const CampusRecord::Comment& comment, int floor, const QS
         row["nameDepartment"] = person->department;
         row["grade"] = person->gradeText();
     }
+    CommentMedia::addThreadKeys(row, comment, base);
     return row;
 }
 
@@ -279,6 +282,10 @@ const DemoModule::Registration kSubjects("subjects", [](DemoPeers& peers) {
                 demo::personRules().refusal(demo::PersonRules::Act::Comment, me, comment.replyTo);
             !why.isEmpty())
             return Reply::envelope(0, 1, why);
+        // Its voice note and picture are kept with it: one these peers do not hold refuses it.
+        const CommentMedia media(request);
+        if (!media.refusal().isEmpty()) return Reply::envelope(0, 1, media.refusal());
+        media.keepInto(comment);
         const QString commentId = demo::campusRecord().addComment(comment);
         // Whoever it names finds it in their 与我相关 and is told, as with a post's or an activity's
         // comment.

@@ -4,6 +4,7 @@
 #include "demo/CampusNotices.h"
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -188,7 +189,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         const bool own = QLatin1String(path) == QLatin1String(UserCenterPeer::kCommentList);
         demo::wrapHandler(
             peers.http, "POST", QString::fromLatin1(path),
-            [own](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
+            [own, http](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
                 HttpTestServer::Reply reply = before(request);
                 const QString me = demo::callerCode(request);
                 const QString author = own ? me : request.field("codeUser");
@@ -215,13 +216,15 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                         const demo::CampusRecord::Comment& c = byId[id];
                         const QString named = demo::ownerOfCommented(c);
                         const auto person = userCenterDemoPeer().personOf(named);
-                        list.append(QJsonObject{{"cmtid", c.id},
-                                                {"codeUser", named},
-                                                {"nameUser", person ? person->name : named},
-                                                {"content", c.content},
-                                                {"timestamp", QString::number(c.timestamp)},
-                                                {"type", c.kind},
-                                                {"linkId", c.targetId}});
+                        QJsonObject row{{"cmtid", c.id},
+                                        {"codeUser", named},
+                                        {"nameUser", person ? person->name : named},
+                                        {"content", c.content},
+                                        {"timestamp", QString::number(c.timestamp)},
+                                        {"type", c.kind},
+                                        {"linkId", c.targetId}};
+                        demo::CommentMedia::addListKeys(row, c, http->baseUrl());
+                        list.append(row);
                     }
                     QJsonObject o = data.toObject();
                     o["list"] = list;

@@ -1,6 +1,7 @@
 // What a student publishes stays where the servers put it: a vote post with a picture and a place
 // shows in the circle tab's recent posts, on its circle's page and under their own posts, and
-// opens there with its picture, its vote and its place; a comment's mention opens the person.
+// opens there with its picture, its vote and its place; a comment's mention opens the person; a
+// comment of only a voice note shows its voice note under the post.
 #include "support/TourFixture.h"
 
 #include "activities/GXDirectDetailController.h"
@@ -8,6 +9,7 @@
 #include "demo/CircleTabData.h"
 #include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
+#include "feeditems/GXAudioButton.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -16,7 +18,11 @@
 #include "platform/LocationManager.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
+#include "postmodels/CommentView.h"
+#include "postmodels/GXComment.h"
+#include "posts/GXVoiceNote.h"
 #include "posts/PostController.h"
+#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 
 #include <QImage>
@@ -234,6 +240,59 @@ TEST_P(MentionTour, ACommentsMentionOpensThePerson) {
     EXPECT_TRUE(driver().waitForText(person->name)) << driver().describe().toStdString();
     EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
         << driver().toasts().join(' ').toStdString();
+}
+
+// A comment of only a voice note, recorded in the comment composer: back on the post's page its row
+// draws the voice button with the note's length. Failed before: the row came back without its voice
+// note, and nothing under the post read "00:04".
+TEST_F(PublishTour, AVoiceOnlyCommentShowsItsVoiceNoteUnderThePost) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << driver().describe().toStdString();
+    pf::View* comment = nullptr;
+    for (pf::View* view : driver().findAll("pf::Button"))
+        if (testing_support::TourDriver::textOf(view) == QStringLiteral("评论")) comment = view;
+    ASSERT_TRUE(comment) << driver().describe().toStdString();
+    driver().tap(comment);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
+        << driver().describe().toStdString();
+    auto* composer = qobject_cast<sendCommentController*>(driver().screen());
+    ASSERT_TRUE(composer);
+    // A note of a little over three seconds, and no text.
+    composer->voice()->tap();
+    clock().advance(3010);
+    composer->voice()->tap();
+    ASSERT_TRUE(driver().waitFor([&] { return !composer->voice()->isWriting(); }));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << driver().describe().toStdString() << " " << driver().toasts().join(' ').toStdString();
+    // Its row, once the comments are read again: 小明's voice note, without words, its voice button
+    // showing the note's length.
+    const auto mine = [&]() -> const CommentView* {
+        for (pf::View* view : driver().findAll("CommentView"))
+            if (auto* c = qobject_cast<CommentView*>(view);
+                c && c->comment() && c->comment()->replier.code() == QStringLiteral("10001") &&
+                !c->comment()->urlAudio.isEmpty())
+                return c;
+        return nullptr;
+    };
+    ASSERT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("00:04")); }))
+        << driver().describe().toStdString();
+    const CommentView* row = mine();
+    ASSERT_TRUE(row) << driver().describe().toStdString();
+    EXPECT_TRUE(row->comment()->content.isEmpty());
+    EXPECT_EQ(row->comment()->urlAudio.path().section('/', 0, 2), QStringLiteral("/fs/campus"));
+    ASSERT_TRUE(row->voiceButton());
+    EXPECT_FALSE(row->voiceButton()->isHidden());
+    EXPECT_GT(row->voiceButton()->frame().height(), 0);
+    EXPECT_EQ(row->voiceButton()->labTitle()->text(), QStringLiteral("00:04"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, MentionTour, ::testing::Values("10002", "40002", "20101"),
