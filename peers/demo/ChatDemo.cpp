@@ -177,6 +177,9 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
     ProsodyServer* chat = &peers.chat;
     // The chat server keeps the private messages for the chat lists.
     chat->keepMessageLog();
+    // The relay users of a stopped chat server log out with it: a login the server took just
+    // before it stopped must not come online afterwards and serve peers that are gone.
+    DemoModule::whenChatStopped([] { bots().clear(); });
     DemoModule::whenChatStarted([chat] {
         demo::readChatMessagesFrom(chat->messageLogPath());
         const QString ca = chat->caCertificatePath();

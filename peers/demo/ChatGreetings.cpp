@@ -43,11 +43,13 @@ ChatRoad& chatRoad() {
     return road;
 }
 
-const DemoModule::Forgetting kForgetRoad([] {
+void forgetRoad() {
     std::lock_guard lock(chatRoad().mutex);
     chatRoad().anchor.reset();
     chatRoad().port = 0;
-});
+}
+
+const DemoModule::Forgetting kForgetRoad(forgetRoad);
 
 // The chat password of a student who may greet (a demo student or an account made on the spot).
 QString chatKeyOf(const QString& code) {
@@ -60,6 +62,8 @@ QString chatKeyOf(const QString& code) {
 
 const DemoModule::Registration kChatGreetings("greetings carried by the chat server", [](DemoPeers& peers) {
     ProsodyServer* chat = &peers.chat;
+    // A greeting still on its way when the chat server stops is not carried (its login goes).
+    DemoModule::whenChatStopped(forgetRoad);
     DemoModule::whenChatStarted([chat] {
         std::lock_guard lock(chatRoad().mutex);
         chatRoad().anchor = std::make_unique<QObject>();

@@ -432,9 +432,12 @@ void installCreatedAccounts(ProsodyServer& chat) {
 }
 
 void forgetChatServer(const ProsodyServer& chat) {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    if (s.chat == &chat) s.chat = nullptr;
+    {
+        Store& s = store();
+        std::lock_guard lock(s.mutex);
+        if (s.chat == &chat) s.chat = nullptr;
+    }
+    DemoModule::chatStopped();
 }
 
 bool setPassword(const QString& userCode, const QString& password) {

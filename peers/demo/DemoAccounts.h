@@ -130,7 +130,8 @@ void forgetCreatedAccounts();
 // server takes the accounts made later.
 void installCreatedAccounts(ProsodyServer& chat);
 // The chat server given to installCreatedAccounts() goes away (its peers stop): accounts made
-// from now on get no chat account until the next install. Call before destroying it.
+// from now on get no chat account until the next install, and the demo's logins to it go
+// (DemoModule::chatStopped). Call before destroying it, on the peers' thread.
 void forgetChatServer(const ProsodyServer& chat);
 
 // The user code of a request's community session (the "idSession" cookie): a demo student or a

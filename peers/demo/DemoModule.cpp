@@ -82,6 +82,19 @@ void DemoModule::chatStarted() {
 }
 
 namespace {
+QList<std::function<void()>>& chatStopWork() {
+    static QList<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void DemoModule::whenChatStopped(std::function<void()> work) { chatStopWork().append(std::move(work)); }
+
+void DemoModule::chatStopped() {
+    for (const auto& work : chatStopWork()) work();
+}
+
+namespace {
 QList<QPair<QString, std::function<void(ChatRelayBot&)>>>& relayWork() {
     static QList<QPair<QString, std::function<void(ChatRelayBot&)>>> work;
     return work;
@@ -105,6 +118,7 @@ void DemoModule::installAll(DemoPeers& peers) {
     lastWork().clear();
     serversWork().clear();
     chatWork().clear();
+    chatStopWork().clear();
     relayWork().clear();
     demo::forgetAccountWork();
     // A process of the peers starts with nothing of the modules' own in memory.

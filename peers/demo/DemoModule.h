@@ -67,6 +67,11 @@ public:
     // Work that needs the running chat server (relay users logging in); run by chatStarted().
     static void whenChatStarted(std::function<void()> work);
     static void chatStarted();
+    // Work that lets go of the chat server as it stops (the relay users' logins, which would
+    // otherwise still answer for peers that are gone); run by chatStopped(), which
+    // demo::forgetChatServer calls. The work stays for a later chatStarted() of the same install.
+    static void whenChatStopped(std::function<void()> work);
+    static void chatStopped();
 
     // Work for a relay user ("100", "102", "103") once it is logged in; run by relayOnline().
     static void whenRelayOnline(const QString& code, std::function<void(ChatRelayBot&)> work);
