@@ -33,6 +33,8 @@ public:
     void setDelegate(HeaderClicking* delegate) { _delegate = delegate; }
     // The conversation and its summary; refreshes.
     void setMchatter(const std::shared_ptr<Chatter>& chatter, const std::optional<LatterstMsg>& summary);
+    // The latest message is the student's and failed: the warning mark before the detail line.
+    void setSendFailed(bool failed);
     const std::shared_ptr<Chatter>& mchatter() const { return _mchatter; }
     void refresh();
     // The fixed feed rows of the tab: image, title, detail and the dot.
@@ -42,6 +44,7 @@ public:
     pf::Label* labTime() const { return _labTime; }
     pf::ImageView* avatar() const { return _avatar; }
     pf::ImageView* ivCertification() const { return _ivCertification; }
+    pf::ImageView* ivSendFailed() const { return _ivSendFailed; }
     void onTap();
     void layoutSubviews() override;
 
@@ -56,5 +59,6 @@ private:
     pf::Label* _labTime = nullptr;
     pf::Button* _btnUnread = nullptr;
     pf::ImageView* _ivCertification = nullptr;
+    pf::ImageView* _ivSendFailed = nullptr;
     pf::View* _lineView = nullptr;
 };
