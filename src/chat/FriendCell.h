@@ -16,8 +16,9 @@ class Label;
 class View;
 }  // namespace pf
 
-// A row of the messages tab: the partner's avatar and badge, name, latest message, time and the
-// unread badge ("1".."9", "N" from ten on, hidden at 0).
+// A row of the messages tab: the partner's avatar and badge, name, latest message (after the failed
+// mark when it is the student's and did not reach the server), time and the unread badge ("1".."9",
+// "N" from ten on, hidden at 0).
 class FriendCell final : public pf::TableViewCell {
     Q_OBJECT
 public:
