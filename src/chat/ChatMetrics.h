@@ -43,8 +43,6 @@ inline constexpr double kConversationRowHeight = 70;
 inline constexpr const char* kRowDetailColor = "797979";
 inline constexpr const char* kRowSelectedColor = "efefef";
 inline constexpr const char* kRowLineColor = "dddddd";
-// The warning mark before a row's detail line when its latest message (the student's) failed.
-inline constexpr double kRowFailedMarkSize = 14;
 // The words above the conversations while the list could not be read.
 inline constexpr double kListUnreadHeight = 44;
 inline constexpr double kListUnreadFontSize = 14;

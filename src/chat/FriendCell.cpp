@@ -55,9 +55,6 @@ FriendCell::FriendCell(Style style, const QString& reuseIdentifier)
             if (note.userInfo.value(QStringLiteral("userid")).toString() == _mchatter->f_id)
                 showCertification();
         });
-    _ivSendFailed = new pf::ImageView(pf::Image::named(QStringLiteral("friends_ic_warning_normal")));
-    _ivSendFailed->setHidden(true);
-    contentView()->addSubview(_ivSendFailed);
     _lineView = new pf::View();
     _lineView->setBackgroundColor(UIColorHex::hexChangeFloat(chat::kRowLineColor));
     addSubview(_lineView);
@@ -75,11 +72,6 @@ QString FriendCell::detailText(const std::optional<LatterstMsg>& summary) {
     if (summary->m_msgType == QLatin1String("2")) return QStringLiteral("图片消息");
     if (summary->m_msgType == QLatin1String("3")) return QStringLiteral("录音消息");
     return summary->m_msgContent;
-}
-
-void FriendCell::setSendFailed(bool failed) {
-    _ivSendFailed->setHidden(!failed);
-    setNeedsLayout();
 }
 
 void FriendCell::setMchatter(const std::shared_ptr<Chatter>& chatter,
@@ -123,7 +115,6 @@ void FriendCell::setFeedRow(const QString& image, const QString& title, const QS
     _btnUnread->setBackgroundImage(pf::Image::named(QStringLiteral("com_tip_new_1")));
     _btnUnread->setHidden(!dot);
     _ivCertification->setHidden(true);
-    _ivSendFailed->setHidden(true);
     setNeedsLayout();
 }
 
@@ -190,11 +181,7 @@ void FriendCell::layoutSubviews() {
     const double timeX = _btnUnread->frame().right();
     _labTime->setFrame(QRectF(timeX, 15, b.width() - timeX - 10, pf::Font::lineHeight(_labTime->font())));
     const double detailLine = pf::Font::lineHeight(detailTextLabel()->font());
-    const double detailY = 60 - detailLine - 5;
-    const double mark = _ivSendFailed->isHidden() ? 0 : chat::kRowFailedMarkSize + 4;
-    _ivSendFailed->setFrame(QRectF(70, detailY + (detailLine - chat::kRowFailedMarkSize) / 2,
-                                   chat::kRowFailedMarkSize, chat::kRowFailedMarkSize));
-    detailTextLabel()->setFrame(QRectF(70 + mark, detailY, b.width() - 90 - mark, detailLine));
+    detailTextLabel()->setFrame(QRectF(70, 60 - detailLine - 5, b.width() - 90, detailLine));
     _lineView->setFrame(QRectF(0, b.height() - 0.5, b.width(), 0.5));
 }
 

@@ -16,9 +16,8 @@ class Label;
 class View;
 }  // namespace pf
 
-// A row of the messages tab: the partner's avatar and badge, name, latest message (after the failed
-// mark when it is the student's and did not reach the server), time and the unread badge ("1".."9",
-// "N" from ten on, hidden at 0).
+// A row of the messages tab: the partner's avatar and badge, name, latest message, time and the
+// unread badge ("1".."9", "N" from ten on, hidden at 0).
 class FriendCell final : public pf::TableViewCell {
     Q_OBJECT
 public:
@@ -34,8 +33,6 @@ public:
     void setDelegate(HeaderClicking* delegate) { _delegate = delegate; }
     // The conversation and its summary; refreshes.
     void setMchatter(const std::shared_ptr<Chatter>& chatter, const std::optional<LatterstMsg>& summary);
-    // The latest message is the student's and failed: the warning mark before the detail line.
-    void setSendFailed(bool failed);
     const std::shared_ptr<Chatter>& mchatter() const { return _mchatter; }
     void refresh();
     // The fixed feed rows of the tab: image, title, detail and the dot.
@@ -45,7 +42,6 @@ public:
     pf::Label* labTime() const { return _labTime; }
     pf::ImageView* avatar() const { return _avatar; }
     pf::ImageView* ivCertification() const { return _ivCertification; }
-    pf::ImageView* ivSendFailed() const { return _ivSendFailed; }
     void onTap();
     void layoutSubviews() override;
 
@@ -60,6 +56,5 @@ private:
     pf::Label* _labTime = nullptr;
     pf::Button* _btnUnread = nullptr;
     pf::ImageView* _ivCertification = nullptr;
-    pf::ImageView* _ivSendFailed = nullptr;
     pf::View* _lineView = nullptr;
 };

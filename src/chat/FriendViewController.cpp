@@ -444,7 +444,6 @@ pf::TableViewCell* FriendViewController::cellForRow(pf::TableView* tableView,
     cell->setDelegate(this);
     const auto& chatter = _currentChat[indexPath.row];
     cell->setMchatter(chatter, _manageContext ? _manageContext->latestMessage(*chatter) : std::nullopt);
-    cell->setSendFailed(_manageContext && _manageContext->latestSendFailed(*chatter));
     chatter->downloadBasicInfo();
     return cell;
 }

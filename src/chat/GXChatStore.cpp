@@ -544,21 +544,6 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
     return summary;
 }
 
-bool GXChatStore::latestSendFailed(const Chatter& chatter) {
-    if (chatter.rowId == 0) return false;
-    writeHeld();
-    QSqlQuery query(database());
-    query.prepare(
-        QStringLiteral("SELECT m_needUpload, m_senderId FROM ChatMsg WHERE chatter = ? AND "
-                       "m_circleId = '' ORDER BY m_recvTime DESC, z_id DESC LIMIT 1"));
-    query.addBindValue(nonNull(chatter.rowId));
-    if (!query.exec() && readFailed(query, "fetching a conversation's latest message")) return false;
-    if (!query.next()) return false;
-    const int state = query.value(0).toInt();
-    return query.value(1).toString() == chatter.f_receiverId &&
-           (state == ChatMsg::kSendFailed || state == ChatMsg::kUploadFailed);
-}
-
 bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg& s) {
     if (chatter.rowId == 0) return false;
     if (_batch) {

@@ -263,9 +263,6 @@ public:
 
     // --- summaries ---
     std::optional<LatterstMsg> latestMessage(const Chatter& chatter);
-    // The conversation's latest message is the owner's and did not reach the server (state 3 or 4):
-    // its row carries the failed mark.
-    bool latestSendFailed(const Chatter& chatter);
     // Replaces the conversation's summary by summary (inside a batch: once per conversation).
     bool replaceLatestMessage(const Chatter& chatter, const LatterstMsg& summary);
     bool removeLatestMessage(const Chatter& chatter);

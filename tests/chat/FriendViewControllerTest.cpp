@@ -303,51 +303,6 @@ TEST_F(FriendViewControllerTest, OnlyAPointsStateShowsTheTip) {
     }
 }
 
-// A conversation's row carries the failed mark exactly when its latest message is the student's and
-// did not reach the server (send or upload failed); a reply after it, or a message still on its
-// way or sent, leaves the row without it. The mark stands before the detail line, which moves over.
-TEST_F(FriendViewControllerTest, OnlyARowWhoseLatestMessageIsTheStudentsAndFailedCarriesTheMark) {
-    const struct {
-        const char* id;
-        int state;   // of the student's message at 1000
-        bool reply;  // the partner answered at 2000
-        bool marked;
-    } rows[] = {
-        {"send-failed", ChatMsg::kSendFailed, false, true},
-        {"upload-failed", ChatMsg::kUploadFailed, false, true},
-        {"sent", ChatMsg::kSent, false, false},
-        {"sending", ChatMsg::kTextSending, false, false},
-        {"answered-after-a-failure", ChatMsg::kSendFailed, true, false},
-    };
-    for (const auto& row : rows) {
-        auto chatter = conversation(row.id, 0, 3000);
-        const ChatMsg own = message(chatter, "1", "mine", 1000, "me");
-        ASSERT_TRUE(store->setSendState(own.rowId, row.state));
-        if (row.reply) message(chatter, "1", "theirs", 2000, row.id);
-    }
-    conversation("empty", 0, 3000);
-    tab->getSectionData();
-    for (int i = 0; i < tab->currentChat().size(); ++i) {
-        auto* cell = qobject_cast<FriendCell*>(tab->cellForRow(tab->table(), pf::IndexPath::forRow(i, 1)));
-        ASSERT_TRUE(cell && cell->mchatter());
-        const QString id = cell->mchatter()->f_id;
-        SCOPED_TRACE(id.toStdString());
-        bool marked = false;
-        for (const auto& row : rows) marked = marked || (id == row.id && row.marked);
-        EXPECT_EQ(!cell->ivSendFailed()->isHidden(), marked);
-        cell->setFrame(QRectF(0, 0, 320, 70));
-        cell->layoutSubviews();
-        const double detailX = cell->detailTextLabel()->frame().left();
-        if (marked) {
-            EXPECT_LE(cell->ivSendFailed()->frame().right(), detailX);
-            EXPECT_GE(cell->ivSendFailed()->frame().left(), cell->avatar()->frame().right());
-        } else {
-            EXPECT_EQ(detailX, 70);
-        }
-        delete cell;
-    }
-}
-
 // The two feed rows: the friends' feed and the notices about the user's posts, each with its dot;
 // opening one shows the feed in its list type and clears that row's dot.
 TEST_F(FriendViewControllerTest, TheFeedRowsOpenTheirFeedAndClearTheirDots) {

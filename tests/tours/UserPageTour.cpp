@@ -1,16 +1,13 @@
 // Another user's page as a student reaches it from their fans: follow, greet, then a private chat;
 // the chat waits in the messages tab afterwards. The fan is a schoolmate of the record without a chat
 // account: the greeting cannot reach him, so it is refused and not said, and the chat server bounces
-// the text written to him, so it shows failed (never sent) with the mark that offers a resend, and
-// its row in the messages tab carries the failed mark.
+// the text written to him, so it shows failed (never sent) with the mark that offers a resend.
 #include "support/TourFixture.h"
 
-#include "chat/FriendCell.h"
 #include "chat/GXChatCell.h"
 #include "peers/PeopleDetailPeer.h"
 #include "people/GXUserDetailsViewController.h"
 #include "platform/Button.h"
-#include "platform/Label.h"
 #include "userrows/CellUserHome.h"
 
 namespace {
@@ -108,16 +105,6 @@ TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsTheChat) {
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(kFan)) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("你也喜欢摄影吗？"), true))
-        << driver().describe().toStdString();
-    // Its row carries the failed mark before the text.
-    const auto row = [&]() -> FriendCell* {
-        for (pf::View* view : driver().findAll("FriendCell"))
-            if (auto* cell = qobject_cast<FriendCell*>(view);
-                cell && cell->mchatter() && cell->textLabel()->text() == kFan && driver().isVisible(cell))
-                return cell;
-        return nullptr;
-    };
-    EXPECT_TRUE(driver().waitFor([&] { return row() && driver().isVisible(row()->ivSendFailed()); }))
         << driver().describe().toStdString();
 }
 
