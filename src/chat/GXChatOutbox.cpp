@@ -15,13 +15,21 @@ GXChatOutbox::GXChatOutbox(GXChatStore* store, GXXMPPChatSession* session, const
         _store->setSendState(message->rowId, ChatMsg::kSent);
         emit stateChanged(message->rowId, ChatMsg::kSent);
     });
-    // A room line the relay withheld after the server had it: failed, with its resend mark.
-    connect(_session, &GXXMPPChatSession::withheldAfterSent, this, [this](const QString& stanzaId) {
-        const auto message = _store->messageByStanzaId(stanzaId, _user);
-        if (!message || message->m_circleId.isEmpty() || message->m_needUpload != ChatMsg::kSent) return;
-        if (!_store->setSendState(message->rowId, ChatMsg::kSendFailed)) return;
-        emit stateChanged(message->rowId, ChatMsg::kSendFailed);
-    });
+    // A room line the relay withheld, or a private message the server bounced, after the server
+    // had it: failed, with its resend mark. Only where it went can say so.
+    connect(_session, &GXXMPPChatSession::withheldAfterSent, this,
+            [this](const QString& stanzaId, const QString& by) {
+                const auto message = _store->messageByStanzaId(stanzaId, _user);
+                if (!message || message->m_needUpload != ChatMsg::kSent) return;
+                if (message->m_circleId.isEmpty()) {
+                    const auto chatter = _store->chatterByRow(message->chatter);
+                    if (!chatter || chatter->f_id.toLower() != by) return;
+                } else if (by != QLatin1String(Chatter::kRoomRelay)) {
+                    return;
+                }
+                if (!_store->setSendState(message->rowId, ChatMsg::kSendFailed)) return;
+                emit stateChanged(message->rowId, ChatMsg::kSendFailed);
+            });
 }
 
 int GXChatOutbox::failInterruptedSends() {

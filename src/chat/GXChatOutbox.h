@@ -15,9 +15,10 @@ class GXXMPPChatSession;
 // The user's own private and chat-room messages: stored first (state 6), then sent; the state
 // becomes 0 when the server has it (its acknowledgement, or the write without stream management)
 // and 3 when it failed (no session, nothing within 5 s). An acknowledgement that comes after the
-// wait still marks the message sent. A room line the room relay withheld is failed (state 3), also
-// when the server had acknowledged it. A resend keeps the message's stanza id, so a peer that had it
-// already keeps one copy.
+// wait still marks the message sent. A room line the room relay withheld, and a private message the
+// chat server bounced (an error under its id from the code it went to, such as one without a chat
+// account), is failed (state 3), also when the server had acknowledged it. A resend keeps the message's
+// stanza id, so a peer that had it already keeps one copy.
 //
 // Messages left in a sending state by a previous run (the application ended during the wait) are
 // marked failed when the outbox is made, never left sending.

@@ -42,7 +42,8 @@ public:
         QString from;
         QString to;
         bool chat = false;  // of type "chat"
-        // Of type "error": the server refused the message of this id (one of ours) and says why.
+        // Of type "error": the message of this id was refused (not-acceptable: the server's filter,
+        // with its words; service-unavailable: nobody to hand it to); never a message to show.
         bool error = false;
         QString errorText;
         QString body;

@@ -46,10 +46,9 @@ public:
     const std::string* handledText = nullptr;
 
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        // A message the server will not pass on to its receiver (who does not take it from us);
-        // other errors go the way they always went.
-        if (message.subtype() == gloox::Message::Error && message.error() &&
-            message.error()->error() == gloox::StanzaErrorNotAcceptable) {
+        // An error under a message's id: the server (or the receiver) did not take it. Whatever
+        // its condition, it is never a message of anyone's: the session decides whose it was.
+        if (message.subtype() == gloox::Message::Error) {
             refused(message);
             return;
         }
@@ -61,7 +60,7 @@ public:
                 0);
     }
 
-    // The server's refusal of a message we sent, under its id.
+    // The answer refusing a message under its id (one of ours, if the session knows the id).
     void refused(const gloox::Message& message) {
         if (!_stream._events.message) return;
         GXChatStream::Message refusal;

@@ -360,7 +360,7 @@ void GXXMPPChatSession::onConnected() {
 
 void GXXMPPChatSession::onMessage(const GXChatStream::Message& message) {
     if (message.error) {
-        sendRefused(message.id, message.errorText);
+        bounced(message.id, message.from, message.errorText);
         return;
     }
     // A receipt for one of ours ends its wait; a body goes on to the router.
@@ -556,6 +556,22 @@ void GXXMPPChatSession::finishSend(const QString& stanzaId, int state) {
     if (pending.done && (!pending.hasContext || pending.context)) pending.done(state);
 }
 
+void GXXMPPChatSession::bounced(const QString& stanzaId, const QString& from, const QString& why) {
+    if (stanzaId.isEmpty()) return;
+    const QString by = localPart(from).toLower();
+    if (by.isEmpty()) return;
+    if (const auto it = _pending.constFind(stanzaId); it != _pending.cend()) {
+        // Only where it went can answer for it: another's error under its id says nothing of it.
+        if (by == localPart(it->to).toLower() && domainPart(from) == domainPart(it->to))
+            sendRefused(stanzaId, why.isEmpty() ? QStringLiteral("bounced") : why);
+        return;
+    }
+    // Counted sent already (without stream management a message is sent once written, and the
+    // bounce follows): whoever stored it checks it went to that code.
+    if (domainPart(from) == (_domain.isEmpty() ? GXBuildManager::chatDomain().toLower() : _domain))
+        emit withheldAfterSent(stanzaId, by);
+}
+
 void GXXMPPChatSession::sendRefused(const QString& stanzaId, const QString& why) {
     // The server will not pass it on (the receiver does not take it): failed for good, neither
     // completed by the acknowledgement that follows nor sent again at the next login.
@@ -577,7 +593,7 @@ void GXXMPPChatSession::sendWithheld(const QString& stanzaId) {
         sendRefused(stanzaId, QStringLiteral("withheld by the room"));
         return;
     }
-    emit withheldAfterSent(stanzaId);
+    emit withheldAfterSent(stanzaId, QString::fromLatin1(Chatter::kRoomRelay));
 }
 
 void GXXMPPChatSession::receiptArrived(const QString& stanzaId) {

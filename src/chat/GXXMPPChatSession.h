@@ -42,10 +42,13 @@ class GXChatInbox;
 // covers it; without stream management, when the message was written to the TLS stream. The
 // continuation gets state 3 when the session could not start or neither came within 5 s; an
 // acknowledgement that comes later still marks the stored message sent (sentLate()). A message the
-// server refuses to pass on (an error "not-acceptable" under its id: the receiver does not take it
-// from this user, whose notice "16" says why) gets state 3 at once, for good; so does a room line
-// the room relay withholds (its answer "103", "105" or "106" names the line by its id), also once
-// the server's acknowledgement had counted it sent (withheldAfterSent()).
+// server answers with an error under its id, from the address it went to, gets state 3 at once, for
+// good, whatever the condition: "not-acceptable" (the receiver does not take it from this user,
+// whose notice "16" says why), "service-unavailable" (a code without a chat account: nobody will
+// ever have it). So does a room line the room relay withholds (its answer "103", "105" or "106"
+// names the line by its id). Either also once the message had been counted sent (without stream
+// management the bounce follows the write): withheldAfterSent(). An error is never a message: one
+// under an id that is not ours, or from elsewhere, changes nothing.
 //
 // A stream lost by accident is resumed where the server allows it, so nothing the server already
 // has is sent again; after a full login the messages the server never acknowledged go again under
@@ -161,9 +164,10 @@ signals:
     void sentLate(const QString& stanzaId);
     // A partner's delivery receipt for one of ours (it decides no state).
     void partnerReceipt(const QString& stanzaId);
-    // The room relay withheld a line of ours that had been counted sent (its answer "103", "105"
-    // or "106" named it): the line failed after all.
-    void withheldAfterSent(const QString& stanzaId);
+    // A message of ours that had been counted sent failed after all: the room relay withheld a line
+    // (its answer "103", "105" or "106" named it; by: the relay's code), or the server bounced a
+    // private message (by: the code it went to, whose address the error came from).
+    void withheldAfterSent(const QString& stanzaId, const QString& by);
     // The server ended the stream because the account logged in elsewhere.
     void replaced();
 
@@ -197,6 +201,9 @@ private:
     void write(const QString& stanzaId, Pending& pending);
     void finishSend(const QString& stanzaId, int state);
     void receiptArrived(const QString& stanzaId);
+    // An error under the id of a message, from that address: the answer to one of ours sent there
+    // fails it, now or after it was counted sent; any other changes nothing.
+    void bounced(const QString& stanzaId, const QString& from, const QString& why);
     // The server refused our message of that id (why: its words): the send failed.
     void sendRefused(const QString& stanzaId, const QString& why);
     // The room relay withheld our line of that id: failed, now or after it was counted sent.

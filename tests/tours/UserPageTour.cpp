@@ -1,8 +1,10 @@
 // Another user's page as a student reaches it from their fans: follow, greet, then a private chat;
 // the chat waits in the messages tab afterwards. The fan is a schoolmate of the record without a chat
-// account: the greeting cannot reach him, so it is refused and not said.
+// account: the greeting cannot reach him, so it is refused and not said, and the chat server bounces
+// the text written to him, so it shows failed (never sent) with the mark that offers a resend.
 #include "support/TourFixture.h"
 
+#include "chat/GXChatCell.h"
 #include "peers/PeopleDetailPeer.h"
 #include "people/GXUserDetailsViewController.h"
 #include "platform/Button.h"
@@ -77,6 +79,19 @@ TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsTheChat) {
     ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("你也喜欢摄影吗？")))
         << driver().describe().toStdString();
+    // Nobody will ever have it: drawn failed, the message in state 3. Shown sent before.
+    const auto line = [&]() -> GXChatCell* {
+        for (pf::View* view : driver().findAll("GXChatCell"))
+            if (auto* cell = qobject_cast<GXChatCell*>(view);
+                cell && cell->msg().m_msgContent == QStringLiteral("你也喜欢摄影吗？") &&
+                driver().isVisible(cell))
+                return cell;
+        return nullptr;
+    };
+    EXPECT_TRUE(driver().waitFor([&] { return line() && line()->cellStatus() == GXChatCell::Failed; }))
+        << (line() ? "cell status " + std::to_string(line()->cellStatus()) : std::string("no cell")) << "; "
+        << driver().describe().toStdString();
+    if (GXChatCell* cell = line()) EXPECT_EQ(cell->msg().m_needUpload, ChatMsg::kSendFailed);
     EXPECT_FALSE(driver().find(QStringLiteral("你好，认识一下吧！"), true))
         << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
