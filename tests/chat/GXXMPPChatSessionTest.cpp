@@ -581,14 +581,15 @@ TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRout
     relay.setCaCertificates({chat->certificates->caCertificate()});
     relay.setNames({});
     relay.start(chat->server->clientPort());
+    // Before the applications: a send still waiting when a session ends fails into it then.
+    QList<int> states;
+    const auto record = [&](int state) { states << state; };
     auto alice = newApp("rooma");
     auto bob = newApp("roomb");
     alice->login();
     bob->login();
     ASSERT_TRUE(
         spinUntil([&] { return relay.isOnline() && alice->session.isOnline() && bob->session.isOnline(); }));
-    QList<int> states;
-    const auto record = [&](int state) { states << state; };
     alice->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(),
                                    record);
     bob->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(), record);
@@ -616,7 +617,9 @@ TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRout
     pf::NotificationCenter::defaultCenter().removeObserver(&posted);
 
     bob->session.sendWithReceipt("103", GXChatBody::roomQuit("c9"), GXXMPPChatSession::newStanzaId(), record);
-    ASSERT_TRUE(spinUntil([&] { return relay.members("c9").size() == 1; }));
+    // The relay may read the quit before bob hears that the server has it: both are waited for.
+    ASSERT_TRUE(spinUntil([&] { return relay.members("c9").size() == 1 && states.size() == 4; }));
+    EXPECT_EQ(states.last(), ChatMsg::kSent);
 }
 
 }  // namespace
