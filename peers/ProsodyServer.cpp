@@ -14,6 +14,7 @@
 #include <QPasswordDigestor>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -70,6 +71,27 @@ quint16 freeLoopbackPort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
     return probe.serverPort();
+}
+
+// Whether the process of this id holds the socket that listens on 127.0.0.1:port (read off the
+// kernel's table of TCP sockets and the process's open files). True where that cannot be read: the
+// answer on the port is then taken as the server's, as before.
+bool listensOn(qint64 pid, quint16 port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    if (!table.open(QIODevice::ReadOnly) || !fds.exists()) return true;
+    // "sl local_address rem_address st ... inode": the loopback address in the kernel's byte order,
+    // state 0A a listening socket.
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QSet<QString> sockets;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 9 && fields[1] == local && fields[3] == "0A")
+            sockets.insert(QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields[9])));
+    }
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (sockets.contains(QFile::symLinkTarget(fd.filePath()).section('/', -1))) return true;
+    return false;
 }
 
 bool runOpenssl(const QStringList& arguments, const QString& folder, QString* error) {
@@ -367,6 +389,15 @@ bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
             }
             socket.abort();
             if (answer.contains("stream:features") && !answer.contains("host-unknown")) {
+                // The same answer comes from the server of another process on that port (one
+                // that took it between our choice and our server's listen, before ours logged so).
+                if (!listensOn(process->processId(), port)) {
+                    error =
+                        QStringLiteral("prosody could not listen on port %1: another server answers there")
+                            .arg(port);
+                    portTaken = true;
+                    return false;
+                }
                 QFile log(path("prosody.log"));
                 return !(log.open(QIODevice::ReadOnly) && log.seek(logStart) && moduleFailed(log.readAll()));
             }

@@ -75,6 +75,27 @@ TEST(ProsodyServerStart, ATryOnATakenPortIsFollowedByOneInTheSameFolder) {
     EXPECT_FALSE(QFile::exists(folder)) << "the temporary folder outlived the stop";
 }
 
+// The program that took the port may be another chat server, which answers the probe like ours
+// before ours logged that it could not listen: the start still sees the port is not its server's
+// and tries another. Failed before: the start counted the other server's answer as its own and
+// said it served on a port where only the other one listened.
+TEST(ProsodyServerStart, APortAnotherChatServerListensOnIsNotTakenForOurs) {
+    if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    ProsodyServer other;
+    ASSERT_TRUE(other.start()) << other.errorString().toStdString();
+    int tries = 0;
+    ProsodyServer::Options options;
+    options.choosePort = [&]() -> quint16 {
+        if (++tries == 1) return other.clientPort();
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    };
+    ProsodyServer server(options);
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    EXPECT_EQ(tries, 2);
+    EXPECT_NE(server.clientPort(), other.clientPort());
+}
+
 // A user's client connection, without TLS, pumped by the Qt loop.
 struct Connection {
     Connection(const ProsodyServer& server, const QString& user, const QString& resource)
