@@ -6,6 +6,7 @@
 // it a message counts sent once written, so the bounce comes after).
 #include "ChatSessionSupport.h"
 #include "QuietChatHost.h"
+#include "RawChatUser.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
@@ -33,45 +34,8 @@ namespace CAMPUS_TEST_FILE {
 using peers::ProsodyServer;
 using testing_support::spinUntil;
 
-// Every stanza a gloox client writes.
-class Written final : public gloox::LogHandler {
-public:
-    void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override {
-        if (area == gloox::LogAreaXmlOutgoing) lines << QString::fromStdString(message);
-    }
-    int count(const QString& needle) const {
-        int n = 0;
-        for (const QString& line : lines) n += line.contains(needle) ? 1 : 0;
-        return n;
-    }
-    QStringList lines;
-};
-
-// A user of the chat server writing whatever XML it is given.
-class RawUser final {
-public:
-    RawUser(const QString& user, const QString& ca, quint16 port)
-        : client(gloox::JID((user + QStringLiteral("@localhost/raw")).toStdString()),
-                 "k-" + user.toStdString()),
-          driver(client) {
-        driver.setKeepAliveClock(GXChatStreamLoader::applicationClock(&driver));
-        driver.setCaCertificates({ca});
-        client.setTls(gloox::TLSRequired);
-        client.setPresence(gloox::Presence::Available, 0);
-        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { online = true; });
-        driver.connectToHost(QStringLiteral("127.0.0.1"), port);
-    }
-    ~RawUser() { driver.disconnectFromHost(); }
-    void write(const QString& xml) { client.sendXml(xml.toStdString()); }
-
-    class Stream final : public gloox::Client {
-    public:
-        using gloox::Client::Client;
-        void sendXml(const std::string& xml) { send(xml); }
-    } client;
-    GlooxQtDriver driver;
-    bool online = false;
-};
+using chat_session_testing::OutgoingLog;
+using chat_session_testing::RawUser;
 
 // One student's chat side as the application wires it, with the outbox that sends their texts.
 struct Student {
@@ -196,7 +160,7 @@ TEST_F(BouncedMessage, ATextToACodeWithoutAChatAccountEndsFailedAndOneToAnOfflin
             ming.session->disconnect();
             ASSERT_TRUE(spinUntil([&] { return !ming.session->isOnline(); }));
             ming.session->connect();
-            Written written;
+            OutgoingLog written;
             ming.session->client()->logInstance().registerLogHandler(gloox::LogLevelDebug,
                                                                      gloox::LogAreaXmlOutgoing, &written);
             ASSERT_TRUE(spinUntil([&] { return ming.session->isOnline(); }, 20000));

@@ -1,6 +1,7 @@
 #include "chat/GXXMPPChatSession.h"
 
 #include "ChatSessionSupport.h"
+#include "RawChatUser.h"
 
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
@@ -53,20 +54,6 @@ using testing_support::TestCertificates;
 using namespace chat_session_testing;
 
 namespace {
-
-// Every stanza a gloox client writes, in order.
-class OutgoingLog final : public gloox::LogHandler {
-public:
-    void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override {
-        if (area == gloox::LogAreaXmlOutgoing) lines << QString::fromStdString(message);
-    }
-    int count(const QString& needle) const {
-        int n = 0;
-        for (const QString& line : lines) n += line.contains(needle) ? 1 : 0;
-        return n;
-    }
-    QStringList lines;
-};
 
 void configureChat(quint16 port) {
     GXBuildManager::setSharedManager(

@@ -6,6 +6,7 @@
 // the rules say, and a message with a text is refused while the server holds no rules.
 #include "ChatSessionSupport.h"
 #include "QuietChatHost.h"
+#include "RawChatUser.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
@@ -45,53 +46,7 @@ constexpr char kBlacklisted[] = "对方已将你加入黑名单，你不能给Ta
 constexpr char kNotAClientMessage[] = "消息格式不正确，未能发送";
 constexpr char kNoRulesYet[] = "私信暂时无法发送，请稍后再试";
 
-// A user of the chat server writing whatever it is given, and what comes back to it: the server's
-// refusals under the ids of its messages, the notices of "102", the texts it is sent.
-class RawUser final : public gloox::MessageHandler {
-public:
-    RawUser(const QString& user, const QString& ca, quint16 port)
-        : client(gloox::JID((user + QStringLiteral("@localhost/raw")).toStdString()),
-                 "k-" + user.toStdString()),
-          driver(client) {
-        driver.setKeepAliveClock(GXChatStreamLoader::applicationClock(&driver));
-        driver.setCaCertificates({ca});
-        client.setTls(gloox::TLSRequired);
-        client.setPresence(gloox::Presence::Available, 0);
-        client.registerMessageHandler(this);
-        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { online = true; });
-        driver.connectToHost(QStringLiteral("127.0.0.1"), port);
-    }
-    ~RawUser() override {
-        driver.disconnectFromHost();
-        client.removeMessageHandler(this);
-    }
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (message.subtype() == gloox::Message::Error) {
-            refusals[message.id()] = message.error() ? message.error()->text() : std::string("(no error)");
-            if (message.error()) conditions[message.id()] = message.error()->error();
-            return;
-        }
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(message.body())).object();
-        if (message.from().username() == "102")
-            notices[body.value("codeUser").toString().toStdString()].push_back(
-                body.value("message").toString().toStdString());
-        else
-            texts << body.value("message").toString();
-    }
-    void write(const QString& xml) { client.sendXml(xml.toStdString()); }
-
-    class Stream final : public gloox::Client {
-    public:
-        using gloox::Client::Client;
-        void sendXml(const std::string& xml) { send(xml); }
-    } client;
-    GlooxQtDriver driver;
-    bool online = false;
-    std::map<std::string, std::string> refusals;              // by message id
-    std::map<std::string, gloox::StanzaError> conditions;     // of the refusals, by message id
-    std::map<std::string, std::vector<std::string>> notices;  // by the receiver they name
-    QStringList texts;
-};
+using chat_session_testing::RawUser;
 
 // One student's client: the application's chat session and store on the server.
 struct Client {

@@ -42,21 +42,9 @@ const QByteArray kVoice = QByteArrayLiteral("campus-voice 3200");
 // A file uploaded as the comment composer uploads it; its file id (empty when refused).
 QString upload(QNetworkAccessManager& manager, peers::HttpTestServer& http, const QString& field,
                const QString& file, const QString& type, const QByteArray& bytes) {
-    QNetworkRequest request(http.url(QString::fromLatin1(peers::PostComposerPeer::kUpload)));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + kMing);
-    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(field, file));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, type);
-    part.setBody(bytes);
-    parts->append(part);
-    QNetworkReply* reply = manager.post(request, parts);
-    parts->setParent(reply);
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
-    reply->deleteLater();
-    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
+    return campus_record_reads::uploadFile(manager, http, kMing,
+                                           QString::fromLatin1(peers::PostComposerPeer::kUpload), field, file,
+                                           type, bytes);
 }
 
 QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {

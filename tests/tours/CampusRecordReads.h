@@ -461,26 +461,36 @@ inline QByteArray bytesAt(QNetworkAccessManager& manager, const QString& url) {
     return body;
 }
 
-// A PNG uploaded as a form uploads it (the part named field, the file named file) to path; its
-// file id.
-inline QString uploadPng(QNetworkAccessManager& manager, peers::HttpTestServer& server,
-                         const QByteArray& student, const QString& path, const QString& field,
-                         const QString& file, const QByteArray& png) {
+// A file uploaded for student as a form uploads it (one part named field, the file named file, of
+// content type) to path; what the answer's first file gives under key ("fileId", "filePath"), empty
+// when refused.
+inline QString uploadFile(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                          const QByteArray& student, const QString& path, const QString& field,
+                          const QString& file, const QString& type, const QByteArray& bytes,
+                          const QString& key = QStringLiteral("fileId")) {
     QNetworkRequest request(server.url(path));
     request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
     auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(field, file));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
-    part.setBody(png);
+    part.setHeader(QNetworkRequest::ContentTypeHeader, type);
+    part.setBody(bytes);
     parts->append(part);
     QNetworkReply* reply = manager.post(request, parts);
     parts->setParent(reply);
     EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
     const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
     reply->deleteLater();
-    return text(json.value("data").toArray().at(0).toObject().value("fileId"));
+    return text(json.value("data").toArray().at(0).toObject().value(key));
+}
+
+// A PNG uploaded as a form uploads it (the part named field, the file named file) to path; its
+// file id.
+inline QString uploadPng(QNetworkAccessManager& manager, peers::HttpTestServer& server,
+                         const QByteArray& student, const QString& path, const QString& field,
+                         const QString& file, const QByteArray& png) {
+    return uploadFile(manager, server, student, path, field, file, QStringLiteral("image/png"), png);
 }
 
 // A circle icon uploaded as the circle form uploads it; its file id.

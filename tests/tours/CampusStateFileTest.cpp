@@ -32,21 +32,8 @@ using namespace campus_record_reads;
 QString uploadChatMedia(QNetworkAccessManager& manager, peers::HttpTestServer& server,
                         const QByteArray& student, const QString& field, const QString& file,
                         const QByteArray& bytes) {
-    QNetworkRequest request(server.url(QStringLiteral("/file/sid/message/flagTemp/0/")));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
-    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(field, file));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    part.setBody(bytes);
-    parts->append(part);
-    QNetworkReply* reply = manager.post(request, parts);
-    parts->setParent(reply);
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
-    reply->deleteLater();
-    return text(json.value("data").toArray().at(0).toObject().value("filePath"));
+    return uploadFile(manager, server, student, QStringLiteral("/file/sid/message/flagTemp/0/"), field, file,
+                      QStringLiteral("application/octet-stream"), bytes, QStringLiteral("filePath"));
 }
 
 // The bytes at an address of the peers as a student fetches them, on the port the peers answer on

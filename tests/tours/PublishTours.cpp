@@ -98,6 +98,26 @@ protected:
         ASSERT_TRUE(driver().back());
     }
 
+    // From 消息, 好友动态's post 周末去紫金山 and the comment composer under it.
+    void opensCommentComposer() {
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+            << driver().describe().toStdString();
+        pf::View* comment = nullptr;
+        for (pf::View* view : driver().findAll("pf::Button"))
+            if (testing_support::TourDriver::textOf(view) == QStringLiteral("评论")) comment = view;
+        ASSERT_TRUE(comment) << driver().describe().toStdString();
+        driver().tap(comment);
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
+            << driver().describe().toStdString();
+    }
+
     const QString kTitle = QStringLiteral("周五自习去哪");
     const QString kContent = QStringLiteral("投一票，顺便看看这张照片");
     const QString kPlace = QStringLiteral("上海市东川路");
@@ -204,21 +224,7 @@ class MentionTour : public PublishTour, public ::testing::WithParamInterface<con
 TEST_P(MentionTour, ACommentsMentionOpensThePerson) {
     const auto person = peers::demo::demoPerson(QString::fromLatin1(GetParam()));
     ASSERT_TRUE(person);
-    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
-        << driver().describe().toStdString();
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-        << driver().describe().toStdString();
-    pf::View* comment = nullptr;
-    for (pf::View* view : driver().findAll("pf::Button"))
-        if (testing_support::TourDriver::textOf(view) == QStringLiteral("评论")) comment = view;
-    ASSERT_TRUE(comment) << driver().describe().toStdString();
-    driver().tap(comment);
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
-        << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(opensCommentComposer());
     ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().type(QStringLiteral("@%1 周六一起去吗").arg(person->name)));
     auto* bar = driver().find<GXNavigationBar>();
@@ -246,21 +252,7 @@ TEST_P(MentionTour, ACommentsMentionOpensThePerson) {
 // draws the voice button with the note's length. Failed before: the row came back without its voice
 // note, and nothing under the post read "00:04".
 TEST_F(PublishTour, AVoiceOnlyCommentShowsItsVoiceNoteUnderThePost) {
-    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
-        << driver().describe().toStdString();
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-        << driver().describe().toStdString();
-    pf::View* comment = nullptr;
-    for (pf::View* view : driver().findAll("pf::Button"))
-        if (testing_support::TourDriver::textOf(view) == QStringLiteral("评论")) comment = view;
-    ASSERT_TRUE(comment) << driver().describe().toStdString();
-    driver().tap(comment);
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
-        << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(opensCommentComposer());
     auto* composer = qobject_cast<sendCommentController*>(driver().screen());
     ASSERT_TRUE(composer);
     // A note of a little over three seconds, and no text.
