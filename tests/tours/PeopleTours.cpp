@@ -1,5 +1,6 @@
 // The user centre as a student walks it: their own home, their fans, another user's page; finding
 // people from the home's shortcut.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "kit/GXSearchBar.h"
@@ -33,15 +34,8 @@ TEST_F(TourTest, MeThenFansThenAnotherUsersPage) {
 }
 
 TEST_F(TourTest, TheFeedThenAPost) {
-    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
-        << driver().describe().toStdString();
     // A post of the feed, opened on its title.
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-        << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tour_steps::openFriendsFeedPost(driver()));
     EXPECT_FALSE(driver().find(QStringLiteral("帖子不存在"), true)) << driver().describe().toStdString();
     // The post the feed's row named: its writer and its comments, under its three pictures.
     EXPECT_TRUE(driver().waitForText(QStringLiteral("天气很好"), true)) << driver().describe().toStdString();

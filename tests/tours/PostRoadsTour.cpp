@@ -1,4 +1,5 @@
 // A post of the friends' feed as a student walks it: its participants, then a comment of their own.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "emoji/GXEmojiLabel.h"
@@ -27,15 +28,7 @@ protected:
     void SetUp() override {
         TourTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
-        ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
-        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
-            << driver().describe().toStdString();
-        ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true))
-            << driver().describe().toStdString();
-        ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-            << driver().describe().toStdString();
+        ASSERT_NO_FATAL_FAILURE(tour_steps::openFriendsFeedPost(driver()));
     }
 };
 

@@ -2,6 +2,7 @@
 // shows in the circle tab's recent posts, on its circle's page and under their own posts, and
 // opens there with its picture, its vote and its place; a comment's mention opens the person; a
 // comment of only a voice note shows its voice note under the post.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "activities/GXDirectDetailController.h"
@@ -100,15 +101,7 @@ protected:
 
     // From 消息, 好友动态's post 周末去紫金山 and the comment composer under it.
     void opensCommentComposer() {
-        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
-        ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
-        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
-            << driver().describe().toStdString();
-        ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true))
-            << driver().describe().toStdString();
-        ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-            << driver().describe().toStdString();
+        ASSERT_NO_FATAL_FAILURE(tour_steps::openFriendsFeedPost(driver()));
         pf::View* comment = nullptr;
         for (pf::View* view : driver().findAll("pf::Button"))
             if (testing_support::TourDriver::textOf(view) == QStringLiteral("评论")) comment = view;

@@ -1,6 +1,7 @@
 // Every row that names a person draws them as their page does: the head picture (their photo), the
 // sex and the department, on the recent posts, a person page's posts, a circle's posts, the member
 // management and its blacklist, a post's comments, and the student's own posts and favourites.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "circles/CellForCircleMemberList.h"
@@ -195,12 +196,7 @@ TEST_F(RowHeadsTour, EveryRowThatNamesAPersonDrawsThemAsTheirPageDoes) {
     while (driver().back()) driver().settle();
 
     // A post's comments.
-    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << describe();
-    ASSERT_TRUE(waitForScreen("DynamicController")) << describe();
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true)) << describe();
-    ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-    ASSERT_TRUE(waitForScreen("DynamicDetailController")) << describe();
+    ASSERT_NO_FATAL_FAILURE(tour_steps::openFriendsFeedPost(driver()));
     // The comments lie below the post.
     driver().scrollToEnd();
     ASSERT_TRUE(driver().waitFor([&] { return !driver().findAll("CommentView").isEmpty(); })) << describe();

@@ -2,6 +2,7 @@
 // share picker, then each target. Sina Weibo and Renren are authorised on the desktop's consent
 // sheet, edited and posted through the share service; QQ, Qzone and WeChat go direct and are
 // recorded there.
+#include "TourSteps.h"
 #include "support/TourFixture.h"
 
 #include "peers/ThriftTestServer.h"
@@ -50,14 +51,7 @@ protected:
 
 TEST_F(ShareTour, APostSharedToEveryTarget) {
     // The home, the feed, one of its posts.
-    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
-        << driver().describe().toStdString();
-    ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-        << driver().describe().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tour_steps::openFriendsFeedPost(driver()));
     // Its comments' heading, under its three pictures.
     ASSERT_TRUE(driver().waitForText(QStringLiteral("天气很好"), true)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return driver().scrollTo(QStringLiteral("评论("), true); }))

@@ -20,6 +20,18 @@
 
 namespace tour_steps {
 
+// From 消息, 好友动态 and its post 周末去紫金山, opened on its title: the post's page.
+inline void openFriendsFeedPost(testing_support::TourDriver& driver) {
+    ASSERT_TRUE(driver.tap(QStringLiteral("消息"))) << driver.describe().toStdString();
+    ASSERT_TRUE(driver.tap(QStringLiteral("好友动态"))) << driver.describe().toStdString();
+    ASSERT_TRUE(driver.waitFor([&] { return driver.screenClass() == "DynamicController"; }))
+        << driver.describe().toStdString();
+    ASSERT_TRUE(driver.scrollTo(QStringLiteral("周末去紫金山"), true)) << driver.describe().toStdString();
+    ASSERT_TRUE(driver.tap(QStringLiteral("周末去紫金山"), true));
+    ASSERT_TRUE(driver.waitFor([&] { return driver.screenClass() == "DynamicDetailController"; }))
+        << driver.describe().toStdString();
+}
+
 class StepsTour : public testing_support::TourTest {
 protected:
     // A tile of 我的家's header (its follows, fans, posts, …).
