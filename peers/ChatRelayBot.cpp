@@ -10,6 +10,7 @@
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
 #include <gloox/receipt.h>
+#include <gloox/tag.h>
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -124,6 +125,28 @@ QString ChatRelayBot::sendChecked(const QString& toCode, const QVariantMap& body
     return id;
 }
 
+QString ChatRelayBot::carryAs(const QString& fromCode, const QString& toCode, const QVariantMap& body,
+                              qint64 deadline) {
+    if (!_online) return {};
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    gloox::Tag message("message");
+    message.addAttribute("to", _domain.toStdString());
+    message.addAttribute("type", "normal");
+    message.addAttribute("id", id.toStdString());
+    auto* carry = new gloox::Tag(&message, "carry");
+    carry->setXmlns("urn:campus:carry");
+    carry->addAttribute("from", fromCode.toStdString());
+    carry->addAttribute("to", toCode.toStdString());
+    if (deadline > 0) carry->addAttribute("until", QByteArray::number(deadline).toStdString());
+    new gloox::Tag(
+        carry, "body",
+        QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact).toStdString());
+    static_cast<RawClient&>(*_client).sendRaw(message.xml());
+    _handlers->_checked.append(id);
+    _client->xmppPing(gloox::JID(_domain.toStdString()), _handlers.get());
+    return id;
+}
+
 void ChatRelayBot::setPriority(int priority) { _client->setPresence(gloox::Presence::Available, priority); }
 
 void ChatRelayBot::sendStanza(const QString& xml) {
@@ -132,11 +155,14 @@ void ChatRelayBot::sendStanza(const QString& xml) {
 
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
                                       const QVariantMap& body, qint64 at) const {
-    // From the sender only what is theirs to say: the line's kind, its text or media, a voice
-    // note's length. Every other field the client reads of a line is the record's.
+    // From the sender only what is theirs to say: the line's kind, its text or media. Every other
+    // field the client reads of a line is the record's, a voice note's length its file's.
     const QString type = body.value("type").toString();
-    QVariantMap out{{"type", type}, {"message", body.value("message").toString()}};
-    if (type == QLatin1String("3")) out.insert("audioTime", body.value("audioTime").toString());
+    const QString message = body.value("message").toString();
+    QVariantMap out{{"type", type}, {"message", message}};
+    if (type == QLatin1String("3") && _rules.voiceLength)
+        if (const QString length = _rules.voiceLength(message); !length.isEmpty())
+            out.insert("audioTime", length);
     out.insert("idCircle", circleId);
     out.insert("codeUser", fromCode);
     out.insert("codeProduct", QString::fromLatin1(kRoomProduct));

@@ -66,6 +66,13 @@ public:
     // in order, so the ping's answer comes after the message was routed on or answered with an
     // error. One of passed(id) or refused(id, words) follows; the message's id, empty while offline.
     QString sendChecked(const QString& toCode, const QVariantMap& body);
+    // The same for a message from another user of the host, which the server sends as theirs
+    // without a login of theirs (ProsodyServer::carryMessagesFrom names this user the carrier):
+    // passed(id) once it went on, refused(id, words) when it went nowhere. Given a deadline
+    // (milliseconds since 1970), a server that reads it only after that refuses it: a message given
+    // up on never goes on later.
+    QString carryAs(const QString& fromCode, const QString& toCode, const QVariantMap& body,
+                    qint64 deadline = 0);
     // The priority of its presence (set before start()): a negative one takes no message sent to
     // the account rather than to this login (a login of a student's account for one message).
     void setPriority(int priority);
@@ -79,9 +86,10 @@ public:
     static constexpr char kRoomProduct[] = "102";
     // A room message as the relay fans it out, from the member fromCode, sent now or, for a line of
     // a room's history, at its own time (milliseconds since 1970), the same for every member. Of
-    // body only the line's kind ("type"), its text or media address ("message") and a voice note's
-    // length ("audioTime") are kept; the sender's code, name, head, badge and role, the room, the
-    // product code and the time are the relay's.
+    // body only the line's kind ("type") and its text or media address ("message") are kept; a
+    // voice note's length ("audioTime") is the rules' reading of its file (none when they have no
+    // reading); the sender's code, name, head, badge and role, the room, the product code and the
+    // time are the relay's.
     QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body,
                             qint64 at = 0) const;
     // A sender as a room line names them: the name, the head picture's address and the address of
@@ -96,7 +104,9 @@ public:
     // whether a sender's line of a kind ("type") is withheld (nullopt: passed on; a packet type:
     // withheld, and the sender is answered with that packet, none when it is empty), the role a
     // line carries of its sender (1 owner, 2 vice-owner) and the name and head it carries (a sender
-    // the rules do not know is named by their code, with no head).
+    // the rules do not know is named by their code, with no head), and the length of the voice note
+    // a line's media address names, read from the file (empty: none known, and the line says none).
+    // A sender's own word on a length is never taken.
     struct RoomRules {
         std::function<QStringList(const QString& circleId)> listeners;
         std::function<std::optional<QString>(const QString& circleId, const QString& code,
@@ -104,6 +114,7 @@ public:
             withheld;
         std::function<int(const QString& circleId, const QString& code)> role;
         std::function<Sender(const QString& code)> sender;
+        std::function<QString(const QString& address)> voiceLength;
     };
     void setRoomRules(RoomRules rules) { _rules = std::move(rules); }
     int withheld() const { return _withheld; }

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -205,6 +206,19 @@ HttpTestServer::Reply& HttpTestServer::Reply::bodyAfter(int ms) {
     return *this;
 }
 
+HttpTestServer::Reply HttpTestServer::Reply::deferred(std::function<void(Answer answer)> start) {
+    Reply reply;
+    reply.later = std::move(start);
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::then(std::function<Reply(Reply)> turn) const {
+    if (!later) return turn(*this);
+    return deferred([start = later, turn](const Answer& answer) {
+        start([answer, turn](const Reply& reply) { answer(reply.then(turn)); });
+    });
+}
+
 HttpTestServer::Reply& HttpTestServer::Reply::delay(int ms) {
     delayMs = ms;
     return *this;
@@ -223,6 +237,12 @@ struct HttpTestServer::Impl {
         bool busy = false;       // a reply is being delayed
         bool continued = false;  // "100 Continue" went out for the request being read
         int pending = -1;        // index of the request whose reply is being delayed
+    };
+
+    // Where a deferred answer goes: the server thread's context while it runs, null once stopped.
+    struct Gate {
+        std::mutex mutex;
+        QObject* context = nullptr;
     };
 
     mutable std::mutex mutex;
@@ -249,12 +269,15 @@ struct HttpTestServer::Impl {
     QTcpServer* server = nullptr;
     QHash<QTcpSocket*, Connection> connections;
     quint16 port = 0;
+    std::shared_ptr<Gate> gate;
 
     Reply route(Request& request);
     bool serveFile(const Request& request, Reply& reply);
     void onReadable(QTcpSocket* socket);
     void processBuffer(QTcpSocket* socket);
     void send(QTcpSocket* socket, const Request& request, const Reply& reply);
+    // Holds the connection until the deferred reply's answer comes, then sends it.
+    void defer(QTcpSocket* socket, const Request& request, const Reply& reply);
     // Sends the head of an endless reply and keeps its body coming until the client goes.
     void stream(QTcpSocket* socket, const Request& request, const Reply& reply);
     void addStreamed(qint64 bytes) {
@@ -398,6 +421,12 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
         request.body = body;
         HttpWire::decode(request);
         const Reply reply = route(request);
+        if (reply.later) {
+            it->busy = true;
+            it->pending = request.index;
+            defer(socket, request, reply);
+            return;
+        }
         if (reply.stream && reply.delayMs <= 0) {
             it->busy = true;
             it->pending = request.index;
@@ -425,6 +454,32 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
         }
         send(socket, request, reply);
     }
+}
+
+void HttpTestServer::Impl::defer(QTcpSocket* socket, const Request& request, const Reply& reply) {
+    const QPointer<QTcpSocket> guard(socket);
+    const auto answered = std::make_shared<std::atomic_bool>(false);
+    reply.later([this, guard, request, answered, gate = gate](const Reply& answer) {
+        if (answered->exchange(true)) return;
+        std::lock_guard lock(gate->mutex);
+        if (!gate->context) return;
+        QMetaObject::invokeMethod(
+            gate->context,
+            [this, guard, request, answer] {
+                if (!guard) return;
+                auto again = connections.find(guard.data());
+                if (again == connections.end()) return;
+                if (answer.later) {
+                    defer(guard.data(), request, answer);
+                    return;
+                }
+                again->busy = false;
+                again->pending = -1;
+                send(guard.data(), request, answer);
+                processBuffer(guard.data());
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, const Reply& reply) {
@@ -519,6 +574,8 @@ bool HttpTestServer::start(quint16 port, const QHostAddress& address) {
     _d->thread->setObjectName("HttpTestServer");
     _d->context = new QObject;
     _d->context->moveToThread(_d->thread);
+    _d->gate = std::make_shared<Impl::Gate>();
+    _d->gate->context = _d->context;
     _d->thread->start();
     bool listening = false;
     Impl* d = _d.get();
@@ -560,6 +617,11 @@ bool HttpTestServer::start(quint16 port, const QHostAddress& address) {
 
 void HttpTestServer::stop() {
     if (!_d->thread) return;
+    {
+        // A deferred answer that comes from now on goes nowhere.
+        std::lock_guard lock(_d->gate->mutex);
+        _d->gate->context = nullptr;
+    }
     Impl* d = _d.get();
     QMetaObject::invokeMethod(
         _d->context,

@@ -81,6 +81,10 @@ public:
         // server's "thrift <service>.<method> exception". Left empty, a community envelope's
         // "state=<n>" is logged.
         QByteArray outcome;
+        // An answer given later (deferred): the connection waits for it while the server answers
+        // every other request; any other field of this reply is not used.
+        using Answer = std::function<void(const Reply&)>;
+        std::function<void(Answer)> later;
 
         // {"json": {"state", "status", "msg", "data"}}: the community service's envelope.
         static Reply envelope(int state, int status, const QString& msg = {},
@@ -105,6 +109,14 @@ public:
         Reply& delay(int ms);
         // An endless reply's body starts this long (real time) after its head.
         Reply& bodyAfter(int ms);
+        // A reply its handler cannot give at once (it waits on another server): start is called on
+        // the server's thread with the answer, which any thread calls once with the reply (later
+        // calls, and one after the server stopped or the client went, do nothing). Meanwhile the
+        // server answers every other request; the request's own connection waits, in order.
+        static Reply deferred(std::function<void(Answer answer)> start);
+        // This reply turned by turn once it is known: at once, or for a deferred one when its
+        // answer comes (a wrapper that looks at what a handler answered).
+        Reply then(std::function<Reply(Reply)> turn) const;
     };
 
     using Handler = std::function<Reply(const Request&)>;

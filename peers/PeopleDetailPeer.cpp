@@ -15,7 +15,8 @@ using Reply = HttpTestServer::Reply;
 struct PeopleDetailPeer::State {
     mutable std::mutex mutex;
     QHash<QString, Profile> profiles;
-    QSet<QString> greeted;  // "from>to"
+    QSet<QString> greeted;   // "from>to"
+    QSet<QString> carrying;  // greetings on their way, "from>to"
     QStringList greetingOrder;
     QJsonValue greetingData =
         QJsonObject{{"greetContent", QString::fromUtf8(PeopleDetailPeer::kGreetingWords)}};
@@ -206,29 +207,41 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         {
             std::lock_guard lock(state->mutex);
             if (auto refused = refusal(kSayHello, me, code)) return *refused;
-            if (!state->profiles[code].canSayHello || state->greeted.contains(key))
+            // One on its way counts as said until it is answered.
+            if (!state->profiles[code].canSayHello || state->greeted.contains(key) ||
+                state->carrying.contains(key))
                 return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
             courier = state->courier;
             words = state->greetingData.toObject().value("greetContent").toString();
+            if (courier) state->carrying.insert(key);
         }
-        // Carried without the lock (the courier waits for the chat server): a greeting it could not
-        // carry is refused with its words, and not said.
-        if (courier) {
-            if (words.isEmpty()) words = QString::fromUtf8(kGreetingWords);
-            if (const QString why = courier(me, code, words); !why.isEmpty())
-                return Reply::envelope(0, 1, why);
-        }
-        std::lock_guard lock(state->mutex);
-        if (state->greeted.contains(key)) return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
-        state->greeted.insert(key);
-        state->greetingOrder.append(key);
-        QJsonValue data = state->greetingData;
-        if (data.isObject()) {
-            QJsonObject object = data.toObject();
-            object.insert("codeUser", code);
-            data = object;
-        }
-        return Reply::envelope(1, 1, QStringLiteral("打招呼成功"), data);
+        const auto said = [state, key, code]() {
+            std::lock_guard lock(state->mutex);
+            if (state->greeted.contains(key))
+                return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
+            state->greeted.insert(key);
+            state->greetingOrder.append(key);
+            QJsonValue data = state->greetingData;
+            if (data.isObject()) {
+                QJsonObject object = data.toObject();
+                object.insert("codeUser", code);
+                data = object;
+            }
+            return Reply::envelope(1, 1, QStringLiteral("打招呼成功"), data);
+        };
+        if (!courier) return said();
+        // Carried without the lock and off the server's thread (the courier waits for the chat
+        // server): a greeting it could not carry is refused with its words, and not said.
+        if (words.isEmpty()) words = QString::fromUtf8(kGreetingWords);
+        return Reply::deferred([=](const Reply::Answer& answer) {
+            courier(me, code, words, [state, key, said, answer](const QString& why) {
+                {
+                    std::lock_guard lock(state->mutex);
+                    state->carrying.remove(key);
+                }
+                answer(why.isEmpty() ? said() : Reply::envelope(0, 1, why));
+            });
+        });
     });
 }
 

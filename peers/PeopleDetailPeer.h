@@ -79,11 +79,14 @@ public:
     // "greetContent" is the greeting's words (kGreetingWords when it has none).
     void setGreetingData(const QJsonValue& data);
     static constexpr char kGreetingWords[] = "你好，认识一下吧！";
-    // Carries a greeting from one user to another, with its words: empty once it reached them (or
-    // the chat server keeps it for them), otherwise the words it was refused with, which the
-    // greeting answers (and it is not said). Called on the server's thread, without the peer's lock;
-    // it may wait for the chat server. None set: a greeting goes nowhere.
-    using Courier = std::function<QString(const QString& from, const QString& to, const QString& words)>;
+    // Carries a greeting from one user to another, with its words, and tells done (once, from any
+    // thread) how it went: empty once it reached them (or the chat server keeps it for them),
+    // otherwise the words it was refused with, which the greeting answers (and it is not said).
+    // Called on the server's thread, without the peer's lock; it must not wait there: the greeting
+    // is answered when done is told, and the server answers everyone else meanwhile. None set: a
+    // greeting goes nowhere.
+    using Courier = std::function<void(const QString& from, const QString& to, const QString& words,
+                                       std::function<void(const QString& why)> done)>;
     void setCourier(Courier courier);
     // Greetings sent so far, "from>to".
     QStringList greetings() const;

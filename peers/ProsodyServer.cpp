@@ -190,6 +190,7 @@ struct ProsodyServer::Impl {
     qint64 logStart = 0;
     bool messageLog = false;
     bool privateRules = false;
+    QString carrier;  // the user who may send as any other (empty: nobody)
 
     QString path(const QString& name) const { return folder + '/' + name; }
     QString accountPath(const QString& user) const {
@@ -286,7 +287,7 @@ bool ProsodyServer::Impl::writeConfig() {
         "log = { { levels = { min = \"info\" }, to = \"file\", filename = " + luaString(path("prosody.log")) +
         " } }\n";
     // The campus's modules (peers/prosody/), each written as it reads there.
-    if (messageLog || privateRules) {
+    if (messageLog || privateRules || !carrier.isEmpty()) {
         QDir(folder).mkpath("plugins");
         for (const prosody_modules::Module& module : prosody_modules::kModules) {
             const QString file = QStringLiteral("plugins/") + QLatin1String(module.file);
@@ -301,11 +302,13 @@ bool ProsodyServer::Impl::writeConfig() {
     }
     if (messageLog) config += "campus_message_log = " + luaString(path("messages.jsonl")) + "\n";
     if (privateRules) config += "campus_private_rules = " + luaString(path("private-rules.json")) + "\n";
+    if (!carrier.isEmpty()) config += "campus_carrier = " + luaString(carrier) + "\n";
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
     config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
               (options.tls ? "\"tls\"; " : "") + (options.streamManagement ? "\"smacks\"; " : "") +
               (messageLog ? "\"campus_message_log\"; " : "") +
               (privateRules ? "\"campus_private_rules\"; " : "") +
+              (carrier.isEmpty() ? "" : "\"campus_carrier\"; ") +
               "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
@@ -557,6 +560,8 @@ QString ProsodyServer::messageLogPath() const {
 }
 
 void ProsodyServer::filterPrivateMessages() { _d->privateRules = true; }
+
+void ProsodyServer::carryMessagesFrom(const QString& carrier) { _d->carrier = carrier; }
 
 QString ProsodyServer::privateRulesPath() const {
     return _d->privateRules && !_d->folder.isEmpty() ? _d->path("private-rules.json") : QString();

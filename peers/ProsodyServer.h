@@ -22,8 +22,10 @@ public:
         // With clientPort 0: picks the port of each try instead (a test's port another program
         // holds); a try whose port is taken is followed by another on a new one, in the same folder.
         std::function<quint16()> choosePort;
-        bool tls = false;   // require TLS with a test CA and server certificate made at start
-        bool rooms = true;  // a multi-user chat component "conference.<host>"
+        bool tls = false;  // require TLS with a test CA and server certificate made at start
+        // A multi-user chat component "conference.<host>" where anyone may make a room and invite
+        // anyone: the campus's circle rooms go through its room relay instead, so it runs none.
+        bool rooms = false;
         // Stream management with resumption (acknowledged stanzas, streams resumed after a cut).
         bool streamManagement = true;
         // Empty: a new temporary folder, removed at stop. Given: kept, and a later start finds what
@@ -96,6 +98,13 @@ public:
     // is turned to it in one rename and the folder synced; the versions before the previous one
     // go. False (the rules as they were, the reason in *error) when any step fails.
     static bool replacePrivateRules(const QString& path, QByteArrayView rules, QString* error = nullptr);
+
+    // From the next start on, the user carrier (empty: nobody) may send a chat message as any user
+    // of the host to another, without a login of theirs (peers/prosody/mod_campus_carrier.lua): it
+    // goes on as a message their client sent would (judged by the filter, kept by the message log,
+    // handed over or kept for its receiver) and nobody's presence changes. ChatRelayBot::carryAs
+    // sends one.
+    void carryMessagesFrom(const QString& carrier);
 
     QString host() const;
     QString roomHost() const;  // "conference.<host>"

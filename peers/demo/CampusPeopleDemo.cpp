@@ -156,9 +156,11 @@ void installRelations(HttpTestServer& http) {
                           const QString code = request.field("codeUser");
                           if (!me.isEmpty() && campusRecord().greeted(me, code))
                               return Reply::envelope(0, 1, QStringLiteral("你已经打过招呼了"));
-                          const Reply reply = before(request);
-                          if (succeeded(reply) && !me.isEmpty()) campusRecord().setGreeted(me, code);
-                          return reply;
+                          // Said once carried, which may be after the chat server's answer.
+                          return before(request).then([me, code](Reply reply) {
+                              if (succeeded(reply) && !me.isEmpty()) campusRecord().setGreeted(me, code);
+                              return reply;
+                          });
                       });
 }
 

@@ -10,6 +10,7 @@ const DemoModule::Registration kChatAccounts("chat accounts", [](DemoPeers& peer
     for (const auto& account : demo::kStudents) peers.chat.addAccount(account.userCode, account.chatKey);
     for (const auto& account : demo::kServerUsers) peers.chat.addAccount(account.userCode, account.chatKey);
     peers.chat.addAccount(demo::kChatPartner.userCode, demo::kChatPartner.chatKey);
+    peers.chat.addAccount(demo::kFeedbackUser.userCode, demo::kFeedbackUser.chatKey);
 });
 
 }  // namespace

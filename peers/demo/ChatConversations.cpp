@@ -68,7 +68,9 @@ std::optional<CampusRecord::ChatMessage> privateMessage(const QJsonObject& line)
     message.id = textOf(line.value("id"));
     message.at = textOf(line.value("at")).toLongLong();
     if (message.from.isEmpty() || message.to.isEmpty() || message.at <= 0) return std::nullopt;
-    if (isSystemUser(message.from) || isSystemUser(message.to)) return std::nullopt;
+    // Between people, and what someone writes to the feedback account (its conversation keeps it).
+    const bool feedback = message.to == QLatin1String(kFeedbackUser.userCode);
+    if (isSystemUser(message.from) || (isSystemUser(message.to) && !feedback)) return std::nullopt;
     const QJsonObject body = QJsonDocument::fromJson(textOf(line.value("body")).toUtf8()).object();
     if (body.contains("idCircle")) return std::nullopt;
     message.type = textOf(body.value("type"));

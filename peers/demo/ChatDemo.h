@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace peers::demo {
@@ -15,13 +16,19 @@ namespace peers::demo {
 bool sendChatFrom(const QString& from, const QString& to, const QVariantMap& body);
 
 // Carries a greeting (PeopleDetailPeer::Courier) from one student to another as a chat message of
-// the greeter's, in the form the client keeps as a greeting (demo/ChatGreetings.cpp): refused with
-// the words of the rules between them as a private message is, or with the words of a greeting the
-// chat server did not take (in time, or at all: one it answered with an error, as it answers a
-// message to someone without a chat account); empty once the chat server routed it on or kept it.
-// Waits for the chat server (a few seconds at most): never called on the thread the chat server's
-// loop runs on.
-QString carryGreeting(const QString& from, const QString& to, const QString& words);
+// the greeter's, in the form the client keeps as a greeting (demo/ChatGreetings.cpp), and tells
+// done how it went (once, from the chat server's thread or this one): refused with the words of the
+// rules between them as a private message is, or with the words of a greeting the chat server did
+// not take (within its deadline of a few seconds, or at all: one it answered with an error, as it
+// answers a message to someone without a chat account); empty once the chat server routed it on or
+// kept it. Never waits: any thread.
+void carryGreeting(const QString& from, const QString& to, const QString& words,
+                   std::function<void(const QString& why)> done);
+
+// The length of the voice note a chat message's media address names ("…/fileserver/file/?filePath=
+// /chat/<name>"), as the voice button shows it, read from the uploaded file (CommentMedia::lengthOf);
+// empty when the campus holds no such file or it is no voice note.
+QString chatVoiceLength(const QString& address);
 
 // While set, the chat-friend list answers this reply instead (a dropped connection, a refusal).
 void setChatFriendsFault(std::optional<HttpTestServer::Reply> fault);

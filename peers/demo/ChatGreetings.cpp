@@ -1,22 +1,24 @@
 // A greeting (打招呼) reaches the one greeted as a chat message of the one who greets, in the form
 // the client keeps as a greeting ("extensionType" "2"): the rules between them decide it as they
-// decide any private message (a black list, 消息设置), and the chat server carries it from a login
-// of the greeter's own account, through its filter and into its message log like a message they
-// typed, so both conversations hold it and a student offline finds it at the next login.
+// decide any private message (a black list, 消息设置), and the chat server sends it as the greeter's
+// own, through its filter and into its message log like a message they typed, so both
+// conversations hold it and a student offline finds it at the next login. The system user "100"
+// hands it to the chat server as its carrier (ProsodyServer::carryMessagesFrom): the greeter is not
+// logged in for it, so their presence does not change, and the greeting is answered once the
+// server has taken it (or refused it), off the thread that answers everyone's requests.
 #include "ChatRelayBot.h"
 #include "demo/ChatDemo.h"
-#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/PersonRules.h"
 #include "peers/ProsodyServer.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
 
-#include <chrono>
-#include <future>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -26,106 +28,128 @@ namespace {
 // What a greeting the chat server did not take answers: one it never confirmed, or answered with an
 // error of no words (a schoolmate without a chat account, whom nobody can hand it to).
 constexpr char kNotCarried[] = "打招呼失败，请稍后再试";
-// How long the chat server has to take a greeting (a login and one message).
+// How long the chat server has to take a greeting: one it reads later is refused.
 constexpr int kCarryMs = 8000;
+// Time kept for the server's answer to a greeting it took at the last moment.
+constexpr int kAnswerMs = 1500;
+// The user that hands greetings to the chat server.
+constexpr char kCarrier[] = "100";
 
-// Where the chat server of the running peers is, and an object on the thread its loop runs (where
-// the greeters' logins live).
+// Where greetings wait for the carrier: an object on the thread the chat server's loop runs (where
+// the relay users' logins live) while the chat server runs.
 struct ChatRoad {
     std::mutex mutex;
     std::unique_ptr<QObject> anchor;
-    QString host;
-    quint16 port = 0;
-    QString ca;
 };
 ChatRoad& chatRoad() {
     static ChatRoad road;
     return road;
 }
+// On the anchor's thread only: the carrier's login once it is online, and the greetings that came
+// before it was.
+QPointer<ChatRelayBot>& carrier() {
+    static QPointer<ChatRelayBot> relay;
+    return relay;
+}
+QList<std::function<void(ChatRelayBot&)>>& waitingForCarrier() {
+    static QList<std::function<void(ChatRelayBot&)>> waiting;
+    return waiting;
+}
 
+// A greeting still on its way when the chat server stops is not carried: its watch goes with the
+// anchor.
 void forgetRoad() {
-    std::lock_guard lock(chatRoad().mutex);
-    chatRoad().anchor.reset();
-    chatRoad().port = 0;
+    std::unique_ptr<QObject> anchor;
+    {
+        std::lock_guard lock(chatRoad().mutex);
+        anchor = std::move(chatRoad().anchor);
+    }
+    carrier() = nullptr;
+    waitingForCarrier().clear();
 }
 
 const DemoModule::Forgetting kForgetRoad(forgetRoad);
 
-// The chat password of a student who may greet (a demo student or an account made on the spot).
-QString chatKeyOf(const QString& code) {
-    for (const auto& student : demo::kStudents)
-        if (code == QLatin1String(student.userCode)) return QString::fromLatin1(student.chatKey);
-    if (const auto made = demo::createdAccountForCode(code.toStdString()))
-        return QString::fromStdString(made->chatKey);
-    return {};
-}
+// A greeting on its way: told once how it went; one that is dropped untold (its watch gone with the
+// chat server before it answered) was not carried.
+class Carrying final {
+public:
+    explicit Carrying(std::function<void(const QString&)> done) : _done(std::move(done)) {}
+    ~Carrying() { tell(QString::fromUtf8(kNotCarried)); }
+    Carrying(const Carrying&) = delete;
+    Carrying& operator=(const Carrying&) = delete;
+    void tell(const QString& why) {
+        if (!_told.exchange(true)) _done(why);
+    }
+    bool told() const { return _told; }
+
+private:
+    std::function<void(const QString&)> _done;
+    std::atomic_bool _told{false};
+};
 
 const DemoModule::Registration kChatGreetings("greetings carried by the chat server", [](DemoPeers& peers) {
-    ProsodyServer* chat = &peers.chat;
-    // A greeting still on its way when the chat server stops is not carried (its login goes).
+    peers.chat.carryMessagesFrom(QString::fromLatin1(kCarrier));
     DemoModule::whenChatStopped(forgetRoad);
-    DemoModule::whenChatStarted([chat] {
+    DemoModule::whenChatStarted([] {
         std::lock_guard lock(chatRoad().mutex);
         chatRoad().anchor = std::make_unique<QObject>();
-        chatRoad().host = chat->host();
-        chatRoad().port = chat->clientPort();
-        chatRoad().ca = chat->caCertificatePath();
+    });
+    DemoModule::whenRelayOnline(QString::fromLatin1(kCarrier), [](ChatRelayBot& bot) {
+        carrier() = &bot;
+        for (const auto& carry : std::exchange(waitingForCarrier(), {})) carry(bot);
     });
 });
 
 }  // namespace
 
-QString demo::carryGreeting(const QString& from, const QString& to, const QString& words) {
+void demo::carryGreeting(const QString& from, const QString& to, const QString& words,
+                         std::function<void(const QString& why)> done) {
+    const auto carrying = std::make_shared<Carrying>(std::move(done));
     if (const QString why = personRules().refusal(PersonRules::Act::Message, from, to); !why.isEmpty())
-        return why;
-    const QString key = chatKeyOf(from);
+        return carrying->tell(why);
     QPointer<QObject> anchor;
-    QString host, ca;
-    quint16 port = 0;
     {
         std::lock_guard lock(chatRoad().mutex);
         anchor = chatRoad().anchor.get();
-        host = chatRoad().host;
-        port = chatRoad().port;
-        ca = chatRoad().ca;
     }
-    if (key.isEmpty() || !anchor || port == 0) return QString::fromUtf8(kNotCarried);
-    const auto outcome = std::make_shared<std::promise<QString>>();
-    std::future<QString> told = outcome->get_future();
-    const QVariantMap body{{"type", "1"},
-                           {"message", words},
-                           {"extensionType", "2"},
-                           {"timestamp", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+    if (!anchor) return;  // no chat server: not carried
+    const qint64 begun = QDateTime::currentMSecsSinceEpoch();
+    const QVariantMap body{
+        {"type", "1"}, {"message", words}, {"extensionType", "2"}, {"timestamp", QString::number(begun)}};
     QMetaObject::invokeMethod(
         anchor,
-        [anchor, from, to, key, host, port, ca, body, outcome] {
-            // A login of the greeter's account of its own, which takes none of their messages.
-            auto* login = new ChatRelayBot(from, key, host, anchor,
-                                           "greeting-" + QUuid::createUuid().toString(QUuid::Id128));
-            login->setCaCertificates({ca});
-            login->setPriority(-1);
-            const auto settled = std::make_shared<bool>(false);
-            const auto settle = [login, outcome, settled](const QString& why) {
-                if (std::exchange(*settled, true)) return;
-                outcome->set_value(why);
-                login->deleteLater();
+        [anchor, from, to, body, begun, carrying] {
+            // Watches this greeting until it is answered, or its deadline; it goes with the anchor.
+            auto* watch = new QObject(anchor);
+            const auto settle = [watch, carrying](const QString& why) {
+                carrying->tell(why);
+                watch->deleteLater();
             };
-            QObject::connect(
-                login, &ChatRelayBot::online, login, [login, to, body] { login->sendChecked(to, body); },
-                Qt::SingleShotConnection);
-            QObject::connect(login, &ChatRelayBot::passed, login, [settle](const QString&) { settle({}); });
-            QObject::connect(login, &ChatRelayBot::refused, login,
-                             [settle](const QString&, const QString& why) {
-                                 settle(why.isEmpty() ? QString::fromUtf8(kNotCarried) : why);
-                             });
-            QTimer::singleShot(kCarryMs, login, [settle] { settle(QString::fromUtf8(kNotCarried)); });
-            login->start(port);
+            QTimer::singleShot(kCarryMs, watch, [settle] { settle(QString::fromUtf8(kNotCarried)); });
+            const QPointer<QObject> watching(watch);
+            const auto carry = [watching, from, to, body, begun, settle, carrying](ChatRelayBot& relay) {
+                if (!watching || carrying->told()) return;
+                // The server's deadline comes first: one it took in time is answered before ours.
+                const QString id = relay.carryAs(from, to, body, begun + kCarryMs - kAnswerMs);
+                if (id.isEmpty()) return settle(QString::fromUtf8(kNotCarried));
+                QObject::connect(&relay, &ChatRelayBot::passed, watching,
+                                 [id, settle](const QString& passed) {
+                                     if (passed == id) settle({});
+                                 });
+                QObject::connect(&relay, &ChatRelayBot::refused, watching,
+                                 [id, settle](const QString& refused, const QString& why) {
+                                     if (refused == id)
+                                         settle(why.isEmpty() ? QString::fromUtf8(kNotCarried) : why);
+                                 });
+            };
+            // Carried once the carrier is online (a greeting may come while it logs in).
+            if (carrier() && carrier()->isOnline())
+                carry(*carrier());
+            else
+                waitingForCarrier().append(carry);
         },
         Qt::QueuedConnection);
-    // A little longer than the login is given: its own deadline answers first.
-    if (told.wait_for(std::chrono::milliseconds(kCarryMs + 2000)) != std::future_status::ready)
-        return QString::fromUtf8(kNotCarried);
-    return told.get();
 }
 
 }  // namespace peers

@@ -6,6 +6,7 @@
 #include "demo/CampusRecord.h"
 #include "demo/CampusRows.h"
 #include "demo/ChatDemo.h"
+#include "demo/CommentMedia.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QUrlQuery>
 
 #include <atomic>
 
@@ -49,7 +51,7 @@ QString chatMediaName(const QString& filePath) {
 
 // A conversation's messages, oldest first, the same from both sides: what the campus record keeps
 // of the pair (the demo's seeded conversation and every message the chat server took since). The
-// feedback account answers its welcome.
+// feedback account's begins with its welcome.
 HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
     const QString me = demo::callerCode(request);
     const QString other = request.field("codeUser");
@@ -64,7 +66,8 @@ HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
         const qint64 begin = demo::campusRecord().chatsBegin();
         list.append(entry(begin > 0 ? begin : QDateTime::currentMSecsSinceEpoch() - 3600 * 1000, other, "1",
                           QString::fromUtf8("你好，这里是意见反馈，有问题请留言。")));
-    } else if (!me.isEmpty() && other != me) {
+    }
+    if (!me.isEmpty() && other != me) {
         demo::foldChatMessages();
         for (const demo::CampusRecord::ChatMessage& m : demo::campusRecord().chatBetween(me, other)) {
             // The demo's own media are named by their path on this server.
@@ -99,16 +102,20 @@ HttpTestServer::Reply chatUpload(const HttpTestServer::Request& request) {
         QJsonArray{QJsonObject{{"filePath", chatMediaAddress(chatHostOf(request), name)}}});
 }
 
-// A chat upload the record keeps, or one of the demo's own media in the folder.
+// A chat upload the record keeps, or one of the demo's own media in the folder; empty for none.
+QByteArray chatMedia(const QString& name) {
+    if (name.isEmpty()) return {};
+    if (const QByteArray kept = demo::campusRecord().chatUpload(name); !kept.isEmpty()) return kept;
+    QFile file(chatMediaFolder() + "/" + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 HttpTestServer::Reply chatDownload(const HttpTestServer::Request& request) {
     const QString name = chatMediaName(request.queryItem("filePath"));
-    if (name.isEmpty()) return HttpTestServer::Reply::notFound();
-    const QByteArray type = name.endsWith(".jpg") ? "image/jpeg" : "application/octet-stream";
-    if (const QByteArray kept = demo::campusRecord().chatUpload(name); !kept.isEmpty())
-        return HttpTestServer::Reply::raw(kept, type);
-    QFile file(chatMediaFolder() + "/" + name);
-    if (!file.open(QIODevice::ReadOnly)) return HttpTestServer::Reply::notFound();
-    return HttpTestServer::Reply::raw(file.readAll(), type);
+    const QByteArray bytes = chatMedia(name);
+    if (bytes.isEmpty()) return HttpTestServer::Reply::notFound();
+    return HttpTestServer::Reply::raw(bytes,
+                                      name.endsWith(".jpg") ? "image/jpeg" : "application/octet-stream");
 }
 
 void chatSeedMedia(const QString& folder) {
@@ -253,4 +260,11 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
 });
 
 }  // namespace
+
+QString demo::chatVoiceLength(const QString& address) {
+    const QUrl url(address);
+    if (url.path() != QLatin1String("/fileserver/file/")) return {};
+    return demo::CommentMedia::lengthOf(chatMedia(chatMediaName(QUrlQuery(url).queryItemValue("filePath"))));
+}
+
 }  // namespace peers

@@ -7,6 +7,7 @@
 // vice-owner into the campus record).
 #include "ChatRelayBot.h"
 #include "demo/CampusRecord.h"
+#include "demo/ChatDemo.h"
 #include "demo/CircleCounts.h"
 #include "demo/CircleRules.h"
 #include "demo/DemoAccounts.h"
@@ -73,7 +74,8 @@ QPointer<ChatRelayBot>& roomRelay() {
 
 // The rooms' rules are the circles' as the record has them now: who hears a room, whether a line
 // goes to it (the packet a withheld line is answered with comes from there too), the role it
-// carries of its sender, and the sender's name, head and certification badge.
+// carries of its sender, and the sender's name, head and certification badge; a voice note's
+// length is read from the file it names, as a comment's is.
 ChatRelayBot::RoomRules circleRoomRules(const QString& base) {
     using demo::CircleRules;
     return {[](const QString& circle) { return CircleRules::roomListeners(circle); },
@@ -87,7 +89,8 @@ ChatRelayBot::RoomRules circleRoomRules(const QString& base) {
                 const QString badge = demo::certificationBadge(code);
                 return {person->name, person->photo.isEmpty() ? QString() : base + person->photo,
                         badge.isEmpty() ? QString() : base + badge};
-            }};
+            },
+            demo::chatVoiceLength};
 }
 
 struct Line {

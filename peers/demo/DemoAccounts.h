@@ -42,8 +42,9 @@ inline constexpr std::array<Account, 3> kServerUsers{{
     {"103", "", "", "notice-103", "圈子聊天室"},
 }};
 
-// The feedback account the settings' 意见反馈 writes to (its welcome comes with the chat history).
-inline constexpr Account kFeedbackUser{"101", "", "", "", "意见反馈"};
+// The feedback account the settings' 意见反馈 writes to (its welcome comes with the chat history): a
+// chat account nobody logs in to, which keeps what it is sent (the conversation with it holds it).
+inline constexpr Account kFeedbackUser{"101", "", "", "feedback-101", "意见反馈"};
 
 // The system users: the server users and the feedback account. Every rule between people and every
 // reading of their conversations asks this one list.

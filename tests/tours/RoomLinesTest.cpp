@@ -1,14 +1,16 @@
 // A circle room's lines as the relay passes them on, through the demo peers' chat server: each
 // line is drawn from the record (the sender's name, head, certification badge and role, the room,
-// the product code, the time) and carries of what its sender wrote only the line's kind, its text
-// or media and a voice note's length; a line the room withholds is answered with the packet that
-// says why, naming the line, and never confirmed. Both students are chat clients of their accounts.
+// the product code, the time) and carries of what its sender wrote only the line's kind and its
+// text or media, a voice note's length read from its uploaded file; a line the room withholds is answered
+// with the packet that says why, naming the line, and never confirmed. Both students are chat clients of
+// their accounts.
 #include "CampusRecordReads.h"
 
 #include "RoomPhones.h"
 
 #include <gtest/gtest.h>
 
+#include <QHttpMultiPart>
 #include <QSet>
 
 #include <map>
@@ -93,6 +95,24 @@ TEST(RoomLines, ALineIsDrawnFromTheRecordAndAWithheldLineIsAnsweredNeverConfirme
                (line.contains("extensionType") ? line.value("extensionType").toString().toStdString()
                                                : std::string("no"));
     };
+    // A voice note uploaded as the composer uploads one: its address.
+    const auto uploadVoice = [&](const QByteArray& bytes) {
+        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QByteArray("form-data; name=\"audio\"; filename=\"voice.caf\""));
+        part.setBody(bytes);
+        form->append(part);
+        QNetworkRequest request(tourPeers()->http.url(QStringLiteral("/file/sid/message/flagTemp/0/")));
+        request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + kHong);
+        QNetworkReply* reply = network.post(request, form);
+        form->setParent(reply);
+        testing_support::spinUntil([reply] { return reply->isFinished(); });
+        const QJsonObject envelope =
+            QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+        reply->deleteLater();
+        return envelope.value("data").toArray().at(0).toObject().value("filePath").toString();
+    };
     const std::string drawn =
         "fields codeProduct,codeUser,iconUser,idCircle,isCircleManager,isCircleOwner,message,nameUser,"
         "timestamp,type,userCertifyUrl; ";
@@ -123,12 +143,28 @@ TEST(RoomLines, ALineIsDrawnFromTheRecordAndAWithheldLineIsAnsweredNeverConfirme
              return heardAs(ming, hong, {{"type", "1"}, {"codeProduct", "102"}});
          },
          drawn + "badge the page's; product 102; greeting no"},
-        {"a voice note keeps its length",
+        // Failed before: the sender's length was drawn ("fields audioTime,…").
+        {"a voice note naming no file the campus holds has no length",
          [&] {
              return heardAs(hong, ming, {{"type", "3"}, {"audioTime", "00:04"}, {"codeProduct", "999"}});
          },
-         "fields audioTime,codeProduct,codeUser,iconUser,idCircle,isCircleManager,isCircleOwner,message,"
-         "nameUser,timestamp,type,userCertifyUrl; badge none; product 102; greeting no"},
+         drawn + "badge none; product 102; greeting no"},
+        // Failed before: "length 99999", the sender's word.
+        {"a voice note's length is its file's, whatever its sender says",
+         [&] {
+             const QString address = uploadVoice("campus-voice 4000");  // four seconds
+             if (address.isEmpty()) return std::string("not uploaded");
+             const QString id =
+                 phones.send(hong, {{"type", "3"}, {"message", address}, {"audioTime", "99999"}});
+             if (id.isEmpty()) return std::string("not sent");
+             testing_support::spinUntil([&] { return !phones.heard(ming, "message", address).isEmpty(); },
+                                        10000);
+             const QVariantMap line = phones.heard(ming, "message", address);
+             if (line.isEmpty()) return std::string("never heard");
+             return "length " + (line.contains("audioTime") ? line.value("audioTime").toString().toStdString()
+                                                            : std::string("none"));
+         },
+         "length 00:04"},
         // Failed before: answered 106 naming nothing, and confirmed as if passed on.
         {"a muted member's line",
          [&] {
