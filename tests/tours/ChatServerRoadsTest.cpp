@@ -57,7 +57,7 @@ QList<QJsonObject> logLinesSince(qint64 offset) {
 // 小明 makes a room of the chat server's room service and invites 小红 into it, his words in the
 // invitation (as its reason and as a body of the client's form): nothing of it reaches her stream,
 // which his next private message shows (it comes after on the same road). Failed before: "heard
-// from the room: 2" (the room service made the room and handed her his invitation, twice his words).
+// from the room: 1" (the room service made the room and handed her his invitation, his words in it).
 TEST(ChatServerRoads, AStudentMakesNoRoomAndInvitesNobodyThroughIt) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
@@ -93,8 +93,8 @@ TEST(ChatServerRoads, AStudentMakesNoRoomAndInvitesNobodyThroughIt) {
 }
 
 // 小明 greets 小红, neither of them logged in to the chat server: the greeting is kept as his, and the
-// message log tells of no connection of his. Failed before: "his presence: on" (a login of his
-// account carried it, and went).
+// message log tells of no connection of his. Failed before: "his presence: on,off" (a login of
+// his account carried it, and went).
 TEST(ChatServerRoads, AGreetingGoesAsTheGreeterWithoutALoginOfHis) {
     testing_support::TourPeersSetAside aside;
     if (!tourPeers()) {
