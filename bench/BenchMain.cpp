@@ -29,6 +29,9 @@ const Bench kBenches[] = {
      "the chat store and session against raw SQLite inserts and bare gloox clients (CHAT_BENCH_RUNS=n)"},
     {"chat_carry", bench::chatCarryMain, "[megabytes] [runs]",
      "the carry-over of a damaged chat store's rows beside a plain INSERT ... SELECT copy of them"},
+    {"chat_history", bench::chatHistoryMain, "[runs]",
+     "a conversation of 2,000 messages merged with its history of the same 2,000, beside a raw SQLite update "
+     "of the rows' times"},
     {"chat_rules", bench::chatRulesMain, "",
      "2,000 private messages through the chat server with its rules module (the demo's rules, then 1,000 "
      "on a black list) beside the same server without it (CHAT_RULES_RUNS=n)"},

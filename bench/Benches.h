@@ -10,6 +10,7 @@ int appStartMain(int argc, char** argv);
 int campusGradesMain(int argc, char** argv);
 int chatMain(int argc, char** argv);
 int chatCarryMain(int argc, char** argv);
+int chatHistoryMain(int argc, char** argv);
 int chatRulesMain(int argc, char** argv);
 int chatScreenMain(int argc, char** argv);
 int circleTabMain(int argc, char** argv);

@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QUrl>
 
+#include <QStringView>
+
 #include <algorithm>
+#include <utility>
 
 GXChatConversation::GXChatConversation(GXChatStore* store, std::shared_ptr<Chatter> partner, QString user)
     : _store(store), _partner(std::move(partner)), _user(std::move(user)) {}
@@ -62,9 +65,23 @@ LatterstMsg GXChatConversation::summaryOf(const ChatMsg& message) {
 namespace {
 
 // What tells a message of the history from a stored one: its sender, kind and content (the times
-// differ: a received message's is its sender's, the history's the campus's).
-QString historyKey(const QString& sender, const QString& type, const QString& content) {
-    return sender + QLatin1Char('\n') + type + QLatin1Char('\n') + content;
+// differ: a received message's is its sender's, the history's the campus's). It refers to the
+// texts of the message or entry it is made from, which outlive it.
+struct HistoryKey {
+    QStringView sender;
+    QStringView type;
+    QStringView content;
+    bool operator==(const HistoryKey& other) const {
+        return sender == other.sender && type == other.type && content == other.content;
+    }
+};
+
+size_t qHash(const HistoryKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.sender, key.type, key.content);
+}
+
+HistoryKey historyKey(const QString& sender, const QString& type, const QString& content) {
+    return HistoryKey{sender, type, content};
 }
 
 }  // namespace
@@ -94,26 +111,29 @@ void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& 
     if (!held) return;
     const std::optional<QList<GXChatStore::MessageKey>> gone = _store->goneMessages(*_partner);
     if (!gone) return;
-    QHash<QString, QList<qsizetype>> unmatched;
-    for (qsizetype i = 0; i < held->size(); ++i) {
-        const ChatMsg& m = held->at(i);
+    // What was read is what is shown: the keys below refer to its texts, which no write changes.
+    QList<ChatMsg> shown = std::move(*held);
+    QHash<HistoryKey, QList<qsizetype>> unmatched;
+    unmatched.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const ChatMsg& m = std::as_const(shown)[i];
         if (m.m_circleId.isEmpty())
             unmatched[historyKey(m.m_senderId, m.m_msgType, m.m_msgContent)].append(i);
     }
-    QHash<QString, int> goneLeft;
+    QHash<HistoryKey, int> goneLeft;
     for (const GXChatStore::MessageKey& key : *gone)
         ++goneLeft[historyKey(key.senderId, key.type, key.content)];
-    QList<ChatMsg> shown = *held;
     const bool stored = _store->transaction([&] {
         bool added = false;
+        QList<std::pair<qint64, qint64>> moves;
         for (const auto& entry : entries) {
-            const QString key = historyKey(entry.codeSender, entry.type, entry.content);
+            const HistoryKey key = historyKey(entry.codeSender, entry.type, entry.content);
             auto same = unmatched.find(key);
             if (same != unmatched.end() && !same->isEmpty()) {
                 ChatMsg& there = shown[same->takeFirst()];
                 if (there.m_recvTime != entry.timeSendMs) {
                     there.m_recvTime = entry.timeSendMs;
-                    if (!_store->updateMessage(there)) return false;
+                    moves.append({there.rowId, there.m_recvTime});
                 }
                 continue;
             }
@@ -134,6 +154,7 @@ void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& 
             shown.append(message);
             added = true;
         }
+        if (!_store->moveMessages(moves)) return false;
         _partner->historyRead = true;
         if (!_store->forgetGone(*_partner)) return false;
         const auto& last = entries.isEmpty() ? GXChatService::HistoryEntry() : entries.last();
@@ -151,10 +172,13 @@ void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& 
         return _store->saveChatter(*_partner);
     });
     if (!stored) return;
-    // Shown whole, in the order the store reads it (by time, then as stored).
-    std::stable_sort(shown.begin(), shown.end(), [](const ChatMsg& a, const ChatMsg& b) {
+    // Shown whole, in the order the store reads it (by time, then as stored); a history in the
+    // order the messages arrived leaves them where they were.
+    const auto before = [](const ChatMsg& a, const ChatMsg& b) {
         return a.m_recvTime != b.m_recvTime ? a.m_recvTime < b.m_recvTime : a.rowId < b.rowId;
-    });
+    };
+    if (!std::is_sorted(std::as_const(shown).begin(), std::as_const(shown).end(), before))
+        std::stable_sort(shown.begin(), shown.end(), before);
     _allMsg = std::move(shown);
     _restData.clear();
 }

@@ -212,6 +212,11 @@ public:
     // whose time is its sender's own, never the time it was received).
     bool insertMessage(ChatMsg& message, bool* duplicate = nullptr, bool byContent = false);
     bool updateMessage(const ChatMsg& message);
+    // Moves stored messages (row id, new m_recvTime) to other places in their conversations and
+    // changes nothing else, with one statement for all: the history's merge moves each message it
+    // finds held to its entry's time. False when one could not be written (a message that is no
+    // row among them).
+    bool moveMessages(const QList<std::pair<qint64, qint64>>& moves);
     bool setSendState(qint64 rowId, int state);
     std::optional<ChatMsg> message(qint64 rowId);
     // The own message sent under the stanza id, or none.
@@ -363,6 +368,9 @@ private:
     // A read the store cannot answer from its file: true (logged) while the store is not on it,
     // after trying the file again when kFileRetryMs passed since the last try.
     bool offFile(const char* what);
+    // SQLite's own connection under the store's (what a read or write of many rows runs on), or
+    // null where the driver has none.
+    sqlite3* connectionHandle();
     // A new row's partner and owner have a conversation in the file: chatter takes its row (see
     // saveChatter()). False when the file could not be read.
     bool joinStoredConversation(Chatter& chatter);

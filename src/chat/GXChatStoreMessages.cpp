@@ -6,12 +6,17 @@
 #include "services/GXFileManager.h"
 
 #include <QLoggingCategory>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
+
+#include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
 
@@ -55,6 +60,50 @@ ChatMsg readMessage(const QSqlQuery& q) {
     m.smPosts = q.value(i++).toDouble();
     m.planeData = q.value(i++).toByteArray();
     m.m_stanzaId = q.value(i++).toString();
+    return m;
+}
+
+// The same from SQLite's own statement: a conversation is read this way, its texts taken as SQLite
+// keeps them (UTF-8), where the driver would have SQLite convert each to UTF-16 and keep a copy of
+// every column of every row.
+QString textAt(sqlite3_stmt* s, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                             sqlite3_column_bytes(s, i));
+}
+
+ChatMsg readMessage(sqlite3_stmt* s) {
+    ChatMsg m;
+    int i = 0;
+    m.rowId = sqlite3_column_int64(s, i++);
+    m.chatter = sqlite3_column_int64(s, i++);
+    m.sender = sqlite3_column_int64(s, i++);
+    m.m_msgType = textAt(s, i++);
+    m.m_msgContent = textAt(s, i++);
+    m.m_fid = textAt(s, i++);
+    m.m_msgTime = sqlite3_column_int64(s, i++);
+    m.m_recvTime = sqlite3_column_int64(s, i++);
+    m.m_senderId = textAt(s, i++);
+    m.m_audioDuration = textAt(s, i++);
+    m.m_needUpload = sqlite3_column_int(s, i++);
+    m.isHello = sqlite3_column_int(s, i++) != 0;
+    m.m_circleId = textAt(s, i++);
+    m.m_isManager = sqlite3_column_int(s, i++);
+    m.m_flagRead = sqlite3_column_int(s, i++) != 0;
+    m.m_productCode = textAt(s, i++);
+    m.smType = sqlite3_column_int(s, i++);
+    m.smParseType = sqlite3_column_int(s, i++);
+    m.smTitle = textAt(s, i++);
+    m.smContent = textAt(s, i++);
+    m.smImageurl = textAt(s, i++);
+    m.smURL = textAt(s, i++);
+    m.smFans = sqlite3_column_int(s, i++);
+    m.smMembers = sqlite3_column_int(s, i++);
+    m.smPosts = sqlite3_column_double(s, i++);
+    const int planeBytes = sqlite3_column_bytes(s, i);
+    if (const void* plane = sqlite3_column_blob(s, i))
+        m.planeData = QByteArray(static_cast<const char*>(plane), planeBytes);
+    ++i;
+    m.m_stanzaId = textAt(s, i++);
     return m;
 }
 
@@ -226,6 +275,33 @@ bool GXChatStore::updateMessage(const ChatMsg& m) {
     return exec(query, "updating a message");
 }
 
+sqlite3* GXChatStore::connectionHandle() {
+    const QVariant handle = database().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool GXChatStore::moveMessages(const QList<std::pair<qint64, qint64>>& moves) {
+    if (moves.isEmpty()) return true;
+    sqlite3* db = connectionHandle();
+    if (!db) return false;
+    sqlite3_stmt* statement = nullptr;
+    int code =
+        sqlite3_prepare_v2(db, "UPDATE ChatMsg SET m_recvTime = ? WHERE z_id = ?", -1, &statement, nullptr);
+    for (qsizetype i = 0; code == SQLITE_OK && i < moves.size(); ++i) {
+        sqlite3_bind_int64(statement, 1, moves[i].second);
+        sqlite3_bind_int64(statement, 2, moves[i].first);
+        code = sqlite3_step(statement);
+        if (code == SQLITE_DONE) code = sqlite3_changes(db) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
+        sqlite3_reset(statement);
+    }
+    if (code != SQLITE_OK) qCWarning(lcChatStore) << "moving messages failed:" << sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    if (code == SQLITE_OK) return true;
+    if (code != SQLITE_NOTFOUND) noteFailure(code);
+    return false;
+}
+
 bool GXChatStore::setSendState(qint64 rowId, int state) {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("UPDATE ChatMsg SET m_needUpload = ? WHERE z_id = ?"));
@@ -262,14 +338,38 @@ std::optional<QList<ChatMsg>> GXChatStore::loadPrivateHistory(const Chatter& cha
     if (offFile("fetching a conversation")) return std::nullopt;
     QList<ChatMsg> found;
     if (chatter.rowId == 0) return found;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE chatter = ? AND m_circleId = '' "
-                                 "ORDER BY m_recvTime, z_id")
-                      .arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(chatter.rowId));
-    if (!query.exec() && readFailed(query, "fetching a conversation")) return std::nullopt;
-    while (query.next()) found.append(readMessage(query));
-    if (query.lastError().isValid() && readFailed(query, "fetching a conversation")) return std::nullopt;
+    // On the window's thread, as the conversation opens and as its history is merged: read with
+    // SQLite's own statement on the store's connection, in the order its index gives them, and put
+    // in order here (SQLite would copy every row whole into a sorter first).
+    sqlite3* db = connectionHandle();
+    if (!db) return std::nullopt;
+    static const QByteArray sql =
+        QByteArrayLiteral("SELECT ") + kMsgColumns + " FROM ChatMsg WHERE chatter = ? AND m_circleId = ''";
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_bind_int64(statement, 1, chatter.rowId);
+    QList<ChatMsg> read;
+    while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+        read.append(readMessage(statement));
+        code = SQLITE_OK;
+    }
+    if (code != SQLITE_DONE) {
+        qCWarning(lcChatStore) << "fetching a conversation failed:" << sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        noteFailure(code);
+        return std::nullopt;
+    }
+    sqlite3_finalize(statement);
+    // By time, then as stored.
+    std::vector<qsizetype> order(read.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&read](qsizetype a, qsizetype b) {
+        const ChatMsg& x = std::as_const(read)[a];
+        const ChatMsg& y = std::as_const(read)[b];
+        return x.m_recvTime != y.m_recvTime ? x.m_recvTime < y.m_recvTime : x.rowId < y.rowId;
+    });
+    found.reserve(read.size());
+    for (const qsizetype i : order) found.append(std::move(read[i]));
     return found;
 }
 

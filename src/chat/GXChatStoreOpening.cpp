@@ -363,6 +363,9 @@ bool GXChatStore::upgradeFrom(int version) {
     const bool summaryTable =
         !oldLayout && version >= 2 && probe.exec(QStringLiteral("SELECT chatter FROM LatterstMsg LIMIT 0"));
     probe.finish();
+    // Versions before 8 kept no record of what went from a conversation (see below).
+    const bool goneRecorded = probe.exec(QStringLiteral("SELECT chatter FROM ChatMsgGone LIMIT 0"));
+    probe.finish();
     if (!db.transaction()) {
         _openFailure = resultCode(db.lastError());
         return false;
@@ -408,8 +411,8 @@ bool GXChatStore::upgradeFrom(int version) {
         }
     }
     for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
-    // Versions before 7 did not mark a conversation whose history was read, nor remember what the
-    // student deleted or the trim dropped: see below.
+    // Versions before 7 did not mark a conversation whose history was read; none before 8 remembered
+    // what the student deleted or the trim dropped: see below.
     if (ok && !oldLayout) {
         QSqlQuery column(db);
         const bool marked = column.exec(QStringLiteral("SELECT f_historyRead FROM Chatter LIMIT 0"));
@@ -465,12 +468,15 @@ bool GXChatStore::upgradeFrom(int version) {
             execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
             execText(db, failure, QStringLiteral("DROP TABLE Chatter_v1"));
     }
-    // Such a store read a conversation's history only while it held nothing, and kept no record of
-    // what went from it since: what a conversation holds is the whole of it (a history read would
-    // bring back every message the student deleted and every one the trim dropped). One that holds
-    // nothing still reads its history when it opens, as it did (GXChatConversation::load()). Only
-    // the conversations' rows are written: an upgrade reads no message, damaged or not.
-    if (ok && version < 7) ok = execText(db, failure, QStringLiteral("UPDATE Chatter SET f_historyRead = 1"));
+    // A store without the record of what went from its conversations (every version before 8; one
+    // of version 7 marked a conversation whose history was read, but what the student deleted or the
+    // trim dropped before a read that failed went unrecorded): what a conversation holds is the
+    // whole of it (a history read would bring back every message the student deleted and every one
+    // the trim dropped). One that holds nothing still reads its history when it opens, as it did
+    // (GXChatConversation::load()). Only the conversations' rows are written: an upgrade reads no
+    // message, damaged or not.
+    if (ok && !goneRecorded)
+        ok = execText(db, failure, QStringLiteral("UPDATE Chatter SET f_historyRead = 1"));
     ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (!ok) {
         db.rollback();

@@ -1,5 +1,5 @@
 // What 小红 deleted from her conversation with 小明, and what leaving it trimmed, stays gone when her
-// phone's chat store comes from version 6: the upgrade makes it the current one and the
+// phone's chat store comes from version 6 or 7: the upgrade makes it the current one and the
 // conversation opens again beside the campus's history of the two, which still holds every
 // message. None of them is back; every other message is there once, in order. Failed before: the
 // upgrade counted every conversation's history as never read, and its first opening put back from
@@ -13,6 +13,8 @@
 #include "demo/DemoAccounts.h"
 #include "peers/ChatRelayBot.h"
 #include "peers/ProsodyServer.h"
+
+#include <QFile>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -98,6 +100,62 @@ TEST_F(ChatGoneStaysGoneTour, WhatSheDeletedAndWhatTheTrimDroppedStayGoneAfterAn
         EXPECT_FALSE(after.contains(gone)) << "trimmed, and back: " << gone.toStdString();
     EXPECT_EQ(held(), expected);
     EXPECT_TRUE(driver().waitForText(words(kSent))) << describe();
+}
+
+// Her phone's chat store as the build of store version 7 left it (tests/chat/version7: written by
+// that build's own code). 104 of his messages reached it before she first opened their
+// conversation, whose history read then failed; she scrolled up, deleted his 102nd and left, and the
+// trim dropped the three oldest. The campus's history of the two holds every one of them. The new
+// build opens the store and the conversation: what went stays gone, the rest shows once, in order.
+// Failed before: a version-7 store counted as one that records what went, its conversation read
+// the history at its first opening and put back the deleted message and the trimmed ones.
+TEST_F(ChatGoneStaysGoneTour, WhatWentFromAVersion7StoreWhoseHistoryWasNeverReadStaysGone) {
+    // The words the store's maker wrote (MakeVersion7Store.cpp).
+    const auto words = [](int i) { return QStringLiteral("第%1条：下周三交实验报告").arg(i); };
+    constexpr int kSent = 104;
+    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
+                            chat.host());
+    his.setCaCertificates({chat.caCertificatePath()});
+    his.start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+    for (int i = 1; i <= kSent; ++i)
+        his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words(i)}});
+    ASSERT_TRUE(driver().waitFor(
+        [&] {
+            const QStringList now = held();
+            return !now.isEmpty() && now.last() == line("10001", "1", words(kSent));
+        },
+        60000))
+        << "his messages never reached her phone";
+    const QString deleted = line("10001", "1", words(102));
+    ASSERT_TRUE(record().contains(deleted)) << "the campus holds no history of the two";
+    QStringList expected;
+    for (int i = 4; i <= kSent; ++i)
+        if (i != 102) expected << line("10001", "1", words(i));
+
+    const QString store = app()->managedObjectContext()->path();
+    relaunch([&] {
+        for (const char* end : {"", "-wal", "-shm"}) QFile::remove(store + QLatin1String(end));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(CAMPUS_SOURCE_DIR "/tests/chat/version7/moraq-version7.sqlite"), store));
+        QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    ASSERT_EQ(app()->managedObjectContext()->openedVersion(), 7);
+    ASSERT_EQ(held(), expected) << "the store is not the one version 7 left";
+    ChatingViewController* screen = openConversation();
+    ASSERT_TRUE(screen) << describe();
+    ASSERT_TRUE(driver().waitForText(words(kSent))) << describe();
+    driver().settle(1500);
+    EXPECT_TRUE(driver().find(words(103))) << describe();
+    EXPECT_FALSE(driver().find(words(102))) << "the deleted message is back on her screen";
+    const QStringList after = shown(screen);
+    EXPECT_FALSE(after.contains(deleted)) << "the deleted message is back";
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(after.contains(line("10001", "1", words(i))))
+            << "trimmed, and back: " << words(i).toStdString();
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(held(), expected);
 }
 
 }  // namespace CAMPUS_TEST_FILE
