@@ -342,12 +342,11 @@ TEST(PeersChatServer, ASecondCopyOnTheSameStateFileStopsAndNamesTheOneHoldingIt)
     EXPECT_TRUE(login.empty()) << "on the first copy's chat server: " << login;
 
     const QString words = QStringLiteral("两个副本之间的评论");
-    EXPECT_EQ(first
-                  .ask("/sid/postService/vid/commentPost", kMing.userCode,
-                       {{"idPost", "p0"}, {"comments", words}})
-                  .value("state")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        first.ask("/sid/postService/vid/commentPost", kMing.userCode, {{"idPost", "p0"}, {"comments", words}})
+            .value("state")
+            .toInt(),
+        1);
     EXPECT_TRUE(first.end(SIGTERM).empty());
     // A second copy that served writes the file as it ends.
     if (second.output().contains("demo modules:")) second.end(SIGTERM);
