@@ -347,9 +347,13 @@ TEST(PeersChatServer, ASecondCopyOnTheSameStateFileStopsAndNamesTheOneHoldingIt)
             .value("state")
             .toInt(),
         1);
+    // A second copy that serves has a change of its own to write, and writes the file as it ends.
+    const bool secondServes = second.output().contains("demo modules:");
+    if (secondServes)
+        second.ask("/sid/postService/vid/commentPost", kHong.userCode,
+                   {{"idPost", "p0"}, {"comments", "另一条"}});
     EXPECT_TRUE(first.end(SIGTERM).empty());
-    // A second copy that served writes the file as it ends.
-    if (second.output().contains("demo modules:")) second.end(SIGTERM);
+    if (secondServes) second.end(SIGTERM);
     QFile file(state);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(words)) << "the comment is not in the state file";
