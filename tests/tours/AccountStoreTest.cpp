@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -45,11 +46,17 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     made.password = "secret77";
     made.nickname = "重启";
     ASSERT_TRUE(addCreatedAccount(made));
-    // The file keeps no password in the clear.
+    const auto code = QByteArray::fromStdString(made.userCode);
+    // A login of the account: its token is the next launch's stored login.
+    const IssuedLogin login = issueLogin(code);
+    ASSERT_TRUE(flushCampusState());
+    // The file keeps no password, token or session in the clear.
     QFile file(state);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     EXPECT_FALSE(saved.contains("secret77"));
+    for (const QByteArray& secret : {login.token, login.session})
+        EXPECT_FALSE(saved.contains(secret.mid(secret.lastIndexOf('.') + 1)));
     EXPECT_TRUE(saved.contains("restart@school.edu"));
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
@@ -59,21 +66,24 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     EXPECT_FALSE(isCreatedUserCode(made.userCode));
     useStateFile(state);
     ASSERT_TRUE(isCreatedUserCode(made.userCode));
-    const auto code = QByteArray::fromStdString(made.userCode);
     struct Case {
         const char* name;
         const char* password;
         const char* token;
         bool in;
     };
-    const QByteArray token = loginToken(code);
+    // The token peers before handed out for every login (the user code's digest) opens nothing.
+    const QByteArray userCodesDigest = loginToken(code);
+    const QByteArray forged = code + login.token.mid(login.token.indexOf('.'), 18) + "0000";
     const Case cases[] = {
         {"restart@school.edu", "secret77", "", true},
         {"Restart@School.edu", "secret77", "", true},  // e-mail in any case
         {made.userCode.c_str(), "secret77", "", true},
         {"restart@school.edu", "secret78", "", false},
         {"restart@school.edu", "", "", false},
-        {"", "", token.constData(), true},  // the stored login of the next launch
+        {"", "", login.token.constData(), true},  // the stored login of the next launch
+        {"", "", userCodesDigest.constData(), false},
+        {"", "", forged.constData(), false},
         {"student1", "secret77", "", false},
     };
     for (const Case& c : cases) {
@@ -108,7 +118,12 @@ TEST(DemoAccountStore, APasswordChangeEndsEveryLoginButTheOneThatMadeIt) {
         GTEST_SKIP() << "the chat server (prosody) cannot run here";
     }
     peers::HttpTestServer& http = testing_support::tourPeers()->http;
+    // Each request carries the session it is given, never one a reply set.
+    struct NoJar : QNetworkCookieJar {
+        bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+    };
     QNetworkAccessManager network;
+    network.setCookieJar(new NoJar);
     // A form posted with a session (none: empty): the envelope and the session cookie it set.
     const auto post = [&](const QString& path, const QUrlQuery& fields, const QByteArray& session,
                           QByteArray* setSession = nullptr) {
