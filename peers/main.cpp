@@ -43,12 +43,15 @@ quint16 portOption(const QCommandLineParser& parser, const QString& name) {
     return ok && value <= 65535 ? quint16(value) : 0;
 }
 
-// Holds the state file for the life of this process: a lock on "<file>.lock" beside it, which the
-// system lets go as the process ends, however it ends; the file names the process. Empty when held
-// now; otherwise why not (other peers hold it: which process).
+// Holds the state file for the life of this process: a lock on a file beside it ("<its name less
+// the last suffix>.lock", as its chat folder is named), which the system lets go as the process
+// ends, however it ends; the lock's file names the process. Empty when held now; otherwise why not
+// (other peers hold it: which process).
 QString holdStateFile(const QString& stateFile) {
-    QDir().mkpath(QFileInfo(stateFile).absolutePath());
-    const QByteArray lock = QFile::encodeName(stateFile + ".lock");
+    const QFileInfo state(stateFile);
+    QDir().mkpath(state.absolutePath());
+    const QByteArray lock =
+        QFile::encodeName(state.absolutePath() + "/" + state.completeBaseName() + ".lock");
     // Not inherited by the chat server: the lock goes with these peers.
     const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
