@@ -47,8 +47,8 @@ struct AccountSettingsPeer::State {
     bool passwordMatches(const Entry& e, const QString& given) const {
         return passwords ? passwords->matches(e.user.code, given) : given == e.user.password;
     }
-    bool changePassword(Entry& e, const QString& password) {
-        if (passwords) return passwords->change(e.user.code, password);
+    bool changePassword(Entry& e, const QString& password, const QByteArray& session) {
+        if (passwords) return passwords->change(e.user.code, password, session);
         e.user.password = password;
         return true;
     }
@@ -117,7 +117,8 @@ void AccountSettingsPeer::install(HttpTestServer& server, Caller caller) {
                 if (state->hasPassword(e) && !state->passwordMatches(e, settingsField(request, "password")))
                     return Reply::envelope(0, 1, QStringLiteral("原密码错误"));
                 // A change that cannot be kept is refused: the old password stays the one.
-                if (!state->changePassword(e, settingsField(request, "passwordNew")))
+                if (!state->changePassword(e, settingsField(request, "passwordNew"),
+                                           request.cookie("idSession")))
                     return Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
                 return Reply::envelope(1, 1, QStringLiteral("修改成功"));
             }

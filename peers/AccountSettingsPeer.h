@@ -39,12 +39,12 @@ public:
     AccountSettingsPeer& operator=(const AccountSettingsPeer&) = delete;
 
     // Passwords kept by the service's login instead of here: whether a user has one, whether the
-    // given one is theirs, and the change to a new one (false when it cannot be kept: the change is
-    // refused). Called under this peer's lock.
+    // given one is theirs, and the change to a new one, made with that community session ("idSession")
+    // (false when it cannot be kept: the change is refused). Called under this peer's lock.
     struct PasswordStore {
         std::function<bool(const QString& code)> has;
         std::function<bool(const QString& code, const QString& given)> matches;
-        std::function<bool(const QString& code, const QString& password)> change;
+        std::function<bool(const QString& code, const QString& password, const QByteArray& session)> change;
     };
     void usePasswordStore(PasswordStore store);
 

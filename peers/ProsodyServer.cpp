@@ -176,6 +176,17 @@ bool waitUntilGone(qint64 pid, const QByteArray& configuration, int timeoutMs) {
     return true;
 }
 
+// When the process started (its start time in /proc, in clock ticks since boot): with its id, it
+// names one process, never a later one that got the same id. Empty when it does not run.
+QByteArray processStart(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    // The fields after the command's name (in parentheses, which may hold spaces): the start is
+    // the 22nd field of the line, the 20th of these.
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(19);
+}
+
 }  // namespace
 
 struct ProsodyServer::Impl {
@@ -197,7 +208,7 @@ struct ProsodyServer::Impl {
         return path("data/" + storeName(options.host) + "/accounts/" + storeName(user.toLower()) + ".dat");
     }
     bool prepareFolder();
-    void endLeftServer();
+    bool endLeftServer();     // false when the folder's server belongs to peers that still run
     void endProcess();        // the server of the last start, its folder kept
     bool certificatesLast();  // this folder's certificates are there and good for a day more
     bool makeCertificates();
@@ -223,16 +234,31 @@ bool ProsodyServer::Impl::prepareFolder() {
 }
 
 // Where the process id of the server these peers started is kept while it runs, beside the server's
-// own pid file (which the server writes only once it has started).
+// own pid file (which the server writes only once it has started), with the process id and start
+// of the peers that started it: "<server> <peers> <peers' start>".
 constexpr char kOwnPidFile[] = "peers-prosody.pid";
 
-void ProsodyServer::Impl::endLeftServer() {
+bool ProsodyServer::Impl::endLeftServer() {
+    // A server whose peers still run is theirs: only one whose peers are gone was left.
+    if (QFile own(path(kOwnPidFile)); own.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = own.readAll().simplified().split(' ');
+        const qint64 owner = fields.value(1).toLongLong();
+        if (owner > 1 && owner != ::getpid() && !fields.value(2).isEmpty() &&
+            processStart(owner) == fields.value(2)) {
+            error = QStringLiteral(
+                        "the chat server of %1 (process %2) belongs to the campus peers of process %3, "
+                        "which still run")
+                        .arg(folder, QString::fromLatin1(fields.value(0)))
+                        .arg(owner);
+            return false;
+        }
+    }
     const QByteArray configuration = QFile::encodeName(path("prosody.cfg.lua"));
     for (const char* name : {kOwnPidFile, "prosody.pid"}) {
         QFile file(path(name));
         if (!file.open(QIODevice::ReadOnly)) continue;
         bool number = false;
-        const qint64 pid = file.readAll().trimmed().toLongLong(&number);
+        const qint64 pid = file.readAll().simplified().split(' ').value(0).toLongLong(&number);
         if (!number || pid <= 1 || pid == ::getpid() || !runsConfiguration(pid, configuration)) continue;
         qCWarning(lcProsody) << "a chat server of" << folder << "left by an earlier run (process" << pid
                              << ") still runs: it is ended";
@@ -242,6 +268,7 @@ void ProsodyServer::Impl::endLeftServer() {
         if (!waitUntilGone(pid, configuration, 2000))
             qCWarning(lcProsody) << "the chat server" << pid << "of" << folder << "does not end";
     }
+    return true;
 }
 
 bool ProsodyServer::Impl::certificatesLast() {
@@ -452,7 +479,7 @@ bool ProsodyServer::start(int timeoutMs) {
 }
 
 bool ProsodyServer::startOnce(int timeoutMs) {
-    _d->endLeftServer();
+    if (!_d->endLeftServer()) return false;
     _d->port = _d->options.clientPort   ? _d->options.clientPort
                : _d->options.choosePort ? _d->options.choosePort()
                                         : freeLoopbackPort();
@@ -478,8 +505,11 @@ bool ProsodyServer::startOnce(int timeoutMs) {
         return false;
     }
     // For a later start that finds it still running (endLeftServer).
-    if (QString why; !pf::DurableFile::replace(
-            _d->path(kOwnPidFile), QByteArray::number(_d->process->processId()) + '\n', ownFile(), &why))
+    if (QString why;
+        !pf::DurableFile::replace(_d->path(kOwnPidFile),
+                                  QByteArray::number(_d->process->processId()) + ' ' +
+                                      QByteArray::number(::getpid()) + ' ' + processStart(::getpid()) + '\n',
+                                  ownFile(), &why))
         qCWarning(lcProsody).noquote() << "the chat server's process id is not kept:" << why;
     if (!_d->waitUntilServing(timeoutMs)) {
         qCWarning(lcProsody) << _d->error << "- see" << logPath();

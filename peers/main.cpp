@@ -19,10 +19,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +41,42 @@ quint16 portOption(const QCommandLineParser& parser, const QString& name) {
     bool ok = false;
     const uint value = parser.value(name).toUInt(&ok);
     return ok && value <= 65535 ? quint16(value) : 0;
+}
+
+// Holds the state file for the life of this process: a lock on a file beside it ("<its name less
+// the last suffix>.lock", as its chat folder is named), which the system lets go as the process
+// ends, however it ends; the lock's file names the process. Empty when held now; otherwise why not
+// (other peers hold it: which process).
+QString holdStateFile(const QString& stateFile) {
+    const QFileInfo state(stateFile);
+    QDir().mkpath(state.absolutePath());
+    const QByteArray lock =
+        QFile::encodeName(state.absolutePath() + "/" + state.completeBaseName() + ".lock");
+    // Not inherited by the chat server: the lock goes with these peers.
+    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QStringLiteral("the state file %1 cannot be held (%2): the peers stop")
+            .arg(stateFile, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char holder[32] = {};
+        const ssize_t got = ::pread(fd, holder, sizeof holder - 1, 0);
+        ::close(fd);
+        if (why != EWOULDBLOCK)
+            return QStringLiteral("the state file %1 cannot be held (%2): the peers stop")
+                .arg(stateFile, QString::fromLocal8Bit(std::strerror(why)));
+        const QByteArray pid = QByteArray(holder, got > 0 ? int(got) : 0).trimmed();
+        return QStringLiteral(
+                   "the state file %1 is in use by the campus peers of process %2: these stop (end those "
+                   "first, or give these another --state-file)")
+            .arg(stateFile, pid.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(pid));
+    }
+    const QByteArray pid = QByteArray::number(::getpid()) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) != pid.size())
+        std::fprintf(stderr, "campus-peers: the state file's lock %s does not name this process\n",
+                     lock.constData());
+    // Held until the process ends.
+    return {};
 }
 
 }  // namespace
@@ -107,6 +147,11 @@ int main(int argc, char** argv) {
             parser.isSet("state-file")
                 ? parser.value("state-file")
                 : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/accounts.json";
+        // One campus per state file: other peers that run on it keep it, and their chat server.
+        if (const QString held = holdStateFile(stateFile); !held.isEmpty()) {
+            std::fprintf(stderr, "campus-peers: %s\n", qPrintable(held));
+            return 1;
+        }
         const QString notice = peers::demo::useStateFile(stateFile);
         if (!notice.isEmpty()) std::fprintf(stderr, "campus-peers: %s\n", qPrintable(notice));
         std::printf("accounts made and the campus are kept in %s\n", qPrintable(stateFile));

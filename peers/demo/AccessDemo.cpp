@@ -11,7 +11,7 @@ namespace peers {
 namespace {
 
 bool signedIn(const HttpTestServer::Request& request) {
-    return request.cookie("idSession").startsWith(demo::kSessionPrefix);
+    return !demo::sessionUser(request.cookie("idSession")).isEmpty();
 }
 
 HttpTestServer::Handler sessionChecked(HttpTestServer::Reply reply) {

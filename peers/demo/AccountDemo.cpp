@@ -26,17 +26,15 @@ constexpr const char* kBoundCampusAccounts[] = {"20260001", "20260002"};
 // The file id of the campus avatars (the identity peer names it).
 constexpr char kAvatarFile[] = "/fs/user-avatar/3";
 
-QString tokenFor(const QByteArray& userCode) { return QString::fromLatin1(demo::loginToken(userCode)); }
-
 HttpTestServer::Reply loggedIn(const QByteArray& userCode, const QByteArray& chatKey,
                                QJsonObject extra = {}) {
+    const demo::IssuedLogin issued = demo::issueLogin(userCode);
     QJsonObject data{{"codeUser", QString::fromLatin1(userCode)},
                      {"key", QString::fromLatin1(chatKey)},
-                     {"token", tokenFor(userCode)},
+                     {"token", QString::fromLatin1(issued.token)},
                      {"isUserReg", "1"}};
     for (auto it = extra.begin(); it != extra.end(); ++it) data.insert(it.key(), it.value());
-    return HttpTestServer::Reply::ok(data).setCookie("idSession", demo::kSessionPrefix + userCode,
-                                                     "Path=/; HttpOnly");
+    return HttpTestServer::Reply::ok(data).setCookie("idSession", issued.session, "Path=/; HttpOnly");
 }
 
 HttpTestServer::Reply isBound(const HttpTestServer::Request& request) {

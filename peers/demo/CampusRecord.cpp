@@ -153,7 +153,6 @@ void CampusRecord::setStanding(const QString& circleId, const QString& code, Sta
             circle.messages.insert(code, message);
         else
             circle.messages.remove(code);
-        if (standing == Standing::Blacklisted || standing == Standing::Visitor) circle.muted.remove(code);
     }
     changed();
 }

@@ -14,12 +14,13 @@ HttpTestServer::Reply login(const HttpTestServer::Request& request) {
     const auto match =
         demo::communityLogin(request.field("name"), request.field("password"), request.field("token"));
     if (!match) return HttpTestServer::Reply::envelope(0, 0, "用户名或密码错误");
+    const demo::IssuedLogin issued = demo::issueLogin(match->userCode);
     const QJsonObject data{{"codeUser", QString::fromLatin1(match->userCode)},
                            {"nameUser", match->nickname},
                            {"key", QString::fromLatin1(match->chatKey)},
-                           {"token", QString::fromLatin1(demo::loginToken(match->userCode))}};
+                           {"token", QString::fromLatin1(issued.token)}};
     return HttpTestServer::Reply::envelope(1, 1, "登录成功", data)
-        .setCookie("idSession", demo::kSessionPrefix + match->userCode, "Path=/; HttpOnly");
+        .setCookie("idSession", issued.session, "Path=/; HttpOnly");
 }
 
 const DemoModule::Registration kCommunityLogin("community login", [](DemoPeers& peers) {

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -69,10 +70,57 @@ bool matches(const Secret& secret, const QString& given) {
     return difference == 0;
 }
 
+// A login: its id (named in its token and session, to find it) and the salted digests of the
+// secrets of its token and session.
+struct Login {
+    QByteArray id;
+    QByteArray salt;
+    QByteArray token;
+    QByteArray session;
+};
+
+QByteArray randomBytes(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return bytes;
+}
+
+QByteArray secretDigest(const QByteArray& salt, const QByteArray& secret) {
+    return QCryptographicHash::hash(salt + secret, QCryptographicHash::Sha256);
+}
+
+// Compared in full whatever the first difference.
+bool sameDigest(const QByteArray& a, const QByteArray& b) {
+    unsigned char difference = a.size() == b.size() && !a.isEmpty() ? 0 : 1;
+    for (int i = 0; i < a.size() && i < b.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// A login's token, or its session less the prefix: "<user code>.<login id>.<secret>".
+struct Credential {
+    std::string code;
+    QByteArray id;
+    QByteArray secret;
+};
+std::optional<Credential> credentialOf(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split('.');
+    if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty() || parts[2].isEmpty())
+        return std::nullopt;
+    return Credential{parts[0].toStdString(), parts[1], parts[2]};
+}
+
+bool isStudentCode(const QByteArray& code) {
+    return std::any_of(kStudents.begin(), kStudents.end(),
+                       [&](const Account& student) { return code == student.userCode; });
+}
+
 struct Store {
     std::mutex mutex;
-    std::map<std::string, CreatedAccount> created;  // by campus account number (or "mail:...")
-    std::map<std::string, Secret> passwords;        // by user code
+    std::map<std::string, CreatedAccount> created;     // by campus account number (or "mail:...")
+    std::map<std::string, Secret> passwords;           // by user code
+    std::map<std::string, std::vector<Login>> logins;  // by user code, the oldest first
+    // The demo students whose standing token a password change ended (for the run).
+    std::set<std::string> standingEnded;
     QString stateFile;
     ProsodyServer* chat = nullptr;
     bool seeded = false;
@@ -91,6 +139,44 @@ void seedStudents(Store& s) {
         s.passwords.emplace(student.userCode, secretFor(QString::fromLatin1(student.password)));
 }
 
+// The index of the person's login whose token (or session) the credential is, -1 for none. Under
+// the store's lock.
+int loginIndex(const Store& s, const std::optional<Credential>& credential, bool session) {
+    if (!credential) return -1;
+    const auto found = s.logins.find(credential->code);
+    if (found == s.logins.end()) return -1;
+    const std::vector<Login>& logins = found->second;
+    for (std::size_t i = 0; i < logins.size(); ++i) {
+        if (logins[i].id != credential->id) continue;
+        const QByteArray& kept = session ? logins[i].session : logins[i].token;
+        return sameDigest(secretDigest(logins[i].salt, credential->secret), kept) ? int(i) : -1;
+    }
+    return -1;
+}
+
+// Whether the token opens the account of the user code. Under the store's lock.
+bool tokenOpens(const Store& s, const QByteArray& code, const QByteArray& token) {
+    if (isStudentCode(code) && !s.standingEnded.count(code.toStdString()) && token == loginToken(code))
+        return true;
+    const std::optional<Credential> credential = credentialOf(token);
+    return credential && credential->code == code.toStdString() && loginIndex(s, credential, false) >= 0;
+}
+
+QJsonObject loginsJson(const Store& s) {
+    QJsonObject out;
+    const auto text = [](const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); };
+    for (const auto& [code, logins] : s.logins) {
+        QJsonArray rows;
+        for (const Login& login : logins)
+            rows.append(QJsonObject{{"id", QString::fromLatin1(login.id)},
+                                    {"salt", text(login.salt)},
+                                    {"token", text(login.token)},
+                                    {"session", text(login.session)}});
+        if (!rows.isEmpty()) out.insert(QString::fromStdString(code), rows);
+    }
+    return out;
+}
+
 // The state file's contents now: the created accounts and the campus record. The store's lock is
 // held only while the accounts are read, and the record's only while it is copied (toJsonBytes),
 // so no answer waits while the campus is encoded.
@@ -98,8 +184,10 @@ std::optional<StateSaver::Contents> stateContents() {
     Store& s = store();
     QString path;
     QJsonArray accounts;
+    QJsonObject logins;
     {
         std::lock_guard lock(s.mutex);
+        logins = loginsJson(s);
         if (s.stateFile.isEmpty()) return std::nullopt;
         path = s.stateFile;
         for (const auto& [ids, account] : s.created) {
@@ -120,6 +208,9 @@ std::optional<StateSaver::Contents> stateContents() {
     // The campus record goes beside the accounts: what they did outlives a restart as they do.
     QByteArray bytes = "{\"version\":" + QByteArray::number(kStateVersion) + ",\"accounts\":";
     bytes += QJsonDocument(accounts).toJson(QJsonDocument::Compact);
+    // The logins as digests: a token or session read from the file opens nothing.
+    bytes += ",\"logins\":";
+    bytes += QJsonDocument(logins).toJson(QJsonDocument::Compact);
     bytes += ",\"campus\":";
     bytes += campusRecord().toJsonBytes();
     bytes += '}';
@@ -366,6 +457,24 @@ QString useStateFile(const QString& path) {
         const QByteArray digest = QByteArray::fromBase64(o.value("digest").toString().toLatin1());
         if (!salt.isEmpty() && !digest.isEmpty()) s.passwords[account.userCode] = {salt, digest};
     }
+    // A file of older peers has no logins: the tokens they handed out were the user code's digest,
+    // which anyone can make, and open nothing now (a demo student's standing token aside).
+    const QJsonObject logins = state.value("logins").toObject();
+    for (auto it = logins.begin(); it != logins.end(); ++it) {
+        std::vector<Login>& kept = s.logins[it.key().toStdString()];
+        for (const QJsonValue& value : it.value().toArray()) {
+            const QJsonObject o = value.toObject();
+            const auto bytes = [&](const char* key) {
+                return QByteArray::fromBase64(o.value(key).toString().toLatin1());
+            };
+            Login login{o.value("id").toString().toLatin1(), bytes("salt"), bytes("token"), bytes("session")};
+            if (login.id.isEmpty() || login.salt.isEmpty() || login.token.isEmpty() ||
+                login.session.isEmpty())
+                continue;
+            kept.push_back(login);
+        }
+        if (kept.size() > std::size_t(kMaxLogins)) kept.erase(kept.begin(), kept.end() - kMaxLogins);
+    }
     return {};
 }
 
@@ -378,6 +487,8 @@ void forgetCreatedAccounts() {
     s.passwords.clear();
     s.seeded = false;
     s.created.clear();
+    s.logins.clear();
+    s.standingEnded.clear();
 }
 
 bool usesStateFile() {
@@ -428,7 +539,9 @@ void installCreatedAccounts(ProsodyServer& chat) {
              const auto found = st.passwords.find(code.toStdString());
              return found != st.passwords.end() && matches(found->second, given);
          },
-         [](const QString& code, const QString& password) { return setPassword(code, password); }});
+         [](const QString& code, const QString& password, const QByteArray& session) {
+             return setPassword(code, password, session);
+         }});
 }
 
 void forgetChatServer(const ProsodyServer& chat) {
@@ -440,7 +553,8 @@ void forgetChatServer(const ProsodyServer& chat) {
     DemoModule::chatStopped();
 }
 
-bool setPassword(const QString& userCode, const QString& password) {
+bool setPassword(const QString& userCode, const QString& password,
+                 const std::optional<QByteArray>& changedBy) {
     Store& s = store();
     const std::string code = userCode.toStdString();
     const Secret secret = secretFor(password);
@@ -449,9 +563,27 @@ bool setPassword(const QString& userCode, const QString& password) {
     const std::optional<Secret> before =
         s.passwords.count(code) ? std::optional<Secret>(s.passwords[code]) : std::nullopt;
     s.passwords[code] = secret;
+    // Every login but the one that made the change ends, and a demo student's standing token.
+    const std::vector<Login> loginsBefore = s.logins.count(code) ? s.logins[code] : std::vector<Login>();
+    const bool standingBefore = !s.standingEnded.count(code);
+    if (changedBy) {
+        std::vector<Login> kept;
+        const QByteArray prefix(kSessionPrefix);
+        const std::optional<Credential> credential =
+            changedBy->startsWith(prefix) ? credentialOf(changedBy->mid(prefix.size())) : std::nullopt;
+        if (const int index = credential && credential->code == code ? loginIndex(s, credential, true) : -1;
+            index >= 0)
+            kept.push_back(s.logins[code][std::size_t(index)]);
+        s.logins[code] = kept;
+        s.standingEnded.insert(code);
+    }
     const bool created = std::any_of(s.created.begin(), s.created.end(),
                                      [&](const auto& entry) { return entry.second.userCode == code; });
-    if (!created) return true;
+    if (!created) {
+        lock.unlock();
+        if (changedBy) saver().markStale();
+        return true;
+    }
     lock.unlock();
     // A made account's password is on disk before its answer: one that cannot be kept is taken
     // back, and the account logs in with the password it had.
@@ -464,22 +596,55 @@ bool setPassword(const QString& userCode, const QString& password) {
             now->second = *before;
         else
             s.passwords.erase(now);
+        // Its logins are back too (with any made since).
+        if (changedBy) {
+            std::vector<Login>& logins = s.logins[code];
+            for (const Login& login : loginsBefore)
+                if (std::none_of(logins.begin(), logins.end(),
+                                 [&](const Login& l) { return l.id == login.id; }))
+                    logins.push_back(login);
+            if (standingBefore) s.standingEnded.erase(code);
+        }
     }
     lock.unlock();
     saver().markStale();
     return false;
 }
 
-QString callerCode(const HttpTestServer::Request& request) {
-    const QByteArray session = request.cookie("idSession");
+QString sessionUser(const QByteArray& session) {
     if (!session.startsWith(kSessionPrefix)) return {};
-    const QByteArray code = session.mid(int(std::strlen(kSessionPrefix)));
-    bool known = false;
-    for (const Account& student : kStudents) known = known || code == student.userCode;
-    if (!known && !isCreatedUserCode(code.toStdString())) return {};
+    const QByteArray rest = session.mid(int(std::strlen(kSessionPrefix)));
+    const qsizetype dot = rest.indexOf('.');
+    const QByteArray code = dot < 0 ? rest : rest.left(dot);
+    if (!isStudentCode(code) && !isCreatedUserCode(code.toStdString())) return {};
+    if (dot < 0) return QString::fromLatin1(code);
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return loginIndex(s, credentialOf(rest), true) >= 0 ? QString::fromLatin1(code) : QString();
+}
+
+IssuedLogin issueLogin(const QByteArray& userCode) {
+    const QByteArray id = randomBytes(8).toHex();
+    const QByteArray token = randomBytes(16).toHex();
+    const QByteArray session = randomBytes(16).toHex();
+    const QByteArray salt = randomBytes(16);
+    {
+        Store& s = store();
+        std::lock_guard lock(s.mutex);
+        std::vector<Login>& logins = s.logins[userCode.toStdString()];
+        logins.push_back({id, salt, secretDigest(salt, token), secretDigest(salt, session)});
+        if (logins.size() > std::size_t(kMaxLogins)) logins.erase(logins.begin(), logins.end() - kMaxLogins);
+    }
+    saver().markStale();
+    const QByteArray named = userCode + '.' + id + '.';
+    return {named + token, kSessionPrefix + named + session};
+}
+
+QString callerCode(const HttpTestServer::Request& request) {
+    const QString code = sessionUser(request.cookie("idSession"));
     // A request of a person's session is their client in use: they are online now.
-    peoplePresence().noteActive(QString::fromLatin1(code));
-    return QString::fromLatin1(code);
+    if (!code.isEmpty()) peoplePresence().noteActive(code);
+    return code;
 }
 
 namespace {
@@ -545,8 +710,15 @@ std::optional<LoginMatch> communityLogin(const QString& name, const QString& pas
         return match;
     };
     for (const Candidate& candidate : candidates) {
-        if (!token.isEmpty() && token.toUtf8() == loginToken(candidate.match.userCode))
-            return goingBy(candidate.match);
+        if (!token.isEmpty()) {
+            bool opens = false;
+            {
+                Store& s = store();
+                std::lock_guard lock(s.mutex);
+                opens = tokenOpens(s, candidate.match.userCode, token.toUtf8());
+            }
+            if (opens) return goingBy(candidate.match);
+        }
         bool named = false;
         for (const QString& known : candidate.names)
             named = named || (!known.isEmpty() && known.compare(name.trimmed(), Qt::CaseInsensitive) == 0);

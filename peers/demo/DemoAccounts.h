@@ -165,10 +165,31 @@ struct LoginMatch {
 std::optional<LoginMatch> communityLogin(const QString& name, const QString& password, const QString& token);
 // Sets the password of a demo person (what the settings' password change does). A made account's
 // is in the state file before it returns: false when it cannot be written (the account keeps the
-// password it had). A demo student's changed password is kept in memory only.
-bool setPassword(const QString& userCode, const QString& password);
+// password it had, and its logins). A demo student's changed password is kept in memory only.
+// Given the community session that made the change (the settings' road; empty for none): every
+// other login of the person ends, its token and its session, and so does a demo student's standing
+// token; the login of that session stays.
+bool setPassword(const QString& userCode, const QString& password,
+                 const std::optional<QByteArray>& changedBy = std::nullopt);
 
-// The login token of a community user code.
+// The credentials of a new login of a person (a demo student or a made account): the login token
+// its phone keeps for its next start ("token") and its community session ("idSession" cookie). Each
+// login makes its own; the store keeps salted digests of them only (in the state file too), the
+// newest kMaxLogins of each person.
+inline constexpr int kMaxLogins = 16;
+struct IssuedLogin {
+    QByteArray token;
+    QByteArray session;
+};
+IssuedLogin issueLogin(const QByteArray& userCode);
+// The user code of a community session: a login's session, or a person's standing session
+// ("demo-session-" and the user code, what tests and tools ask with); empty for anything else and
+// for a login's session a password change ended.
+QString sessionUser(const QByteArray& session);
+
+// The standing login token of a demo student, which --store-login keeps for the application
+// without a login: it opens the student's account until a password change of theirs ends it (for
+// the run: a demo student's changed password is not kept either).
 QByteArray loginToken(const QByteArray& userCode);
 
 // The account settings of every demo person (name, e-mail, the password they log in with).

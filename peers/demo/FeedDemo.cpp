@@ -484,7 +484,7 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     peers.http.handle(
         "*", "/sid/feedService/vid/sevenFeedList", [http](const HttpTestServer::Request& request) {
             // Signed-in only: before a login the reply refuses the session and the client logs in again.
-            if (!request.cookie("idSession").startsWith(demo::kSessionPrefix))
+            if (demo::sessionUser(request.cookie("idSession")).isEmpty())
                 return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
             const Feed feed = makeFeed(http->baseUrl());
             const QString reader = demo::callerCode(request);

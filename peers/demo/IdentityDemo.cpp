@@ -79,10 +79,8 @@ public:
                                                  : std::string(kCampusOnlyPrefix) + account.idsNo;
                 }
             }
-        } else if (credential.type == kCredentialCommunitySession &&
-                   credential.name.rfind(demo::kSessionPrefix, 0) == 0) {
-            const std::string code = credential.name.substr(std::strlen(demo::kSessionPrefix));
-            if (studentByCode(code) || demo::isCreatedUserCode(code)) userCode = code;
+        } else if (credential.type == kCredentialCommunitySession) {
+            userCode = demo::sessionUser(QByteArray::fromStdString(credential.name)).toStdString();
         }
         if (userCode.empty()) throw platformError(401, "账号或密码错误");
         token = newToken("zul-");

@@ -41,14 +41,13 @@ HttpTestServer::Reply registerByMail(const HttpTestServer::Request& request) {
         demo::campusRecord().setProfileField(code, "codeDepartment", departmentCode);
         demo::campusRecord().setProfileField(code, "nameDepartment", department);
     }
-    const QJsonObject data{
-        {"codeUser", QString::fromStdString(account.userCode)},
-        {"key", QString::fromStdString(account.chatKey)},
-        {"token", QString::fromLatin1(demo::loginToken(QByteArray::fromStdString(account.userCode)))},
-        {"isUserReg", "1"}};
+    const demo::IssuedLogin issued = demo::issueLogin(QByteArray::fromStdString(account.userCode));
+    const QJsonObject data{{"codeUser", QString::fromStdString(account.userCode)},
+                           {"key", QString::fromStdString(account.chatKey)},
+                           {"token", QString::fromLatin1(issued.token)},
+                           {"isUserReg", "1"}};
     return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("注册成功"), data)
-        .setCookie("idSession", demo::kSessionPrefix + QByteArray::fromStdString(account.userCode),
-                   "Path=/; HttpOnly");
+        .setCookie("idSession", issued.session, "Path=/; HttpOnly");
 }
 
 // The completion's nickname, sex and head ("fileId", uploaded to the home's folder under the new

@@ -126,6 +126,13 @@ public:
         _output += _peers.readAll();
     }
     const QByteArray& output() const { return _output; }
+    qint64 pid() const { return _peers.processId(); }
+    // Waits until the peers end by themselves: their exit code, -1 while they run on.
+    int exitCode() {
+        if (!_peers.waitForFinished(30000)) return -1;
+        _output += _peers.readAll();
+        return _peers.exitStatus() == QProcess::NormalExit ? _peers.exitCode() : -1;
+    }
 
 private:
     QProcess _peers;
@@ -300,6 +307,56 @@ TEST(PeersChatServer, AStartAfterAHardKillServesChatOnTheSamePortAndFolder) {
     const std::string login = third.chatLogin(kMing);
     EXPECT_TRUE(login.empty()) << login;
     EXPECT_TRUE(third.end(SIGTERM).empty());
+}
+
+// A second copy of the peers started on the same state file, with other ports and a home of its
+// own, stops and names the copy that holds the file; the first copy's chat server runs on, and a
+// comment the first answered as published is in the file after it ends. Failed before: the second
+// copy ended the first one's chat server as left by an earlier run, served, and its last write of
+// the file lost the comment.
+TEST(PeersChatServer, ASecondCopyOnTheSameStateFileStopsAndNamesTheOneHoldingIt) {
+    QTemporaryDir folder(testing_support::temporaryHome() + "/peers-chat-twice-XXXXXX");
+    QTemporaryDir otherHome(testing_support::temporaryHome() + "/peers-chat-twice-XXXXXX");
+    ASSERT_TRUE(folder.isValid() && otherHome.isValid());
+    const QString state = folder.path() + "/state.json";
+    const QString chatFolder = folder.path() + "/state-chat";
+    const auto endLeft = qScopeGuard([&] {
+        if (const pid_t left = chatServerOf(chatFolder)) ::kill(left, SIGKILL);
+    });
+    PeersRun first(folder.path(), state);
+    ASSERT_TRUE(first.serving()) << first.output().toStdString();
+    const pid_t server = chatServerOf(chatFolder);
+    ASSERT_NE(server, 0) << "the first copy's chat server does not run";
+
+    PeersRun second(otherHome.path(), state);
+    EXPECT_FALSE(second.serving()) << "the second copy serves:\n" << second.output().toStdString();
+    if (!second.output().contains("demo modules:")) {
+        EXPECT_NE(second.exitCode(), 0);
+        const QString said = QString::fromUtf8(second.output());
+        EXPECT_TRUE(said.contains(state) && said.contains(QString::number(first.pid())))
+            << "not named: the file and the process holding it (" << first.pid() << "):\n"
+            << said.toStdString();
+    }
+    EXPECT_EQ(chatServerOf(chatFolder), server) << "the first copy's chat server was ended";
+    const std::string login = first.chatLogin(kHong);
+    EXPECT_TRUE(login.empty()) << "on the first copy's chat server: " << login;
+
+    const QString words = QStringLiteral("两个副本之间的评论");
+    EXPECT_EQ(
+        first.ask("/sid/postService/vid/commentPost", kMing.userCode, {{"idPost", "p0"}, {"comments", words}})
+            .value("state")
+            .toInt(),
+        1);
+    // A second copy that serves has a change of its own to write, and writes the file as it ends.
+    const bool secondServes = second.output().contains("demo modules:");
+    if (secondServes)
+        second.ask("/sid/postService/vid/commentPost", kHong.userCode,
+                   {{"idPost", "p0"}, {"comments", "另一条"}});
+    EXPECT_TRUE(first.end(SIGTERM).empty());
+    if (secondServes) second.end(SIGTERM);
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(words)) << "the comment is not in the state file";
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -32,11 +32,6 @@ constexpr char kPassword[] = "campus123";
 constexpr char kChatKey[] = "chat-10001";
 constexpr char kSessionId[] = "demo-session-10001";
 
-QString loginToken() {
-    return QString::fromLatin1(
-        QCryptographicHash::hash("demo-token:10001", QCryptographicHash::Sha1).toHex());
-}
-
 bool portOpen(quint16 port) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -189,20 +184,27 @@ TEST_F(SecretsScanTest, AfterALoginNoSecretIsFoundOutsideTheKeychain) {
 
     QString keychainPath;
     QString sessionToken;
+    QString loginToken;
     QStringList stored;
     asTheApplication(_home, true, [&] {
         auto& defaults = pf::UserDefaults::standardUserDefaults();
         keychainPath = pf::Keychain::shared().filePath();
         sessionToken = defaults.stringForKey("zuzOraSessionToken");
+        loginToken = defaults.stringForKey("autologinpassword");
         stored = {defaults.stringForKey("chatkey"), defaults.stringForKey("zuzOraIdSession"),
                   defaults.stringForKey("password")};
     });
     ASSERT_FALSE(sessionToken.isEmpty());
-    // The secrets were handed out and kept (in the keychain) as the login expects.
-    EXPECT_EQ(stored, (QStringList{kChatKey, kSessionId, storedPassword}));
+    // The secrets were handed out and kept (in the keychain) as the login expects: the session and
+    // the token of this login, the session the student's.
+    const QString session = stored.value(1);
+    EXPECT_TRUE(session.startsWith(QLatin1String(kSessionId) + '.')) << session.toStdString();
+    EXPECT_EQ(stored, (QStringList{kChatKey, session, storedPassword}));
     ASSERT_FALSE(keychainPath.isEmpty());
 
-    const QStringList secrets{kPassword, storedPassword, kChatKey, loginToken(), kSessionId, sessionToken};
+    // The login's token, when the login stored it.
+    QStringList secrets{kPassword, storedPassword, kChatKey, session, sessionToken};
+    if (!loginToken.isEmpty()) secrets << loginToken;
     int scanned = 0;
     for (const char* folder : {"data", "config"}) {
         QDirIterator files(_home + "/" + folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

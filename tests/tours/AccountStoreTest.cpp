@@ -1,5 +1,6 @@
 // The demo peers' account store across a restart: what the state file keeps, what a login finds.
 #include "demo/DemoAccounts.h"
+#include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
 #include "support/TestSupport.h"
 #include "support/TourFixture.h"
@@ -7,7 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -38,11 +46,17 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     made.password = "secret77";
     made.nickname = "重启";
     ASSERT_TRUE(addCreatedAccount(made));
-    // The file keeps no password in the clear.
+    const auto code = QByteArray::fromStdString(made.userCode);
+    // A login of the account: its token is the next launch's stored login.
+    const IssuedLogin login = issueLogin(code);
+    ASSERT_TRUE(flushCampusState());
+    // The file keeps no password, token or session in the clear.
     QFile file(state);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     EXPECT_FALSE(saved.contains("secret77"));
+    for (const QByteArray& secret : {login.token, login.session})
+        EXPECT_FALSE(saved.contains(secret.mid(secret.lastIndexOf('.') + 1)));
     EXPECT_TRUE(saved.contains("restart@school.edu"));
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
@@ -52,21 +66,24 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     EXPECT_FALSE(isCreatedUserCode(made.userCode));
     useStateFile(state);
     ASSERT_TRUE(isCreatedUserCode(made.userCode));
-    const auto code = QByteArray::fromStdString(made.userCode);
     struct Case {
         const char* name;
         const char* password;
         const char* token;
         bool in;
     };
-    const QByteArray token = loginToken(code);
+    // The token peers before handed out for every login (the user code's digest) opens nothing.
+    const QByteArray userCodesDigest = loginToken(code);
+    const QByteArray forged = code + login.token.mid(login.token.indexOf('.'), 18) + "0000";
     const Case cases[] = {
         {"restart@school.edu", "secret77", "", true},
         {"Restart@School.edu", "secret77", "", true},  // e-mail in any case
         {made.userCode.c_str(), "secret77", "", true},
         {"restart@school.edu", "secret78", "", false},
         {"restart@school.edu", "", "", false},
-        {"", "", token.constData(), true},  // the stored login of the next launch
+        {"", "", login.token.constData(), true},  // the stored login of the next launch
+        {"", "", userCodesDigest.constData(), false},
+        {"", "", forged.constData(), false},
         {"student1", "secret77", "", false},
     };
     for (const Case& c : cases) {
@@ -88,6 +105,88 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     useStateFile(state);
     EXPECT_TRUE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("changed9"), {}));
     EXPECT_FALSE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("secret77"), {}));
+}
+
+// Two phones of 小红 log in; one changes her password in 账号设置. Each credential as the peers take it
+// now: the phone that made the change keeps its session and token, the other's and the standing
+// token --store-login keeps open nothing, the new password logs in. Failed before: a session and a
+// token were the user code's, the same on every phone, and outlived the change.
+TEST(DemoAccountStore, APasswordChangeEndsEveryLoginButTheOneThatMadeIt) {
+    testing_support::TourPeersSetAside aside;
+    if (!testing_support::tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    peers::HttpTestServer& http = testing_support::tourPeers()->http;
+    // Each request carries the session it is given, never one a reply set.
+    struct NoJar : QNetworkCookieJar {
+        bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+    };
+    QNetworkAccessManager network;
+    network.setCookieJar(new NoJar);
+    // A form posted with a session (none: empty): the envelope and the session cookie it set.
+    const auto post = [&](const QString& path, const QUrlQuery& fields, const QByteArray& session,
+                          QByteArray* setSession = nullptr) {
+        QNetworkRequest request(http.url(path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        if (!session.isEmpty()) request.setRawHeader("Cookie", "idSession=" + session);
+        QNetworkReply* reply = network.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
+        EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
+        if (setSession)
+            for (const QNetworkCookie& cookie :
+                 reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>())
+                if (cookie.name() == "idSession") *setSession = cookie.value();
+        const QJsonObject envelope =
+            QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+        reply->deleteLater();
+        return envelope;
+    };
+    struct Phone {
+        QByteArray session;
+        QString token;
+    };
+    const auto logIn = [&](const QUrlQuery& fields) {
+        Phone phone;
+        phone.token =
+            post("/sns/login", fields, {}, &phone.session).value("data").toObject().value("token").toString();
+        return phone;
+    };
+    const QUrlQuery byPassword{{"name", "student2"}, {"password", "campus123"}};
+    const Phone a = logIn(byPassword);
+    const Phone b = logIn(byPassword);
+    ASSERT_FALSE(a.session.isEmpty() || b.session.isEmpty() || a.token.isEmpty() || b.token.isEmpty());
+    const QString account = QString::fromLatin1(peers::AccountSettingsPeer::kAccountInfo);
+    EXPECT_EQ(post(account, {}, b.session).value("data").toObject().value("codeUser").toString(), "10002");
+    ASSERT_EQ(post(QString::fromLatin1(peers::AccountSettingsPeer::kSaveAccountInfo),
+                   {{"password", "campus123"}, {"passwordNew", "redphone9"}}, a.session)
+                  .value("msg")
+                  .toString(),
+              QStringLiteral("修改成功"));
+    // Her password is hers again for the tests after this one.
+    struct Back {
+        ~Back() { peers::demo::setPassword(QStringLiteral("10002"), QStringLiteral("campus123")); }
+    } back;
+
+    const auto sessionOpens = [&](const QByteArray& session) {
+        return post(account, {}, session).value("data").toObject().value("codeUser").toString() == "10002";
+    };
+    const auto tokenOpens = [&](const QString& token) {
+        return post("/sns/login", {{"token", token}}, {}).value("state").toInt() == 1;
+    };
+    const struct Row {
+        const char* what;
+        bool opens;
+        bool expected;
+    } rows[] = {
+        {"the session of the phone that made the change", sessionOpens(a.session), true},
+        {"the other phone's session", sessionOpens(b.session), false},
+        {"the token of the phone that made the change", tokenOpens(a.token), true},
+        {"the other phone's token", tokenOpens(b.token), false},
+        {"the standing token of --store-login", tokenOpens(QString::fromLatin1(loginToken("10002"))), false},
+        {"the old password", !logIn(byPassword).token.isEmpty(), false},
+        {"the new password", !logIn({{"name", "student2"}, {"password", "redphone9"}}).token.isEmpty(), true},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.opens, row.expected) << row.what;
 }
 
 // The store on a chat server of a kept folder (not started: accounts are written all the same), a

@@ -6,6 +6,7 @@
 #include "demo/DemoAccounts.h"
 #include "kit/GXNavigationBar.h"
 #include "peers/AccountSettingsPeer.h"
+#include "platform/UserDefaults.h"
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -84,6 +85,60 @@ TEST_F(TourTest, TheChangedPasswordIsTheNextLogins) {
     account_roads::fillFields(driver(), {"student1", "newpass7"});
     if (HasFatalFailure()) return;
     ASSERT_TRUE(driver().tap(QStringLiteral("登 录"))) << driver().describe().toStdString();
+    account_roads::meShows(driver(), QStringLiteral("小明"));
+}
+
+// Two phones of one student: B keeps the demo's stored login (as CAMPUS_DEMO_STUDENT keeps it); on A
+// she logs in with her password and changes it in 账号设置. B's next launch has its automatic login
+// refused and shows the login chooser; A's next launch is logged in. Failed before: every login's
+// token was the user code's digest, and B's opened the account after the change.
+TEST_F(TourTest, APasswordChangedOnOnePhoneEndsTheOtherPhonesStoredLogin) {
+    const PasswordBack passwordBack;
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString phoneB = defaults.stringForKey(QStringLiteral("autologinpassword"));
+    ASSERT_FALSE(phoneB.isEmpty());
+    // Phone A: a login with her password.
+    account_roads::logOut(driver());
+    if (HasFatalFailure()) return;
+    account_roads::communityLogIn(driver(), QStringLiteral("student1"), QStringLiteral("campus123"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().waitFor([&] { return account_roads::onTheTabs(driver()); }, 15000))
+        << driver().describe().toStdString();
+    const QString phoneA = defaults.stringForKey(QStringLiteral("autologinpassword"));
+    account_roads::meShows(driver(), QStringLiteral("小明"));
+    if (HasFatalFailure()) return;
+    account_roads::dismissLateNotices(driver());
+    const auto settings = [&] {
+        auto* bar = driver().find<GXNavigationBar>();
+        return bar ? bar->righView() : nullptr;
+    };
+    ASSERT_TRUE(driver().waitFor([&] { return settings() != nullptr; })) << driver().describe().toStdString();
+    driver().tap(settings());
+    ASSERT_TRUE(driver().tap(QStringLiteral("账号设置（编辑邮箱、密码）")))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("密码设置"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("原密码"))) << driver().describe().toStdString();
+    account_roads::fillFields(driver(), {"campus123", "lostphone8", "lostphone8"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("确定"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return !driver().find(QStringLiteral("原密码")); }))
+        << driver().describe().toStdString();
+
+    // Phone B starts with its stored login: refused, the chooser.
+    expectFailure(QStringLiteral("/sns/login"), QStringLiteral("用户名或密码错误"));
+    const auto storedLogin = [&](const QString& token) {
+        return [&defaults, token] {
+            defaults.setObject(token, QStringLiteral("autologinpassword"));
+            ASSERT_TRUE(defaults.flush());
+        };
+    };
+    relaunch(storedLogin(phoneB));
+    EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "loginViewController"; }, 15000))
+        << "phone B after the change: " << driver().describe().toStdString();
+    EXPECT_FALSE(account_roads::onTheTabs(driver()));
+
+    // Phone A, which made the change, starts logged in.
+    relaunch(storedLogin(phoneA));
     account_roads::meShows(driver(), QStringLiteral("小明"));
 }
 

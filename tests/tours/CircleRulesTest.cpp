@@ -405,6 +405,39 @@ void checkRules(std::size_t first, std::size_t end) {
          joinActivity(fresh, "a8"),
          "refused: 只有认证用户才能参加该活动", [] {},
          joinActivity(kHong, "a8"), "done"},
+
+        // Leaving and joining again is no way out of the circle's word on her. Failed before: the
+        // exit took her mute away, and her line after the join was heard.
+        {"a muted member who left and joined again",
+         [&] {
+             must(kMing, kShutup, shutup("31", hong, "1"))();
+             must(kHong, kJoin, join("31", "exit"))();
+             must(kHong, kJoin, join("31"))();
+         },
+         roomLine(kHong, "31"), "her line: withheld; his line: to her (owner 1, manager 0); told: 106",
+         must(kMing, kShutup, shutup("31", hong, "0")), roomLine(kHong, "31"), heardBoth},
+        // Only 取消禁言 lifts a mute. Failed before: the black list took it away.
+        {"a muted member put on the black list, let off it and joined again",
+         [&] {
+             must(kMing, kShutup, shutup("31", hong, "1"))();
+             must(kMing, kBlack, black("31", hong, "1"))();
+             must(kMing, kBlack, black("31", hong, "0"))();
+             must(kHong, kJoin, join("31"))();
+         },
+         roomLine(kHong, "31"), "her line: withheld; his line: to her (owner 1, manager 0); told: 103,106",
+         must(kMing, kShutup, shutup("31", hong, "0")), roomLine(kHong, "31"), heardBoth},
+        {"a member on the black list who left joins again",
+         [&] {
+             must(kMing, kBlack, black("40", hong, "1"))();
+             // Whatever the exit answers, she stays on the list.
+             ask(kHong, kJoin, join("40", "exit"));
+         },
+         answer(kHong, kJoin, join("40")), "refused: 您已经被圈主拉黑, 不能加入圈子",
+         [&] {
+             must(kMing, kBlack, black("40", hong, "0"))();
+             must(kHong, kJoin, join("40"))();
+         },
+         roomLine(kHong, "40"), heardBoth},
     };
     // The circle at the cap's row is one member short of it.
     ASSERT_EQ(ask(kHong, kCircleVid + "/getCircleInfo4New", {{"idCircle", kNearlyFull}})
@@ -445,6 +478,9 @@ TEST(CircleRules, TheRoomAndTheManagersRulesActOnTheOneTheyRuleAndOutliveARestar
 
 // Comments, member lists, joins and activities.
 TEST(CircleRules, TheCommentListAndJoinRulesActOnTheOneTheyRuleAndOutliveARestart) { checkRules(13, 20); }
+
+// A mute and the black list outlive leaving and joining again.
+TEST(CircleRules, AMuteAndTheBlackListOutliveLeavingAndJoiningAgain) { checkRules(20, 23); }
 
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
