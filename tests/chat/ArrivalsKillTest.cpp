@@ -116,10 +116,10 @@ std::optional<QStringList> storedTexts(const QString& path, const QString& sende
 
 class Client {
 public:
-    Client(const QString& mode, quint16 port, const QString& ca, const QString& path) {
+    Client(const QString& mode, quint16 port, const QString& ca, const QString& user, const QString& path) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kClientVariable,
-                           QStringList{QString::number(port), ca, "target", path, mode}.join('|'));
+                           QStringList{QString::number(port), ca, user, path, mode}.join('|'));
         _process.setProcessEnvironment(environment);
         _process.setProcessChannelMode(QProcess::MergedChannels);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -169,7 +169,6 @@ TEST(ArrivalsKillTest, EveryMessageSentOutlivesAKillDuringAHeldCheckpoint) {
         options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
         options.key = certificates.key();
         ProsodyServer server(options);
-        server.addAccount("target", "k-target");
         server.addAccount("sender", "k-sender");
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         const quint16 port = server.clientPort();
@@ -180,6 +179,9 @@ TEST(ArrivalsKillTest, EveryMessageSentOutlivesAKillDuringAHeldCheckpoint) {
         int whole = 0;
         for (int round = 0; round < kRounds; ++round) {
             const QString path = folder.path() + QStringLiteral("/%1-%2.sqlite").arg(row.managed).arg(round);
+            // A student of the round's own: nothing of an earlier round is hers.
+            const QString target = QStringLiteral("target%1").arg(round);
+            ASSERT_TRUE(server.addAccount(target, "k-" + target));
             QStringList sent;
             // A burst of a few messages, then the loop turns for a moment (or until the client
             // says what is awaited): a steady stream.
@@ -189,7 +191,7 @@ TEST(ArrivalsKillTest, EveryMessageSentOutlivesAKillDuringAHeldCheckpoint) {
                     gloox::Tag message("message");
                     message.addAttribute("type", "chat");
                     message.addAttribute("id", id.toStdString());
-                    message.addAttribute("to", "target@localhost");
+                    message.addAttribute("to", (target + "@localhost").toStdString());
                     new gloox::Tag(
                         &message, "body",
                         GXChatBody::toText(GXChatBody::privateMessage("1", id, {}, {})).toStdString());
@@ -199,7 +201,7 @@ TEST(ArrivalsKillTest, EveryMessageSentOutlivesAKillDuringAHeldCheckpoint) {
                 spinUntil([&] { return client && until && client->said(until); }, 40);
             };
             {
-                Client first("hold", port, ca, path);
+                Client first("hold", port, ca, target, path);
                 ASSERT_TRUE(spinUntil([&] { return first.said("online") || !first.running(); }, 60000))
                     << first.output().toStdString();
                 ASSERT_TRUE(first.said("online")) << first.output().toStdString();
@@ -221,7 +223,7 @@ TEST(ArrivalsKillTest, EveryMessageSentOutlivesAKillDuringAHeldCheckpoint) {
             // The server keeps these for the client's next login (a managed stream's session
             // waits for its resumption meanwhile).
             if (row.managed) send(20, nullptr, nullptr);
-            Client second("run", port, ca, path);
+            Client second("run", port, ca, target, path);
             ASSERT_TRUE(spinUntil([&] { return second.said("online") || !second.running(); }, 60000))
                 << second.output().toStdString();
             spinUntil(

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -492,6 +493,76 @@ TEST_F(ChatStoreSyncTest, TheWindowReadsAndWritesWhileACheckpointRuns) {
               << kSyncMs << " ms: " << longest << " ms" << std::endl;
     RecordProperty("windowLongestWaitMs", QString::number(longest).toStdString());
     EXPECT_GT(checkpoints, 0);
+}
+
+// What arrives from a stream without stream management (the server forgot it once it was sent)
+// while a full log is being written into the file is stored, also when the stream is torn down
+// before the checkpoint has ended (a logout, a new login, the end). The checkpoint is held before
+// it starts (let go by a deadline).
+TEST_F(ChatStoreSyncTest, ArrivalsWithoutStreamManagementOutliveATeardownDuringACheckpoint) {
+    testing_support::ScopedApplicationContext context(chat_session_testing::chatConfiguration(1));
+    chat_session_testing::FakeHost host;
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int held = 0;
+    };
+    auto hold = std::make_shared<Hold>();
+    const auto letGo = [hold] {
+        std::lock_guard lock(hold->mutex);
+        hold->open = true;
+        hold->changed.notify_all();
+    };
+    const std::unique_ptr<void, std::function<void(void*)>> endHold(hold.get(), [letGo](void*) {
+        letGo();
+        GXChatStoreSyncer::setBeforeCheckpointForTesting({});
+    });
+    GXChatStoreSyncer::setBeforeCheckpointForTesting([hold](const QString&) {
+        std::unique_lock lock(hold->mutex);
+        ++hold->held;
+        hold->changed.wait_for(lock, std::chrono::seconds(5), [&] { return hold->open; });
+        --hold->held;
+    });
+    const auto heldNow = [hold] {
+        std::lock_guard lock(hold->mutex);
+        return hold->held;
+    };
+    {
+        GXChatStore store(path());
+        ASSERT_TRUE(store.isPersistent());
+        GXChatInbox inbox(&store);
+        inbox.setCurrentUser("me");
+        GXXMPPChatSession session(&host);
+        session.setStore(&store);
+        session.setInbox(&inbox);
+        const auto receive = [&](int i) {
+            const QString body = GXChatBody::toText({{"type", "1"},
+                                                     {"message", QStringLiteral("arrival %1").arg(i)},
+                                                     {"timestamp", QString::number(1700000000000LL + i)}});
+            session.routeMessage("u9@localhost/phone", "me@localhost/iphone", "chat", body,
+                                 QStringLiteral("arrival-%1").arg(i), false);
+        };
+        // A log past its checkpoint size: the burst of the first arrival hands its checkpoint over.
+        write(store, 0, 1);
+        writeMessages(store, 1, 1100, 3000);
+        receive(0);
+        ASSERT_TRUE(spinUntil([&] { return heldNow() > 0; }));
+        for (int i = 1; i <= 5; ++i) {
+            receive(i);
+            QCoreApplication::processEvents();
+        }
+        session.teardownStream();
+        letGo();
+        ASSERT_TRUE(spinUntil([&] { return !store.checkpointPending(); }));
+    }
+    GXChatStore again(path());
+    const auto c = again.conversation("u9", "me");
+    ASSERT_TRUE(c);
+    QStringList texts;
+    for (const ChatMsg& m : again.privateHistory(*c)) texts << m.m_msgContent;
+    EXPECT_EQ(texts,
+              QStringList({"arrival 0", "arrival 1", "arrival 2", "arrival 3", "arrival 4", "arrival 5"}));
 }
 
 }  // namespace CAMPUS_TEST_FILE
