@@ -621,10 +621,11 @@ void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, con
     // While the store writes the last of a full log into its file, a message the server keeps until
     // it is acknowledged (one numbered by stream management) waits here, so that the log starts
     // again after it (under a steady stream it would only grow): a kill meanwhile loses nothing, the
-    // server sends it again. Nothing else waits (without stream management the server has forgotten
-    // it), and what waits is routed in order, behind it, at once when the stream goes.
-    if (!_waitingForLog.empty() ||
-        (sequence > 0 && _store && !_batchOpen && _store->fullLogCheckpointPending())) {
+    // server sends it again. Nothing else waits, not even behind one that does (the server has
+    // forgotten it: it came without stream management, or counted handled as it was read); what
+    // waits is routed in order once the checkpoint has ended, at once when the stream goes.
+    if (sequence > 0 &&
+        (!_waitingForLog.empty() || (_store && !_batchOpen && _store->fullLogCheckpointPending()))) {
         const bool first = _waitingForLog.empty();
         _waitingForLog.push_back({from, to, type, body, stanzaId, wantsReceipt, sequence, _streamSerial});
         if (first && _store) _store->afterCheckpoint(this, [this] { routeWaiting(); });
