@@ -135,14 +135,17 @@ public:
     // Runs fn once the checkpoint handed to the syncing thread has been answered (whatever its
     // result), at once when none is pending; never after owner or the store has gone.
     void afterCheckpoint(const QObject* owner, std::function<void()> fn);
-    // Whether the last checkpoint of a log past kLogCheckpointPages is with the syncing thread, not
+    // Whether the last checkpoint of a log past kLogFullPages is with the syncing thread, not
     // answered yet. The first runs while commits go on (the window and arrivals write meanwhile) and
     // leaves in the log what came while it ran; the next writes that into the file, and a steady
     // stream's next arrivals that the server keeps until they are acknowledged wait for it
     // (afterCheckpoint()) so that the log starts again after it: else it would only grow. Writes
-    // made meanwhile are safe, and only put the log's new start off.
-    bool fullLogCheckpointPending() const { return _fullLogCheckpointHanded; }
-    // Hands the checkpoint of a log past kLogCheckpointPages to the syncing thread now, where no
+    // made meanwhile are safe, and only put the log's new start off. A stream that outruns the
+    // disk waits for the first one too, once the log is past kLogHoldPages.
+    bool fullLogCheckpointPending() const {
+        return _fullLogCheckpointHanded || (_logFull && _logPages >= kLogHoldPages && checkpointPending());
+    }
+    // Hands the checkpoint of a log past kLogFullPages to the syncing thread now, where no
     // batch or transaction is open: for the end of a burst's work with the store (a steady stream's
     // next batch would be open before a request posted to the loop runs). Else it is asked for from
     // the loop after the commit.
@@ -150,6 +153,11 @@ public:
     // SQLite's own checkpoint size, in pages of the log: past it the log is written into the file on
     // the syncing thread once the commit that passed it has ended (checkpointIfLogFull()).
     static constexpr int kLogCheckpointPages = 1000;
+    // Where the first of a full log's two checkpoints starts (the one beside the commits): half of
+    // SQLite's size, so that the log starts again near it whatever came while the two ran.
+    static constexpr int kLogFullPages = kLogCheckpointPages / 2;
+    // Past this, what the session would store waits for any running checkpoint.
+    static constexpr int kLogHoldPages = kLogCheckpointPages * 3 / 2;
     // How long the store's end waits for its syncing thread's last checkpoint.
     static constexpr int kEndSettleMs = 3000;
     static constexpr qint64 kWholeCheckDelayMs = 5000;
@@ -445,7 +453,7 @@ private:
     std::vector<DurableWait> _durableWaits;
     std::vector<std::function<void(int)>> _afterCheckpoint;
     bool _autoCheckpointPosted = false;
-    // The log is past kLogCheckpointPages and no checkpoint has emptied it since; its pages then.
+    // The log is past kLogFullPages and no checkpoint has emptied it since; its pages then.
     bool _logFull = false;
     int _logPages = 0;
     bool _fullLogCheckpointHanded = false;

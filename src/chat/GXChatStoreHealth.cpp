@@ -350,9 +350,9 @@ int GXChatStore::logCommitted(void* context, sqlite3*, const char*, int pages) {
     // session is done with the store for its burst or from the event loop (not while the whole-file
     // check reads the file: it comes at the next commit after).
     store->_logPages = pages;
-    if (pages >= kLogCheckpointPages) store->_logFull = true;
+    if (pages >= kLogFullPages) store->_logFull = true;
     // The log started again: its next fill starts with a checkpoint beside the commits.
-    if (pages < kLogCheckpointPages && !store->_logFull) store->_logCaughtUp = false;
+    if (pages < kLogFullPages && !store->_logFull) store->_logCaughtUp = false;
     if (store->_logFull && !store->wholeCheckReading() && store->_syncOwner &&
         !std::exchange(store->_autoCheckpointPosted, true)) {
         QMetaObject::invokeMethod(

@@ -247,13 +247,19 @@ int GXChatStoreSyncer::runCheckpoint() {
             sqlite3_close_v2(opened);
             return result;
         }
-        // Never waits for the store's connection: a lock it holds makes a step give way instead.
+        // Its waits are this thread's (a PASSIVE checkpoint never waits for the store's connection).
         // The log is written into the file at the durable setting: the log synced before the file
         // is written, the file before the log may start again.
-        sqlite3_busy_timeout(opened, 0);
+        sqlite3_busy_timeout(opened, 2000);
         sqlite3_exec(opened, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        // A first read opens the log (a checkpoint of a connection without it does nothing).
-        sqlite3_exec(opened, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // A first read opens the log's index (a checkpoint of a connection without it does
+        // nothing): one that fails is tried again at the next checkpoint.
+        const int read =
+            sqlite3_exec(opened, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (read != SQLITE_OK) {
+            sqlite3_close_v2(opened);
+            return read == SQLITE_LOCKED ? SQLITE_BUSY : read;
+        }
         _checkpointer = opened;
     }
     // What the log holds now goes into the file while the store's connection commits on after it
@@ -263,6 +269,8 @@ int GXChatStoreSyncer::runCheckpoint() {
     int result =
         sqlite3_wal_checkpoint_v2(_checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &written);
     if (result != SQLITE_OK) return result == SQLITE_LOCKED ? SQLITE_BUSY : result;
+    // No log (the connection did not open it): nothing was written.
+    if (logFrames < 0) return SQLITE_BUSY;
     // All of it: the next commit starts the log again from its beginning. The store empties it when
     // nothing was committed meanwhile (nothing is left to write or sync then).
     return written < logFrames ? SQLITE_BUSY : SQLITE_OK;
