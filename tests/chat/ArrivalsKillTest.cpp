@@ -45,8 +45,8 @@ using testing_support::TestCertificates;
 constexpr char kClientVariable[] = "CAMPUS_TEST_ARRIVALS_CLIENT";
 constexpr int kRounds = 10;
 
-// The client: logs in, stores what comes. With hold, its log is filled to just under SQLite's
-// checkpoint size first, and once it is online every checkpoint is held for good (a disk that does
+// The client: logs in, stores what comes. With hold, its log is filled to just under a full log's
+// first checkpoint first, and once it is online every checkpoint is held for good (a disk that does
 // not answer); killed by the test.
 void runClient(const QStringList& args) {
     const quint16 port = args[0].toUShort();
@@ -67,8 +67,9 @@ void runClient(const QStringList& args) {
     }
     GXChatStore store(path);
     ASSERT_TRUE(store.isPersistent());
-    // Frames of a 4 KiB page and their header.
-    for (int first = 0; hold && QFileInfo(path + "-wal").size() < 960LL * (4096 + 24); first += 2)
+    // Frames of a 4 KiB page and their header, just under where a full log's checkpoint starts.
+    const qint64 fill = (GXChatStore::kLogFullPages - 40) * qint64(4096 + 24);
+    for (int first = 0; hold && QFileInfo(path + "-wal").size() < fill; first += 2)
         writeMessages(store, first, 2, 3000);
     GXChatInbox inbox(&store);
     inbox.setCurrentUser(user);
@@ -118,6 +119,8 @@ class Client {
 public:
     Client(const QString& mode, quint16 port, const QString& ca, const QString& user, const QString& path) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // A kill leaves the client's temporary home behind: it is made in the test's folder.
+        environment.insert("TMPDIR", QFileInfo(path).absolutePath());
         environment.insert(kClientVariable,
                            QStringList{QString::number(port), ca, user, path, mode}.join('|'));
         _process.setProcessEnvironment(environment);
