@@ -27,7 +27,6 @@ constexpr char kChatterColumns[] =
 }  // namespace
 
 QSqlQuery& GXChatStore::prepared(const QString& sql) {
-    takeConnectionBack();
     if (!_statements) _statements = std::make_unique<QHash<QString, QSqlQuery>>();
     auto it = _statements->find(sql);
     if (it == _statements->end()) {
@@ -42,6 +41,8 @@ QSqlQuery& GXChatStore::prepared(const QString& sql) {
 bool GXChatStore::beginBatch() {
     if (_batch || _transactionDepth > 0) return false;
     // A batch opens and commits with statements prepared once: a burst of one message is a batch.
+    // Begun from a fresh view of the file: a log the checkpoint wrote into it starts again.
+    endReads();
     if (!prepared(QStringLiteral("BEGIN")).exec()) return false;
     _batch = true;
     _held.clear();
@@ -129,6 +130,8 @@ bool GXChatStore::transaction(const std::function<bool()>& fn) {
         return ok;
     }
     QSqlDatabase db = database();
+    // Begun from a fresh view of the file: a log the checkpoint wrote into it starts again.
+    endReads();
     if (!db.transaction()) return fn();
     ++_transactionDepth;
     _touched.clear();

@@ -61,7 +61,8 @@ class GXChatStoreSyncer;
 // The main thread never waits for the disk to sync (GXChatStoreSyncer): a commit is in the file at
 // once (a crash of the process loses nothing) and reaches the disk, safe from a power cut, on the
 // store's syncing thread a moment later; whenDurable() runs what must wait for that. The checkpoints
-// run on that thread too, handed the connection when no transaction is open.
+// run on that thread too, on a connection of its own: the main thread reads and writes meanwhile and
+// never waits for one.
 //
 // One object per conversation row: every look-up of a row already handed out returns the same
 // Chatter. Messages are written at once; conversations by saveChatter() or save().
@@ -132,15 +133,19 @@ public:
     // Whether a checkpoint handed to the syncing thread has not been answered here yet.
     bool checkpointPending() const;
     // Runs fn once the checkpoint handed to the syncing thread has been answered (whatever its
-    // result: the connection is back), at once when none is pending; never after owner or the store
-    // has gone. What would use the connection meanwhile waits for this instead: taking it back
-    // waits for a running checkpoint, or drops one not started yet.
+    // result), at once when none is pending; never after owner or the store has gone.
     void afterCheckpoint(const QObject* owner, std::function<void()> fn);
-    // Whether the checkpoint of a log past kLogCheckpointPages is with the syncing thread, not
-    // answered yet: a steady stream's next writes wait for it (afterCheckpoint()), or the log would
-    // only grow.
-    bool fullLogCheckpointPending() const { return _fullLogCheckpointHanded; }
-    // Hands the checkpoint of a log past kLogCheckpointPages to the syncing thread now, where no
+    // Whether the last checkpoint of a log past kLogFullPages is with the syncing thread, not
+    // answered yet. The first runs while commits go on (the window and arrivals write meanwhile) and
+    // leaves in the log what came while it ran; the next writes that into the file, and a steady
+    // stream's next arrivals that the server keeps until they are acknowledged wait for it
+    // (afterCheckpoint()) so that the log starts again after it: else it would only grow. Writes
+    // made meanwhile are safe, and only put the log's new start off. A stream that outruns the
+    // disk waits for the first one too, once the log is past kLogHoldPages.
+    bool fullLogCheckpointPending() const {
+        return _fullLogCheckpointHanded || (_logFull && _logPages >= kLogHoldPages && checkpointPending());
+    }
+    // Hands the checkpoint of a log past kLogFullPages to the syncing thread now, where no
     // batch or transaction is open: for the end of a burst's work with the store (a steady stream's
     // next batch would be open before a request posted to the loop runs). Else it is asked for from
     // the loop after the commit.
@@ -148,6 +153,11 @@ public:
     // SQLite's own checkpoint size, in pages of the log: past it the log is written into the file on
     // the syncing thread once the commit that passed it has ended (checkpointIfLogFull()).
     static constexpr int kLogCheckpointPages = 1000;
+    // Where the first of a full log's two checkpoints starts (the one beside the commits): half of
+    // SQLite's size, so that the log starts again near it whatever came while the two ran.
+    static constexpr int kLogFullPages = kLogCheckpointPages / 2;
+    // Past this, what the session would store waits for any running checkpoint.
+    static constexpr int kLogHoldPages = kLogCheckpointPages * 3 / 2;
     // How long the store's end waits for its syncing thread's last checkpoint.
     static constexpr int kEndSettleMs = 3000;
     static constexpr qint64 kWholeCheckDelayMs = 5000;
@@ -355,9 +365,15 @@ private:
     // Hands the full log's checkpoint over, once at a time, told once in the debug log.
     void handOverFullLog();
     void synced(std::uint64_t through, bool ok);
-    // Waits for a checkpoint the syncing thread runs, or drops one it has not started: before any
-    // use of the connection on this thread.
-    void takeConnectionBack() const;
+    // Takes the file for this store (a lock of the whole file, apart from SQLite's own); false when
+    // another instance holds it. Released as the store's connection to it closes.
+    bool holdInstance();
+    void releaseInstance();
+    // Ends the reads of the statements kept prepared (each keeps its view of the file until then).
+    void endReads();
+    // Empties the log once a checkpoint wrote all of it into the file and nothing was committed
+    // after (no sync: nothing is left to write).
+    void emptyLog();
     // Closes the store's connection to its file: what remains of the log is written into the file at
     // the durable setting, and the syncing thread ends once its syncs are done.
     void closeFileConnection();
@@ -445,10 +461,13 @@ private:
     std::vector<DurableWait> _durableWaits;
     std::vector<std::function<void(int)>> _afterCheckpoint;
     bool _autoCheckpointPosted = false;
-    // The log is past kLogCheckpointPages and no checkpoint has emptied it since; its pages then.
+    // The log is past kLogFullPages and no checkpoint has emptied it since; its pages then.
     bool _logFull = false;
     int _logPages = 0;
     bool _fullLogCheckpointHanded = false;
+    // A checkpoint of the full log left in it what came while it ran: the next is its last.
+    bool _logCaughtUp = false;
+    quint64 _checkpointFrom = 0;       // _logWrites when the syncing thread's checkpoint was asked for
     bool _fullLogTold = false;         // the full log's checkpoint was told in the debug log
     bool _fullLogRefusalTold = false;  // that it did not run, likewise
     // What the syncing thread's answers are tied to (before the thread: it outlives it).
@@ -479,6 +498,7 @@ private:
     // The clock's now() when the file was last tried: the opening's try is the first.
     qint64 _lastFileTry = pf::Clock::shared().now();
     int _transactionDepth = 0;
+    int _instanceLock = -1;  // the descriptor holding holdInstance()'s lock
     // The newest id of a message this store deleted while new ones may still get it (0: none).
     qint64 _deletedMessageRow = 0;
     bool _batch = false;

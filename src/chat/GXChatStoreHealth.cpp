@@ -279,7 +279,7 @@ void GXChatStore::afterOpening() {
     if (connection) {
         if (!_syncOwner) _syncOwner = std::make_unique<QObject>();
         _syncer = std::make_unique<GXChatStoreSyncer>(
-            _path, connection, _syncOwner.get(),
+            _path, _syncOwner.get(),
             [this](std::uint64_t through, bool ok, const QString&) { synced(through, ok); },
             [this](int result) { checkpointAnswered(result); });
         // What the opening wrote (a new file, its schema, an upgrade) reaches the disk first.
@@ -350,7 +350,9 @@ int GXChatStore::logCommitted(void* context, sqlite3*, const char*, int pages) {
     // session is done with the store for its burst or from the event loop (not while the whole-file
     // check reads the file: it comes at the next commit after).
     store->_logPages = pages;
-    if (pages >= kLogCheckpointPages) store->_logFull = true;
+    if (pages >= kLogFullPages) store->_logFull = true;
+    // The log started again: its next fill starts with a checkpoint beside the commits.
+    if (pages < kLogFullPages && !store->_logFull) store->_logCaughtUp = false;
     if (store->_logFull && !store->wholeCheckReading() && store->_syncOwner &&
         !std::exchange(store->_autoCheckpointPosted, true)) {
         QMetaObject::invokeMethod(

@@ -227,7 +227,6 @@ bool GXChatStore::storeMessage(ChatMsg& m, bool* duplicate, bool byContent) {
         newest.finish();
     }
     // Prepared once per set of named columns, found by the set itself.
-    takeConnectionBack();
     if (!_inserts) _inserts = std::make_unique<QHash<quint32, QSqlQuery>>();
     auto statement = _inserts->find(named);
     if (statement == _inserts->end()) {

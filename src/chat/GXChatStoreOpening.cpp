@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,7 +17,12 @@
 #include <iterator>
 #include <utility>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
 
@@ -282,7 +288,6 @@ GXChatStore::~GXChatStore() {
         handOverCheckpoint({});
         if (!_syncer->settle(kEndSettleMs))
             qCWarning(lcChatStore) << "the chat store's last checkpoint did not end in time";
-        _syncer->reclaim();
     }
     _chatters.clear();
     _unsaved.clear();
@@ -294,10 +299,7 @@ GXChatStore::~GXChatStore() {
     pf::Clock::shared().cancelTarget(this);
 }
 
-QSqlDatabase GXChatStore::database() const {
-    takeConnectionBack();
-    return QSqlDatabase::database(_connection, false);
-}
+QSqlDatabase GXChatStore::database() const { return QSqlDatabase::database(_connection, false); }
 
 bool GXChatStore::openAt(const QString& databaseName) {
     QSqlDatabase db = QSqlDatabase::contains(_connection) ? QSqlDatabase::database(_connection, false)
@@ -314,10 +316,15 @@ bool GXChatStore::openAt(const QString& databaseName) {
 bool GXChatStore::prepareSchema() {
     QSqlDatabase db = database();
     QSqlQuery query(db);
-    // The store is this connection's alone (one process per home, one store per process): with the
-    // file locked once, a commit takes no locks of its own. Set before the first read, so no
-    // shared-memory index is made.
-    query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    // The file is this store's alone (one process per home, one store per process): another
+    // instance on it (another process, or another store) finds it held. SQLite's own locks stay
+    // normal, so that the store's syncing thread writes the log into the file on a connection of
+    // its own while this one reads and writes (the log's index is in shared memory).
+    if (db.databaseName() == _path && !holdInstance()) {
+        qCWarning(lcChatStore) << "the chat store at" << _path << "is held by another instance";
+        _openFailure = SQLITE_BUSY;
+        return false;
+    }
     // A file that is not an SQLite database fails on its first read.
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         qCWarning(lcChatStore) << "not a chat store:" << query.lastError().text();
@@ -350,6 +357,28 @@ bool GXChatStore::prepareSchema() {
     }
     if (_openedVersion < kSchemaVersion && !upgradeFrom(_openedVersion)) return false;
     return true;
+}
+
+bool GXChatStore::holdInstance() {
+    releaseInstance();
+    int descriptor;
+    do {
+        descriptor = ::open(QFile::encodeName(_path).constData(), O_RDONLY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    // SQLite's first read tells what keeps it from the file.
+    if (descriptor < 0) return true;
+    // A lock of its own kind (flock), apart from SQLite's (fcntl): neither touches the other.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    _instanceLock = descriptor;
+    return true;
+}
+
+void GXChatStore::releaseInstance() {
+    if (_instanceLock >= 0) ::close(_instanceLock);
+    _instanceLock = -1;
 }
 
 // Version 0 without tables is a new file. Version 0 with tables is the first layout (one row per

@@ -27,6 +27,11 @@ std::function<bool(const QString&)>& beforeSyncHook() {
     return hook;
 }
 
+std::function<void(const QString&)>& beforeCheckpointHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 QString systemError(const char* what, int error) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
 }
@@ -45,13 +50,9 @@ void post(const QObject* owner, std::function<void()> fn) {
 
 }  // namespace
 
-GXChatStoreSyncer::GXChatStoreSyncer(const QString& path, sqlite3* connection, const QObject* owner,
-                                     Synced synced, Checkpointed checkpointed)
-    : _path(path),
-      _connection(connection),
-      _owner(owner),
-      _synced(std::move(synced)),
-      _checkpointed(std::move(checkpointed)) {
+GXChatStoreSyncer::GXChatStoreSyncer(const QString& path, const QObject* owner, Synced synced,
+                                     Checkpointed checkpointed)
+    : _path(path), _owner(owner), _synced(std::move(synced)), _checkpointed(std::move(checkpointed)) {
     _thread = std::thread([this] { run(); });
 }
 
@@ -60,6 +61,11 @@ GXChatStoreSyncer::~GXChatStoreSyncer() { release(); }
 void GXChatStoreSyncer::setBeforeSyncForTesting(std::function<bool(const QString&)> hook) {
     std::lock_guard lock(hookMutex());
     beforeSyncHook() = std::move(hook);
+}
+
+void GXChatStoreSyncer::setBeforeCheckpointForTesting(std::function<void(const QString&)> hook) {
+    std::lock_guard lock(hookMutex());
+    beforeCheckpointHook() = std::move(hook);
 }
 
 void GXChatStoreSyncer::sync(std::uint64_t through) {
@@ -71,7 +77,7 @@ void GXChatStoreSyncer::sync(std::uint64_t through) {
 
 bool GXChatStoreSyncer::checkpoint() {
     std::lock_guard lock(_mutex);
-    if (_releasing || _checkpointAsked || _checkpointRunning) return false;
+    if (_releasing || _checkpointsEnded || _checkpointAsked || _checkpointRunning) return false;
     _checkpointAsked = true;
     _changed.notify_all();
     return true;
@@ -82,14 +88,18 @@ bool GXChatStoreSyncer::handedOver() const {
     return _checkpointAsked || _checkpointRunning;
 }
 
-void GXChatStoreSyncer::reclaim() {
+void GXChatStoreSyncer::endCheckpoints() {
     std::unique_lock lock(_mutex);
+    _checkpointsEnded = true;
     if (_checkpointAsked) {
         _checkpointAsked = false;
-        // Answered like any other checkpoint, from the event loop: asked again later.
+        // Answered like any other checkpoint, from the event loop.
         post(_owner, [checkpointed = _checkpointed] { checkpointed(SQLITE_BUSY); });
     }
     _changed.wait(lock, [this] { return !_checkpointRunning; });
+    // Not in use: no checkpoint runs any more.
+    if (_checkpointer) sqlite3_close_v2(_checkpointer);
+    _checkpointer = nullptr;
 }
 
 bool GXChatStoreSyncer::settle(int timeoutMs) {
@@ -110,6 +120,8 @@ void GXChatStoreSyncer::release() {
         _changed.notify_all();
     }
     if (_thread.joinable()) _thread.join();
+    if (_checkpointer) sqlite3_close_v2(_checkpointer);
+    _checkpointer = nullptr;
     closeDescriptors();
 }
 
@@ -217,16 +229,51 @@ bool GXChatStoreSyncer::syncFiles(QString* error) {
 }
 
 int GXChatStoreSyncer::runCheckpoint() {
-    // The main thread does not use the connection until this has ended (reclaim() waits for it).
-    // A checkpoint cannot run inside a transaction.
-    if (!sqlite3_get_autocommit(_connection)) return SQLITE_BUSY;
-    // The store's connection commits without syncing; its checkpoints sync the log before the file
-    // is written and the file before the log is emptied.
-    sqlite3_exec(_connection, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    const int result =
-        sqlite3_wal_checkpoint_v2(_connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_exec(_connection, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    return result == SQLITE_LOCKED ? SQLITE_BUSY : result;
+    {
+        std::function<void(const QString&)> hook;
+        {
+            std::lock_guard lock(hookMutex());
+            hook = beforeCheckpointHook();
+        }
+        if (hook) hook(_path);
+    }
+    if (!_checkpointer) {
+        sqlite3* opened = nullptr;
+        const int result = sqlite3_open_v2(_path.toUtf8().constData(), &opened,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (result != SQLITE_OK) {
+            qCWarning(lcChatStore) << "the chat store's checkpoints cannot open the file:"
+                                   << sqlite3_errstr(result);
+            sqlite3_close_v2(opened);
+            return result;
+        }
+        // Its waits are this thread's (a PASSIVE checkpoint never waits for the store's connection).
+        // The log is written into the file at the durable setting: the log synced before the file
+        // is written, the file before the log may start again.
+        sqlite3_busy_timeout(opened, 2000);
+        sqlite3_exec(opened, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // A first read opens the log's index (a checkpoint of a connection without it does
+        // nothing): one that fails is tried again at the next checkpoint.
+        const int read =
+            sqlite3_exec(opened, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (read != SQLITE_OK) {
+            sqlite3_close_v2(opened);
+            return read == SQLITE_LOCKED ? SQLITE_BUSY : read;
+        }
+        _checkpointer = opened;
+    }
+    // What the log holds now goes into the file while the store's connection commits on after it
+    // (PASSIVE takes no lock of a writer's).
+    int logFrames = -1;
+    int written = -1;
+    int result =
+        sqlite3_wal_checkpoint_v2(_checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &written);
+    if (result != SQLITE_OK) return result == SQLITE_LOCKED ? SQLITE_BUSY : result;
+    // No log (the connection did not open it): nothing was written.
+    if (logFrames < 0) return SQLITE_BUSY;
+    // All of it: the next commit starts the log again from its beginning. The store empties it when
+    // nothing was committed meanwhile (nothing is left to write or sync then).
+    return written < logFrames ? SQLITE_BUSY : SQLITE_OK;
 }
 
 void GXChatStoreSyncer::closeDescriptors() {

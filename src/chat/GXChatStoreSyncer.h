@@ -21,10 +21,10 @@ struct sqlite3;
 // acknowledgement and receipt) waits for that answer.
 //
 // Checkpoints run here too, at the durable setting (the log synced before the file is written, the
-// file synced before the log is emptied), on the store's own connection, which the store hands over
-// (checkpoint()) only when no transaction is open. The connection is opened without SQLite's own
-// mutex: while it is handed over, the store takes it back (reclaim()) before using it, which drops
-// a checkpoint not started yet and waits for a running one.
+// file synced before the log is emptied), on a connection of this thread's own: the store's
+// connection is never handed over, so the window's thread reads and writes while one runs (the log
+// takes its commits; a checkpoint writes into the file what the log held when it started, PASSIVE:
+// once that was all of it, the next commit starts the log again from its beginning).
 //
 // The descriptors of the file are kept until release(), once the store's connection has closed:
 // the locks on a file belong to the process, and closing any descriptor of it drops the store's.
@@ -33,13 +33,13 @@ public:
     // Answered on the main thread through owner (nothing once owner has gone): the last commit
     // durable (all before it too), or the sync failed (error: the system's words).
     using Synced = std::function<void(std::uint64_t through, bool ok, const QString& error)>;
-    // SQLite's result: SQLITE_OK, the log was written into the file and emptied; SQLITE_BUSY, not
-    // now (a transaction was open, a statement still read, or the store took the connection back
-    // first); else what failed.
+    // SQLite's result: SQLITE_OK, everything the log held is in the file (the log starts again from
+    // its beginning at the next commit); SQLITE_BUSY, part of it is not (commits
+    // came while it ran, a read held an older view, or the store's end dropped it before it
+    // started); else what failed.
     using Checkpointed = std::function<void(int result)>;
 
-    GXChatStoreSyncer(const QString& path, sqlite3* connection, const QObject* owner, Synced synced,
-                      Checkpointed checkpointed);
+    GXChatStoreSyncer(const QString& path, const QObject* owner, Synced synced, Checkpointed checkpointed);
     // release() if it has not come.
     ~GXChatStoreSyncer();
     GXChatStoreSyncer(const GXChatStoreSyncer&) = delete;
@@ -47,14 +47,14 @@ public:
 
     // The commits up to through are to reach the disk (the highest asked is synced once).
     void sync(std::uint64_t through);
-    // Hands the connection over for a checkpoint; false when one is already asked for.
+    // Asks for a checkpoint; false when one is already asked for or running.
     bool checkpoint();
-    // Whether the connection is handed over (a checkpoint asked for and not answered on this thread).
+    // Whether a checkpoint is asked for or running.
     bool handedOver() const;
-    // Takes the connection back: a checkpoint not started is dropped (answered SQLITE_BUSY), a
-    // running one is waited for. Called before every use of the connection while handed
-    // over.
-    void reclaim();
+    // For the store's end, before its connection closes (it writes what is left of the log into the
+    // file as the last one): a checkpoint not started is dropped (answered SQLITE_BUSY), a running
+    // one is waited for, and this thread's connection closes. No checkpoint runs after it.
+    void endCheckpoints();
     // Waits until what was asked so far (syncs and a checkpoint) is done; false when the deadline
     // passed first. For the store's end.
     bool settle(int timeoutMs);
@@ -65,6 +65,9 @@ public:
     // Tests: runs on this thread before each sync of the log, with the log's path; false makes the
     // sync fail as a disk error would (the hook may also block, to hold syncs back).
     static void setBeforeSyncForTesting(std::function<bool(const QString& path)> hook);
+    // Tests: runs on this thread before each checkpoint, with the file's path (it may block, to
+    // hold a checkpoint as a slow disk would).
+    static void setBeforeCheckpointForTesting(std::function<void(const QString& path)> hook);
 
 private:
     void run();
@@ -73,7 +76,9 @@ private:
     void closeDescriptors();
 
     const QString _path;
-    sqlite3* const _connection;
+    // This thread's connection for checkpoints, opened at the first (closed by endCheckpoints()).
+    sqlite3* _checkpointer = nullptr;
+    bool _checkpointsEnded = false;
     const QObject* const _owner;
     const Synced _synced;
     const Checkpointed _checkpointed;
@@ -83,8 +88,8 @@ private:
     std::uint64_t _wanted = 0;
     std::uint64_t _done = 0;
     bool _syncing = false;
-    bool _checkpointAsked = false;    // asked, not started
-    bool _checkpointRunning = false;  // the connection is in this thread's hands
+    bool _checkpointAsked = false;  // asked, not started
+    bool _checkpointRunning = false;
     bool _releasing = false;
     bool _released = false;
 

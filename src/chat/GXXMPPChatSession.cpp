@@ -231,8 +231,10 @@ void GXXMPPChatSession::releaseWrites() {
 
 void GXXMPPChatSession::teardownStream() {
     commitBatch();
-    // Not acknowledged: the server keeps them for the next login.
-    _waitingForLog.clear();
+    // The store takes writes while its checkpoint runs: what waited for it is stored now, before
+    // the stream goes (its acknowledgements go nowhere: the server sends it again at the next
+    // login, and the store keeps it once).
+    routeWaitingNow();
     releaseWrites();
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
@@ -616,10 +618,14 @@ void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) 
 void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, const QString& type,
                                      const QString& body, const QString& stanzaId, bool wantsReceipt,
                                      int sequence) {
-    // While the store writes a full log into its file (its connection is with its syncing thread),
-    // what arrives waits here: taking the connection back would wait for the disk, or drop the
-    // checkpoint, and under a steady stream the log would only grow. Routed in order once it is back.
-    if (!_waitingForLog.empty() || (_store && !_batchOpen && _store->fullLogCheckpointPending())) {
+    // While the store writes the last of a full log into its file, a message the server keeps until
+    // it is acknowledged (one numbered by stream management) waits here, so that the log starts
+    // again after it (under a steady stream it would only grow): a kill meanwhile loses nothing, the
+    // server sends it again. Nothing else waits, not even behind one that does (the server has
+    // forgotten it: it came without stream management, or counted handled as it was read); what
+    // waits is routed in order once the checkpoint has ended, at once when the stream goes.
+    if (sequence > 0 &&
+        (!_waitingForLog.empty() || (_store && !_batchOpen && _store->fullLogCheckpointPending()))) {
         const bool first = _waitingForLog.empty();
         _waitingForLog.push_back({from, to, type, body, stanzaId, wantsReceipt, sequence, _streamSerial});
         if (first && _store) _store->afterCheckpoint(this, [this] { routeWaiting(); });
@@ -634,12 +640,17 @@ void GXXMPPChatSession::routeWaiting() {
         _store->afterCheckpoint(this, [this] { routeWaiting(); });
         return;
     }
+    routeWaitingNow();
+    checkHeldBack();
+}
+
+void GXXMPPChatSession::routeWaitingNow() {
+    if (_waitingForLog.empty()) return;
     for (const Waiting& m : std::exchange(_waitingForLog, {})) {
         // One read on a stream that has gone was not acknowledged: the server sends it again.
         if (m.sequence > 0 && m.stream != _streamSerial) continue;
         settle(m.sequence, route(m.from, m.to, m.type, m.body, m.stanzaId, m.wantsReceipt));
     }
-    checkHeldBack();
 }
 
 void GXXMPPChatSession::settle(int sequence, Kept kept) {

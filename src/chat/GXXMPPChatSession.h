@@ -244,8 +244,10 @@ private:
     // it was committed.
     void openBatch();
     void commitBatch();
-    // Routes the messages that waited while the store wrote its log into its file.
+    // Routes the messages that waited while the store wrote its log into its file, once it has.
     void routeWaiting();
+    // The same at once, whatever the store is doing (its writes never wait for a checkpoint).
+    void routeWaitingNow();
     // Reports the stanzas handled and sends the receipts once the store's commits so far are on the
     // disk (on the stream that received them).
     void whenKept(const QList<int>& handled, const QList<std::pair<QString, QString>>& receipts);

@@ -17,15 +17,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -47,6 +51,8 @@ struct SyncWatch {
     bool holdFileSyncs = false;
     int fileSyncsHeld = 0;
     int heldPastDeadline = 0;
+    // A slow disk: every sync off the window's thread takes this long.
+    int slowSyncMs = 0;
 };
 SyncWatch* watch = nullptr;
 sqlite3_vfs* inner = nullptr;
@@ -66,6 +72,9 @@ int watchedSync(sqlite3_file* file, int flags) {
             watch->onWindowsThread << name;
         } else {
             ++watch->elsewhere;
+            if (watch->slowSyncMs > 0)
+                watch->released.wait_for(lock, std::chrono::milliseconds(watch->slowSyncMs),
+                                         [] { return false; });
             if (watch->holdFileSyncs && name.endsWith(QLatin1String(".sqlite"))) {
                 ++watch->fileSyncsHeld;
                 if (!watch->released.wait_for(lock, std::chrono::seconds(20),
@@ -178,6 +187,7 @@ struct SyncGate {
     bool open = true;
     bool fail = false;
     int held = 0;
+    int slowMs = 0;  // each sync of the log takes this long (a slow disk)
 };
 
 class ChatStoreSyncTest : public ::testing::Test {
@@ -189,6 +199,8 @@ protected:
         watch = &seen;
         GXChatStoreSyncer::setBeforeSyncForTesting([gate = gate](const QString&) {
             std::unique_lock lock(gate->mutex);
+            if (gate->slowMs > 0)
+                gate->changed.wait_for(lock, std::chrono::milliseconds(gate->slowMs), [] { return false; });
             ++gate->held;
             gate->changed.wait(lock, [&] { return gate->open; });
             --gate->held;
@@ -196,6 +208,7 @@ protected:
         });
     }
     void TearDown() override {
+        slowDisk(0);
         setGate(true, false);
         GXChatStoreSyncer::setBeforeSyncForTesting({});
         watch = nullptr;
@@ -210,6 +223,15 @@ protected:
     int fileSyncsHeld() {
         std::lock_guard lock(seen.mutex);
         return seen.fileSyncsHeld;
+    }
+    // Every sync of the file and the log takes ms (0: as fast as the disk).
+    void slowDisk(int ms) {
+        {
+            std::lock_guard lock(seen.mutex);
+            seen.slowSyncMs = ms;
+        }
+        std::lock_guard lock(gate->mutex);
+        gate->slowMs = ms;
     }
     void setGate(bool open, bool fail) {
         std::lock_guard lock(gate->mutex);
@@ -303,7 +325,8 @@ TEST_F(ChatStoreSyncTest, NoSyncOnTheWindowsThreadAndWhatWaitsForTheDiskWaitsFor
 // batch open whenever the log asks to be written into the file: the log stays within a few times
 // SQLite's own checkpoint size (the floor's log, 1,000 pages), its checkpoints run off the window's
 // thread, and the window never waits for one: what arrives while the log is being written into the
-// file waits in the session, then is stored, every message once and in order.
+// file is stored meanwhile (or, during the short last checkpoint of a full log, waits in the session
+// for it), every message once and in order.
 TEST_F(ChatStoreSyncTest, TheLogStaysBoundedUnderAStreamOfSingleMessages) {
     testing_support::ScopedApplicationContext context(chat_session_testing::chatConfiguration(1));
     chat_session_testing::FakeHost host;
@@ -330,8 +353,10 @@ TEST_F(ChatStoreSyncTest, TheLogStaysBoundedUnderAStreamOfSingleMessages) {
             const QString body = GXChatBody::toText({{"type", "1"},
                                                      {"message", QStringLiteral("message %1").arg(i)},
                                                      {"timestamp", QString::number(1700000000000LL + i)}});
+            // Numbered as a managed stream numbers them: the server keeps each until it is
+            // acknowledged.
             session.routeMessage(QStringLiteral("u%1@localhost/phone").arg(i % 5), "me@localhost/iphone",
-                                 "chat", body, QStringLiteral("id-%1").arg(i), false);
+                                 "chat", body, QStringLiteral("id-%1").arg(i), false, i + 1);
         };
         holdFileSyncs(true);
         for (int i = 0; i < kMessages; ++i) {
@@ -342,14 +367,15 @@ TEST_F(ChatStoreSyncTest, TheLogStaysBoundedUnderAStreamOfSingleMessages) {
             peak = std::max(peak, QFileInfo(path() + "-wal").size());
             if (heldChecked || fileSyncsHeld() == 0) continue;
             // A checkpoint waits for the disk on the syncing thread: the window goes on, and what
-            // arrives meanwhile is stored once it has ended.
+            // arrives meanwhile is stored at once, but during the short last one of a full log.
             heldChecked = true;
+            const bool last = store.fullLogCheckpointPending();
             const int before = routed;
             for (int k = 1; k <= 50; ++k) {
                 receive(i + k);
                 QCoreApplication::processEvents();
             }
-            EXPECT_EQ(routed, before) << "stored while the log was being written into the file";
+            EXPECT_EQ(routed, last ? before : before + 50) << "while the log was being written into the file";
             holdFileSyncs(false);
             i += 50;
         }
@@ -376,6 +402,167 @@ TEST_F(ChatStoreSyncTest, TheLogStaysBoundedUnderAStreamOfSingleMessages) {
     std::lock_guard lock(seen.mutex);
     EXPECT_EQ(seen.onWindowsThread, QStringList());
     EXPECT_EQ(seen.heldPastDeadline, 0) << "the window waited for a checkpoint's sync";
+}
+
+// The window reads and writes the store while a checkpoint runs on the syncing thread: one held at
+// its sync of the file (a disk that does not answer; let go by a deadline if the window waits for
+// it) does not hold a read or a write of the window's. Then, on a slow disk (each sync 1 s) under a
+// steady stream of messages, the window's longest wait over its reads and writes is printed.
+TEST_F(ChatStoreSyncTest, TheWindowReadsAndWritesWhileACheckpointRuns) {
+    {
+        GXChatStore store(path());
+        ASSERT_TRUE(store.isPersistent());
+        write(store, 0, 50);
+        holdFileSyncs(true);
+        store.checkpointSoon();
+        ASSERT_TRUE(spinUntil([&] { return fileSyncsHeld() > 0; }));
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        bool letGoByDeadline = false;
+        std::thread deadline([&] {
+            std::unique_lock lock(mutex);
+            if (changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) return;
+            letGoByDeadline = true;
+            lock.unlock();
+            holdFileSyncs(false);
+        });
+        const auto c = store.conversation("u1", "me");
+        const auto history = c ? store.loadPrivateHistory(*c) : std::nullopt;
+        write(store, 50, 1);
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        changed.notify_all();
+        deadline.join();
+        EXPECT_FALSE(letGoByDeadline) << "the window waited for the checkpoint";
+        ASSERT_TRUE(history);
+        EXPECT_EQ(history->size(), 50);
+        holdFileSyncs(false);
+        ASSERT_TRUE(spinUntil([&] { return !store.checkpointPending(); }));
+    }
+    {
+        GXChatStore again(path());
+        const auto c = again.conversation("u1", "me");
+        ASSERT_TRUE(c);
+        EXPECT_EQ(again.privateHistory(*c).size(), 51);
+    }
+    testing_support::ScopedApplicationContext context(chat_session_testing::chatConfiguration(1));
+    chat_session_testing::FakeHost host;
+    constexpr int kMessages = 1200;
+    constexpr int kSyncMs = 1000;
+    GXChatStore store(dir.path() + "/stream.sqlite");
+    ASSERT_TRUE(store.isPersistent());
+    GXChatInbox inbox(&store);
+    inbox.setCurrentUser("me");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    session.setInbox(&inbox);
+    write(store, 0, 1);
+    const auto own = store.conversation("u1", "me");
+    ASSERT_TRUE(own);
+    slowDisk(kSyncMs);
+    qint64 longest = 0;
+    int checkpoints = 0;
+    bool checkpointRan = false;
+    QElapsedTimer watch;
+    for (int i = 0; i < kMessages; ++i) {
+        const QString body = GXChatBody::toText({{"type", "1"},
+                                                 {"message", QStringLiteral("message %1").arg(i)},
+                                                 {"timestamp", QString::number(1700000000000LL + i)}});
+        session.routeMessage(QStringLiteral("u%1@localhost/phone").arg(2 + i % 3), "me@localhost/iphone",
+                             "chat", body, QStringLiteral("id-%1").arg(i), false, i + 1);
+        // The stream's pace: a message every few milliseconds.
+        spinUntil([] { return false; }, 4);
+        if (store.checkpointPending() != checkpointRan) {
+            checkpointRan = !checkpointRan;
+            checkpoints += checkpointRan ? 1 : 0;
+        }
+        if (i % 20 != 0) continue;
+        // The student opens a conversation, and sends a line in it.
+        watch.start();
+        const auto history = store.loadPrivateHistory(*own);
+        write(store, 100000 + i, 1);
+        longest = std::max(longest, watch.elapsed());
+        ASSERT_TRUE(history);
+    }
+    slowDisk(0);
+    std::cout << "the window's longest wait over " << kMessages / 20 << " reads and writes, with "
+              << checkpoints << " checkpoints under a stream of " << kMessages << " messages, each sync "
+              << kSyncMs << " ms: " << longest << " ms" << std::endl;
+    RecordProperty("windowLongestWaitMs", QString::number(longest).toStdString());
+    EXPECT_GT(checkpoints, 0);
+}
+
+// What arrives from a stream without stream management (the server forgot it once it was sent)
+// while a full log is being written into the file is stored, also when the stream is torn down
+// before the checkpoint has ended (a logout, a new login, the end). The checkpoint is held before
+// it starts (let go by a deadline).
+TEST_F(ChatStoreSyncTest, ArrivalsWithoutStreamManagementOutliveATeardownDuringACheckpoint) {
+    testing_support::ScopedApplicationContext context(chat_session_testing::chatConfiguration(1));
+    chat_session_testing::FakeHost host;
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int held = 0;
+    };
+    auto hold = std::make_shared<Hold>();
+    const auto letGo = [hold] {
+        std::lock_guard lock(hold->mutex);
+        hold->open = true;
+        hold->changed.notify_all();
+    };
+    const std::unique_ptr<void, std::function<void(void*)>> endHold(hold.get(), [letGo](void*) {
+        letGo();
+        GXChatStoreSyncer::setBeforeCheckpointForTesting({});
+    });
+    GXChatStoreSyncer::setBeforeCheckpointForTesting([hold](const QString&) {
+        std::unique_lock lock(hold->mutex);
+        ++hold->held;
+        hold->changed.wait_for(lock, std::chrono::seconds(5), [&] { return hold->open; });
+        --hold->held;
+    });
+    const auto heldNow = [hold] {
+        std::lock_guard lock(hold->mutex);
+        return hold->held;
+    };
+    {
+        GXChatStore store(path());
+        ASSERT_TRUE(store.isPersistent());
+        GXChatInbox inbox(&store);
+        inbox.setCurrentUser("me");
+        GXXMPPChatSession session(&host);
+        session.setStore(&store);
+        session.setInbox(&inbox);
+        const auto receive = [&](int i) {
+            const QString body = GXChatBody::toText({{"type", "1"},
+                                                     {"message", QStringLiteral("arrival %1").arg(i)},
+                                                     {"timestamp", QString::number(1700000000000LL + i)}});
+            session.routeMessage("u9@localhost/phone", "me@localhost/iphone", "chat", body,
+                                 QStringLiteral("arrival-%1").arg(i), false);
+        };
+        // A log past its checkpoint size: the burst of the first arrival hands its checkpoint over.
+        write(store, 0, 1);
+        writeMessages(store, 1, 1100, 3000);
+        receive(0);
+        ASSERT_TRUE(spinUntil([&] { return heldNow() > 0; }));
+        for (int i = 1; i <= 5; ++i) {
+            receive(i);
+            QCoreApplication::processEvents();
+        }
+        session.teardownStream();
+        letGo();
+        ASSERT_TRUE(spinUntil([&] { return !store.checkpointPending(); }));
+    }
+    GXChatStore again(path());
+    const auto c = again.conversation("u9", "me");
+    ASSERT_TRUE(c);
+    QStringList texts;
+    for (const ChatMsg& m : again.privateHistory(*c)) texts << m.m_msgContent;
+    EXPECT_EQ(texts,
+              QStringList({"arrival 0", "arrival 1", "arrival 2", "arrival 3", "arrival 4", "arrival 5"}));
 }
 
 }  // namespace CAMPUS_TEST_FILE

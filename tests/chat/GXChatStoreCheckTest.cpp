@@ -17,10 +17,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -144,21 +146,17 @@ TEST_F(GXChatStoreCheckTest, AfterTheCheckAnotherProcessStillFindsTheFileHeld) {
     clock.advance(GXChatStore::kWholeCheckDelayMs);
     ASSERT_TRUE(spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
     ASSERT_FALSE(store.wholeCheckReading());
-    // Another process asks the kernel whether it could take a read lock where SQLite takes its
-    // shared locks (past the byte at 1 GiB): not while the store holds the file. (SQLite itself
-    // would answer in a forked process from the locks it remembers of its parent.)
+    // Another process tries to take the file as the store took it (the whole file, flock): not
+    // while the store holds it. (SQLite itself would answer in a forked process from the locks it
+    // remembers of its parent.)
     const QByteArray file = path().toUtf8();
     const auto heldForOtherProcesses = [&file] {
         const pid_t child = fork();
         if (child == 0) {
             const int descriptor = open(file.constData(), O_RDONLY);
-            struct flock lock {};
-            lock.l_type = F_RDLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = 0x40000000 + 2;
-            lock.l_len = 510;
-            if (descriptor < 0 || fcntl(descriptor, F_GETLK, &lock) != 0) _exit(2);
-            _exit(lock.l_type == F_UNLCK ? 0 : 1);
+            if (descriptor < 0) _exit(2);
+            if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) _exit(0);
+            _exit(errno == EWOULDBLOCK ? 1 : 2);
         }
         int status = -1;
         EXPECT_TRUE(spinUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
