@@ -3,11 +3,12 @@
 -- The filter of private messages (ProsodyServer::filterPrivateMessages), at a higher priority than
 -- the message log's and the delivery's. A user of the host writes another only what the campus's
 -- clients send (campus_reading), saying one of the kinds of the campus's table (the file
--- campus_message_kinds names; a server without it does not start): any other form is refused. A message with a text is refused while
--- no rules were read, and when its receiver's rules refuse its sender. A refusal is an error reply
--- under the message's id (not-acceptable, with the refusal's words: the client reads it as its
--- message refused) and, once rules name their notice user, a notice from that user with the words
--- (type "16", shown as the refusal's toast); the message goes no further.
+-- campus_message_kinds names; a server without it does not start): any other form is refused. A
+-- message with a text is refused while no rules were read, and when its receiver's rules refuse its
+-- sender. A refusal is an error reply under the message's id (not-acceptable, with the refusal's
+-- words: the client reads it as its message refused) and, once rules name their notice user, a
+-- notice from that user with the words (type "16", shown as the refusal's toast); the message goes
+-- no further.
 --
 -- The rules are the decisions the peers made, looked up here: for a receiver, the words for the
 -- sender (or for anyone not listed), "" when the message may go. They are decoded once a version:
