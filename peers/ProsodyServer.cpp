@@ -313,7 +313,8 @@ bool ProsodyServer::Impl::writeConfig() {
     config +=
         "log = { { levels = { min = \"info\" }, to = \"file\", filename = " + luaString(path("prosody.log")) +
         " } }\n";
-    // The campus's modules (peers/prosody/), each written as it reads there.
+    // The campus's modules (peers/prosody/), each written as it reads there, and the table of the
+    // kinds of message they read (resources/chat/message-kinds.json).
     if (messageLog || privateRules || !carrier.isEmpty()) {
         QDir(folder).mkpath("plugins");
         for (const prosody_modules::Module& module : prosody_modules::kModules) {
@@ -324,6 +325,7 @@ bool ProsodyServer::Impl::writeConfig() {
             }
         }
         config += "plugin_paths = { " + luaString(path("plugins")) + " }\n";
+        config += "campus_message_kinds = " + luaString(path("plugins/message-kinds.json")) + "\n";
     } else {
         config += "plugin_paths = { }\n";
     }

@@ -68,11 +68,13 @@ public:
     // client's namespace, without attributes, holding character data alone; peers/prosody/
     // campus_reading.lib.lua) is appended to messageLogPath() before the server routes it on, one
     // JSON object a line: "from" and "to" (the users), "id" (the stanza's), "at" (the server's
-    // time, milliseconds since 1970, as text) and "body" (that text); one to a user the host has no
-    // account of is no line (the server bounces it, nobody reads it). Beside them, who has a live
-    // client connection: {"presence": "start", "at"} as the server starts (nobody is connected),
-    // then {"presence": "on" or "off", "user", "at"} when a user's first live connection comes up or
-    // their last goes (a stream hibernating for its resumption is not live). Off unless asked for.
+    // time, milliseconds since 1970, as text) and "body" (that text); one from a student whose text
+    // says none of the kinds of message a student sends (resources/chat/message-kinds.json, the
+    // client's table) is no line, nor one to a user the host has no account of (the server bounces it, nobody
+    // reads it). Beside them, who has a live client connection: {"presence": "start", "at"} as the server
+    // starts (nobody is connected), then {"presence": "on" or "off", "user", "at"} when a user's first live
+    // connection comes up or their last goes (a stream hibernating for its resumption is not live). Off
+    // unless asked for.
     void keepMessageLog();
     QString messageLogPath() const;  // empty until keepMessageLog()
 
@@ -84,7 +86,9 @@ public:
     // the words, the receiver's code), and the message goes nowhere (nor into the message log). A
     // user writes another only in the forms the campus's clients send (a chat message with its text,
     // read as the message log reads it, at most a receipt request beside it; or a chat message with
-    // one receipt alone): any other form is refused the same way, with words of its own, whatever
+    // one receipt alone), and a student's text says one of the kinds of the client's table of them
+    // (resources/chat/message-kinds.json: the kinds, their fields and bounds; the campus's own
+    // accounts are no students): any other form is refused the same way, with words of its own, whatever
     // the rules say, and an error a user writes goes nowhere. The rules are decoded once a version
     // and looked at for every message, so a version replaced before a change is answered holds for
     // the next message; a version that does not read keeps the one before it. Their form: {"people":

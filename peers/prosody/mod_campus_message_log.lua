@@ -3,7 +3,8 @@
 -- The message log (ProsodyServer::keepMessageLog): one JSON line per chat message between two users
 -- of the host, appended before the message is routed on (a higher priority than the delivery's),
 -- with the text the client shows of it (campus_reading); a message that shows none is not a line,
--- nor one to a user the host has no account of (the delivery bounces it: nobody will read it).
+-- nor one that says none of the kinds of the campus's table (campus_message_kinds), nor one to a
+-- user the host has no account of (the delivery bounces it: nobody will read it).
 -- And one line when a user's first live client connection comes up or their last goes (a stream
 -- that hibernates is not live), after one at every start, when nobody is connected.
 local jid_split = require "util.jid".split;
@@ -13,6 +14,8 @@ local user_exists = require "core.usermanager".user_exists;
 local now = require "util.time".now;
 local reading = module:require "campus_reading";
 local file_name = module:get_option_string("campus_message_log");
+local kinds, why = reading.kinds(module:get_option_string("campus_message_kinds", ""));
+if not kinds then error("the table of message kinds does not read: " .. tostring(why)); end
 
 local function append(line)
 	local file, err = io.open(file_name, "a");
@@ -68,6 +71,7 @@ local function keep(event)
 	local from_node, from_host = jid_split(stanza.attr.from);
 	local to_node, to_host = jid_split(stanza.attr.to);
 	if not from_node or not to_node or from_host ~= module.host or to_host ~= module.host then return; end
+	if not reading.of_a_kind(kinds, stanza, from_node, to_node) then return; end
 	-- Only what the delivery can hand to an account, at once or at its next login.
 	if not user_exists(to_node, module.host) then return; end
 	append(json.encode({ from = from_node; to = to_node; id = stanza.attr.id or ""; at = at(); body = body }));

@@ -2,11 +2,13 @@
 --
 -- The filter of private messages (ProsodyServer::filterPrivateMessages), at a higher priority than
 -- the message log's and the delivery's. A user of the host writes another only what the campus's
--- clients send (campus_reading): any other form is refused. A message with a text is refused while
--- no rules were read, and when its receiver's rules refuse its sender. A refusal is an error reply
--- under the message's id (not-acceptable, with the refusal's words: the client reads it as its
--- message refused) and, once rules name their notice user, a notice from that user with the words
--- (type "16", shown as the refusal's toast); the message goes no further.
+-- clients send (campus_reading), saying one of the kinds of the campus's table (the file
+-- campus_message_kinds names; a server without it does not start): any other form is refused. A
+-- message with a text is refused while no rules were read, and when its receiver's rules refuse its
+-- sender. A refusal is an error reply under the message's id (not-acceptable, with the refusal's
+-- words: the client reads it as its message refused) and, once rules name their notice user, a
+-- notice from that user with the words (type "16", shown as the refusal's toast); the message goes
+-- no further.
 --
 -- The rules are the decisions the peers made, looked up here: for a receiver, the words for the
 -- sender (or for anyone not listed), "" when the message may go. They are decoded once a version:
@@ -21,6 +23,8 @@ local lfs = require "lfs";
 local reading = module:require "campus_reading";
 local link = module:get_option_string("campus_private_rules");
 local folder = link:match("^(.*)/[^/]*$") or ".";
+local kinds, why = reading.kinds(module:get_option_string("campus_message_kinds", ""));
+if not kinds then error("the table of message kinds does not read: " .. tostring(why)); end
 
 -- The words of a message no client of the campus sends, and of one written before the rules.
 local not_a_client_message = "消息格式不正确，未能发送";
@@ -87,6 +91,9 @@ local function filter(event)
 	end
 	-- A receipt alone shows nothing.
 	if not reading.text(stanza) then return; end
+	if not reading.of_a_kind(kinds, stanza, from_node, to_node) then
+		return refuse(origin, stanza, to_node, not_a_client_message, read);
+	end
 	if not read then return refuse(origin, stanza, to_node, no_rules_yet, nil); end
 	local words = refusal(read, from_node, to_node);
 	if not words then return; end

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "chat/GXChatBody.h"
+#include "chat/GXChatKinds.h"
 #include "chat/GXChatService.h"
 #include "chat/GXChatStore.h"
 #include "platform/Clock.h"
@@ -91,6 +92,18 @@ std::shared_ptr<Chatter> GXChatInbox::fetchSystemUser() {
 
 std::shared_ptr<Chatter> GXChatInbox::fetchFeedbackUser() {
     return fetchFixedUser(Chatter::kFeedbackUser, QStringLiteral("意见反馈"), _feedbackUser);
+}
+
+bool GXChatInbox::draws(const QString& sender, const std::optional<QVariantMap>& body) {
+    if (!body) return false;
+    const GXChatKinds& kinds = GXChatKinds::shared();
+    if (!kinds.isCampusAccount(sender)) return kinds.reads(*body, GXChatKinds::To::Person);
+    // The system user's cards (those the router keeps: a type from 1 to 12).
+    const QVariant extension = body->value(QStringLiteral("extension"));
+    if (sender == QLatin1String(Chatter::kSystemUser) && extension.typeId() == QMetaType::QVariantMap &&
+        GXChatBody::integer(extension.toMap(), QStringLiteral("type")) >= 1)
+        return true;
+    return kinds.drawsAsAPersonsKind(*body);
 }
 
 bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {

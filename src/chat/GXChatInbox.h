@@ -41,6 +41,11 @@ public:
     // kept (also when it had been kept before: a redelivery is stored once, and storedBefore, when
     // given, says so).
     bool chatMsgComing(const QVariantMap& info, bool* storedBefore = nullptr);
+    // Whether a private message of sender's, with its body read (none: not a JSON object), is one
+    // the conversation draws: a student's says one of the kinds of the table of them (GXChatKinds);
+    // one of the campus's accounts draws a card of the system user's, or a kind's required fields.
+    // The router hands over only those: what is not drawn is neither stored nor counted unread.
+    static bool draws(const QString& sender, const std::optional<QVariantMap>& body);
     // Records a greeting the user sent ("hellosent" userInfo: code, greetContent).
     void helloSent(const QVariantMap& info);
     // A conversation a chat screen created: listed, its unread count back to 0.

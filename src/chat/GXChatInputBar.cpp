@@ -1,6 +1,7 @@
 #include "chat/GXChatInputBar.h"
 
 #include "chat/ChatMetrics.h"
+#include "chat/GXChatKinds.h"
 #include "chat/GXChatMediaSender.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -30,6 +31,8 @@ namespace {
 
 // Said when a picture or a voice note cannot be stored for sending (a full disk).
 constexpr char kNotStored[] = "保存失败，请检查存储空间";
+// Said of a text longer than the campus keeps (%1: its bound in characters).
+constexpr char kTooLong[] = "消息不能超过%1字";
 
 pf::Button* imageButton(const QString& normal, const QString& pressed) {
     auto* button = new pf::Button();
@@ -314,7 +317,14 @@ bool GXChatInputBar::textFieldShouldReturn(pf::TextField*) {
 
 void GXChatInputBar::sendMessage() {
     const QString text = _tfdInputbox->text();
-    if (text.isEmpty()) return;
+    // A text is one of the kinds the campus takes (GXChatKinds): nothing but blanks is none, and
+    // one past the bound is said so, before anything is sent, and stays to be shortened.
+    const GXChatKinds& kinds = GXChatKinds::shared();
+    if (kinds.isBlank(text)) return;
+    if (GXChatKinds::characters(text) > kinds.textLimit()) {
+        GXTipView::showWithTitle(QString::fromUtf8(kTooLong).arg(kinds.textLimit()));
+        return;
+    }
     if (_delegate && !_delegate->inputBarShouldSendText(text)) return;
     _btnSend->setEnabled(false);
     if (_delegate) _delegate->inputBarSendText(text);

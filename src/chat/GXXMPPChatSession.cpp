@@ -892,6 +892,8 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processPlaneReply(const QString& from
                                                              const QString& text,
                                                              const std::optional<QVariantMap>& body,
                                                              const QString& stanzaId, bool wantsReceipt) {
+    // What the conversation would not draw is not kept, counted nor confirmed.
+    if (!GXChatInbox::draws(localPart(from), body)) return Kept::Nothing;
     QVariantMap info{{"receiverId", localPart(to)},
                      {"senderId", localPart(from)},
                      {"msgBody", text},

@@ -501,8 +501,10 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
         for (int i = from; i < from + count; ++i) {
             if (row.withoutIds) {
                 // Written as another client would, with the sender's time but without an id.
-                const QString body = GXChatBody::toText(
-                    {{"type", "1"}, {"message", QString("a%1").arg(i)}, {"timestamp", 1700000000000LL + i}});
+                const QString body =
+                    GXChatBody::toText({{"type", "1"},
+                                        {"message", QString("a%1").arg(i)},
+                                        {"timestamp", QString::number(1700000000000LL + i)}});
                 a.session->client()->send(
                     gloox::Message(gloox::Message::Chat, gloox::JID("ben@localhost"), body.toStdString()));
             } else {

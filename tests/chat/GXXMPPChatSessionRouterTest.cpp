@@ -113,10 +113,11 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
          json({{"type", "1"}, {"extension", QVariantMap{{"type", "12"}}}}), Outcome::Private, "100"},
         {"system card type 13 dropped", "100@localhost", "chat",
          json({{"type", "1"}, {"extension", QVariantMap{{"type", "13"}}}}), Outcome::Dropped, ""},
-        {"system without extension", "100@localhost", "chat", json({{"type", "1"}, {"extension", ""}}),
-         Outcome::Private, "100"},
+        {"system without extension", "100@localhost", "chat",
+         json({{"type", "1"}, {"message", "系统消息"}, {"extension", ""}}), Outcome::Private, "100"},
         {"system negative type", "100@localhost", "chat",
-         json({{"type", "1"}, {"extension", QVariantMap{{"type", "-1"}}}}), Outcome::Private, "100"},
+         json({{"type", "1"}, {"message", "系统消息"}, {"extension", QVariantMap{{"type", "-1"}}}}),
+         Outcome::Private, "100"},
         {"spoofed system user", "100@evil.example", "chat",
          json({{"type", "1"}, {"extension", QVariantMap{{"type", "1"}}}}), Outcome::Dropped, ""},
         {"notice comment", "102@localhost", "chat", json({{"type", "1"}, {"message", "c"}}), Outcome::Notice,
@@ -195,13 +196,16 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     ASSERT_TRUE(host.tip);
     pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
     pf::SystemSound::resetForTesting();
-    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}, {"message", "hi"}}), {},
+                         false);
     testing_support::spin();
-    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}, {"message", "hi"}}), {},
+                         false);
     testing_support::spin();
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 1);
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
-    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}, {"message", "hi"}}), {},
+                         false);
     testing_support::spin();
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
 
@@ -213,7 +217,6 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
         {{{"type", "1"}, {"message", "明天见"}}, "明天见"},
         {{{"type", "2"}, {"message", "http://127.0.0.1/p.jpg"}}, "[图片]"},
         {{{"type", "3"}, {"message", "http://127.0.0.1/v.caf"}}, "[语音]"},
-        {{{"type", "1"}, {"message", " "}}, "你收到了一条新消息"},
     };
     for (const auto& [body, shown] : kinds) {
         SCOPED_TRACE(shown.toStdString());
@@ -227,6 +230,12 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
         EXPECT_EQ(notifications.presented().last().notification.alertBody, shown);
         EXPECT_FALSE(notifications.presented().last().notification.alertTitle.isEmpty());
     }
+    EXPECT_EQ(notifications.presented().size(), std::size(kinds));
+    // A text of blanks alone is none of the kinds a conversation draws: not kept, nor told.
+    clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}, {"message", " "}}), {},
+                         false);
+    testing_support::spin();
     EXPECT_EQ(notifications.presented().size(), std::size(kinds));
     pf::LocalNotificationCenter::resetForTesting();
 }

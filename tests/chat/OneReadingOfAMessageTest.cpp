@@ -7,6 +7,7 @@
 #include "ChatSessionSupport.h"
 #include "QuietChatHost.h"
 #include "RawChatUser.h"
+#include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
@@ -29,10 +30,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 namespace CAMPUS_TEST_FILE {
@@ -358,6 +361,177 @@ TEST_F(OneReadingOfAMessage, TheLogKeepsNothingBouncedForWantOfAnAccount) {
         const QString log = kept(*chat, id);
         out += "kept: " + (log.isEmpty() ? std::string("nothing") : log.toStdString());
         EXPECT_EQ(out, QString::fromLatin1(r.expected).replace(QStringLiteral("%1"), words).toStdString());
+    }
+}
+
+// The body of a message: the JSON text of a body map, escaped into the client's body element.
+QString bodyOf(const QVariantMap& body) {
+    return "<body>" + GXChatBody::toText(body).toHtmlEscaped() + "</body>";
+}
+
+// A row of the table of kinds: what a sender (a student, or one of the campus's own accounts) writes
+// a receiver (fang, or the room account "103") as the message's children, where %1 stands for the
+// message's id; and what became of it.
+struct KindRow {
+    QString what;
+    QString from;
+    QString to;
+    QString content;
+    std::string expected;
+};
+
+// What became of a row's message: refused (the words), kept by fang as a row of a conversation (with
+// how much her unread count grew) or of the room, handed to her as a notice or a receipt, read by the
+// room account, and kept in the server's log.
+std::string kindOutcome(const KindRow& row, const QString& id, const RawUser& sender, Client& fang,
+                        const RawUser& room, int unreadGrowth, const ProsodyServer& chat) {
+    QStringList parts;
+    if (const auto it = sender.refusals.find(id.toStdString()); it != sender.refusals.end())
+        parts << "refused: " + QString::fromStdString(it->second);
+    if (row.to == QLatin1String("fang")) {
+        if (fang.store->messageByStanzaId(id, row.from)) parts << "a row";
+        for (const ChatMsg& m : fang.store->roomHistory("31"))
+            if (m.m_stanzaId == id) parts << "a room row";
+        if (unreadGrowth != 0) parts << QStringLiteral("unread +%1").arg(unreadGrowth);
+        for (const QVariantMap& notice : fang.host.noticeBodies)
+            if (notice.value("message").toString() == id) parts << "a notice";
+        if (fang.receipts.contains(id)) parts << "a receipt";
+    } else if (room.ids.contains(id)) {
+        parts << "read by 103";
+    }
+    QFile log(chat.messageLogPath());
+    if (log.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : log.readAll().split('\n'))
+            if (QJsonDocument::fromJson(line).object().value("id").toString() == id) parts << "logged";
+    return parts.isEmpty() ? "nothing" : parts.join("; ").toStdString();
+}
+
+// The kinds of message a student's client sends, through the real chat server to fang's real
+// client: each says one of them or is refused as a form no client sends, kept in the log and by
+// her client as drawn and counted, and the campus's own accounts still reach her. Failed before:
+// a blank body, plain text, a JSON of a type no client draws, one without its text, a text past
+// the bound (also one of 100 KB) passed, the log kept them and her client kept rows of no type and
+// no text, drawn 0 px high and counted unread; a type the client does not draw from the system user
+// was kept and counted the same way.
+TEST_F(OneReadingOfAMessage, EveryKindAStudentSendsAndNothingElseReachesHerAsDrawn) {
+    const auto chat =
+        chatServer({"ming", "fang", "100", "101", "102", "103"}, R"({"people": {}, "notice": "102"})");
+    ASSERT_TRUE(chat);
+    std::map<QString, std::unique_ptr<RawUser>> raw;
+    for (const char* code : {"ming", "100", "101", "102", "103"})
+        raw[code] = std::make_unique<RawUser>(code, chat->caCertificatePath(), chat->clientPort());
+    Client fang("fang", stores.filePath("fang.sqlite"), *chat);
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return fang.session->isOnline() &&
+                   std::all_of(raw.begin(), raw.end(), [](const auto& user) { return user.second->online; });
+        },
+        20000))
+        << "the users did not log in";
+
+    const GXChatBody::Location here{32.06, 118.79};
+    const auto privateBody = [&](const char* type, const QString& message, const QString& audio = {}) {
+        QVariantMap body = GXChatBody::privateMessage(QString::fromLatin1(type), message, audio, here);
+        body.insert("timestamp", "1766000000000");
+        return bodyOf(body);
+    };
+    const auto roomBody = [&](const char* type, const QString& message, const QString& audio = {}) {
+        return bodyOf(GXChatBody::roomMessage(QString::fromLatin1(type), message, audio, "31", here));
+    };
+    const QString picture = "fileserver/file/?filePath=/picture/1766000000000.jpg&w=800&h=600";
+    const QString voice = "fileserver/file/?filePath=/audio/1766000000000.caf";
+    const std::string refused = std::string("refused: ") + kNotAClientMessage;
+    const std::string drawn = "a row; unread +1; logged";
+    const std::vector<KindRow> rows = {
+        {"a blank body", "ming", "fang", "<body>   </body>", refused},
+        {"plain text", "ming", "fang", "<body>%1 你好</body>", refused},
+        {"a JSON of a type no client draws", "ming", "fang", bodyOf({{"type", "16"}, {"message", "%1"}}),
+         refused},
+        {"a text without its text", "ming", "fang", bodyOf({{"type", "1"}, {"timestamp", "1766000000000"}}),
+         refused},
+        {"a voice note without its file", "ming", "fang", bodyOf({{"type", "3"}, {"audioTime", "4"}}),
+         refused},
+        {"a text of blanks alone", "ming", "fang", privateBody("1", QString::fromUtf8("\u3000 \u200b")),
+         refused},
+        {"a text past the bound", "ming", "fang", privateBody("1", "%1" + QString(501, QChar(0x5b57))),
+         refused},
+        {"a text of 100 KB", "ming", "fang", privateBody("1", "%1" + QString(34010, QChar(0x5b57))), refused},
+        {"a field no client sends", "ming", "fang",
+         bodyOf({{"type", "1"}, {"message", "%1"}, {"extension", QVariantMap{{"type", "1"}}}}), refused},
+        {"a room's join to a person", "ming", "fang", bodyOf({{"type", "101"}, {"idCircle", "31"}}), refused},
+        {"a text to the room without its circle", "ming", "103", privateBody("1", "%1"), refused},
+        {"a text", "ming", "fang", privateBody("1", "%1 明天见"), drawn},
+        {"emoji", "ming", "fang", privateBody("1", QString::fromUtf8("%1[微笑]\U0001F600")), drawn},
+        {"a long text within the bound", "ming", "fang", privateBody("1", "%1" + QString(490, QChar(0x5b57))),
+         drawn},
+        {"an @ mention", "ming", "fang", privateBody("1", QString::fromUtf8("@小红 %1")), drawn},
+        {"a picture", "ming", "fang", privateBody("2", picture), drawn},
+        {"a voice note", "ming", "fang", privateBody("3", voice, "4"), drawn},
+        {"a greeting", "ming", "fang",
+         bodyOf(
+             {{"type", "1"}, {"message", "%1 你好"}, {"extensionType", "2"}, {"timestamp", "1766000000000"}}),
+         drawn},
+        {"a receipt", "ming", "fang", "<received xmlns='urn:xmpp:receipts' id='%1'/>", "a receipt"},
+        {"a room's text", "ming", "103", roomBody("1", "%1"), "read by 103; logged"},
+        {"a room's @ mention", "ming", "103", roomBody("1", QString::fromUtf8("@小红 %1")),
+         "read by 103; logged"},
+        {"a room's picture", "ming", "103", roomBody("2", picture), "read by 103; logged"},
+        {"a room's voice note", "ming", "103", roomBody("3", voice, "4"), "read by 103; logged"},
+        {"joining a room", "ming", "103", bodyOf(GXChatBody::roomJoin("31")), "read by 103; logged"},
+        {"leaving a room", "ming", "103", bodyOf(GXChatBody::roomQuit("31")), "read by 103; logged"},
+        {"the system user's card", "100", "fang",
+         bodyOf({{"type", "1"},
+                 {"message", "%1"},
+                 {"extension", QVariantMap{{"type", "5"}, {"title", "摄影协会"}}}}),
+         drawn},
+        {"the system user's type no client draws", "100", "fang", bodyOf({{"type", "16"}, {"message", "%1"}}),
+         "logged"},
+        {"the feedback account's answer", "101", "fang", bodyOf({{"type", "1"}, {"message", "%1"}}), drawn},
+        {"a notice", "102", "fang", bodyOf({{"type", "16"}, {"message", "%1"}, {"codeUser", "ming"}}),
+         "a notice; logged"},
+        {"a room's line passed on", "103", "fang",
+         bodyOf({{"type", "1"},
+                 {"message", "%1"},
+                 {"idCircle", "31"},
+                 {"codeUser", "ming"},
+                 {"nameUser", "小明"}}),
+         "a room row; logged"},
+    };
+    int n = 0;
+    for (const KindRow& row : rows) {
+        SCOPED_TRACE(row.what.toStdString());
+        const QString id = QStringLiteral("kind%1").arg(++n);
+        RawUser& sender = *raw.at(row.from);
+        const int unreadBefore = fang.inbox->unreadTotal();
+        sender.write(QStringLiteral("<message to='%1@localhost' id='%2' type='chat'>%3</message>")
+                         .arg(row.to, id, QString(row.content).replace("%1", id)));
+        // Behind it, one of the sender's texts to the same receiver (a line of the room's to it), and
+        // one to himself: the server answered the row before it passes those on.
+        const QString mark = id + "-mark";
+        const QString markBody = row.to == QLatin1String("103") || row.from == QLatin1String("103")
+                                     ? roomBody("1", mark)
+                                     : bodyOf({{"type", "1"}, {"message", mark}});
+        sender.write(QStringLiteral("<message to='%1@localhost' id='%2' type='chat'>%3</message>")
+                         .arg(row.to, mark, markBody));
+        sender.write(QStringLiteral("<message to='%1@localhost' id='%2-self' type='chat'>%3</message>")
+                         .arg(row.from, mark, bodyOf({{"type", "1"}, {"message", mark}})));
+        bool markIsARow = false;
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                if (!sender.ids.contains(mark + "-self")) return false;
+                if (row.to == QLatin1String("103")) return raw.at("103")->ids.contains(mark);
+                markIsARow = bool(fang.store->messageByStanzaId(mark, row.from));
+                if (markIsARow) return true;
+                for (const ChatMsg& m : fang.store->roomHistory("31"))
+                    if (m.m_stanzaId == mark) return true;
+                for (const QVariantMap& notice : fang.host.noticeBodies)
+                    if (notice.value("message").toString() == mark) return true;
+                return false;
+            },
+            10000))
+            << "the mark behind it did not arrive";
+        const int growth = fang.inbox->unreadTotal() - unreadBefore - (markIsARow ? 1 : 0);
+        EXPECT_EQ(kindOutcome(row, id, sender, fang, *raw.at("103"), growth, *chat), row.expected);
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-// A chat session's host for tests: no tips, no notices, and a reconnection answer fixed when made.
+// A chat session's host for tests: no tips, no notices (the bodies handed to it are kept, unread),
+// and a reconnection answer fixed when made.
 class QuietChatHost final : public GXChatSessionHost {
 public:
     explicit QuietChatHost(bool reconnect = false) : _reconnect(reconnect) {}
@@ -16,7 +17,8 @@ public:
     void setCanTip(bool) override {}
     void enableTip() override {}
     void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
-    void handleNoticeBody(const QVariantMap&) override {}
+    void handleNoticeBody(const QVariantMap& body) override { noticeBodies << body; }
+    QList<QVariantMap> noticeBodies;
 
 private:
     bool _reconnect;

@@ -63,6 +63,7 @@ public:
             if (message.error()) conditions[message.id()] = message.error()->error();
             return;
         }
+        ids << QString::fromStdString(message.id());
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(message.body())).object();
         if (message.from().username() == "102")
             notices[body.value("codeUser").toString().toStdString()].push_back(
@@ -83,6 +84,7 @@ public:
     std::map<std::string, gloox::StanzaError> conditions;     // of the refusals, by message id
     std::map<std::string, std::vector<std::string>> notices;  // by the receiver they name
     QStringList texts;
+    QStringList ids;  // of every message it was sent (refusals apart)
 };
 
 }  // namespace chat_session_testing

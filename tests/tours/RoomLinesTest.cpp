@@ -31,8 +31,13 @@ public:
         QList<std::pair<QString, QString>> accounts;
         for (const auto& student : peers::demo::kStudents)
             accounts.append({QString::fromLatin1(student.userCode), QString::fromLatin1(student.chatKey)});
-        return logIn(accounts);
+        if (!logIn(accounts)) return false;
+        for (const auto& [code, bot] : _bots)
+            QObject::connect(bot.get(), &peers::ChatRelayBot::refused,
+                             [this](const QString& id, const QString& words) { refusals.insert(id, words); });
+        return true;
     }
+    QMap<QString, QString> refusals;  // the chat server's words, by the id of the line it refused
     // A room line of a student with every field given, asking for a receipt: its id.
     QString send(const QString& code, QVariantMap body) {
         body.insert("idCircle", kRoom);
@@ -123,18 +128,27 @@ TEST(RoomLines, ALineIsDrawnFromTheRecordAndAWithheldLineIsAnsweredNeverConfirme
         std::string expected;
     };
     const Row rows[] = {
-        // Failed before: every field passed as written, his badge and greeting mark among them.
+        // Failed before: every field passed as written, his badge and greeting mark among them. No
+        // client sends a line naming its sender's badge, name or role: the chat server refuses it.
         {"a line that says more of its sender than is hers to say",
          [&] {
-             return heardAs(hong, ming,
-                            {{"type", "1"},
-                             {"codeProduct", "999"},
-                             {"userCertifyUrl", "http://127.0.0.1:9/badge.png"},
-                             {"extensionType", "2"},
-                             {"nameUser", QStringLiteral("冒名")},
-                             {"isCircleOwner", "1"},
-                             {"latitude", "1.0"},
-                             {"numVersion", "9.9"}});
+             const QString id = phones.send(hong, {{"type", "1"},
+                                                   {"message", QStringLiteral("冒名的话")},
+                                                   {"userCertifyUrl", "http://127.0.0.1:9/badge.png"},
+                                                   {"extensionType", "2"},
+                                                   {"nameUser", QStringLiteral("冒名")},
+                                                   {"isCircleOwner", "1"}});
+             testing_support::spinUntil([&] { return phones.refusals.contains(id); }, 10000);
+             return "refused: " + phones.refusals.value(id, "nothing").toStdString() + "; heard by him: " +
+                    (phones.heard(ming, "message", QStringLiteral("冒名的话")).isEmpty() ? "no" : "yes");
+         },
+         "refused: 消息格式不正确，未能发送; heard by him: no"},
+        // What a client says beside a line (its product, place and version) is the relay's to say.
+        {"a line with the facts of its client",
+         [&] {
+             return heardAs(
+                 hong, ming,
+                 {{"type", "1"}, {"codeProduct", "999"}, {"latitude", "1.0"}, {"numVersion", "9.9"}});
          },
          drawn + "badge none; product 102; greeting no"},
         // Failed before: his badge was never said, so each member kept what a line once named.
