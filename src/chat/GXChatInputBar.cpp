@@ -6,6 +6,7 @@
 #include "kit/UIColorHex.h"
 #include "kit/UIImageScale.h"
 #include "platform/AudioRecorder.h"
+#include "platform/BlankText.h"
 #include "platform/Button.h"
 #include "platform/Dispatcher.h"
 #include "platform/DurableFile.h"
@@ -219,7 +220,7 @@ void GXChatInputBar::faceButtonClick() {
 
 void GXChatInputBar::expressionSelected(const QString& code) {
     _tfdInputbox->setText(_tfdInputbox->text() + code);
-    _btnSend->setEnabled(!_tfdInputbox->text().isEmpty());
+    _btnSend->setEnabled(!BlankText::isBlank(_tfdInputbox->text()));
 }
 
 void GXChatInputBar::expressionDeleted() {
@@ -227,7 +228,7 @@ void GXChatInputBar::expressionDeleted() {
     const qsizetype open = text.endsWith(QLatin1Char(']')) ? text.lastIndexOf(QLatin1Char('[')) : -1;
     text.chop(open >= 0 ? text.size() - open : std::min<qsizetype>(1, text.size()));
     _tfdInputbox->setText(text);
-    _btnSend->setEnabled(!text.isEmpty());
+    _btnSend->setEnabled(!BlankText::isBlank(text));
 }
 
 void GXChatInputBar::cameraButtonClick() {
@@ -301,7 +302,7 @@ void GXChatInputBar::recordButtonClick() {
 }
 
 void GXChatInputBar::textFieldChanged() {
-    _btnSend->setEnabled(!_tfdInputbox->text().isEmpty());
+    _btnSend->setEnabled(!BlankText::isBlank(_tfdInputbox->text()));
     setPanelShown(false);
 }
 
@@ -313,8 +314,10 @@ bool GXChatInputBar::textFieldShouldReturn(pf::TextField*) {
 }
 
 void GXChatInputBar::sendMessage() {
+    // A blank text (white space and invisible format characters only) is nothing to send: the
+    // campus keeps no text that shows nothing.
     const QString text = _tfdInputbox->text();
-    if (text.isEmpty()) return;
+    if (BlankText::isBlank(text)) return;
     if (_delegate && !_delegate->inputBarShouldSendText(text)) return;
     _btnSend->setEnabled(false);
     if (_delegate) _delegate->inputBarSendText(text);

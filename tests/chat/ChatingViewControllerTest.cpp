@@ -198,6 +198,29 @@ TEST_F(ChatingViewControllerTest, WithoutASessionATextFailsAtOnceAndLeavingCopie
     EXPECT_EQ(partner->f_unreadCount, 0);
 }
 
+// A text of white space and invisible format characters only shows nothing: the bar's send button
+// stays off, and neither the button's action nor the return key sends it (the campus refuses it).
+// Failed before: each enabled the button and was sent as a message row.
+TEST_F(ChatingViewControllerTest, ABlankTextIsNeverSent) {
+    auto partner = conversation("u1", 3, 1);
+    auto* screen = open(partner);
+    for (const QString& blank :
+         {QStringLiteral("   "), QStringLiteral("\u200B"), QStringLiteral(" \u200B\u2060\uFEFF\u3000")}) {
+        SCOPED_TRACE(blank.toStdString());
+        screen->inputBar()->tfdInputbox()->typeForTesting(blank);
+        EXPECT_FALSE(screen->inputBar()->btnSend()->isEnabled());
+        screen->inputBar()->sendMessage();
+        EXPECT_TRUE(screen->inputBar()->textFieldShouldReturn(screen->inputBar()->tfdInputbox()));
+        EXPECT_EQ(screen->conversation()->messages().size(), 0);
+        screen->inputBar()->tfdInputbox()->setText({});
+    }
+    // A word among them is a text.
+    screen->inputBar()->tfdInputbox()->typeForTesting(QStringLiteral("\u200B好"));
+    EXPECT_TRUE(screen->inputBar()->btnSend()->isEnabled());
+    screen->inputBar()->sendMessage();
+    EXPECT_EQ(screen->conversation()->messages().size(), 1);
+}
+
 // A tap on a picture opens the full picture (the message's own address, not the thumbnail) in the
 // registered viewer: from the chat cache, else after its download; a failed download says so.
 TEST_F(ChatingViewControllerTest, APictureTapOpensTheFullPictureInTheViewer) {
