@@ -1,5 +1,7 @@
 #include "peers/AccountSettingsPeer.h"
 
+#include "users/Nickname.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QSet>
@@ -122,7 +124,14 @@ void AccountSettingsPeer::install(HttpTestServer& server, Caller caller) {
                     return Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
                 return Reply::envelope(1, 1, QStringLiteral("修改成功"));
             }
-            if (hasField(request, "nameUser")) e.user.name = settingsField(request, "nameUser");
+            // A nickname keeps the rule the settings page checks, with its words.
+            if (hasField(request, "nameUser")) {
+                const QString name = settingsField(request, "nameUser");
+                if (const QString refusal = Nickname::refusal(name, Nickname::Road::Settings);
+                    !refusal.isEmpty())
+                    return Reply::envelope(0, 1, refusal);
+                e.user.name = name;
+            }
             if (hasField(request, "mail")) e.user.mail = settingsField(request, "mail");
             return Reply::envelope(1, 1, QStringLiteral("修改成功"));
         }));

@@ -1,5 +1,7 @@
 #include "peers/PostComposerPeer.h"
 
+#include "platform/BlankText.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -33,7 +35,7 @@ struct PostComposerPeer::State {
 
 QString PostComposerPeer::emptyCommentRefusal(const Request& request) {
     for (const char* carried : {"comments", "audio", "poster"})
-        if (!request.field(QString::fromLatin1(carried)).trimmed().isEmpty()) return {};
+        if (!BlankText::isBlank(request.field(QString::fromLatin1(carried)))) return {};
     return QString::fromUtf8(kNothingToComment);
 }
 

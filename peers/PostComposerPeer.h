@@ -49,9 +49,10 @@ public:
     PostComposerPeer(const PostComposerPeer&) = delete;
     PostComposerPeer& operator=(const PostComposerPeer&) = delete;
 
-    // What every comment and answer must carry: some text that is more than blanks, a voice note
-    // ("audio") or a picture ("poster"). One that carries none is refused with these words, the
-    // composer's own for a comment with nothing in it; empty: the comment may go on to its rules.
+    // What every comment and answer must carry: some text that is not blank (BlankText: more than
+    // white space and invisible format characters), a voice note ("audio") or a picture
+    // ("poster"). One that carries none is refused with these words, the composer's own for a
+    // comment with nothing in it; empty: the comment may go on to its rules.
     static constexpr char kNothingToComment[] = "您还没有输入任何内容";
     static QString emptyCommentRefusal(const HttpTestServer::Request& request);
 

@@ -1,5 +1,7 @@
 #include "peers/UserCenterPeer.h"
 
+#include "users/Nickname.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -586,7 +588,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                   });
 
     // The caller's profile, and its saves: each sent field goes under its reply key; the nickname
-    // keeps its rules (4 to 10 counted units).
+    // keeps the rule the profile editor checks (users/Nickname.h), refused with the editor's words.
     server.handle("GET", kGetUserInfo, [state, caller](const HttpTestServer::Request& request) -> Reply {
         const QString me = caller(request);
         std::lock_guard lock(state->mutex);
@@ -608,9 +610,9 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         std::optional<QString> nickname;
         for (const auto& [name, value] : request.formFields) {
             if (name != QLatin1String("nameUser")) continue;
-            int units = 0;
-            for (const QChar c : value) units += c.unicode() <= 0xFF ? 1 : 2;
-            if (units < 4 || units > 10) return Reply::envelope(0, 1, QStringLiteral("昵称不合法"));
+            if (const QString refusal = Nickname::refusal(value, Nickname::Road::Settings);
+                !refusal.isEmpty())
+                return Reply::envelope(0, 1, refusal);
             nickname = value;
         }
         if (const NameKeeper keeper = state->nameKeeper; nickname && keeper) {

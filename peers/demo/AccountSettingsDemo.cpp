@@ -5,6 +5,7 @@
 #include "demo/DemoPeople.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/ProsodyServer.h"
+#include "users/Nickname.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,7 +61,10 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
                 const bool password = std::any_of(
                     request.formFields.begin(), request.formFields.end(),
                     [](const auto& field) { return field.first == QLatin1String("passwordNew"); });
-                if (me.isEmpty() || name.isEmpty() || password) return saving(request);
+                // A nickname the rule refuses is the settings' to refuse, and is never kept.
+                if (me.isEmpty() || name.isEmpty() || password ||
+                    !Nickname::refusal(name, Nickname::Road::Settings).isEmpty())
+                    return saving(request);
                 if (!demo::keepNickname(me, name))
                     return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("修改失败，请稍后再试"));
                 return saving(request);

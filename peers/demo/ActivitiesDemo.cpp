@@ -422,8 +422,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     // comments with its voice note and picture, so the detail shows it after its refresh, and
     // reaches the people it names and, when
     // it answers a comment of the activity ("idActComment"), that comment's author. A comment that
-    // carries nothing is refused, and an answer to someone whose black list holds the caller is
-    // refused whatever it carries (text, a voice note or a picture).
+    // carries nothing, or on an activity the campus does not hold, is refused, and an answer to someone whose
+    // black list holds the caller is refused whatever it carries (text, a voice note or a picture).
     demo::wrapHandler(
         peers.http, "POST", QString::fromLatin1(PostComposerPeer::kCommentActivity),
         [](const HttpTestServer::Handler& before, const HttpTestServer::Request& request) {
@@ -431,8 +431,11 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                 return HttpTestServer::Reply::envelope(0, 1, empty);
             const QString me = demoCaller(request);
             const QString activity = request.field("idActivity");
-            if (me.isEmpty() || activity.isEmpty())
-                return before ? before(request) : HttpTestServer::Reply::ok();
+            // A comment on no activity the campus holds is kept nowhere: refused, as the activity's
+            // page refuses it.
+            if (!demo::demoActivity(activity))
+                return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("活动不存在"));
+            if (me.isEmpty()) return before ? before(request) : HttpTestServer::Reply::ok();
             QString answered;
             if (const QString replied = request.field("idActComment"); !replied.isEmpty())
                 for (const demo::CampusRecord::Comment& c :

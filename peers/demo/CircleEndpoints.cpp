@@ -18,6 +18,11 @@ namespace {
 using Request = HttpTestServer::Request;
 using Reply = HttpTestServer::Reply;
 
+// The words of a join or quit that would do nothing.
+constexpr char kSignInFirst[] = "请先登录";
+constexpr char kOwnerStays[] = "圈主不能退出自己的圈子";
+constexpr char kNotInTheCircle[] = "你还不是该圈子的成员";
+
 Reply getCircleInfo4New(const Request& request, const QString& base) {
     const auto c = demoCircle(request.field("idCircle"));
     if (!c) return Reply::envelope(0, 1, QString::fromUtf8(demo::CircleRules::kUnknownCircle));
@@ -38,7 +43,9 @@ Reply getCirclePostList4New(const Request& request, const QString& base) {
 
 // A join, an application or a quit of a circle page's or the tab's circle (before: the handler of
 // the modules that answer it for the circles of their posts and events). A signed-in person's
-// join, application or quit stays for the run.
+// join, application or quit stays for the run. What would do nothing is refused with words that say
+// why: anything asked without a session, the owner's quit (a circle keeps its owner) and the quit of
+// someone who is not in the circle.
 Reply postJoinCircle(const Request& request, const HttpTestServer::Handler& before) {
     const QString id = request.field("idCircle");
     const auto c = demoCircle(id);
@@ -48,13 +55,16 @@ Reply postJoinCircle(const Request& request, const HttpTestServer::Handler& befo
     if (!c) return Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
     const QString caller = demo::callerCode(request);
     if (caller.isEmpty() && c->range == 4) return Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
-    if (caller.isEmpty()) return Reply::envelope(1, 1);
+    if (caller.isEmpty()) return Reply::envelope(0, 1, QString::fromUtf8(kSignInFirst));
     demo::CampusRecord& record = demo::campusRecord();
     const Standing now = record.standingOf(id, caller);
     if (request.field("action") == QLatin1String("exit")) {
         // The owner stays; a member, vice-owner or applicant leaves.
-        if (now != Standing::Blacklisted && caller != c->owner)
-            record.setStanding(id, caller, Standing::Visitor);
+        if (caller == c->owner) return Reply::envelope(0, 1, QString::fromUtf8(kOwnerStays));
+        if (now != Standing::Applicant &&
+            demo::CircleRules::roleOf(id, caller) == demo::CircleRules::Role::None)
+            return Reply::envelope(0, 1, QString::fromUtf8(kNotInTheCircle));
+        record.setStanding(id, caller, Standing::Visitor);
         return Reply::envelope(1, 1);
     }
     // Who may join is the circle's rules now: its black list, its range (the owner's mutual follows

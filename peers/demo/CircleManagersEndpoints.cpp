@@ -1,8 +1,9 @@
 // What a circle's owner and vice-owners read and do, one function per endpoint named after it: the
 // black list, the muted members and the applications (theirs alone to read), muting, the black
 // list, vice-owners, and 同意 / 忽略 of the applications. Each act asks CircleRules first, through
-// one preamble (managerRefusal), and is refused with the act's own words; an act that would change
-// nothing it was asked to is refused too.
+// one preamble (managerRefusal), and is refused with the act's own words; an act that takes back
+// what the person does not have (a mute, a place on the black list, a vice-owner's place, an
+// application) changes nothing and is refused with words that say so.
 #include "demo/CircleRules.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircles.h"
@@ -18,6 +19,13 @@ namespace {
 using Request = HttpTestServer::Request;
 using Reply = HttpTestServer::Reply;
 using Act = demo::CircleRules::Act;
+
+// What a take-back is refused with when the person has nothing of the kind to take back.
+constexpr char kNotMuted[] = "该用户没有被禁言";
+constexpr char kNotBlacklisted[] = "该用户不在黑名单中";
+constexpr char kNotVice[] = "该用户不是副圈主";
+
+Reply nothingToTakeBack(const char* words) { return Reply::envelope(0, 1, QString::fromUtf8(words)); }
 
 // The managers' lists are the owner's and the vice-owners' alone.
 std::optional<Reply> listRefusal(const Request& request) {
@@ -86,6 +94,7 @@ Reply postCircleMemShutup(const Request& request) {
     const QString code = request.field("codeUser");
     demo::CampusRecord& record = demo::campusRecord();
     const bool was = record.isMuted(id, code);
+    if (!on && !was) return nothingToTakeBack(kNotMuted);
     record.setMuted(id, code, on);
     if (on && !was) demo::tellInRoom(id, code, QStringLiteral("106"));
     return Reply::envelope(1, 1);
@@ -101,7 +110,8 @@ Reply postCircleMemberState(const Request& request) {
     demo::CampusRecord& record = demo::campusRecord();
     const bool blacked = record.standingOf(id, code) == Standing::Blacklisted;
     if (!on) {
-        if (blacked) record.setStanding(id, code, Standing::Visitor);
+        if (!blacked) return nothingToTakeBack(kNotBlacklisted);
+        record.setStanding(id, code, Standing::Visitor);
         return Reply::envelope(1, 1);
     }
     if (blacked) return Reply::envelope(1, 1);
@@ -123,8 +133,9 @@ Reply postCircleMemManager(const Request& request) {
     const QString code = request.field("codeUser");
     demo::CampusRecord& record = demo::campusRecord();
     const Standing now = record.standingOf(id, code);
+    if (!appoint && now != Standing::Vice) return nothingToTakeBack(kNotVice);
     if (appoint && now != Standing::Vice) record.setStanding(id, code, Standing::Vice);
-    if (!appoint && now == Standing::Vice) record.setStanding(id, code, Standing::Member);
+    if (!appoint) record.setStanding(id, code, Standing::Member);
     return Reply::envelope(1, 1);
 }
 
@@ -147,13 +158,14 @@ Reply postCircleMemberAgree(const Request& request) {
     return Reply::envelope(admission.admitted.isEmpty() ? 0 : 1, 1, words, data);
 }
 
-// 忽略: an applicant is a visitor again.
+// 忽略: an applicant is a visitor again; anyone else is refused with 同意's words for them.
 Reply postCircleMemberRefuse(const Request& request) {
     if (auto refused = managerRefusal(request, std::nullopt)) return *refused;
     const QString id = request.field("idCircle");
     const QString code = request.field("codeUser");
-    if (demo::campusRecord().standingOf(id, code) == Standing::Applicant)
-        demo::campusRecord().setStanding(id, code, Standing::Visitor);
+    if (demo::campusRecord().standingOf(id, code) != Standing::Applicant)
+        return nothingToTakeBack(demo::CircleRules::kNotApplying);
+    demo::campusRecord().setStanding(id, code, Standing::Visitor);
     return Reply::envelope(1, 1);
 }
 

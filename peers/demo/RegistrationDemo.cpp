@@ -7,6 +7,7 @@
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
 #include "peers/UserHomePeer.h"
+#include "users/Nickname.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +61,13 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
     const QString sex = request.field("codeSex");
     if (!sex.isEmpty() && sex != QLatin1String("1") && sex != QLatin1String("2"))
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("性别有误"));
+    // The nickname keeps the rule the completion checks, with its words; refused before anything
+    // is chosen.
+    const QString nickname = request.field("nameUser").trimmed();
+    if (!nickname.isEmpty())
+        if (const QString refusal = Nickname::refusal(nickname, Nickname::Road::Completion);
+            !refusal.isEmpty())
+            return HttpTestServer::Reply::envelope(0, 0, refusal);
     const demo::HeadChoice had = demo::headChoiceOf(me);
     if (const QString fileId = request.field("fileId"); !fileId.isEmpty()) {
         HttpTestServer::Request head = request;
@@ -75,7 +83,6 @@ HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer& http,
         const QJsonObject envelope = QJsonDocument::fromJson(chosen.body).object().value("json").toObject();
         if (chosen.status != 200 || envelope.value("state").toInt() != 1) return chosen;
     }
-    const QString nickname = request.field("nameUser").trimmed();
     // The nickname is the account's, on disk before the answer: one that cannot be kept is refused.
     if (!nickname.isEmpty() && !demo::keepNickname(me, nickname)) {
         demo::putBackHead(me, had);

@@ -1,7 +1,7 @@
 #include "account/Account.h"
 
-#include "platform/NSStringExtend.h"
 #include "users/GXUser.h"
+#include "users/Nickname.h"
 
 #include <QRegularExpression>
 #include <QVariantMap>
@@ -58,11 +58,7 @@ QString Account::mailError(const QString& mail) {
 }
 
 QString Account::nicknameError(const QString& name) {
-    const int count = NSStringExtend::countWithTheString(name);
-    if (count < 4 || count > 10) return QStringLiteral("昵称长度应为4-10");
-    static const QRegularExpression allowed(QStringLiteral("^[\\x{4e00}-\\x{9fa5}a-zA-Z0-9_]+$"));
-    if (!allowed.match(name).hasMatch()) return QStringLiteral("昵称仅支持中文、字母、数字以及\"_\"。");
-    return {};
+    return Nickname::refusal(name, Nickname::Road::Settings);
 }
 
 bool Account::passwordChangeAllowed(const QString& current, pf::TextRange range, const QString& replacement) {

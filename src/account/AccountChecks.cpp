@@ -1,6 +1,6 @@
 #include "account/AccountChecks.h"
 
-#include "platform/NSStringExtend.h"
+#include "users/Nickname.h"
 
 #include <QRegularExpression>
 
@@ -87,10 +87,6 @@ bool AccountChecks::registrationLeaveAsks(const QString& email, const QString& p
 }
 
 QString AccountChecks::completionNickname(const QString& nickname) {
-    static const QRegularExpression allowed(QStringLiteral("^[\\x{4e00}-\\x{9fa5}a-zA-Z0-9_]+$"));
     if (nickname.isEmpty()) return QString();
-    if (!allowed.match(nickname).hasMatch()) return QStringLiteral("昵称仅支持中文、字母、数字以及\"_\"");
-    const int count = NSStringExtend::countWithTheString(nickname);
-    if (count < 4 || count > 10) return QStringLiteral("昵称长度须为2-5个字");
-    return QString();
+    return Nickname::refusal(nickname, Nickname::Road::Completion);
 }

@@ -222,7 +222,7 @@ void GXChatInputBar::faceButtonClick() {
 
 void GXChatInputBar::expressionSelected(const QString& code) {
     _tfdInputbox->setText(_tfdInputbox->text() + code);
-    _btnSend->setEnabled(!_tfdInputbox->text().isEmpty());
+    _btnSend->setEnabled(!GXChatKinds::shared().isBlank(_tfdInputbox->text()));
 }
 
 void GXChatInputBar::expressionDeleted() {
@@ -230,7 +230,7 @@ void GXChatInputBar::expressionDeleted() {
     const qsizetype open = text.endsWith(QLatin1Char(']')) ? text.lastIndexOf(QLatin1Char('[')) : -1;
     text.chop(open >= 0 ? text.size() - open : std::min<qsizetype>(1, text.size()));
     _tfdInputbox->setText(text);
-    _btnSend->setEnabled(!text.isEmpty());
+    _btnSend->setEnabled(!GXChatKinds::shared().isBlank(text));
 }
 
 void GXChatInputBar::cameraButtonClick() {
@@ -304,7 +304,7 @@ void GXChatInputBar::recordButtonClick() {
 }
 
 void GXChatInputBar::textFieldChanged() {
-    _btnSend->setEnabled(!_tfdInputbox->text().isEmpty());
+    _btnSend->setEnabled(!GXChatKinds::shared().isBlank(_tfdInputbox->text()));
     setPanelShown(false);
 }
 

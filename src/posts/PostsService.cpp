@@ -1,5 +1,6 @@
 #include "posts/PostsService.h"
 
+#include "platform/BlankText.h"
 #include "services/GXServiceURLs.h"
 #include "services/WQJSON.h"
 
@@ -109,8 +110,9 @@ PostsService::Fields PostsService::commentFields(const CommentDraft& draft) {
     add("isShareToFeed", flag(draft.shareToFeed));
     add("nameLocation", draft.strAddress.isNull() ? QString("") : draft.strAddress);
     add("isPubLocation", QStringLiteral("0"));
-    // Blanks and tabs only, at both ends.
-    QString text = draft.text;
+    // Blanks and tabs only, at both ends; a blank text (BlankText: white space and invisible
+    // format characters only) is none, as the campus counts it.
+    QString text = BlankText::isBlank(draft.text) ? QString() : draft.text;
     while (!text.isEmpty() && (text.front() == QLatin1Char(' ') || text.front() == QLatin1Char('\t')))
         text.remove(0, 1);
     while (!text.isEmpty() && (text.back() == QLatin1Char(' ') || text.back() == QLatin1Char('\t')))

@@ -23,6 +23,7 @@
 #include "userrows/GXAcademyController.h"
 #include "userrows/HometownController.h"
 #include "userrows/UserProfileService.h"
+#include "users/Nickname.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -455,15 +456,10 @@ void GXUserCenterEditViewController::textFieldDidEndEditing(pf::TextField* textF
             saveInfoToServerWith(text, QStringLiteral("mobile"));
     } else if (title == QStringLiteral("昵称")) {
         if (unchanged(s.name, _userInfoEditing.name)) return;
-        const qint32 units = NSStringExtend::countWithTheString(text);
-        static const QRegularExpression kNickname(QStringLiteral("^[\u4e00-\u9fa5a-zA-Z0-9_]+$"));
-        if (units < 4 || units > 10) {
-            GXTipView::showWithTitle(QStringLiteral("昵称长度应为4-10"));
-        } else if (!kNickname.match(text).hasMatch()) {
-            GXTipView::showWithTitle(QStringLiteral("昵称仅支持中文、字母、数字以及\"_\"。"));
-        } else {
+        if (const QString refusal = Nickname::refusal(text, Nickname::Road::Settings); !refusal.isEmpty())
+            GXTipView::showWithTitle(refusal);
+        else
             saveInfoToServerWith(text, QStringLiteral("nameUser"));
-        }
     }
 }
 

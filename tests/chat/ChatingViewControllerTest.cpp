@@ -7,6 +7,7 @@
 #include "chat/ChatScreens.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatInputBar.h"
+#include "chat/GXChatKinds.h"
 #include "chat/GXChatMediaSender.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXRecordingTipView.h"
@@ -17,6 +18,7 @@
 #include "kit/GXTipView.h"
 #include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/AudioRecorder.h"
+#include "platform/BlankText.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Dispatcher.h"
@@ -196,6 +198,43 @@ TEST_F(ChatingViewControllerTest, WithoutASessionATextFailsAtOnceAndLeavingCopie
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->m_msgContent, "你好");
     EXPECT_EQ(partner->f_unreadCount, 0);
+}
+
+// A text of white space and invisible format characters only shows nothing: the bar's send button
+// stays off, and neither the button's action nor the return key sends it (the campus refuses it).
+// Failed before: each enabled the button and was sent as a message row.
+TEST_F(ChatingViewControllerTest, ABlankTextIsNeverSent) {
+    auto partner = conversation("u1", 3, 1);
+    auto* screen = open(partner);
+    for (const QString& blank :
+         {QStringLiteral("   "), QStringLiteral("\u200B"), QStringLiteral(" \u200B\u2060\uFEFF\u3000")}) {
+        SCOPED_TRACE(blank.toStdString());
+        screen->inputBar()->tfdInputbox()->typeForTesting(blank);
+        EXPECT_FALSE(screen->inputBar()->btnSend()->isEnabled());
+        screen->inputBar()->sendMessage();
+        EXPECT_TRUE(screen->inputBar()->textFieldShouldReturn(screen->inputBar()->tfdInputbox()));
+        EXPECT_EQ(screen->conversation()->messages().size(), 0);
+        screen->inputBar()->tfdInputbox()->setText({});
+    }
+    // A word among them is a text.
+    screen->inputBar()->tfdInputbox()->typeForTesting(QStringLiteral("\u200B好"));
+    EXPECT_TRUE(screen->inputBar()->btnSend()->isEnabled());
+    screen->inputBar()->sendMessage();
+    EXPECT_EQ(screen->conversation()->messages().size(), 1);
+}
+
+// Chat texts and comments keep one blank rule: the table of message kinds that the chat server and
+// the chat bar read names blank exactly the code points the comment forms call blank.
+TEST(OneBlankRule, TheChatTableAndTheCommentFormsCallTheSameCharactersBlank) {
+    const GXChatKinds& kinds = GXChatKinds::shared();
+    ASSERT_TRUE(kinds.isLoaded());
+    QStringList apart;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        if (kinds.isBlank(one) != BlankText::isBlankCharacter(c)) apart << QString::number(c, 16);
+    }
+    EXPECT_EQ(apart.join(' ').toStdString(), "");
 }
 
 // A tap on a picture opens the full picture (the message's own address, not the thumbnail) in the

@@ -224,20 +224,26 @@ TEST(PostsServiceTest, CommentFieldsPerModule) {
         EXPECT_EQ(value(fields, "nameLocation"), QString(""));
         EXPECT_EQ(value(fields, "isPubLocation"), "0");
 
-        // A new comment of blanks only with a place: no reply key, no text, the coordinates.
-        draft.commentID.clear();
-        draft.text = QStringLiteral("  ");
-        draft.imgid.clear();
-        draft.hasCoordinate = true;
-        draft.latitude = 1.5;
-        draft.longitude = 2.25;
-        draft.shareToFeed = true;
-        draft.strAddress = QStringLiteral("图书馆");
-        fields = PostsService::commentFields(draft);
-        EXPECT_EQ(names(fields), (QStringList{c.itemKey, "latitude", "longitude", "isShareToFeed",
-                                              "nameLocation", "isPubLocation"}));
-        EXPECT_EQ(value(fields, "latitude"), "1.500000");
-        EXPECT_EQ(value(fields, "isShareToFeed"), "1");
+        // A new comment of blanks only with a place: no reply key, no text, the coordinates. A text
+        // of a zero-width space among blanks, or of a line break, is as blank (failed before: sent
+        // as "comments").
+        for (const QString& blank :
+             {QStringLiteral("  "), QStringLiteral(" \u200B\uFEFF "), QStringLiteral("\n")}) {
+            SCOPED_TRACE(blank.toStdString());
+            draft.commentID.clear();
+            draft.text = blank;
+            draft.imgid.clear();
+            draft.hasCoordinate = true;
+            draft.latitude = 1.5;
+            draft.longitude = 2.25;
+            draft.shareToFeed = true;
+            draft.strAddress = QStringLiteral("图书馆");
+            fields = PostsService::commentFields(draft);
+            EXPECT_EQ(names(fields), (QStringList{c.itemKey, "latitude", "longitude", "isShareToFeed",
+                                                  "nameLocation", "isPubLocation"}));
+            EXPECT_EQ(value(fields, "latitude"), "1.500000");
+            EXPECT_EQ(value(fields, "isShareToFeed"), "1");
+        }
     }
 }
 

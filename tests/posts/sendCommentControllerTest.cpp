@@ -104,6 +104,8 @@ TEST_F(sendCommentControllerTest, LimitsProbeAndOutcomes) {
         // Sent without its blanks, that is with nothing: the campus's refusal is shown. Failed
         // before: "评论成功".
         {"blanks only", 3, {}, {}, {"您还没有输入任何内容"}, {probe, post}, QLatin1Char(' ')},
+        // As blank: zero-width spaces. Failed before: "评论成功", an empty row kept.
+        {"zero-width spaces only", 2, {}, {}, {"您还没有输入任何内容"}, {probe, post}, QChar(0x200B)},
         {"probe fails", 5, Reply::withStatus(500), {}, {"网络异常, 请稍后再试"}, {probe}},
         {"probe refuses the session", 5, Reply::envelope(1, 0, "expired"), {}, {}, {probe}},
         {"comment refused",

@@ -464,11 +464,11 @@ TEST(CampusPeopleFacts, EveryListNamesEachPersonAsTheirPageDoes) {
             envelope(manager, kCircles + "/postCircleMemberState", kMing,
                      {{"idCircle", "31"}, {"codeUser", "20101"}, {"state", "0"}});
             envelope(manager, kCircles + "/postCircleMemShutup", kMing,
-                     {{"idCircle", "31"}, {"codeUser", "20102"}, {"state", "0"}});
+                     {{"idCircle", "31"}, {"codeUser", "20102"}, {"flagShutup", "0"}});
         }
     } undo{manager};
     ASSERT_EQ(envelope(manager, kCircles + "/postCircleMemShutup", kMing,
-                       {{"idCircle", "31"}, {"codeUser", "20102"}, {"state", "1"}})
+                       {{"idCircle", "31"}, {"codeUser", "20102"}, {"flagShutup", "1"}})
                   .value("state")
                   .toInt(),
               1);

@@ -215,7 +215,8 @@ TEST(CampusTrueAnswers, EachAnswerIsWhatTheCampusKeeps) {
         // A comment or an answer that carries nothing (no text but blanks, no voice, no picture) on
         // every kind of thread. Failed before: "done: 发布成功, comments kept: 1" on posts and
         // activities (an empty row in the thread and in 我的评论), "refused: 评论内容不能为空, comments
-        // kept: 0" on subjects.
+        // kept: 0" on subjects. A text of invisible format characters (a zero-width space among
+        // them) is blank too: failed before with "done: 发布成功, comments kept: 1" on every thread.
         struct Thread {
             const char* what;
             const char* path;
@@ -231,11 +232,15 @@ TEST(CampusTrueAnswers, EachAnswerIsWhatTheCampusKeeps) {
              "idActComment"},
             {"a subject", peers::PostComposerPeer::kCommentSubject, "idSubject", "3", nullptr},
             {"a subject's comment", peers::PostComposerPeer::kCommentSubject, "idSubject", "3", "idComment"},
+            {"a circle's post", peers::PostComposerPeer::kCommentPost, "idPost", "31-commentType-1", nullptr},
         };
         const std::pair<const char*, QUrlQuery> shapes[] = {
             {"nothing", {}},
             {"blanks, tabs, a line and a wide blank", {{"comments", QStringLiteral(" \t\n\u3000 ")}}},
             {"every field empty", {{"comments", ""}, {"audio", ""}, {"poster", ""}}},
+            {"a zero-width space", {{"comments", QStringLiteral("\u200B")}}},
+            {"blanks and invisible format characters",
+             {{"comments", QStringLiteral(" \u200B\u2060\uFEFF\u00AD\u200D\u3000 ")}}},
         };
         for (const Thread& t : threads)
             for (const auto& shape : shapes)
@@ -244,6 +249,13 @@ TEST(CampusTrueAnswers, EachAnswerIsWhatTheCampusKeeps) {
                                      return commenting(t.path, t.item, t.target, t.reply, carried);
                                  },
                                  "refused: 您还没有输入任何内容, comments kept: 0"});
+        // A text with something to show among the invisible characters is a comment.
+        cases.push_back({"a comment of a word between zero-width spaces on a post",
+                         [&] {
+                             return commenting(peers::PostComposerPeer::kCommentPost, "idPost", "p0", nullptr,
+                                               {{"comments", QStringLiteral("\u200B好\u200B")}});
+                         },
+                         "done: 发布成功, comments kept: 1"});
         peers::demo::peoplePresence().setClock([] { return QDateTime::currentMSecsSinceEpoch() + gAhead; });
         QStringList wrong;
         for (const Case& c : cases) {
@@ -302,17 +314,17 @@ TEST(CampusTrueAnswers, ANicknameThatCannotBeKeptIsRefusedByEveryEndpointThatCha
         const Change changes[] = {
             {"the completion of the account",
              kCompletion,
-             {{"nameUser", "满盘时的名字"}},
+             {{"nameUser", "满盘时名字"}},
              "保存失败，请稍后再试"},
             // Failed before: the answer was the refusal, but the head it chose was the account's,
             // also after the restart.
             {"the completion of the account with a head",
              kCompletion,
-             {{"nameUser", "满盘时的名字"}, {"codeSex", "2"}},
+             {{"nameUser", "满盘时名字"}, {"codeSex", "2"}},
              "保存失败，请稍后再试",
              true},
             // Failed before: "修改成功", and the account went by the new name.
-            {"账号设置", kSaveAccountInfo, {{"nameUser", "满盘时的名字"}}, "修改失败，请稍后再试"},
+            {"账号设置", kSaveAccountInfo, {{"nameUser", "满盘时名字"}}, "修改失败，请稍后再试"},
             // Failed before: "1 " (done), and the account went by the new name until the restart.
             {"资料编辑",
              QString::fromLatin1(peers::UserCenterPeer::kSaveUserInfo),

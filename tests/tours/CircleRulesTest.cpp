@@ -332,12 +332,19 @@ void checkRules(std::size_t first, std::size_t end) {
          must(kMing, kManager, manager("31", hong, "0")),
          answer(kMing, kManager, manager("31", kMember, "2")), "done",
          must(kMing, kManager, manager("31", kMember, "0"))},
+        // The owner's removal is tried twice (before and after the restart): he is a vice-owner
+        // again after each, since removing one who is none is refused.
         {"a vice-owner removes another vice-owner",
          must(kMing, kManager, manager("31", hong, "2")),
          answer(kHong, kManager, manager("31", kVice, "0")), "refused: 取消副圈主失败",
          must(kMing, kManager, manager("31", hong, "0")),
-         answer(kMing, kManager, manager("31", kVice, "0")), "done",
-         must(kMing, kManager, manager("31", kVice, "2"))},
+         [remove = answer(kMing, kManager, manager("31", kVice, "0")),
+          appoint = must(kMing, kManager, manager("31", kVice, "2"))] {
+             const std::string said = remove();
+             appoint();
+             return said;
+         },
+         "done"},
         {"a vice-owner mutes the owner",
          must(kMing, kManager, manager("31", hong, "2")), answer(kHong, kShutup, shutup("31", ming, "1")),
          "refused: 禁言失败", [] {}, answer(kHong, kShutup, shutup("31", kMember, "1")), "done",
