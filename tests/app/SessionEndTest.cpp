@@ -545,7 +545,8 @@ TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
     EXPECT_EQ(delegate->modelUser(), nullptr);
     EXPECT_EQ(GXUserCenterModel::current(), nullptr);
     // The chooser comes once the logout's changes are on the disk: the disk's time, however long.
-    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->isInLogProcess(); }));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return delegate->isInLogProcess() && top<loginViewController>() != nullptr; }));
     // Whatever of the first session was still coming has come or gone: no request is left, the
     // Thrift call's worker has ended, and what they handed the window has run. Then the roots the
     // logout showed (the 我 root the settings stack was cut back to, the new tabs) appear.
