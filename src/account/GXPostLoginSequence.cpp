@@ -10,12 +10,26 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace {
 Q_LOGGING_CATEGORY(lcPostLogin, "campus.account.postlogin")
 
 template <class F>
 void withShell(F f) {
     if (GXAppContext* shell = GXAppContext::shared()) f(*shell);
+}
+
+// What the road tells on the screen that follows it (a login the disk did not take): shown there,
+// not under the login's progress indicator, for as long as it takes to read.
+QString& toldOnTheNextScreen() {
+    static QString text;
+    return text;
+}
+
+void tellOnTheNextScreen() {
+    const QString text = std::exchange(toldOnTheNextScreen(), QString());
+    if (!text.isEmpty()) GXTipView::showWithTitle(text, GXTipView::readingSeconds(text), 0);
 }
 }  // namespace
 
@@ -45,6 +59,7 @@ void GXPostLoginSequence::startChecks() {
 
 void GXPostLoginSequence::closeLogin() {
     withShell([](GXAppContext& shell) { shell.dismissLoginPresentation(true); });
+    tellOnTheNextScreen();
 }
 
 void GXPostLoginSequence::openThriftSession(const std::optional<QString>& sessionId,
@@ -71,7 +86,12 @@ QString GXPostLoginSequence::notStoredText() {
     return QString::fromUtf8(kEarlierLoginStays).arg(name);
 }
 
-void GXPostLoginSequence::storeThen(std::function<void()> next) { afterStored(std::move(next)); }
+void GXPostLoginSequence::storeThen(std::function<void()> next) {
+    afterStored([next = std::move(next)] {
+        if (next) next();
+        tellOnTheNextScreen();
+    });
+}
 
 void GXPostLoginSequence::afterStored(std::function<void()> next) {
     GXActivity::show(true);
@@ -80,10 +100,9 @@ void GXPostLoginSequence::afterStored(std::function<void()> next) {
     pf::UserDefaults::standardUserDefaults().storeNow(
         QCoreApplication::instance(), [next = std::move(next)](bool stored) {
             GXActivity::hide(true);
-            if (!stored) {
-                qCWarning(lcPostLogin) << "the login did not reach the disk";
-                GXTipView::showWithTitle(notStoredText());
-            }
+            if (!stored) qCWarning(lcPostLogin) << "the login did not reach the disk";
+            // A later store the disk took says nothing more of an earlier one it did not.
+            toldOnTheNextScreen() = stored ? QString() : notStoredText();
             if (next) next();
         });
 }
@@ -134,6 +153,7 @@ void GXPostLoginSequence::runBeforeRecommended(const StoreState& store,
     afterStored([sessionId, next] {
         openThriftSession(sessionId, {});
         if (next) next();
+        tellOnTheNextScreen();
     });
 }
 
@@ -145,7 +165,10 @@ void GXPostLoginSequence::runSocial(const StoreState& store, const std::optional
             restartChat();
             rebuildTabs();
         }
-        openThriftSession(sessionId, next);
+        openThriftSession(sessionId, [next](bool opened) {
+            if (next) next(opened);
+            tellOnTheNextScreen();
+        });
     });
 }
 

@@ -13,7 +13,8 @@
 // The stored login state reaches the disk before any step after 1 runs (with the progress
 // indicator up; within UserDefaults::kStoreNowMs): a start after a crash finds who the screens show.
 // A store the disk did not take is told with what the next start will do (notStoredText()) and the
-// road goes on.
+// road goes on: told on the screen the road ends on (the home as the login closes, the next screen
+// of a road that goes on elsewhere), for the time it takes to read.
 //
 //   1 store the login state        6 the tab bar again, home tab selected
 //   2 restart the chat session     7 system-notice and version checks

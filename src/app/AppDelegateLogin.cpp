@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 
 #include "account/GXLoginState.h"
+#include "account/GXLogoutSequence.h"
 #include "account/loginViewController.h"
 #include "app/GXTabBarController.h"
 #include "app/ShellDefaults.h"
@@ -21,6 +22,7 @@
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
 #include "session/GXUserCenterModel.h"
+#include "sharing/ShareManager.h"
 
 #include <QLoggingCategory>
 #include <QNetworkCookie>
@@ -29,7 +31,10 @@
 
 Q_LOGGING_CATEGORY(lcAppLogin, "campus.app.login")
 
-namespace {}  // namespace
+namespace {
+// The campus platform's guest session (ServiceAPIManager's), kept beside the login.
+constexpr char kGuestSessionKey[] = "udSessionToken";
+}  // namespace
 
 // --- automatic login -------------------------------------------------------------------------------
 
@@ -86,15 +91,22 @@ void AppDelegate::runAutoLogin(bool animated, std::function<void()> block, bool 
         std::vector<std::function<void()>> waiting = std::exchange(_afterAutoLogin, {});
         if (failure) {
             // The service refused the stored password and token: they go with every secret of that
-            // login (its chat key, community session and Thrift session), so no later request's
-            // session check logs in with them in place of what the login form holds, and no start
-            // sends them again. The name stays for the form. On the disk before the login screen.
+            // login (its chat key, community session, Thrift session, the campus platform's token and
+            // guest session, the social platforms' credentials), so no later request's session check
+            // logs in with them in place of what the login form holds, and no start sends them
+            // again. The name stays for the form. On the disk before the login screen.
             GXLoginState refused;
             refused.remove(GXLoginState::kPassword)
                 .remove(GXLoginState::kAutoLoginToken)
-                .remove(GXLoginState::kChatKey);
+                .remove(GXLoginState::kChatKey)
+                .remove(GXLoginState::kPlatformToken)
+                .remove(kGuestSessionKey);
             GXSessionState::endSession();
             GXSessionState::clearToken();
+            // The credentials the logout deletes, as it deletes them.
+            for (const GXLogoutSequence::ShareCall& call : GXLogoutSequence::kShareCalls)
+                if (call.step == GXLogoutSequence::ShareStep::DeleteCredential)
+                    ShareManager::instance().deleteThird(call.platform);
             refused.commit();
             GXActivity::show(true);
             defaults().storeNow(this, [this](bool stored) {

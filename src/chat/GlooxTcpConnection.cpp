@@ -1,5 +1,7 @@
 #include "chat/GlooxTcpConnection.h"
 
+#include "platform/EndOfRun.h"
+
 #include <gloox/connectiondatahandler.h>
 
 #include <QElapsedTimer>
@@ -50,17 +52,23 @@ void closeAfterServer(int socket, int waitMs) {
 
 // A closed stream's socket kept until the server has ended the connection (or the wait is over):
 // what arrives is read and dropped, then the socket is closed. Lives on the Qt loop as a child of
-// the connection's close owner; when that goes first (the program ends), what is left of the
-// first kOwnerGoneWaitMs after the close is spent at once: long enough for a live server's answer
-// to the closing element, short enough that a server that never answers keeps the end of the run
-// within a second. The time the end spent on other work since the close counts: on a loaded
-// machine it may be all of it, and the socket closes without a wait.
+// the connection's close owner; when that goes first, the wait is spent at once. At the end of the
+// run, a server that has spoken on the connection is waited for until the end's one deadline
+// (EndOfRun): however long the end's other work took and however loaded the machine, a live
+// server's answer to the closing element is read before the socket closes, and a server that
+// stopped answering keeps the end no longer than its deadline. A server that never spoke (it took
+// the connection and no more), or an owner that goes outside the end, gets what is left of the
+// first kOwnerGoneWaitMs after the close: the end of the run stays within a second of such a
+// server.
 class LingeringClose final : public QObject {
 public:
     static constexpr int kOwnerGoneWaitMs = 250;
 
-    LingeringClose(int socket, int waitMs, QObject* owner)
-        : QObject(owner), _socket(socket), _notifier(socket, QSocketNotifier::Read) {
+    LingeringClose(int socket, int waitMs, bool serverSpoke, QObject* owner)
+        : QObject(owner),
+          _socket(socket),
+          _serverSpoke(serverSpoke),
+          _notifier(socket, QSocketNotifier::Read) {
         _sinceClose.start();
         QObject::connect(&_notifier, &QSocketNotifier::activated, this, [this] { drain(); });
         _timer.setSingleShot(true);
@@ -70,9 +78,9 @@ public:
     ~LingeringClose() override {
         if (_socket < 0) return;
         _notifier.setEnabled(false);
-        const qint64 ownerGoneLeft = kOwnerGoneWaitMs - _sinceClose.elapsed();
-        closeAfterServer(_socket,
-                         int(std::clamp<qint64>(ownerGoneLeft, 0, std::max(0, _timer.remainingTime()))));
+        const int endLeft = pf::EndOfRun::msLeftOnTheApplication();
+        const qint64 left = _serverSpoke && endLeft >= 0 ? endLeft : kOwnerGoneWaitMs - _sinceClose.elapsed();
+        closeAfterServer(_socket, int(std::clamp<qint64>(left, 0, std::max(0, _timer.remainingTime()))));
     }
 
 private:
@@ -95,6 +103,7 @@ private:
     }
 
     int _socket;
+    const bool _serverSpoke;
     QSocketNotifier _notifier;
     QTimer _timer;
     QElapsedTimer _sinceClose;
@@ -119,7 +128,7 @@ void GlooxTcpConnection::cleanup() {
     if (m_socket >= 0 && m_state == gloox::StateConnected) {
         const int flags = ::fcntl(m_socket, F_GETFL, 0);
         if (_closeOwner && flags >= 0 && ::fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) == 0) {
-            new LingeringClose(m_socket, kServerCloseWaitMs, _closeOwner);
+            new LingeringClose(m_socket, kServerCloseWaitMs, m_totalBytesIn > 0, _closeOwner);
         } else {
             closeAtOnce(m_socket);
         }

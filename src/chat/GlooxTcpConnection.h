@@ -17,8 +17,8 @@
 // socket at once: the server is left to read what was sent (the stream's closing element) and to
 // end the connection itself; until then what it sends is read and dropped, so nothing reaches the
 // client any more and no unread byte turns the close into a reset. The wait ends at the latest when
-// the close owner goes: no socket outlives it. Without a close owner the socket is closed at once.
-// Everything else (send, disconnect) is gloox's own.
+// the close owner goes (at the end of the run, within the end's one deadline): no socket outlives it. Without
+// a close owner the socket is closed at once. Everything else (send, disconnect) is gloox's own.
 class GlooxTcpConnection final : public gloox::ConnectionTCPClient {
 public:
     // Called with the socket when a connect is under way.

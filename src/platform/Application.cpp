@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
 #include "platform/DurableWriter.h"
+#include "platform/EndOfRun.h"
 #include "platform/EndSignals.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
@@ -263,6 +264,9 @@ int applicationMain(int argc, char** argv,
     // Asked by the web engine of remote pages before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
+    // The quit begins the end (first of all that its signal runs): what the end waits for, the
+    // stores' flushes and the chat server's answer, shares one deadline.
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, [] { EndOfRun::begin(); });
     // Read by Qt as the application started; programs this one starts (a browser) keep their own.
     if (scaled) qunsetenv("QT_SCALE_FACTOR");
     // An installation without its resources, pictures or modules says so in its window and ends,
@@ -299,7 +303,11 @@ int applicationMain(int argc, char** argv,
         QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
         // A logout or shutdown of the desktop, Ctrl-C or a closed terminal end the program through the
         // same quit as its window's close: the chat stream is closed, not cut, and the stores flushed.
-        EndSignals endSignals([](int) { QCoreApplication::quit(); });
+        // The end's one deadline runs from the signal.
+        EndSignals endSignals([](int) {
+            EndOfRun::begin();
+            QCoreApplication::quit();
+        });
         QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
             Window* window = app.keyWindow();
             if (!window) return;
@@ -313,8 +321,8 @@ int applicationMain(int argc, char** argv,
         checkModulesOnceTheFrameIsOut(app);
         result = qtApp.exec();
         // The student's files written off the window's thread reach the disk before the end, within
-        // a deadline (a disk that does not answer does not keep the program).
-        DurableWriter::flushAll(DurableWriter::kEndFlushMs);
+        // the end's one deadline (a disk that does not answer does not keep the program).
+        DurableWriter::flushAllForTheEnd();
         Dispatcher::drainBackground();
     }
     // A module the start loads that does not load, found once the first frame was out: said in a

@@ -293,4 +293,22 @@ void DurableFile::setFaultForTesting(Fault fault) {
     g_fault = std::move(fault);
 }
 
+DurableFile::Leftover DurableFile::removeLeftover(const QString& path) {
+    const QByteArray local = QFile::encodeName(path);
+    // Without a wait: a pipe's open would wait for a writer for good.
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info {};
+    const bool regular = fd >= 0 ? ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+                                 : ::lstat(local.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    Leftover result = Leftover::NotAFile;
+    if (regular) {
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            result = Leftover::Held;
+        else
+            result = ::unlink(local.constData()) == 0 ? Leftover::Removed : Leftover::NotRemoved;
+    }
+    if (fd >= 0) ::close(fd);
+    return result;
+}
+
 }  // namespace pf

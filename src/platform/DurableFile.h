@@ -116,6 +116,12 @@ public:
     static QString lastGoodPath(const QString& path);
     static QString damagedPath(const QString& path);
 
+    // A temporary file that a cut replacement left (the caller matched its name): removed unless a
+    // writer still holds it (locked while it is written). Only a regular file goes: whatever else
+    // carries such a name (a pipe, a device, a socket, a link) is left, and opened without a wait.
+    enum class Leftover { Removed, Held, NotAFile, NotRemoved };
+    static Leftover removeLeftover(const QString& path);
+
     // Tests: a fault that answers true fails that step of every replacement of that path (until it
     // is replaced by an empty one).
     using Fault = std::function<bool(Step step, const QString& path)>;

@@ -1,5 +1,7 @@
 #include "platform/DurableWriter.h"
 
+#include "platform/EndOfRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <set>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pf {
 
@@ -46,27 +43,27 @@ void removeLeftovers(const QString& path) {
     QDir folder = info.absoluteDir();
     const QStringList left = folder.entryList(
         {name + QStringLiteral(".tmp-*"), DurableFile::lastGoodPath(name) + QStringLiteral(".tmp-*")},
-        QDir::Files | QDir::Hidden | QDir::System);
+        QDir::Files | QDir::Hidden);
     for (const QString& file : left) {
-        const QByteArray local = QFile::encodeName(folder.filePath(file));
-        // A temporary file another writer still holds (locked while it is written) is not left.
-        const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
+        switch (DurableFile::removeLeftover(folder.filePath(file))) {
+            case DurableFile::Leftover::Removed:
+                qCInfo(lcFiles) << "removed what a cut write left:" << folder.filePath(file);
+                break;
+            case DurableFile::Leftover::NotRemoved:
+                qCWarning(lcFiles) << "cannot remove what a cut write left:" << folder.filePath(file);
+                break;
+            case DurableFile::Leftover::Held:  // another writer's, still being written
+            case DurableFile::Leftover::NotAFile:
+                break;
         }
-        if (folder.remove(file))
-            qCInfo(lcFiles) << "removed what a cut write left:" << folder.filePath(file);
-        else
-            qCWarning(lcFiles) << "cannot remove what a cut write left:" << folder.filePath(file);
-        if (fd >= 0) ::close(fd);
     }
 }
 
 // A program that ends without flushing (a tool that stores a value and returns from main) still
-// leaves its files written: the writers that live for the process are flushed as it ends.
+// leaves its files written: the writers that live for the process are flushed as it ends, within
+// what is left of the end's one deadline (begun here when nothing began it before).
 struct FlushAtTheEnd {
-    ~FlushAtTheEnd() { DurableWriter::flushAll(DurableWriter::kEndFlushMs); }
+    ~FlushAtTheEnd() { DurableWriter::flushAllForTheEnd(); }
 } g_flushAtTheEnd;
 
 }  // namespace
@@ -85,7 +82,7 @@ DurableWriter::~DurableWriter() {
         std::lock_guard lock(g_writersMutex);
         g_writers.erase(this);
     }
-    flush(kEndFlushMs);
+    flushForTheEnd();
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -179,20 +176,36 @@ bool DurableWriter::waitFor(std::unique_lock<std::mutex>& lock, const Target& ta
 }
 
 bool DurableWriter::flush(int timeoutMs) {
+    if (timeoutMs >= 0) return flushUntil(SteadyClock::now() + std::chrono::milliseconds(timeoutMs));
     std::unique_lock lock(_mutex);
     if (_attempted >= _generation && !_hasPending) return _lastOk;
     const Target target = requestNow();
-    if (timeoutMs < 0) {
-        // As long as the write takes: every attempt ends, taken or refused by the disk.
-        _changed.wait(lock, [&] { return reached(target) || _ended; });
-        return reached(target) && _lastOk;
-    }
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    // As long as the write takes: every attempt ends, taken or refused by the disk.
+    _changed.wait(lock, [&] { return reached(target) || _ended; });
+    return reached(target) && _lastOk;
+}
+
+bool DurableWriter::flushUntil(SteadyClock::time_point deadline) {
+    std::unique_lock lock(_mutex);
+    if (_attempted >= _generation && !_hasPending) return _lastOk;
+    const Target target = requestNow();
     if (!_changed.wait_until(lock, deadline, [&] { return reached(target); })) {
-        qCWarning(lcFiles) << "the write of" << _path << "did not end within" << timeoutMs << "ms";
+        qCWarning(lcFiles) << "the write of" << _path << "did not end by its deadline";
         return false;
     }
     return _lastOk;
+}
+
+SteadyClock::time_point DurableWriter::endDeadline() {
+    return EndOfRun::begun() ? EndOfRun::deadline()
+                             : SteadyClock::now() + std::chrono::milliseconds(kEndFlushMs);
+}
+
+bool DurableWriter::flushForTheEnd() { return flushUntil(endDeadline()); }
+
+bool DurableWriter::flushAllForTheEnd() {
+    EndOfRun::begin();
+    return flushAllUntil(EndOfRun::deadline());
 }
 
 void DurableWriter::flushThen(std::function<void(bool)> done) {
@@ -334,7 +347,10 @@ void DurableWriter::advanceForTesting(int ms) {
 }
 
 bool DurableWriter::flushAll(int timeoutMs) {
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    return flushAllUntil(SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs)));
+}
+
+bool DurableWriter::flushAllUntil(SteadyClock::time_point deadline) {
     std::lock_guard lock(g_writersMutex);
     // Every writer starts its write first: they write side by side, and a slow one takes nothing
     // of the others' time.
@@ -348,8 +364,7 @@ bool DurableWriter::flushAll(int timeoutMs) {
         std::unique_lock writerLock(writer->_mutex);
         if (!writer->waitFor(writerLock, target, deadline)) {
             if (!writer->reached(target))
-                qCWarning(lcFiles) << "the write of" << writer->_path << "did not end within" << timeoutMs
-                                   << "ms";
+                qCWarning(lcFiles) << "the write of" << writer->_path << "did not end by its deadline";
             all = false;
         }
     }

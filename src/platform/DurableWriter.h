@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DurableFile.h"
+#include "platform/EndOfRun.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,7 +47,7 @@ public:
     DurableWriter(QString path, DurableFile::Options options, Timing timing);
     DurableWriter(QString path, DurableFile::Options options)
         : DurableWriter(std::move(path), options, Timing{}) {}
-    // Flushes what is pending (within kEndFlushMs), then ends the thread.
+    // Flushes what is pending (flushForTheEnd()), then ends the thread.
     ~DurableWriter();
     DurableWriter(const DurableWriter&) = delete;
     DurableWriter& operator=(const DurableWriter&) = delete;
@@ -74,6 +75,11 @@ public:
     // takes); true when the file holds the last contents handed (false: the write failed, or the
     // deadline passed first).
     bool flush(int timeoutMs = kFlushMs);
+    // The same, waiting until the deadline at most.
+    bool flushUntil(std::chrono::steady_clock::time_point deadline);
+    // The same within the end of the run's one deadline (EndOfRun) once the end began, else within
+    // kEndFlushMs.
+    bool flushForTheEnd();
     // Writes what is pending now, without waiting: done(true) runs once the file holds every
     // change handed so far, done(false) once a write of them failed (it is tried again later) or
     // the writer ended first. It runs on the writer's thread, or on the caller's when nothing waits.
@@ -88,6 +94,10 @@ public:
 
     // Flushes every writer of the process, all within one deadline; false when one did not make it.
     static bool flushAll(int timeoutMs = kEndFlushMs);
+    static bool flushAllUntil(std::chrono::steady_clock::time_point deadline);
+    // flushAll within what is left of the end of the run's one deadline (EndOfRun, begun by the
+    // call when nothing began it): the program's last flush, however many steps of the end ask.
+    static bool flushAllForTheEnd();
     // Tests: every burst waits this long (0: each writer's own delay), so a test's whole run is one
     // burst whatever the machine's load.
     static void setDelayForTesting(int delayMs);
@@ -96,7 +106,7 @@ public:
     static void advanceForTesting(int ms);
 
     static constexpr int kFlushMs = 5000;
-    static constexpr int kEndFlushMs = 3000;
+    static constexpr int kEndFlushMs = EndOfRun::kMs;
 
 private:
     // A wait for the write of every change handed up to `target` (see flush()).
@@ -109,6 +119,8 @@ private:
         Target target;
         std::function<void(bool)> done;
     };
+    // The end of the run's deadline once it began, else kEndFlushMs from now.
+    static std::chrono::steady_clock::time_point endDeadline();
     // Under _mutex: asks for what is pending at once; the target to wait for.
     Target requestNow();
     bool reached(const Target& target) const;

@@ -112,7 +112,7 @@ UserDefaults::UserDefaults() : _context(std::make_unique<QObject>()) {
     if (auto* app = QCoreApplication::instance()) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] {
             releaseWrites();
-            if (_writer) _writer->flush(DurableWriter::kEndFlushMs);
+            if (_writer) _writer->flushForTheEnd();
         });
     }
 }

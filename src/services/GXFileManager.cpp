@@ -25,10 +25,6 @@
 #include <optional>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 Q_LOGGING_CATEGORY(lcFileCache, "campus.services.filecache")
 
 namespace {
@@ -330,24 +326,24 @@ int GXFileManager::removeCutDownloads(const QStringList& folders) {
     int removed = 0;
     for (const QString& path : folders) {
         const QDir folder(path);
-        const QStringList names =
-            folder.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
+        // Regular files only: a pipe or device named alike is not listed (nor opened).
+        const QStringList names = folder.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
         for (const QString& name : names) {
             if (!temporary.match(name).hasMatch()) continue;
-            const QByteArray local = QFile::encodeName(folder.filePath(name));
-            // A temporary file a writer still holds (locked while it is written) is not left.
-            const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
-                continue;
+            // A temporary file a writer still holds (locked while it is written) stays.
+            switch (pf::DurableFile::removeLeftover(folder.filePath(name))) {
+                case pf::DurableFile::Leftover::Removed:
+                    ++removed;
+                    qCInfo(lcFileCache) << "removed what a cut download left:" << folder.filePath(name);
+                    break;
+                case pf::DurableFile::Leftover::NotRemoved:
+                    qCWarning(lcFileCache)
+                        << "cannot remove what a cut download left:" << folder.filePath(name);
+                    break;
+                case pf::DurableFile::Leftover::Held:
+                case pf::DurableFile::Leftover::NotAFile:
+                    break;
             }
-            if (::unlink(local.constData()) == 0) {
-                ++removed;
-                qCInfo(lcFileCache) << "removed what a cut download left:" << folder.filePath(name);
-            } else {
-                qCWarning(lcFileCache) << "cannot remove what a cut download left:" << folder.filePath(name);
-            }
-            if (fd >= 0) ::close(fd);
         }
     }
     return removed;

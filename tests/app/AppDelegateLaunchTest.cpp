@@ -26,6 +26,10 @@
 
 #include <mutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -432,7 +436,8 @@ void captureSweep(QtMsgType, const QMessageLogContext&, const QString& message) 
 
 // What a download cut short left in the caches (a kill while a poster came, a power cut) goes as
 // the next run starts, off the window's thread; a temporary file a running download holds stays
-// and becomes its file, and a cached file whose name only looks like a temporary one stays.
+// and becomes its file, and a cached file whose name only looks like a temporary one stays, as
+// does a pipe named like a leftover (the sweep neither waits on it nor removes it).
 TEST_F(AppDelegateLaunchTest, WhatACutDownloadLeftGoesAtTheNextStartButNotWhatARunningOneHolds) {
     using Folder = GXFileManager::Folder;
     const struct {
@@ -440,17 +445,22 @@ TEST_F(AppDelegateLaunchTest, WhatACutDownloadLeftGoesAtTheNextStartButNotWhatAR
         Folder folder;
         const char* file;
         bool goes;
+        bool pipe;
     } rows[] = {
-        {"a poster cut short", Folder::FileCache, "poster.png.tmp-0badf00d", true},
-        {"its last good copy's", Folder::FileCache, "poster.png.last.tmp-1234abc", true},
-        {"a chat picture", Folder::Chat, "x.jpg.tmp-00c0ffee", true},
-        {"an avatar", Folder::Head, "head.png.tmp-deadbeef", true},
-        {"a cached file named alike", Folder::FileCache, "notes.tmp-kept", false},
+        {"a poster cut short", Folder::FileCache, "poster.png.tmp-0badf00d", true, false},
+        {"its last good copy's", Folder::FileCache, "poster.png.last.tmp-1234abc", true, false},
+        {"a chat picture", Folder::Chat, "x.jpg.tmp-00c0ffee", true, false},
+        {"an avatar", Folder::Head, "head.png.tmp-deadbeef", true, false},
+        {"a cached file named alike", Folder::FileCache, "notes.tmp-kept", false, false},
+        {"a pipe named like a leftover", Folder::FileCache, "feed.png.tmp-0000beef", false, true},
     };
     QStringList paths;
     for (const auto& row : rows) {
         paths << GXFileManager::pathFor(row.folder) + "/" + row.file;
-        makeFile(paths.last(), 7 * 1024 * 1024);
+        if (row.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(paths.last()).constData(), 0600), 0);
+        else
+            makeFile(paths.last(), 7 * 1024 * 1024);
     }
     // A download under way (another run of the same home, say): its temporary file is locked.
     pf::DurableFile::Options cache;
@@ -471,6 +481,13 @@ TEST_F(AppDelegateLaunchTest, WhatACutDownloadLeftGoesAtTheNextStartButNotWhatAR
             if (rows[i].goes && QFile::exists(paths[i])) return false;
         return true;
     });
+    // A sweep that opened a pipe to read waits for a writer: this one lets it go.
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        if (!rows[i].pipe) continue;
+        const int writer = ::open(QFile::encodeName(paths[i]).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_LT(writer, 0) << "the sweep waited on " << rows[i].name;
+        if (writer >= 0) ::close(writer);
+    }
     testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 5000);
     qInstallMessageHandler(previous);
     g_sweepSeen = nullptr;

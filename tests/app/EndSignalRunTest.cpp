@@ -1,6 +1,8 @@
 // The application as a real process on the demo peers, logged in and on the chat server: a
 // desktop's logout (SIGTERM), Ctrl-C (SIGINT) or a closed terminal (SIGHUP) end it as closing the
-// window does. The chat server's log shows the stream closed by the client, not cut.
+// window does. The chat server's log shows the stream closed by the client, not cut: the end waits
+// for the server's answer to the stream's closing element within its one deadline, however long
+// the end's other work took and however loaded the machine.
 #include "MovedResources.h"
 #include "peers/ProsodyServer.h"
 #include "support/TestSupport.h"

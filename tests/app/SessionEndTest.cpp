@@ -14,6 +14,7 @@
 #include "chat/GXChatService.h"
 #include "feed/FeedService.h"
 #include "platform/Button.h"
+#include "platform/Dispatcher.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -376,11 +377,17 @@ protected:
     bool onTheSettingsPageOnceTheLoginSettled() {
         clock.advance(1000);
         flush();
-        settle(300);
+        if (!testing_support::spinUntil([&] { return nothingOnItsWay(); })) return false;
         if (!openSettingsOnTheMeTab()) return false;
         if (!testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; })) return false;
         GXHTTPQueue& queue = GXHTTPQueue::shared();
         return testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() == 0; });
+    }
+
+    // No request of the shell is running or waiting, and no call's worker (a Thrift login) runs.
+    static bool nothingOnItsWay() {
+        GXHTTPQueue& queue = GXHTTPQueue::shared();
+        return queue.runningCount() + queue.waitingCount() == 0 && pf::Dispatcher::backgroundPending() == 0;
     }
 
     // What the settings page does once the service has taken the logout: its stack is cut back to
@@ -537,12 +544,16 @@ TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
     EXPECT_FALSE(GXSessionState::token());
     EXPECT_EQ(delegate->modelUser(), nullptr);
     EXPECT_EQ(GXUserCenterModel::current(), nullptr);
-    // Whatever of the first session was still coming has come or gone by now, and the roots the
-    // logout showed (the 我 root the settings stack was cut back to, the new tabs) have appeared.
-    settle(300);
+    // The chooser comes once the logout's changes are on the disk: the disk's time, however long.
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return delegate->isInLogProcess() && top<loginViewController>() != nullptr; }));
+    // Whatever of the first session was still coming has come or gone: no request is left, the
+    // Thrift call's worker has ended, and what they handed the window has run. Then the roots the
+    // logout showed (the 我 root the settings stack was cut back to, the new tabs) appear.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return nothingOnItsWay(); }));
+    flush();
     clock.advance(3000);
     flush();
-    settle(100);
     EXPECT_EQ(delegate->modelUser(), nullptr);
     EXPECT_FALSE(GXSessionState::token());
     EXPECT_FALSE(GXSessionState::sessionId());
@@ -563,7 +574,8 @@ TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
         return me && me->mdlNameUser == kSecond.nickname();
     }));
     expectTheOwnBubbleShowsTheSecond();
-    settle(200);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return nothingOnItsWay(); }));
+    flush();
     expectNothingOfTheFirstFrom(requestIndex, callIndex);
     expectOnlyTheSecondStored();
     EXPECT_FALSE(delegate->isInLogProcess());

@@ -4,6 +4,7 @@
 // with its Thrift calls, its community requests and its chat connection
 // still waiting on the network.
 #include "MovedResources.h"
+#include "ProcessorWait.h"
 #include "support/TestSupport.h"
 #include "support/UnansweringServer.h"
 
@@ -26,15 +27,7 @@ namespace {
 namespace CAMPUS_TEST_FILE {
 
 using testing_support::UnansweringServer;
-
-// How long the thread tid of process pid has waited on the run queue so far, in ms (the second
-// field of its schedstat); 0 when the kernel does not tell.
-qint64 waitedForAProcessor(pid_t pid, pid_t tid) {
-    QFile file(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(tid));
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() / 1000000 : 0;
-}
+using testing_support::waitedForAProcessor;
 
 struct Case {
     const char* name;

@@ -8,6 +8,7 @@
 #include "account/GXCommunityLoginController.h"
 #include "account/GXCompleteController.h"
 #include "account/GXLogoutSequence.h"
+#include "account/GXPostLoginSequence.h"
 #include "account/GXRegisterController.h"
 #include "account/GXUserCenterSettingsViewController.h"
 #include "account/SingleRowView.h"
@@ -28,6 +29,7 @@
 #include "router/GXScreenRegistry.h"
 #include "services/GXCrypto.h"
 #include "services/GXSessionState.h"
+#include "sharing/ShareManager.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "userrows/GXAcademyController.h"
 
@@ -235,8 +237,11 @@ protected:
         QString password;
         QString token;
         QString chatKey;
-        QString session;      // "zuzOraIdSession"
-        QString thriftToken;  // "zuzOraSessionToken"
+        QString session;        // "zuzOraIdSession"
+        QString thriftToken;    // "zuzOraSessionToken"
+        QString platformToken;  // "tokenfromplatform"
+        QString guestSession;   // "udSessionToken"
+        QString shareTokens;    // the access tokens of "SDKCredentialKey"
     };
     // Who a start on the files of `at` finds stored.
     Stored storedIn(const QString& at) {
@@ -245,12 +250,19 @@ protected:
         pf::Keychain::resetSharedForTesting();
         pf::DataFolder::setOverridePath(at);
         ServiceAccess::setUp();
+        QStringList shareTokens;
+        for (const QVariant& archive : defaults().objectForKey(ShareManager::kCredentialsKey).toList())
+            if (const auto credential = CredentialObj::unarchived(archive.toByteArray()))
+                shareTokens << credential->accessToken;
         const Stored stored{defaults().stringForKey("loingName"),
                             GXCrypto::aesDecrypt(defaults().stringForKey("password"), kAesKey),
                             defaults().stringForKey("autologinpassword"),
                             defaults().stringForKey("chatkey"),
                             defaults().stringForKey("zuzOraIdSession"),
-                            defaults().stringForKey("zuzOraSessionToken")};
+                            defaults().stringForKey("zuzOraSessionToken"),
+                            defaults().stringForKey("tokenfromplatform"),
+                            defaults().stringForKey("udSessionToken"),
+                            shareTokens.join(",")};
         pf::UserDefaults::resetStandardForTesting();
         pf::Keychain::resetSharedForTesting();
         pf::DataFolder::setOverridePath(previous);
@@ -512,6 +524,32 @@ TEST_F(WhoIsStoredTest, ALoginThatWasNotStoredSaysWhatTheNextStartWillDo) {
     EXPECT_EQ(notStored, QStringList{"登录未能保存到磁盘, 下次启动将登录 " + kFirst.name});
 }
 
+// A login the disk does not take: the student reads it on the home the login closes to (not under
+// the login's progress indicator), for as long as the text takes to read.
+TEST_F(WhoIsStoredTest, ALoginTheDiskDoesNotTakeIsToldOnTheHomeForItsReadingTime) {
+    ASSERT_TRUE(onTheChooser());
+    testing_support::WarningLog quiet;
+    testing_support::DiskFault fault(pf::DurableFile::Step::Sync, pf::Keychain::shared().filePath());
+    ASSERT_TRUE(logIn(kFirst));
+    ASSERT_TRUE(onTheHome());
+    const QString text = QString::fromUtf8(GXPostLoginSequence::kLoginNotStored);
+    // The toasts of what was not stored, up and not yet going.
+    const auto shown = [&] {
+        QStringList titles;
+        for (pf::View* v : delegate->window()->subviews())
+            if (auto* tip = qobject_cast<GXTipView*>(v); tip && tip->hasPendingHide()) titles << tip->title();
+        return titles.filter("未能");
+    };
+    EXPECT_EQ(shown(), QStringList{text});
+    const qint64 readingMs = qint64(GXTipView::readingSeconds(text) * 1000);
+    clock.advance(readingMs - 1000);
+    flush();
+    EXPECT_EQ(shown(), QStringList{text}) << "after " << readingMs - 1000 << " ms on the home";
+    clock.advance(2000);
+    flush();
+    EXPECT_EQ(shown(), QStringList());
+}
+
 // Every road that changes who is stored is on the disk before its next screen: a kill a second
 // after it finds what the screen says. A registration finds the new account whole; an automatic
 // login the service refused finds none of that login's secrets beside the name.
@@ -523,11 +561,23 @@ TEST_F(WhoIsStoredTest, AKillASecondAfterTheNextScreenFindsWhatItSays) {
         ASSERT_TRUE(onTheChooser());
         ASSERT_TRUE(logIn(kFirst));
         ASSERT_TRUE(onTheHome());
+        // What the student's earlier runs kept beside the login: the campus platform's token, its
+        // guest session and a social platform's credential.
+        defaults().setObject("platform-" + kFirst.code, "tokenfromplatform");
+        defaults().setObject("guest-" + kFirst.code, "udSessionToken");
+        CredentialObj weibo;
+        weibo.type = ShareManager::SinaWeibo;
+        weibo.accessToken = "weibo-" + kFirst.code;
+        weibo.userID = kFirst.code;
+        ShareManager::instance().setCredentialObj(weibo);
         ASSERT_TRUE(pf::DurableWriter::flushAll());
         const Stored before = storedIn(folder);
         ASSERT_EQ(before.token, kFirst.autoLoginToken());
         ASSERT_EQ(before.session, kFirst.session());
         ASSERT_EQ(before.thriftToken, kFirst.token());
+        ASSERT_EQ(before.platformToken, "platform-" + kFirst.code);
+        ASSERT_EQ(before.guestSession, "guest-" + kFirst.code);
+        ASSERT_EQ(before.shareTokens, "weibo-" + kFirst.code);
         application.reset();
         flush();
         *refused = true;
@@ -544,6 +594,9 @@ TEST_F(WhoIsStoredTest, AKillASecondAfterTheNextScreenFindsWhatItSays) {
         EXPECT_EQ(stored.chatKey, QString());
         EXPECT_EQ(stored.session, QString());
         EXPECT_EQ(stored.thriftToken, QString());
+        EXPECT_EQ(stored.platformToken, QString());
+        EXPECT_EQ(stored.guestSession, QString());
+        EXPECT_EQ(stored.shareTokens, QString());
         EXPECT_EQ(keychainFilesHoldingSecretsOf(kFirst), QStringList());
         *refused = false;
     }
