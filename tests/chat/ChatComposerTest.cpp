@@ -11,6 +11,8 @@
 
 #include <QMouseEvent>
 
+#include <string_view>
+
 namespace {
 namespace CAMPUS_TEST_FILE {
 
@@ -67,7 +69,15 @@ TEST_F(ChatComposer, ATextPastWhatTheCampusKeepsIsSaidSoBeforeSending) {
         SCOPED_TRACE(row.what);
         const qsizetype before = screen->conversation()->messages().size();
         screen->inputBar()->tfdInputbox()->typeForTesting(row.text);
-        tap(*window, screen->inputBar()->btnSend());
+        pf::Button* send = screen->inputBar()->btnSend();
+        if (row.what == std::string_view("blanks alone")) {
+            // Blanks give her no send button to tap, and return sends nothing either.
+            EXPECT_FALSE(send->isEnabled() && send->isVisible());
+            screen->inputBar()->textFieldShouldReturn(screen->inputBar()->tfdInputbox());
+            testing_support::spin();
+        } else {
+            tap(*window, send);
+        }
         EXPECT_EQ(testing_support::takeToasts(*window), row.toasts);
         EXPECT_EQ(screen->conversation()->messages().size() - before, row.sent ? 1 : 0);
         if (row.sent) {
