@@ -339,6 +339,10 @@ void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces, uns
             if (!go) break;
             continue;
         }
+        if (piece.content.isEmpty()) {
+            passes.append(piece);
+            continue;
+        }
         const QStringView content(piece.content);
         qsizetype from = 0;
         bool go = true;
@@ -765,7 +769,12 @@ void GXEmojiLabel::paintEvent(QPaintEvent* event) {
     pf::ViewPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(_textColor.isValid() ? _textColor : QColor(Qt::black));
+    // Only the pieces near the part to paint (a long text's label is far taller than the window).
+    const double margin = pf::Font::lineHeight(_font);
+    const QRectF dirty =
+        QRectF(event->rect()).translated(-drawingOffset()).adjusted(-margin, -margin, margin, margin);
     for (const DrawOp& op : ops) {
+        if (!op.rect.adjusted(0, 0, 2, 0).intersects(dirty)) continue;
         if (op.kind == DrawOp::Text) {
             painter.setFont(op.font);
             painter.drawText(op.rect.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
