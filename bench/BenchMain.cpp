@@ -62,6 +62,9 @@ const Bench kBenches[] = {
     {"process_start", bench::processStartMain, "[runs] [baseline]",
      "the application and a bare Qt window program (bare_window) started as processes"},
     {"shop_page", bench::shopPageMain, "", "a takeaway shop page of 10,000 goods beside a plain QListView"},
+    {"text_wrap", bench::textWrapMain, "[runs]",
+     "one paragraph of 1,000, 10,000 and 34,000 characters wrapped by the emoji label beside a QTextLayout "
+     "of the same text"},
     {"thrift_calls", bench::thriftCallsMain, "",
      "200 Thrift calls in a row: one bare network manager, one a call, and the transport"},
     {"thrift_codec", bench::thriftCodecMain, "[--benchmark_...] [--ratio-only]",

@@ -26,6 +26,7 @@ int platformStartMain(int argc, char** argv);
 int postDetailMain(int argc, char** argv);
 int processStartMain(int argc, char** argv);
 int shopPageMain(int argc, char** argv);
+int textWrapMain(int argc, char** argv);
 int thriftCallsMain(int argc, char** argv);
 int thriftCodecMain(int argc, char** argv);
 int userCenterMain(int argc, char** argv);

@@ -60,6 +60,8 @@ Measures& measuresOf(const QFont& font) {
 
 constexpr qsizetype kRememberedWidths = 256;
 
+quint64 measuredUnits = 0;
+
 }  // namespace
 
 double GXEmojiItem::lineHeight(const QFont& font) { return measuresOf(font).metrics->lineSpacing(); }
@@ -68,6 +70,7 @@ double GXEmojiItem::textWidth(const QString& text, const QFont& font) {
     Measures& measures = measuresOf(font);
     if (const auto known = measures.widths.constFind(text); known != measures.widths.constEnd())
         return known.value();
+    measuredUnits += quint64(text.size());
     const double width = std::ceil(measures.metrics->horizontalAdvance(text));
     if (measures.widths.size() >= kRememberedWidths) measures.widths.clear();
     measures.widths.insert(text, width);
@@ -78,8 +81,11 @@ double GXEmojiItem::characterAdvance(QChar unit, const QFont& font) {
     Measures& measures = measuresOf(font);
     if (const auto known = measures.advances.constFind(unit.unicode()); known != measures.advances.constEnd())
         return known.value();
+    ++measuredUnits;
     const double advance = measures.metrics->horizontalAdvance(unit);
     if (measures.advances.size() >= kRememberedWidths * 16) measures.advances.clear();
     measures.advances.insert(unit.unicode(), advance);
     return advance;
 }
+
+quint64 GXEmojiItem::unitsMeasured() { return measuredUnits; }

@@ -33,6 +33,9 @@ public:
     static double characterAdvance(QChar unit, const QFont& font);
     // A font's line height, as the platform reports it (main thread only).
     static double lineHeight(const QFont& font);
+    // The UTF-16 units handed to the font's measurement since the start (widths already known
+    // are not counted): what laying out text has cost.
+    static quint64 unitsMeasured();
 
 private:
     explicit GXEmojiItem(const QFont& font);

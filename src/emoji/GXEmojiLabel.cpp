@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,6 +29,9 @@ const QString kEllipsis = QStringLiteral("...");
 // Below this much room under a line that is followed by one that does not fit, the line itself
 // ends in "..." instead of the next line's place showing it.
 constexpr double kTruncateRoom = 10;
+
+// The length of the longest head of a text not wider than room (see substringFromSource()).
+int headLength(QStringView text, double room, const QFont& font);
 
 QList<GXEmojiLabel::Expression> loadExpressions() {
     QList<GXEmojiLabel::Expression> table;
@@ -46,7 +50,7 @@ QList<GXEmojiLabel::Expression> loadExpressions() {
 }
 
 // Whether a cut after k UTF-16 units keeps every character whole.
-bool isCharacterBoundary(const QString& text, int k) {
+bool isCharacterBoundary(QStringView text, qsizetype k) {
     if (k <= 0 || k >= text.size()) return true;
     return !(text.at(k - 1).isHighSurrogate() && text.at(k).isLowSurrogate());
 }
@@ -243,62 +247,134 @@ void markLinks(QList<GXEmojiItem>* pieces) {
 }
 
 // The first character of a text (a surrogate pair stays whole).
-qsizetype firstCharacterLength(const QString& text) {
+qsizetype firstCharacterLength(QStringView text) {
     return (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) ? 2 : 1;
 }
 
-// Cuts the pieces into passes that fit the width. With maxLines, the pieces past that many passes
-// are dropped: no line before them depends on them.
-void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces, unsigned maxLines) {
-    qsizetype i = 0;
-    double running = 0;
-    unsigned passes = 0;
-    // A pass ended; the next one starts at piece `next`.
-    auto endPass = [&](qsizetype next) {
-        ++passes;
-        if (maxLines > 0 && passes >= maxLines && next < pieces->size())
-            pieces->erase(pieces->begin() + next, pieces->end());
-    };
-    while (i < pieces->size()) {
-        GXEmojiItem& piece = (*pieces)[i];
-        const double w = piece.width();
-        if (running + w < width) {
-            running += w;
-            ++i;
-            continue;
-        }
-        if (piece.isEmoji) {
-            // An emoji wider than a whole line goes alone on its line.
-            if (running == 0) ++i;
-            running = 0;
-            endPass(i);
-            continue;
-        }
-        QString head = GXEmojiLabel::substringFromSource(piece.content, width - running, font);
-        if (head.isEmpty()) {
-            if (running > 0) {
-                running = 0;
-                endPass(i);
-                continue;
-            }
-            // Not even one character fits an empty line: one character per line, so the
-            // layout always ends.
-            const qsizetype first = firstCharacterLength(piece.content);
-            if (first >= piece.content.size()) {
-                ++i;
-                endPass(i);
-                continue;
-            }
-            head = piece.content.left(first);
-        }
-        GXEmojiItem rest = piece;
-        rest.content = piece.content.mid(head.size());
-        piece.content = head;
-        pieces->insert(i + 1, rest);
-        ++i;
-        running = 0;
-        endPass(i);
+// The characters' own widths added up from the start of a text: the first cut where they pass
+// limit (the estimate guessCut() makes), or the text's length when they never do.
+qsizetype advancesPast(QStringView text, double limit, const QFont& font) {
+    double sum = 0;
+    qsizetype from = 0;
+    for (qsizetype cut = 1; cut < text.size(); ++cut) {
+        if (!isCharacterBoundary(text, cut)) continue;
+        sum += cut - from == 1 ? GXEmojiItem::characterAdvance(text.at(from), font)
+                               : QFontMetricsF(font).horizontalAdvance(text.mid(from, cut - from).toString());
+        if (sum > limit) return cut;
+        from = cut;
     }
+    return text.size();
+}
+
+// From a cut near where a prefix of the text passes the room, on to the first cut tried whose
+// prefix does (too): the cuts tried go further each time, so a text is measured a few times
+// over a line's worth at most. The text's length when no shorter prefix passes.
+template <typename Passes>
+qsizetype firstPassing(QStringView text, qsizetype from, const Passes& passes, const QFont& font) {
+    qsizetype end = from;
+    for (qsizetype step = std::max<qsizetype>(16, from / 2);; step *= 2) {
+        while (end < text.size() && !isCharacterBoundary(text, end)) ++end;
+        if (end >= text.size()) return text.size();
+        if (passes(widthOf(text.left(end).toString(), font))) return end;
+        end += step;
+    }
+}
+
+qsizetype reach(QStringView text, double room, double xChars, const QFont& font) {
+    const qsizetype guess = advancesPast(text, room, font);
+    if (guess >= text.size()) return text.size();
+    const qsizetype from =
+        std::max<qsizetype>(guess, qsizetype(std::min<double>(xChars, double(text.size())))) + 1;
+    return firstPassing(
+        text, from, [room](double w) { return w > room; }, font);
+}
+
+// The width of a text when it fits in what a line has left (running + its width under the line's
+// width), measured whole only when the line's worth at its start does not already reach the end
+// of the line; nothing when it does not fit.
+std::optional<double> widthWithin(QStringView text, double running, double width, const QFont& font) {
+    const auto tooWide = [&](double w) { return running + w >= width; };
+    const qsizetype end = firstPassing(text, advancesPast(text, width - running, font) + 8, tooWide, font);
+    if (end < text.size()) return std::nullopt;
+    const double w = widthOf(text.toString(), font);
+    if (tooWide(w)) return std::nullopt;
+    return w;
+}
+
+// Cuts the pieces into passes that fit the width. With maxLines, the pieces past that many passes
+// are dropped: no line before them depends on them. Each piece is cut from its start on, a line's
+// worth measured at a time.
+void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces, unsigned maxLines) {
+    QList<GXEmojiItem> passes;
+    double running = 0;
+    unsigned ended = 0;
+    // A pass ended: whether another may follow.
+    auto endPass = [&] {
+        running = 0;
+        ++ended;
+        return maxLines == 0 || ended < maxLines;
+    };
+    // A part of a piece: its text and everything else it says (a mention's object, a link's URL).
+    auto part = [](const GXEmojiItem& piece, QStringView text) {
+        GXEmojiItem item = piece;
+        item.content = text.toString();
+        return item;
+    };
+    for (const GXEmojiItem& piece : std::as_const(*pieces)) {
+        if (piece.isEmoji) {
+            const double w = piece.width();
+            bool go = true;
+            for (;;) {
+                if (running + w < width) {
+                    running += w;
+                    passes.append(piece);
+                    break;
+                }
+                // An emoji wider than a whole line goes alone on its line; else it starts the next.
+                const bool alone = running == 0;
+                if (alone) passes.append(piece);
+                go = endPass();
+                if (alone || !go) break;
+            }
+            if (!go) break;
+            continue;
+        }
+        if (piece.content.isEmpty()) {
+            passes.append(piece);
+            continue;
+        }
+        const QStringView content(piece.content);
+        qsizetype from = 0;
+        bool go = true;
+        while (go && from < content.size()) {
+            const QStringView rest = content.mid(from);
+            if (const std::optional<double> w = widthWithin(rest, running, width, piece.font)) {
+                running += *w;
+                passes.append(from == 0 ? piece : part(piece, rest));
+                break;
+            }
+            qsizetype head = headLength(rest, width - running, font);
+            if (head == 0) {
+                if (running > 0) {
+                    go = endPass();
+                    continue;
+                }
+                // Not even one character fits an empty line: one character per line, so the
+                // layout always ends.
+                head = firstCharacterLength(rest);
+                if (head >= rest.size()) {
+                    passes.append(from == 0 ? piece : part(piece, rest));
+                    go = endPass();
+                    break;
+                }
+            }
+            passes.append(part(piece, rest.left(head)));
+            from += head;
+            go = endPass();
+        }
+        if (!go) break;
+    }
+    *pieces = std::move(passes);
 }
 
 }  // namespace
@@ -366,9 +442,20 @@ QList<GXEmojiLine> GXEmojiLabel::componentsFromString(const QString& text, const
 }
 
 QString GXEmojiLabel::substringFromSource(const QString& text, double room, const QFont& font) {
-    if (text.isEmpty()) return {};
+    const int length = headLength(text, room, font);
+    return length > 0 ? text.left(length) : QString();
+}
+
+namespace {
+
+int headLength(QStringView rest, double room, const QFont& font) {
+    if (rest.isEmpty()) return 0;
     const double xWidth = widthOf(QStringLiteral("x"), font);
-    if (room < xWidth) return {};
+    if (room < xWidth) return 0;
+    // The head of a paragraph's rest is searched in the part of it that a head can reach: up to a
+    // prefix wider than the room, beyond the first n characters and the guessed cut. The search
+    // there comes to the cut it would come to in the whole rest, and measures a line's worth.
+    const QString text = rest.left(reach(rest, room, std::floor(room / xWidth), font)).toString();
     const int last = int(text.size()) - 1;
     int n = std::min(int(std::floor(room / xWidth)), last);
     while (n > 0 && !isCharacterBoundary(text, n)) --n;
@@ -384,27 +471,29 @@ QString GXEmojiLabel::substringFromSource(const QString& text, double room, cons
     if (guess != cuts.end() && *guess <= n && widthOf(text.left(*guess), font) > room) {
         const auto fits = [&](int k) { return widthOf(text.left(k), font) < room; };
         const auto found = lastFitting(cuts.begin(), guess, guess - (guess != cuts.begin()), fits);
-        if (found != cuts.begin()) return text.left(*(found - 1));
-        return text.left(firstCharacterLength(text));
+        if (found != cuts.begin()) return *(found - 1);
+        return int(firstCharacterLength(text));
     }
     const double w = widthOf(text.left(n), font);
-    if (w == room) return text.left(n);
+    if (w == room) return n;
     if (w < room) {
         // The longest prefix from n characters on that is not wider than the room.
         const auto low = std::lower_bound(cuts.begin(), cuts.end(), n + 1);
         const auto fits = [&](int k) { return widthOf(text.left(k), font) <= room; };
         const auto found = lastFitting(low, cuts.end(), guess, fits);
         const int fit = found == low ? n : *(found - 1);
-        return text.left(fit);
+        return fit;
     }
     // The longest prefix shorter than n characters that is narrower than the room, else the
     // first character.
     const auto high = std::lower_bound(cuts.begin(), cuts.end(), n);
     const auto fits = [&](int k) { return widthOf(text.left(k), font) < room; };
     const auto found = lastFitting(cuts.begin(), high, guess, fits);
-    if (found != cuts.begin()) return text.left(*(found - 1));
-    return text.left(firstCharacterLength(text));
+    if (found != cuts.begin()) return *(found - 1);
+    return int(firstCharacterLength(text));
 }
+
+}  // namespace
 
 double GXEmojiLabel::heightOfLines(const QList<GXEmojiLine>& lines, unsigned n, double lineSpace) {
     const qsizetype count = (n == 0 || n >= lines.size()) ? lines.size() : qsizetype(n);
@@ -680,7 +769,12 @@ void GXEmojiLabel::paintEvent(QPaintEvent* event) {
     pf::ViewPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(_textColor.isValid() ? _textColor : QColor(Qt::black));
+    // Only the pieces near the part to paint (a long text's label is far taller than the window).
+    const double margin = pf::Font::lineHeight(_font);
+    const QRectF dirty =
+        QRectF(event->rect()).translated(-drawingOffset()).adjusted(-margin, -margin, margin, margin);
     for (const DrawOp& op : ops) {
+        if (!op.rect.adjusted(0, 0, 2, 0).intersects(dirty)) continue;
         if (op.kind == DrawOp::Text) {
             painter.setFont(op.font);
             painter.drawText(op.rect.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

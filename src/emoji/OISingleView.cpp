@@ -38,7 +38,8 @@ OISingleView::OISingleView(const QRectF& frame, QWidget* parent) : pf::View(fram
     _tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_delegate) _delegate->oiSingleDidTapped(this);
     });
-    addGestureRecognizer(_tap);
+    // On the scroll view that fills the page: a touch on the picture ends there, never here.
+    _scroll->addGestureRecognizer(_tap);
 }
 
 OISingleView::~OISingleView() {

@@ -26,6 +26,8 @@ QImage Render::toImage(QWidget* widget, double scale, bool windowBackground) {
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     widget->ensurePolished();
+    // Drawn as the window would: after the layout of the views that need it.
+    View::layoutPendingViews();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

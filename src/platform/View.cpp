@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pf {
 
@@ -320,16 +320,94 @@ void View::setBorder(double width, const QColor& color) {
     update();
 }
 
+namespace {
+
+// The views marked or about to be drawn for the first time, waiting for the next layout pass.
+QList<QPointer<View>>& layoutQueue() {
+    static QList<QPointer<View>> queue;
+    return queue;
+}
+bool layoutPassPosted = false;
+bool layingOut = false;
+// Layouts that mark other views are followed within one pass this many times; a view that marks
+// itself on every layout waits for the next pass beyond that.
+constexpr int kLayoutRounds = 16;
+
+int depthOf(const View* view) {
+    int depth = 0;
+    for (const QWidget* w = view->parentWidget(); w; w = w->parentWidget()) ++depth;
+    return depth;
+}
+
+void postLayoutPass() {
+    if (layoutPassPosted || !QCoreApplication::instance()) return;
+    layoutPassPosted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            layoutPassPosted = false;
+            View::layoutPendingViews();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void View::queueLayout() {
+    if (_layoutQueued) return;
+    _layoutQueued = true;
+    layoutQueue().append(this);
+    postLayoutPass();
+}
+
 void View::setNeedsLayout() {
-    if (_layoutPending) return;
     _layoutPending = true;
-    QTimer::singleShot(0, this, [this] { layoutIfNeeded(); });
+    queueLayout();
 }
 
 void View::layoutIfNeeded() {
     if (!_layoutPending) return;
     _layoutPending = false;
     layoutSubviews();
+}
+
+void View::layoutPendingViews() {
+    if (layingOut) return;
+    layingOut = true;
+    QList<QPointer<View>>& queue = layoutQueue();
+    for (int round = 0; round < kLayoutRounds && !queue.isEmpty(); ++round) {
+        QList<std::pair<int, QPointer<View>>> batch;
+        for (const QPointer<View>& view : std::exchange(queue, {})) {
+            if (!view) continue;
+            view->_layoutQueued = false;
+            batch.append({depthOf(view), view});
+        }
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, view] : batch)
+            if (view) view->layoutIfNeeded();
+    }
+    layingOut = false;
+    if (!queue.isEmpty()) postLayoutPass();
+}
+
+bool View::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Polish:
+            // About to be shown or drawn for the first time.
+            if (_layoutPending) queueLayout();
+            break;
+        case QEvent::Show:
+            // A window about to be drawn for the first time: its views have been polished.
+            if (!parentWidget()) layoutPendingViews();
+            break;
+        case QEvent::UpdateRequest:
+            layoutPendingViews();
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
 }
 
 QPointF View::convertPointTo(const QPointF& point, const View* view) const {

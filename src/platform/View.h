@@ -73,11 +73,18 @@ public:
     double borderWidth() const { return _borderWidth; }
     QColor borderColor() const { return _borderColor; }
 
-    // Layout: layoutSubviews() runs after setNeedsLayout() from the event loop, or from
-    // layoutIfNeeded() at once, and after every change of size.
+    // Layout, as on the phone: a new view needs its layout, and setNeedsLayout() marks a view again;
+    // a view that needs it is laid out once before it is next drawn (its window's first showing,
+    // every repaint of the window, and a picture taken of it), or from the event loop after the
+    // mark, whichever comes first; layoutIfNeeded() lays it out at once. A change of size lays the
+    // view out at once too. Views are laid out outermost first, so a superview places its
+    // subviews before they lay out their own.
     virtual void layoutSubviews() {}
     void setNeedsLayout();
     void layoutIfNeeded();
+    bool needsLayout() const { return _layoutPending; }
+    // Lays out every view that needs it now (what happens before a drawing).
+    static void layoutPendingViews();
 
     // Point conversion between views of one window.
     QPointF convertPointTo(const QPointF& point, const View* view) const;
@@ -139,6 +146,9 @@ protected:
     void setTakesTouches(bool takes);
     // Paints background, corner radius and border; subclasses paint their content after it.
     void paintEvent(QPaintEvent* event) override;
+    // A view about to be shown or drawn for the first time, and a window about to be drawn, lay
+    // out what needs it first.
+    bool event(QEvent* event) override;
 
     // Called when the view is added to or removed from a superview (nullptr).
     virtual void didMoveToSuperview() {}
@@ -176,7 +186,11 @@ private:
     double _cornerRadius = 0;
     double _borderWidth = 0;
     QColor _borderColor;
-    bool _layoutPending = false;
+    // A new view has never been laid out.
+    bool _layoutPending = true;
+    // Waits among the views to lay out before the next drawing.
+    bool _layoutQueued = false;
+    void queueLayout();
     QRectF _cover;  // frame and overhanging subviews, in the view's own points
     bool _placingSubviews = false;
 };

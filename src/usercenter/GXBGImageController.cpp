@@ -22,6 +22,7 @@
 namespace {
 const QColor kBgViewerBarColor(0, 0, 0, 128);
 const QString kBgViewerTitle = QStringLiteral("查看原图");
+const QString kBgViewerSetTitle = QStringLiteral("设为背景");
 constexpr double kBgViewerBarSeconds = 0.2;
 }  // namespace
 
@@ -78,8 +79,11 @@ void GXBGImageController::configNavItems() {
     if (!bar) return;
     bar->setTitle(kBgViewerTitle);
     bar->setLeftView(GXNavigationBar::backButtonTarget([this](pf::Control* sender) { back(sender); }));
-    if (!_arrImages.isEmpty() && !bar->righView())
-        bar->setRighView(GXNavigationBar::setBGButtonTarget([this](pf::Control*) { setbg(); }));
+    if (!_arrImages.isEmpty() && !bar->righView()) {
+        pf::Button* button = GXNavigationBar::setBGButtonTarget([this](pf::Control*) { setbg(); });
+        button->setTitle(kBgViewerSetTitle);
+        bar->setRighView(button);
+    }
 }
 
 void GXBGImageController::show() {

@@ -214,6 +214,35 @@ TEST(GXEmojiLabelTest, HeadMatchesAWalkOverEveryPrefixForEveryRoom) {
     }
 }
 
+// One paragraph of a chat text of that many characters: an emoji and a link at its start, then
+// Chinese sentences with punctuation, numbers and Latin words, never a line break.
+QString paragraph(int length) {
+    QString text = QStringLiteral("[微笑]看这里 http://a.cn/p1 ");
+    for (int i = 0; text.size() < length; ++i)
+        text +=
+            QStringLiteral("今天第%1次去图书馆，天气很好，我们一起 read %2 pages，好吗？").arg(i).arg(i * 7);
+    return text.left(length);
+}
+
+// Wrapping measures each character a few times whatever the paragraph's length: the cut of every
+// line looks at that line, never again at the whole rest of the paragraph.
+TEST(GXEmojiLabelTest, WrappingALongParagraphMeasuresEachCharacterAFewTimes) {
+    const QFont font = labelFont();
+    QList<double> perCharacter;
+    for (const int length : {1000, 10000}) {
+        SCOPED_TRACE(length);
+        const QString text = paragraph(length);
+        const quint64 before = GXEmojiItem::unitsMeasured();
+        const auto lines = GXEmojiLabel::componentsFromString(text, font, 185, {}, true);
+        perCharacter << double(GXEmojiItem::unitsMeasured() - before) / length;
+        EXPECT_EQ(joined(lines), text);
+        EXPECT_GT(lines.size(), length / 20);
+    }
+    EXPECT_LT(perCharacter[1], perCharacter[0] * 1.5)
+        << "measured per character: " << perCharacter[0] << " at 1,000, " << perCharacter[1] << " at 10,000";
+    EXPECT_LT(perCharacter[1], 40);
+}
+
 TEST(GXEmojiLabelTest, HeightsFromLineHeightsAndLineSpace) {
     const QFont font = labelFont();
     const double line = pf::Font::lineHeight(font);

@@ -1,6 +1,7 @@
 #include "platform/View.h"
 
 #include "platform/Button.h"
+#include "platform/Render.h"
 #include "platform/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -264,6 +266,84 @@ TEST(ViewTest, AnOverhangIsDrawnButTakesNoTouchesOutsideItsSuperview) {
     delete box;
     EXPECT_EQ(holder->geometry(), QRect(10, 10, 40, 40));
     EXPECT_TRUE(holder->mask().isEmpty());
+}
+
+// A view whose part is placed by its layout alone (as an overlay places its buttons), made at its
+// final size: it notes its layouts and whether it was drawn before the first.
+class Placed : public pf::View {
+public:
+    using pf::View::View;
+    pf::View* part = [this] {
+        auto* view = new pf::View(QRectF(), this);
+        view->setBackgroundColor(Qt::red);
+        return view;
+    }();
+    int layouts = 0;
+    bool drawnUnplaced = false;
+    void layoutSubviews() override {
+        ++layouts;
+        part->setFrame(QRectF(10, 10, frame().width() - 20, frame().height() - 20));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (layouts == 0) drawnUnplaced = true;
+        pf::View::paintEvent(event);
+    }
+};
+
+QColor centreOf(QWidget* widget) {
+    const QImage image = pf::Render::toImage(widget, 2);
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+TEST(ViewTest, AViewIsLaidOutBeforeItIsFirstDrawnAndOnceAfterMarks) {
+    {
+        SCOPED_TRACE("a window made at its size, shown");
+        Placed window(QRectF(0, 0, 100, 100));
+        window.show();
+        EXPECT_EQ(window.layouts, 1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.drawnUnplaced);
+        EXPECT_EQ(window.part->frame(), QRectF(10, 10, 80, 80));
+    }
+    {
+        SCOPED_TRACE("a view made at its size, added to a shown window");
+        pf::View window(QRectF(0, 0, 100, 100));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* overlay = new Placed(QRectF(0, 0, 100, 100));
+        window.addSubview(overlay);
+        window.update();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(overlay->layouts, 1);
+        EXPECT_FALSE(overlay->drawnUnplaced);
+        EXPECT_EQ(overlay->part->frame(), QRectF(10, 10, 80, 80));
+    }
+    {
+        SCOPED_TRACE("a picture of a view never shown");
+        Placed view(QRectF(0, 0, 100, 100));
+        EXPECT_EQ(centreOf(&view), QColor(Qt::red));
+    }
+    {
+        SCOPED_TRACE("marks: one layout before the next drawing, or at once when asked");
+        Placed view(QRectF(0, 0, 100, 100));
+        view.layoutIfNeeded();
+        EXPECT_EQ(view.layouts, 1);
+        view.layoutIfNeeded();
+        EXPECT_EQ(view.layouts, 1);
+        for (int i = 0; i < 3; ++i) view.setNeedsLayout();
+        EXPECT_EQ(view.layouts, 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.layouts, 2);
+        view.setNeedsLayout();
+        view.layoutIfNeeded();
+        EXPECT_EQ(view.layouts, 3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.layouts, 3);
+    }
 }
 
 }  // namespace CAMPUS_TEST_FILE

@@ -1,0 +1,142 @@
+// A text of one paragraph of 34,000 characters in her conversation with 小明: the conversation opens,
+// the text is drawn and the window answers all along, as it does for the sender she would open it
+// to black-list. Failed before: every wrapped line measured the whole rest of the paragraph again,
+// and the window stood still for minutes each time the conversation opened.
+#include "ChatWithHim.h"
+
+#include "chat/ChatingViewController.h"
+#include "chat/TextCell.h"
+#include "demo/DemoAccounts.h"
+#include "emoji/GXEmojiLabel.h"
+#include "peers/ChatRelayBot.h"
+#include "peers/ProsodyServer.h"
+#include "platform/WindowCapture.h"
+
+#include <QImage>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+namespace CAMPUS_TEST_FILE {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest the window's thread went without answering while it is watched: a timer of the
+// thread beats, a thread of the watcher's own reads the beats. A window that stands still for a
+// minute ends the test program with a line that says so (no layout of a text takes that long).
+class AnswerWatch {
+public:
+    AnswerWatch() {
+        _timer.setInterval(10);
+        QObject::connect(&_timer, &QTimer::timeout, [this] { beat(); });
+        beat();
+        _timer.start();
+        _watcher = std::thread([this] {
+            while (!_stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const auto still = Clock::now() - Clock::time_point(Clock::duration(_lastBeat.load()));
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(still).count();
+                if (ms > _longest) _longest = ms;
+                if (ms > 60000) {
+                    std::fprintf(stderr, "the window has not answered for %lld ms\n",
+                                 static_cast<long long>(ms));
+                    std::_Exit(1);
+                }
+            }
+        });
+    }
+    ~AnswerWatch() {
+        _stop = true;
+        _watcher.join();
+    }
+    void restart() {
+        beat();
+        _longest = 0;
+    }
+    long long longestMs() const { return _longest; }
+
+private:
+    void beat() { _lastBeat = Clock::now().time_since_epoch().count(); }
+
+    QTimer _timer;
+    std::atomic<Clock::rep> _lastBeat{0};
+    std::atomic<long long> _longest{0};
+    std::atomic<bool> _stop{false};
+    std::thread _watcher;
+};
+
+// One paragraph of that many characters: an emoji at its start, then sentences with numbers and
+// Latin words.
+QString paragraph(int length) {
+    QString text = QStringLiteral("[微笑]");
+    for (int i = 0; text.size() < length; ++i)
+        text += QStringLiteral("兼职日结第%1单，加微信 vip%2 详谈，每天三百元起，名额有限，先到先得！")
+                    .arg(i)
+                    .arg(i * 13);
+    return text.left(length);
+}
+
+class LongTextTour : public chat_with_him::ChatWithHimTour {};
+
+TEST_F(LongTextTour, AConversationHoldingA34000CharacterTextOpensDrawsItAndAnswers) {
+    const QString words = paragraph(34000);
+    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
+    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
+                            chat.host());
+    his.setCaCertificates({chat.caCertificatePath()});
+    his.start(chat.clientPort());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
+    his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words}});
+    // In her store.
+    ASSERT_TRUE(driver().waitFor(
+        [&] {
+            const auto chatter = conversationWithHim();
+            if (!chatter) return false;
+            const auto held = app()->managedObjectContext()->privateHistory(*chatter);
+            return !held.isEmpty() && held.last().m_msgContent == words;
+        },
+        20000))
+        << "his text never reached her phone";
+
+    AnswerWatch watch;
+    for (const char* visit : {"first", "again"}) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << describe();
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("小明"))) << describe();
+        watch.restart();
+        ASSERT_TRUE(driver().tap(QStringLiteral("小明"))) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
+            << describe();
+        // His text's row, laid out whole and drawn where the window shows it.
+        TextCell* row = nullptr;
+        ASSERT_TRUE(driver().waitFor([&] {
+            for (pf::View* view : driver().findAll("TextCell"))
+                if (auto* cell = qobject_cast<TextCell*>(view); cell && cell->labContent()->text() == words)
+                    row = cell;
+            return row != nullptr;
+        })) << describe();
+        driver().settle(1000);
+        GXEmojiLabel* label = row->labContent();
+        const QFont font = label->font();
+        EXPECT_DOUBLE_EQ(label->frame().height(), GXEmojiLabel::heightWithString(words, font, 185, 0, 2));
+        const QRectF shown = label->convertRectTo(QRectF(QPointF(), label->frame().size()), nullptr)
+                                 .intersected(QRectF(QPointF(), driver().window()->frame().size()));
+        ASSERT_FALSE(shown.isEmpty()) << describe();
+        const QImage shot = pf::WindowCapture::capture(driver().window(), 2.0);
+        int inked = 0;
+        for (int y = int(shown.top() * 2); y < int(shown.bottom() * 2); ++y)
+            for (int x = int(shown.left() * 2); x < int(shown.right() * 2); ++x)
+                inked += shot.rect().contains(x, y) && shot.pixelColor(x, y).lightness() < 100;
+        EXPECT_GT(inked, 200) << "dark pixels of the text where its label shows";
+        EXPECT_LT(watch.longestMs(), 3000) << "the window stood still opening the conversation";
+        ASSERT_TRUE(driver().back());
+    }
+}
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
