@@ -136,7 +136,8 @@ TEST(ChatServerRoads, AnotherStudentIsAnsweredWhileAGreetingWaitsOnTheChatServer
     }
     QFile pidFile(tourPeers()->chat.folder() + QStringLiteral("/peers-prosody.pid"));
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "the chat server's process is not known";
-    const pid_t server = pid_t(pidFile.readAll().trimmed().toLongLong());
+    // The file names the server first, then the peers that started it.
+    const pid_t server = pid_t(pidFile.readAll().simplified().split(' ').value(0).toLongLong());
     ASSERT_GT(server, 1);
     // The server runs again however the test ends.
     struct Resume {

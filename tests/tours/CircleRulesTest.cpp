@@ -267,8 +267,6 @@ void checkRules(std::size_t first, std::size_t end) {
     const auto rename = [&](const QByteArray& who, const QString& name) {
         return must(who, QString::fromLatin1(peers::UserCenterPeer::kSaveUserInfo), {{"nameUser", name}});
     };
-    const QVariantMap forged{{"nameUser", QStringLiteral("冒名")},
-                             {"iconUser", "http://127.0.0.1:9/head.png"}};
     const std::string heardBoth =
         "her line: heard (owner 0, manager 0); his line: to her (owner 1, manager 0); told: ";
 
@@ -314,11 +312,11 @@ void checkRules(std::size_t first, std::size_t end) {
         {"a renamed member's next line", rename(kHong, QStringLiteral("红红")), namedLine(kHong, "31"),
          "named 红红, head hers on the record", rename(kHong, QStringLiteral("小红")), namedLine(kHong, "31"),
          "named 小红, head hers on the record"},
-        // What a line says of its sender counts for nothing. Failed before: an account made on the
-        // spot was named by its code, and its line kept the head it named.
+        // A line is named from the record (a line that names its sender is refused: RoomLines).
+        // Failed before: an account made on the spot was named by its code.
         {"an account made on the spot's lines", [&] { ask(fresh, kJoin, join("31")); },
-         namedLine(fresh, "31", forged), "named 新来的, head none", rename(fresh, QStringLiteral("新来的同学")),
-         namedLine(fresh, "31", forged), "named 新来的同学, head none", rename(fresh, QStringLiteral("新来的"))},
+         namedLine(fresh, "31"), "named 新来的, head none", rename(fresh, QStringLiteral("新来的同学")),
+         namedLine(fresh, "31"), "named 新来的同学, head none", rename(fresh, QStringLiteral("新来的"))},
         // Her lines say what she is now. Failed before: a new vice-owner's lines said manager 0.
         {"a vice-owner's role in the room's lines",
          must(kMing, kManager, manager("42", hong, "2")), roomLine(kHong, "42"),
