@@ -1,7 +1,7 @@
 // The application as a real process on a disk that never answers the sync of the student's files
 // (the defaults, the keychain): a desktop's logout (SIGTERM) ends it within the end's one deadline,
 // not one deadline for each step of the end that flushes them.
-#include "MovedResources.h"
+#include "EndTestRun.h"
 #include "ProcessorWait.h"
 #include "platform/DurableWriter.h"
 #include "support/TestSupport.h"
@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -29,45 +27,21 @@ class DeadDiskEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_folder.isValid());
-        for (const char* sub : {"home", "tmp", "resources"}) ASSERT_TRUE(QDir().mkpath(path(sub)));
-        _env = QProcessEnvironment::systemEnvironment();
-        _env.insert("HOME", path("home"));
-        _env.insert("XDG_DATA_HOME", path("home/data"));
-        _env.insert("XDG_CONFIG_HOME", path("home/config"));
-        _env.insert("XDG_CACHE_HOME", path("home/cache"));
-        _env.insert("TMPDIR", path("tmp"));
-        _env.insert("QT_QPA_PLATFORM", "offscreen");
-        _env.insert("CAMPUS_NO_SOUND", "1");
-        _env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-        _env.remove("CAMPUS_OPEN_SCREEN");
-        _env.remove("CAMPUS_SCREENSHOT");
-        _env.remove("QT_LOGGING_RULES");
+        ASSERT_TRUE(testing_support::makeRunFolders(_folder.path()));
+        _env = testing_support::runEnvironment(_folder.path());
 
-        _peers.setProcessEnvironment(_env);
-        _peers.setProcessChannelMode(QProcess::MergedChannels);
-        _peers.start(QStringLiteral(CAMPUS_PEERS_EXE),
-                     {"--http-port", "0", "--thrift-port", "0", "--no-chat", "--no-notices", "--no-state"});
-        ASSERT_TRUE(_peers.waitForStarted(5000));
         QByteArray peersOutput;
-        ASSERT_TRUE(testing_support::waitUntilPeersServe(_peers, peersOutput)) << peersOutput.toStdString();
-        const auto port = [&](const char* label) {
-            const QRegularExpression line(QString("^") + label + ":\\s*\\S+:(\\d+)",
-                                          QRegularExpression::MultilineOption);
-            return quint16(line.match(QString::fromUtf8(peersOutput)).captured(1).toUInt());
-        };
-        const quint16 http = port("community service, file server, push host");
-        const quint16 thrift = port("campus platform \\(Thrift\\)");
+        ASSERT_TRUE(testing_support::startRunPeers(_peers, _env, {"--no-chat"}, peersOutput))
+            << peersOutput.toStdString();
+        const quint16 http =
+            testing_support::peersPort(peersOutput, "community service, file server, push host");
+        const quint16 thrift = testing_support::peersPort(peersOutput, "campus platform (Thrift)");
         ASSERT_TRUE(http && thrift) << peersOutput.toStdString();
         ASSERT_TRUE(_chat.listen());
-        ASSERT_TRUE(testing_support::writeMovedResources(path("resources"), http, thrift, _chat.port()));
-        _env.insert("CAMPUS_RESOURCES", path("resources"));
+        ASSERT_TRUE(testing_support::writeRunResources(_folder.path(), _env, http, thrift, _chat.port()));
 
         // A student logged in at an earlier run (on a disk that answered then).
-        QProcess store;
-        store.setProcessEnvironment(_env);
-        store.start(QStringLiteral(CAMPUS_PEERS_EXE), {"--store-login", "student1"});
-        ASSERT_TRUE(store.waitForFinished(30000));
-        ASSERT_EQ(store.exitCode(), 0);
+        ASSERT_TRUE(testing_support::storeEarlierLogin(_env, "student1"));
     }
 
     void TearDown() override {
@@ -77,8 +51,6 @@ protected:
             process->waitForFinished(5000);
         }
     }
-
-    QString path(const QString& sub) const { return _folder.path() + "/" + sub; }
 
     QTemporaryDir _folder;
     QProcessEnvironment _env;
@@ -91,10 +63,7 @@ TEST_F(DeadDiskEndTest, SigtermEndsWithinTheEndsOneDeadlineWhenTheDiskNeverAnswe
     QProcessEnvironment env = _env;
     env.insert("LD_PRELOAD", QStringLiteral(CAMPUS_DEAD_DISK));
     env.insert("CAMPUS_DEAD_DISK_FILES", "userdefaults.bin,keychain.bin");
-    _app.setProcessEnvironment(env);
-    _app.setProcessChannelMode(QProcess::MergedChannels);
-    _app.start(QStringLiteral(CAMPUS_APP_EXE), {});
-    ASSERT_TRUE(_app.waitForStarted(5000));
+    ASSERT_TRUE(testing_support::launchApp(_app, env));
     QByteArray output;
     // The launch's automatic login changed the stored login: its write waits on the disk for good.
     const bool held = testing_support::spinUntil(

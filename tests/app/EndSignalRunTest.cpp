@@ -3,13 +3,12 @@
 // window does. The chat server's log shows the stream closed by the client, not cut: the end waits
 // for the server's answer to the stream's closing element within its one deadline, however long
 // the end's other work took and however loaded the machine.
-#include "MovedResources.h"
+#include "EndTestRun.h"
 #include "peers/ProsodyServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,55 +19,27 @@
 namespace {
 namespace CAMPUS_TEST_FILE {
 
-// The line the peers print for one of their addresses, e.g. "chat server log:   <path>".
-QString peersLine(const QByteArray& output, const QString& label) {
-    const QRegularExpression line("^" + QRegularExpression::escape(label) + ":\\s*(\\S+)",
-                                  QRegularExpression::MultilineOption);
-    return line.match(QString::fromUtf8(output)).captured(1);
-}
-
-quint16 portOf(const QString& address) {
-    return quint16(QRegularExpression(":(\\d+)").match(address).captured(1).toUInt());
-}
-
 class EndSignalRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
         ASSERT_TRUE(_folder.isValid());
-        for (const char* sub : {"home", "tmp", "resources"}) ASSERT_TRUE(QDir().mkpath(path(sub)));
-        _env = QProcessEnvironment::systemEnvironment();
-        _env.insert("HOME", path("home"));
-        _env.insert("XDG_DATA_HOME", path("home/data"));
-        _env.insert("XDG_CONFIG_HOME", path("home/config"));
-        _env.insert("XDG_CACHE_HOME", path("home/cache"));
-        _env.insert("TMPDIR", path("tmp"));
-        _env.insert("QT_QPA_PLATFORM", "offscreen");
-        _env.insert("CAMPUS_NO_SOUND", "1");
-        _env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-        _env.remove("CAMPUS_OPEN_SCREEN");
-        _env.remove("CAMPUS_SCREENSHOT");
+        ASSERT_TRUE(testing_support::makeRunFolders(_folder.path()));
+        _env = testing_support::runEnvironment(_folder.path());
         // The chat session says when its stream is online.
         _env.insert("QT_LOGGING_RULES", "campus.chat.xmpp.debug=true");
 
-        _peers.setProcessEnvironment(_env);
-        _peers.setProcessChannelMode(QProcess::MergedChannels);
-        _peers.start(QStringLiteral(CAMPUS_PEERS_EXE), {"--http-port", "0", "--thrift-port", "0",
-                                                        "--chat-port", "0", "--no-notices", "--no-state"});
-        ASSERT_TRUE(_peers.waitForStarted(5000));
-        ASSERT_TRUE(testing_support::waitUntilPeersServe(_peers, _peersOutput)) << _peersOutput.toStdString();
-        _chatLog = peersLine(_peersOutput, "chat server log");
-        const quint16 http = portOf(peersLine(_peersOutput, "community service, file server, push host"));
-        const quint16 thrift = portOf(peersLine(_peersOutput, "campus platform (Thrift)"));
-        const quint16 chat = portOf(peersLine(_peersOutput, "chat server"));
+        ASSERT_TRUE(testing_support::startRunPeers(_peers, _env, {"--chat-port", "0"}, _peersOutput))
+            << _peersOutput.toStdString();
+        _chatLog = testing_support::peersLine(_peersOutput, "chat server log");
+        const quint16 http =
+            testing_support::peersPort(_peersOutput, "community service, file server, push host");
+        const quint16 thrift = testing_support::peersPort(_peersOutput, "campus platform (Thrift)");
+        const quint16 chat = testing_support::peersPort(_peersOutput, "chat server");
         ASSERT_TRUE(!_chatLog.isEmpty() && http && thrift && chat) << _peersOutput.toStdString();
-        ASSERT_TRUE(writeResources(http, thrift, chat));
+        ASSERT_TRUE(testing_support::writeRunResources(_folder.path(), _env, http, thrift, chat));
 
-        QProcess store;
-        store.setProcessEnvironment(_env);
-        store.start(QStringLiteral(CAMPUS_PEERS_EXE), {"--store-login", "student1"});
-        ASSERT_TRUE(store.waitForFinished(30000));
-        ASSERT_EQ(store.exitCode(), 0);
+        ASSERT_TRUE(testing_support::storeEarlierLogin(_env, "student1"));
     }
 
     void TearDown() override {
@@ -80,15 +51,6 @@ protected:
                 process->waitForFinished(2000);
             }
         }
-    }
-
-    QString path(const QString& sub) const { return _folder.path() + "/" + sub; }
-
-    // The checked-in resources, with the developer hosts moved to this run's ports.
-    bool writeResources(quint16 http, quint16 thrift, quint16 chat) {
-        if (!testing_support::writeMovedResources(path("resources"), http, thrift, chat)) return false;
-        _env.insert("CAMPUS_RESOURCES", path("resources"));
-        return true;
     }
 
     QString chatLog() const {
@@ -115,10 +77,7 @@ TEST_F(EndSignalRunTest, EachEndSignalClosesTheChatStreamAndEndsTheProgramNormal
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int sessionsBefore = int(chatLog().count(session));
-        _app.setProcessEnvironment(_env);
-        _app.setProcessChannelMode(QProcess::MergedChannels);
-        _app.start(QStringLiteral(CAMPUS_APP_EXE), {});
-        ASSERT_TRUE(_app.waitForStarted(5000));
+        ASSERT_TRUE(testing_support::launchApp(_app, _env));
         QByteArray output;
         const bool onChat = testing_support::spinUntil(
             [&] {

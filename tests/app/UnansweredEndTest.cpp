@@ -3,18 +3,15 @@
 // end it within a second of its own (what a loaded machine keeps it waiting for a processor aside),
 // with its Thrift calls, its community requests and its chat connection
 // still waiting on the network.
-#include "MovedResources.h"
+#include "EndTestRun.h"
 #include "ProcessorWait.h"
 #include "support/TestSupport.h"
 #include "support/UnansweringServer.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -39,31 +36,15 @@ class UnansweredEndTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_folder.isValid());
-        for (const char* sub : {"home", "tmp", "resources"}) ASSERT_TRUE(QDir().mkpath(path(sub)));
-        _env = QProcessEnvironment::systemEnvironment();
-        _env.insert("HOME", path("home"));
-        _env.insert("XDG_DATA_HOME", path("home/data"));
-        _env.insert("XDG_CONFIG_HOME", path("home/config"));
-        _env.insert("XDG_CACHE_HOME", path("home/cache"));
-        _env.insert("TMPDIR", path("tmp"));
-        _env.insert("QT_QPA_PLATFORM", "offscreen");
-        _env.insert("CAMPUS_NO_SOUND", "1");
-        _env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-        _env.remove("CAMPUS_OPEN_SCREEN");
-        _env.remove("CAMPUS_SCREENSHOT");
-        _env.remove("QT_LOGGING_RULES");
+        ASSERT_TRUE(testing_support::makeRunFolders(_folder.path()));
+        _env = testing_support::runEnvironment(_folder.path());
 
         // The demo community service answers the login and whatever is not held.
-        _peers.setProcessEnvironment(_env);
-        _peers.setProcessChannelMode(QProcess::MergedChannels);
-        _peers.start(QStringLiteral(CAMPUS_PEERS_EXE),
-                     {"--http-port", "0", "--thrift-port", "0", "--no-chat", "--no-notices", "--no-state"});
-        ASSERT_TRUE(_peers.waitForStarted(5000));
         QByteArray peersOutput;
-        ASSERT_TRUE(testing_support::waitUntilPeersServe(_peers, peersOutput)) << peersOutput.toStdString();
-        const QRegularExpression httpLine("^community service, file server, push host:\\s*\\S+:(\\d+)",
-                                          QRegularExpression::MultilineOption);
-        const quint16 http = quint16(httpLine.match(QString::fromUtf8(peersOutput)).captured(1).toUInt());
+        ASSERT_TRUE(testing_support::startRunPeers(_peers, _env, {"--no-chat"}, peersOutput))
+            << peersOutput.toStdString();
+        const quint16 http =
+            testing_support::peersPort(peersOutput, "community service, file server, push host");
         ASSERT_TRUE(http) << peersOutput.toStdString();
 
         _community = std::make_unique<UnansweringServer>(GetParam().mode);
@@ -73,15 +54,12 @@ protected:
         _thrift = std::make_unique<UnansweringServer>(GetParam().mode);
         _chat = std::make_unique<UnansweringServer>(UnansweringServer::Mode::Silent);
         ASSERT_TRUE(_community->listen() && _thrift->listen() && _chat->listen());
-        ASSERT_TRUE(writeResources(_community->port(), _thrift->port(), _chat->port()));
+        ASSERT_TRUE(testing_support::writeRunResources(_folder.path(), _env, _community->port(),
+                                                       _thrift->port(), _chat->port()));
 
         // A student logged in at an earlier run: the launch logs in again and loads the student's
         // pages, on the platform and the community service both.
-        QProcess store;
-        store.setProcessEnvironment(_env);
-        store.start(QStringLiteral(CAMPUS_PEERS_EXE), {"--store-login", "student1"});
-        ASSERT_TRUE(store.waitForFinished(30000));
-        ASSERT_EQ(store.exitCode(), 0);
+        ASSERT_TRUE(testing_support::storeEarlierLogin(_env, "student1"));
     }
 
     void TearDown() override {
@@ -90,15 +68,6 @@ protected:
             process->kill();
             process->waitForFinished(5000);
         }
-    }
-
-    QString path(const QString& sub) const { return _folder.path() + "/" + sub; }
-
-    // The checked-in resources, with the developer hosts moved to this run's servers.
-    bool writeResources(quint16 http, quint16 thrift, quint16 chat) {
-        if (!testing_support::writeMovedResources(path("resources"), http, thrift, chat)) return false;
-        _env.insert("CAMPUS_RESOURCES", path("resources"));
-        return true;
     }
 
     QString heard() const {
@@ -116,10 +85,7 @@ protected:
 };
 
 TEST_P(UnansweredEndTest, AnEndSignalEndsTheProgramWithinASecondWhateverTheNetworkDoes) {
-    _app.setProcessEnvironment(_env);
-    _app.setProcessChannelMode(QProcess::MergedChannels);
-    _app.start(QStringLiteral(CAMPUS_APP_EXE), {});
-    ASSERT_TRUE(_app.waitForStarted(5000));
+    ASSERT_TRUE(testing_support::launchApp(_app, _env));
     QByteArray output;
     // Calls of both kinds are waiting on the servers, and the chat stream on its connection.
     const bool waiting = testing_support::spinUntil(

@@ -10,9 +10,6 @@
 #include "chat/ChatMsg.h"
 #include "chat/ChatingViewController.h"
 #include "chat/GXChatConversation.h"
-#include "demo/DemoAccounts.h"
-#include "peers/ChatRelayBot.h"
-#include "peers/ProsodyServer.h"
 
 #include <QFile>
 
@@ -48,21 +45,9 @@ TEST_F(ChatGoneStaysGoneTour, WhatSheDeletedAndWhatTheTrimDroppedStayGoneAfterAn
     constexpr int kSent = 104;
     const auto words = [](int i) { return QStringLiteral("第%1条：周末一起去图书馆吗").arg(i); };
     // His phone writes to hers while it runs.
-    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
-                            chat.host());
-    his.setCaCertificates({chat.caCertificatePath()});
-    his.start(chat.clientPort());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
-    for (int i = 1; i <= kSent; ++i)
-        his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words(i)}});
-    ASSERT_TRUE(driver().waitFor(
-        [&] {
-            const QStringList now = held();
-            return !now.isEmpty() && now.last() == line("10001", "1", words(kSent));
-        },
-        60000))
-        << "his messages never reached her phone";
+    QStringList texts;
+    for (int i = 1; i <= kSent; ++i) texts << words(i);
+    ASSERT_NO_FATAL_FAILURE(hisPhoneWrites(texts, 60000));
     const QStringList campus = record();
     ASSERT_GT(campus.size(), held().size()) << "the campus holds no earlier message of the two";
     ASSERT_GT(campus.size(), GXChatConversation::kRetained + 1);
@@ -113,21 +98,9 @@ TEST_F(ChatGoneStaysGoneTour, WhatWentFromAVersion7StoreWhoseHistoryWasNeverRead
     // The words the store's maker wrote (MakeVersion7Store.cpp).
     const auto words = [](int i) { return QStringLiteral("第%1条：下周三交实验报告").arg(i); };
     constexpr int kSent = 104;
-    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
-                            chat.host());
-    his.setCaCertificates({chat.caCertificatePath()});
-    his.start(chat.clientPort());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
-    for (int i = 1; i <= kSent; ++i)
-        his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words(i)}});
-    ASSERT_TRUE(driver().waitFor(
-        [&] {
-            const QStringList now = held();
-            return !now.isEmpty() && now.last() == line("10001", "1", words(kSent));
-        },
-        60000))
-        << "his messages never reached her phone";
+    QStringList texts;
+    for (int i = 1; i <= kSent; ++i) texts << words(i);
+    ASSERT_NO_FATAL_FAILURE(hisPhoneWrites(texts, 60000));
     const QString deleted = line("10001", "1", words(102));
     ASSERT_TRUE(record().contains(deleted)) << "the campus holds no history of the two";
     QStringList expected;

@@ -8,9 +8,6 @@
 #include "chat/ChatMsg.h"
 #include "chat/ChatingViewController.h"
 #include "chat/GXChatConversation.h"
-#include "demo/DemoAccounts.h"
-#include "peers/ChatRelayBot.h"
-#include "peers/ProsodyServer.h"
 #include "platform/TableView.h"
 
 namespace {
@@ -20,24 +17,9 @@ class ChatHistoryOnceTour : public chat_with_him::ChatWithHimTour {};
 
 TEST_F(ChatHistoryOnceTour, AMessageThatArrivedFirstLeavesEveryEarlierMessageOnceInOrder) {
     const QString words = QStringLiteral("今晚社团开会，记得来");
-    // His phone writes to her while hers runs.
-    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
-                            chat.host());
-    his.setCaCertificates({chat.caCertificatePath()});
-    his.start(chat.clientPort());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
-    his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words}});
-    // It reached her phone, which holds nothing else of their conversation.
-    ASSERT_TRUE(driver().waitFor(
-        [&] {
-            const auto chatter = conversationWithHim();
-            if (!chatter) return false;
-            const auto held = app()->managedObjectContext()->privateHistory(*chatter);
-            return !held.isEmpty() && held.last().m_msgContent == words;
-        },
-        20000))
-        << "his message never reached her phone";
+    // His phone writes to her while hers runs; it reached her phone, which holds nothing else of
+    // their conversation.
+    ASSERT_NO_FATAL_FAILURE(hisPhoneWrites({words}, 20000));
     const auto chatter = conversationWithHim();
     ASSERT_TRUE(chatter);
     ASSERT_EQ(app()->managedObjectContext()->privateHistory(*chatter).size(), 1);

@@ -6,10 +6,7 @@
 
 #include "chat/ChatingViewController.h"
 #include "chat/TextCell.h"
-#include "demo/DemoAccounts.h"
 #include "emoji/GXEmojiLabel.h"
-#include "peers/ChatRelayBot.h"
-#include "peers/ProsodyServer.h"
 #include "platform/WindowCapture.h"
 
 #include <QImage>
@@ -85,23 +82,8 @@ class LongTextTour : public chat_with_him::ChatWithHimTour {};
 
 TEST_F(LongTextTour, AConversationHoldingA34000CharacterTextOpensDrawsItAndAnswers) {
     const QString words = paragraph(34000);
-    peers::ProsodyServer& chat = testing_support::tourPeers()->chat;
-    peers::ChatRelayBot his(QStringLiteral("10001"), QString::fromLatin1(peers::demo::kStudents[0].chatKey),
-                            chat.host());
-    his.setCaCertificates({chat.caCertificatePath()});
-    his.start(chat.clientPort());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return his.isOnline(); }, 20000));
-    his.send(QStringLiteral("10002"), {{"type", "1"}, {"message", words}});
-    // In her store.
-    ASSERT_TRUE(driver().waitFor(
-        [&] {
-            const auto chatter = conversationWithHim();
-            if (!chatter) return false;
-            const auto held = app()->managedObjectContext()->privateHistory(*chatter);
-            return !held.isEmpty() && held.last().m_msgContent == words;
-        },
-        20000))
-        << "his text never reached her phone";
+    // His phone writes it to her: in her store.
+    ASSERT_NO_FATAL_FAILURE(hisPhoneWrites({words}, 20000));
 
     AnswerWatch watch;
     for (const char* visit : {"first", "again"}) {
