@@ -6,9 +6,11 @@
 
 #include "chat/ChatingViewController.h"
 #include "chat/TextCell.h"
+#include "demo/CampusRecord.h"
 #include "emoji/GXEmojiLabel.h"
 #include "platform/WindowCapture.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QTimer>
 
@@ -82,8 +84,34 @@ class LongTextTour : public chat_with_him::ChatWithHimTour {};
 
 TEST_F(LongTextTour, AConversationHoldingA34000CharacterTextOpensDrawsItAndAnswers) {
     const QString words = paragraph(34000);
-    // His phone writes it to her: in her store.
-    ASSERT_NO_FATAL_FAILURE(hisPhoneWrites({words}, 20000));
+    // The chat server now refuses a text past what the campus keeps, but a campus and a phone from
+    // before it did hold such texts: his phone writes to her, then the paragraph is put after that
+    // line in the campus's record of their chat and in her store, as the chat server once carried it,
+    // and her phone starts again on that store.
+    const QString hello = QStringLiteral("给你发一段很长的话");
+    ASSERT_NO_FATAL_FAILURE(hisPhoneWrites({hello}, 20000));
+    {
+        GXChatStore* store = app()->managedObjectContext();
+        const auto chatter = conversationWithHim();
+        ASSERT_TRUE(chatter);
+        ChatMsg held = store->privateHistory(*chatter).last();
+        ASSERT_EQ(held.m_msgContent, hello);
+        peers::demo::CampusRecord::ChatMessage kept;
+        kept.from = QStringLiteral("10001");
+        kept.to = QStringLiteral("10002");
+        kept.id = QStringLiteral("long-paragraph");
+        kept.at = QDateTime::currentMSecsSinceEpoch() + 1000;  // the chat server's time, after his line
+        kept.content = words;
+        ASSERT_TRUE(peers::demo::campusRecord().addChatMessage(kept));
+        held.rowId = 0;
+        held.m_stanzaId = kept.id;
+        held.m_msgTime = kept.at;
+        held.m_recvTime = kept.at;
+        held.m_msgContent = words;
+        ASSERT_TRUE(store->insertMessage(held));
+        ASSERT_EQ(store->privateHistory(*chatter).last().m_msgContent, words);
+    }
+    relaunch();
 
     AnswerWatch watch;
     for (const char* visit : {"first", "again"}) {
